@@ -1,0 +1,47 @@
+// The printer port: a byte sink named by BRISVANE_PRINTER (default
+// /dev/lp0), opened for appending when a worksheet starts and closed when it
+// ends. Lines end in CR LF; the line width puts a line end after that many
+// characters. A failure reported as ENOSPC (the parallel printer's "out of
+// paper") is error 27, any other failure error 24; both go to the console's
+// printer trap and the failed operation is then carried out again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brisvane {
+
+struct Console;
+
+// The printer device and the state of the line being printed.
+struct PrinterPort {
+  std::string device = "/dev/lp0";  // host path of the device or file
+  int fd = -1;                      // open descriptor, -1 when closed
+  int lineWidth = 80;               // characters before a forced line end
+  int column = 0;                   // characters on the current line
+  int injectFailures = 0;           // tests: fail this many operations
+  int injectedError = 24;           // tests: with this error number
+};
+
+// A printer port for the device named by BRISVANE_PRINTER, or /dev/lp0.
+PrinterPort PrinterPortFromEnvironment();
+
+// Opens the device for appending (a file that does not exist is created,
+// except under /dev). Failures go through the printer trap and are retried.
+void PrinterOpen(Console& console);
+
+// Closes the device. Never fails.
+void PrinterClose(Console& console);
+
+// Sets the line width (WIDTH of the printer): after that many characters on
+// one line a CR LF is sent.
+void PrinterSetWidth(Console& console, int width);
+
+// Sends bytes as they are, with the line width applied: a CR starts a new
+// line; bytes below 32 other than CR take no column.
+void PrinterSend(Console& console, std::string_view bytes);
+
+// Sends a text and CR LF; the whole line is sent again after a failure.
+void PrinterLine(Console& console, std::string_view text);
+
+}  // namespace brisvane

@@ -1,0 +1,51 @@
+// Run-time failures. Every operation that fails in a way it does not handle
+// itself throws a RunError carrying the error number of the error trap's
+// table (53 file not found, 76 path not found, 24 printer not responding, ...).
+// The program flow's error trap is the one place that catches them.
+#pragma once
+
+#include <string>
+
+namespace brisvane {
+
+// Error numbers used by the program.
+enum ErrorNumber : int {
+  kErrIllegalFunctionCall = 5,
+  kErrOverflow = 6,
+  kErrOutOfMemory = 7,
+  kErrDeviceTimeout = 24,
+  kErrDeviceFault = 25,
+  kErrOutOfPaper = 27,
+  kErrBadFileNameOrNumber = 52,
+  kErrFileNotFound = 53,
+  kErrBadFileMode = 54,
+  kErrFileAlreadyOpen = 55,
+  kErrDeviceIO = 57,
+  kErrDiskFull = 61,
+  kErrInputPastEnd = 62,
+  kErrBadRecordNumber = 63,
+  kErrBadFileName = 64,
+  kErrTooManyFiles = 67,
+  kErrDeviceUnavailable = 68,
+  kErrPermissionDenied = 70,
+  kErrDiskNotReady = 71,
+  kErrDiskMedia = 72,
+  kErrPathFileAccess = 75,
+  kErrPathNotFound = 76,
+};
+
+// A failure on its way to the error trap. `detail` is for people reading a
+// log or a test failure (the path, the system's words); the screens show
+// only the number.
+struct RunError {
+  int number = 0;
+  std::string detail;
+};
+
+// Thrown by the menu box for its four fatal descriptor faults; the program
+// writes `message` at the cursor and ends.
+struct WindowFault {
+  std::string message;
+};
+
+}  // namespace brisvane

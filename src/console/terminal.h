@@ -1,0 +1,30 @@
+// The terminal backend: shows the screen model with ncursesw and reads keys
+// as key codes. Only console.cc calls these.
+#pragma once
+
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace brisvane {
+
+// Takes over the terminal (raw keys, no echo, colours) and installs the
+// handlers that restore it on every way out (exit, SIGINT, SIGTERM,
+// SIGHUP). False when standard input or output is not a terminal.
+bool TerminalStart();
+
+// Gives the terminal back as it was. Safe to call more than once.
+void TerminalStop();
+
+// Draws the screen model: cells, colours, cursor position, visibility and
+// shape. A terminal smaller than 80x25 gets a notice instead.
+void TerminalShow(const Screen& screen);
+
+// Reads the next key. With `wait` it blocks until a key comes (a resize in
+// the meantime redraws `screen`); without it returns 0 when none is
+// waiting.
+KeyCode TerminalReadKey(const Screen& screen, bool wait);
+
+// Sounds the terminal bell.
+void TerminalBell();
+
+}  // namespace brisvane

@@ -1,0 +1,28 @@
+// Small text helpers shared by every subsystem. Texts are byte strings in
+// code page 437.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brisvane {
+
+// Letters a to z turned into capitals; every other byte unchanged.
+std::string UpperAZ(std::string_view text);
+
+// The text without blanks (code 32) at its end.
+std::string TrimRight(std::string_view text);
+
+// The text padded with blanks on the right, or cut, to exactly `width` bytes.
+std::string PadOrCut(std::string_view text, size_t width);
+
+// A number with its sign position: a blank (or "-") and the digits, as BASIC
+// writes a number: 452 -> " 452", -3 -> "-3".
+std::string SignedNumber(int64_t value);
+
+// The same followed by one blank, for a number that stands as a value of its
+// own in a line: 452 -> " 452 ".
+std::string NumberValue(int64_t value);
+
+}  // namespace brisvane

@@ -1,0 +1,39 @@
+// Packed dates: three bytes holding year (12 bits), month or status code (5),
+// day (5) and modifier (2, 0 BEF 1 ABT 2 none 3 AFT), most significant byte
+// first, and a fourth byte with the dual-year offset.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "paf/records.h"
+
+namespace brisvane {
+
+// The display text of a packed date, always beginning with a blank:
+// " ABT  5 Jan 1890", " ___ ____ _____", " SUBMITTED". `bytes` has 4
+// characters, or 3 (then no dual year).
+std::string DecodeDate(std::string_view bytes);
+std::string DecodeDate(const PackedDate& date);
+
+// The packed date of a typed date text (never empty). Never fails.
+PackedDate EncodeDate(std::string_view text);
+
+// Today's date from the system clock, as "09 Mar 1996".
+std::string TodayText();
+
+// Today's date for a given "MM-DD-YYYY" text (TodayText uses the clock).
+std::string DateTextFromSystemDate(std::string_view mmddyyyy);
+
+// The month abbreviation (1-12) or status word (13-24, 28) of a code;
+// empty for every other code.
+std::string DateWord(int32_t code);
+
+// Bit-text helpers: a byte as eight "0"/"1" characters; a bit text of up to
+// 16 characters as a 16-bit word; a bit text of 1-12 characters as a number.
+std::string ByteToBits(int16_t value);
+uint16_t BitsToWord(std::string_view bits);
+int16_t BitsToNumber(std::string_view bits);
+
+}  // namespace brisvane

@@ -1,0 +1,79 @@
+// DOS names on the host file system. Paths typed by the user, given on the
+// command line or built by the program are DOS-style: an optional drive
+// ("C:"), "\" or "/" between names. Drives map to host directories through
+// BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z; a path without a drive is a host path
+// (absolute when it starts with a separator, else relative to the current
+// directory). Names are looked up case-insensitively one component at a
+// time, an exact match first.
+//
+// Every failure is thrown as a RunError with the error trap's number: a
+// missing file 53, a missing directory 76, no permission or a read-only file
+// system 70, a full disk 61, too many open files 67, an input/output error
+// 57, a name that is a directory 75, a name too long 64, an unmapped drive 68.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brisvane {
+
+// The host path that a DOS path names, looking up each existing component
+// case-insensitively; components that do not exist are kept as spelled.
+// Throws RunError 68 for an unmapped drive.
+std::string HostPath(std::string_view dosPath);
+
+// Whether the path names an existing directory (a drive root: whether the
+// drive is mapped and answers; "\" alone: the root of the current drive).
+// Never throws; any failure answers false.
+bool DirectoryExists(std::string_view dosPath);
+
+// Whether a file (not a directory) matches the path, whose last component
+// may hold the DOS wild cards * and ?. Never throws.
+bool FileExists(std::string_view dosPath);
+
+// The error number for a system errno value.
+int ErrorNumberFromErrno(int err);
+
+// An open host file, closed when it goes out of scope.
+struct DosFile {
+  int fd = -1;
+  std::string path;  // host path, for messages
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  ~DosFile();
+};
+
+// Opens an existing file read-only (database files are never created).
+DosFile OpenForReading(std::string_view dosPath);
+
+// Opens a file for appending, creating it with its name as spelled when it
+// does not exist.
+DosFile OpenForAppending(std::string_view dosPath);
+
+// Reads up to `length` bytes at `offset`; returns how many were read (fewer
+// at the end of the file).
+size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length);
+
+// Reads record `number` of a file of `length`-byte records into `buffer`
+// (offset number x length). Bytes past the end of the file read as 0. A
+// negative record number is RunError 63.
+void ReadRecord(DosFile& file, int64_t number, size_t length, uint8_t* buffer);
+
+// Writes all bytes.
+void WriteAll(DosFile& file, std::string_view bytes);
+
+// The whole content of a file.
+std::string ReadWholeFile(std::string_view dosPath);
+
+// Replaces a file with `content`: written beside the old one and renamed over
+// it only when complete, so a failure leaves the old file intact.
+void ReplaceFile(std::string_view dosPath, std::string_view content);
+
+// Deletes a file.
+void DeleteFile(std::string_view dosPath);
+
+}  // namespace brisvane

@@ -1,0 +1,26 @@
+// NAME2.DAT: every name and place text of the database, each once, as the
+// 21-byte nodes of a binary search tree (left ref, 17 text bytes ended by
+// NUL, right ref). Node k is the record at offset 21 x k; node 1 is the root;
+// node number 0 means none.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace brisvane {
+
+// The text of node `number`, trailing blanks removed, in its stored case;
+// empty for 0 (the file is then not opened) and for a node without text.
+std::string ReadNameText(std::string_view databaseDir, int32_t number);
+
+// The node whose upper-cased text equals the upper-cased `text`, found by
+// descending the tree from node 1. When there is none: "Name not found in
+// NAME2.DAT.  Hit <Enter>" at row 23 in the current colours, a key, 60
+// blanks over it, and 0.
+int32_t FindNameRecord(Console& console, std::string_view databaseDir,
+                       std::string_view text);
+
+}  // namespace brisvane

@@ -1,0 +1,93 @@
+// The record files of a PAF 2 database: fixed-length records addressed by
+// number, record 0 a header whose bytes 2-11 hold the record count as
+// decimal text; record references as 16-bit little-endian words, 0 = none.
+// INDIV2.DAT holds 92-byte individual records, MARR2.DAT 28-byte marriage
+// records. The files are opened read-only for each read and closed again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brisvane {
+
+constexpr size_t kIndividualRecordLength = 92;
+constexpr size_t kMarriageRecordLength = 28;
+constexpr size_t kNameRecordLength = 21;
+constexpr size_t kNoteRecordLength = 256;
+
+// A packed date: four bytes as stored (see paf/dates.h).
+using PackedDate = std::array<uint8_t, 4>;
+
+// A 16-bit little-endian word at `bytes`, read as an unsigned record
+// reference (0 to 65535), so databases of more than 32767 records work.
+int32_t DecodeReference(const uint8_t* bytes);
+
+// A code group carried in the records and read by nothing.
+struct CodeGroup {
+  std::array<char, 3> groupCode{};
+  int32_t groupWord = 0;
+};
+
+// One INDIV2.DAT record as unpacked. Character fields keep the stored bytes.
+struct IndividualRecord {
+  int32_t surnameRef = 0;
+  int32_t given1Ref = 0;
+  int32_t given2Ref = 0;
+  int32_t given3Ref = 0;
+  int32_t titleRef = 0;
+  char sex = ' ';          // "M" male, "D" deleted, anything else not male
+  PackedDate birthDate{};
+  int32_t birthPlace[4] = {};
+  PackedDate christeningDate{};
+  int32_t christeningPlace[4] = {};
+  PackedDate deathDate{};
+  int32_t deathPlace[4] = {};
+  PackedDate burialDate{};
+  int32_t burialPlace[4] = {};
+  CodeGroup codeGroup[3];
+  int32_t nextSiblingRef = 0;      // next child of the parents' marriage
+  int32_t marriageRef = 0;         // first marriage
+  int32_t parentsMarriageRef = 0;  // marriage of which this is a child
+  std::array<char, 10> idText{};
+  int32_t notesRef = 0;            // first NOTES2.DAT record
+};
+
+// One MARR2.DAT record as unpacked.
+struct MarriageRecord {
+  int32_t husbandRef = 0;
+  int32_t wifeRef = 0;
+  int32_t firstChildRef = 0;
+  PackedDate marriageDate{};
+  int32_t marriagePlace[4] = {};
+  CodeGroup codeGroup;
+  int32_t husbandNextMarriageRef = 0;
+  int32_t wifeNextMarriageRef = 0;
+  char statusChar = ' ';
+};
+
+// Unpacks 92 and 28 stored bytes.
+void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record);
+void UnpackMarriage(const uint8_t* bytes, MarriageRecord& record);
+
+// The record count in bytes 2-11 of a header: the decimal number they spell,
+// blanks ignored, reading stopping at the first character that cannot
+// continue it, 0 when there are no digits.
+int32_t ParseRecordCount(const uint8_t* header21);
+
+// The record count of `fileName` in `databaseDir` (which ends with a
+// backslash): its first 21 bytes, read as a byte stream. A missing file or
+// one shorter than 21 bytes throws RunError (53 or 62).
+int32_t ReadRecordCount(std::string_view databaseDir, std::string_view fileName);
+
+// Reads individual `rin` of INDIV2.DAT into `record`. A record past the end
+// of the file reads as zero bytes; a negative number throws RunError 63.
+void ReadIndividual(std::string_view databaseDir, int32_t rin,
+                    IndividualRecord& record);
+
+// Reads marriage `number` of MARR2.DAT into `record`, as ReadIndividual.
+void ReadMarriage(std::string_view databaseDir, int32_t number,
+                  MarriageRecord& record);
+
+}  // namespace brisvane
