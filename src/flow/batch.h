@@ -1,0 +1,20 @@
+// Worksheets without the menus, for scripts and batches:
+//   brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]
+//            DIRECTORY [RIN ...]
+// writes, for each RIN, exactly the bytes that the file destination would
+// append (or, with --printer, the printer byte stream) to FILE, appended, or
+// to standard output. No terminal is touched.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brisvane {
+
+// Runs the batch mode with the arguments after "--worksheet". Messages go
+// to standard error. Returns the exit status: 0 when every worksheet was
+// written, 1 when a RIN was skipped or a worksheet failed, 2 for a usage
+// error or a directory that is not a database.
+int RunBatch(const std::vector<std::string>& arguments);
+
+}  // namespace brisvane

@@ -1,0 +1,51 @@
+#include "flow/errortrap.h"
+
+#include "console/text.h"
+#include "console/runerror.h"
+#include "flow/title.h"
+
+namespace brisvane {
+
+void PrinterErrorTrap(Console& console, int errorNumber) {
+  Screen& screen = console.screen;
+  SetColour(screen, 14, 4);
+  Locate(screen, 1, 1);
+  if (errorNumber == kErrOutOfPaper) {
+    WriteLine(screen,
+              "The printer is out of paper.  Fill it with paper and hit any "
+              "key to continue.");
+  } else {
+    WriteLine(screen,
+              "The printer is not on.  Turn it on and hit any key to "
+              "continue.");
+  }
+  WaitKey(console);
+  DrawTitleScreen(console);
+}
+
+void ShowFatalError(Console& console, int errorNumber, ColourPair message) {
+  Screen& screen = console.screen;
+  ClearScreen(screen);
+  SetColour(screen, message);
+  const std::string lines[] = {
+      "Error number " + NumberValue(errorNumber) + " has occurred.",
+      "The program can not recover from this error.",
+      "",
+      "Please note all conditions of your computer and printer,",
+      "as well as, where in the program you were when the error",
+      "occurred.  Then report the problem to:",
+      "",
+      "    The Brisvane project",
+      "    by a new issue in the project's issue tracker,",
+      "    with the error number and what you were doing.",
+      "",
+      "Whoever first reports a problem or suggests an improvement",
+      "will receive the FIRST copy of the improved program FREE.",
+      "",
+      "Hit any key to continue",
+  };
+  for (const std::string& line : lines) WriteLine(screen, line);
+  WaitKey(console);
+}
+
+}  // namespace brisvane

@@ -1,0 +1,22 @@
+// The error trap: the one handler of run-time failures. A printer that does
+// not respond (24) or is out of paper (27) gets a message and a key, and the
+// failed output is sent again; every other failure gets the fatal error
+// screen and the program ends.
+#pragma once
+
+#include "console/console.h"
+#include "console/screen.h"
+
+namespace brisvane {
+
+// The printer messages at row 1, column 1 in the message colours, a key,
+// then the title screen. Installed as the console's printer trap; returns
+// when the output is to be tried again.
+void PrinterErrorTrap(Console& console, int errorNumber);
+
+// The fatal error screen for `errorNumber` in `message` colours, then a
+// key. The caller ends the program.
+void ShowFatalError(Console& console, int errorNumber,
+                    ColourPair message = {14, 4});
+
+}  // namespace brisvane

@@ -1,0 +1,40 @@
+// The program flow: start-up, the database location menu, the database
+// check, and the state machine that runs the program's screens from start
+// to exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "flow/program.h"
+
+namespace brisvane {
+
+// The command-line argument: the command tail with leading blanks removed,
+// letters a to z in capitals, everything else as it stands.
+std::string CommandArgument(std::string_view tail);
+
+// Fills the program's globals with their start values.
+void StartUp(Program& program);
+
+// "Where is the PAF database located?": sets `databaseDir` and leads to the
+// database check, or to the exit.
+FlowState RunLocationMenu(Program& program);
+
+// Checks `databaseDir` (appending a backslash), reads its settings file and
+// record counts; leads to the output menu, or through the failure screen
+// back to the location menu.
+FlowState RunDatabaseCheck(Program& program);
+
+// The starting-individual menu.
+FlowState RunStartMenu(Program& program);
+
+// Runs the whole program from start-up to its end. `argument` as made by
+// CommandArgument. Every failure ends here through the error trap. Returns
+// the exit status: 0 after "Return to System", 1 after the fatal error
+// screen, 2 after a window fault (whose message is also put in
+// `endMessage`, for the terminal that is given back).
+int RunProgram(Console& console, const std::string& argument,
+               std::string* endMessage = nullptr);
+
+}  // namespace brisvane
