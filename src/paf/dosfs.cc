@@ -1,0 +1,464 @@
+// DOS names on the host file system: drive mapping, case-insensitive lookup,
+// the quiet directory and file checks, and file access whose failures carry
+// the error trap's numbers.
+#include "paf/dosfs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "console/runerror.h"
+
+namespace brisvane {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char FoldAZ(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAZ(a[i]) != FoldAZ(b[i])) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void Fail(int number, const std::string& what) {
+  throw RunError{number, what};
+}
+
+[[noreturn]] void FailErrno(int err, const std::string& what) {
+  Fail(ErrorNumberFromErrno(err), what + ": " + std::strerror(err));
+}
+
+// The host directory a drive letter maps to, or empty when it is unmapped.
+std::string DriveDirectory(char letter) {
+  std::string name = "BRISVANE_DRIVE_";
+  name += FoldAZ(letter);
+  const char* value = std::getenv(name.c_str());
+  return value ? std::string(value) : std::string();
+}
+
+// A DOS path taken apart: where it starts on the host and its names.
+struct SplitPath {
+  std::string base;                 // "" current directory, "/" or a drive dir
+  bool rooted = false;              // ".." never climbs above `base`
+  std::vector<std::string> names;   // after "." and ".." are applied
+  bool trailingSeparator = false;
+};
+
+// Splits `dosPath`; throws RunError 68 for an unmapped drive.
+SplitPath Split(std::string_view dosPath) {
+  SplitPath split;
+  std::string_view rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':' && IsAsciiLetter(rest[0])) {
+    split.base = DriveDirectory(rest[0]);
+    if (split.base.empty()) {
+      Fail(kErrDeviceUnavailable,
+           std::string("drive ") + FoldAZ(rest[0]) + ": is not mapped");
+    }
+    split.rooted = true;
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && IsSeparator(rest[0])) {
+    split.base = "/";
+    split.rooted = true;
+  }
+  size_t pos = 0;
+  while (pos < rest.size()) {
+    size_t end = pos;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string_view name = rest.substr(pos, end - pos);
+    if (name == "..") {
+      if (!split.names.empty() && split.names.back() != "..") {
+        split.names.pop_back();
+      } else if (!split.rooted) {
+        split.names.emplace_back("..");
+      }
+    } else if (!name.empty() && name != ".") {
+      split.names.emplace_back(name);
+    }
+    pos = end + 1;
+  }
+  split.trailingSeparator = !rest.empty() && IsSeparator(rest.back());
+  return split;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The directory to list for `dir` ("" is the current directory).
+std::string ListingPath(const std::string& dir) {
+  return dir.empty() ? std::string(".") : dir;
+}
+
+// Every entry name of a host directory except "." and ".."; empty when it
+// cannot be read.
+std::vector<std::string> ListDirectory(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* handle = opendir(ListingPath(dir).c_str());
+  if (handle == nullptr) return names;
+  while (dirent* entry = readdir(handle)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(handle);
+  return names;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The name of `dir` that `name` finds: the exact name when it exists, else
+// the first (in byte order) that equals it ignoring case; empty for none.
+std::string FindName(const std::string& dir, const std::string& name) {
+  if (EntryExists(Join(dir, name))) return name;
+  std::string found;
+  for (const std::string& entry : ListDirectory(dir)) {
+    if (EqualIgnoringCase(entry, name) && (found.empty() || entry < found)) {
+      found = entry;
+    }
+  }
+  return found;
+}
+
+// The host path of a split DOS path, resolving each existing name.
+std::string Resolve(const SplitPath& split) {
+  std::string path = split.base;
+  bool looking = true;
+  for (const std::string& name : split.names) {
+    std::string actual;
+    if (looking && name != "..") actual = FindName(path, name);
+    if (actual.empty()) {
+      actual = name;
+      if (name != "..") looking = false;
+    }
+    path = Join(path, actual);
+  }
+  if (split.trailingSeparator && !split.names.empty()) path += "/";
+  return path;
+}
+
+bool IsHostDirectory(const std::string& path) {
+  struct stat st;
+  return stat(ListingPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a directory answers a free-space query.
+bool DriveAnswers(const std::string& dir) {
+  struct statvfs vfs;
+  return IsHostDirectory(dir) && statvfs(dir.c_str(), &vfs) == 0;
+}
+
+// DOS wild card match, ignoring case: "?" one character, "*" any run; a
+// pattern ending in ".*" also matches a name without an extension.
+bool WildMatch(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || FoldAZ(pattern[p]) == FoldAZ(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  if (p == pattern.size()) return true;
+  return pattern.substr(p) == ".*" ||
+         (pattern.substr(p) == "." && name.find('.') == std::string_view::npos);
+}
+
+bool HasWildCards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// Whether an entry matching the last name of `dosPath` exists whose kind
+// (directory or not) is `wantDirectory`.
+bool SearchEntries(std::string_view dosPath, bool wantDirectory) {
+  SplitPath split = Split(dosPath);
+  if (split.names.empty() || split.names.back() == "..") {
+    return wantDirectory && IsHostDirectory(Resolve(split));
+  }
+  std::string pattern = split.names.back();
+  split.names.pop_back();
+  split.trailingSeparator = false;
+  std::string dir = Resolve(split);
+  if (!IsHostDirectory(dir)) return false;
+  if (!HasWildCards(pattern)) {
+    std::string actual = FindName(dir, pattern);
+    if (actual.empty()) return false;
+    if (IsHostDirectory(Join(dir, actual)) == wantDirectory) return true;
+    // The exact name was of the other kind; another spelling may fit.
+  }
+  for (const std::string& entry : ListDirectory(dir)) {
+    if (!WildMatch(pattern, entry)) continue;
+    if (IsHostDirectory(Join(dir, entry)) == wantDirectory) return true;
+  }
+  return false;
+}
+
+// The host directory holding `hostPath` ("" for the current directory).
+std::string ParentOf(const std::string& hostPath) {
+  std::string path = hostPath;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Throws the error number for a failed open of `hostPath`: a missing file is
+// 53 when its directory exists and 76 when it does not.
+[[noreturn]] void FailOpen(int err, const std::string& hostPath) {
+  if (err == ENOENT && !IsHostDirectory(ParentOf(hostPath))) {
+    Fail(kErrPathNotFound, hostPath + ": path not found");
+  }
+  FailErrno(err, hostPath);
+}
+
+int OpenOrThrow(const std::string& hostPath, int flags) {
+  for (;;) {
+    int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EINTR) FailOpen(errno, hostPath);
+  }
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view dosPath) { return Resolve(Split(dosPath)); }
+
+bool DirectoryExists(std::string_view dosPath) {
+  try {
+    if (dosPath.empty()) return false;
+    if (dosPath.size() == 1 && IsSeparator(dosPath[0])) return DriveAnswers("/");
+    bool driveRoot = (dosPath.size() == 2 || (dosPath.size() == 3 &&
+                                              IsSeparator(dosPath[2]))) &&
+                     dosPath[1] == ':';
+    if (driveRoot) {
+      if (!IsAsciiLetter(dosPath[0])) return false;
+      std::string dir = DriveDirectory(dosPath[0]);
+      return !dir.empty() && DriveAnswers(dir);
+    }
+    std::string_view path = dosPath;
+    if (IsSeparator(path.back())) path.remove_suffix(1);
+    return SearchEntries(path, true);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool FileExists(std::string_view dosPath) {
+  try {
+    if (dosPath.empty() || IsSeparator(dosPath.back())) return false;
+    return SearchEntries(dosPath, false);
+  } catch (...) {
+    return false;
+  }
+}
+
+int ErrorNumberFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kErrPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kErrDiskFull;
+    case EMFILE:
+    case ENFILE: return kErrTooManyFiles;
+    case EIO: return kErrDeviceIO;
+    case EISDIR: return kErrPathFileAccess;
+    case ENAMETOOLONG: return kErrBadFileName;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return kErrDeviceUnavailable;
+    case ENOMEM: return kErrOutOfMemory;
+    case EBADF: return kErrBadFileNameOrNumber;
+    default: return kErrPathFileAccess;
+  }
+}
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd(other.fd), path(std::move(other.path)) {
+  other.fd = -1;
+}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) close(fd);
+    fd = other.fd;
+    path = std::move(other.path);
+    other.fd = -1;
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (fd >= 0) close(fd);
+}
+
+DosFile OpenForReading(std::string_view dosPath) {
+  DosFile file;
+  file.path = HostPath(dosPath);
+  // Opened without blocking, so that a pipe put in a file's place cannot
+  // hang the open; reads block as usual once it is open.
+  file.fd = OpenOrThrow(file.path, O_RDONLY | O_NONBLOCK);
+  struct stat st;
+  if (fstat(file.fd, &st) != 0) FailErrno(errno, file.path);
+  if (S_ISDIR(st.st_mode)) Fail(kErrPathFileAccess, file.path + ": is a directory");
+  int flags = fcntl(file.fd, F_GETFL);
+  if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
+DosFile OpenForAppending(std::string_view dosPath) {
+  DosFile file;
+  file.path = HostPath(dosPath);
+  file.fd = OpenOrThrow(file.path, O_WRONLY | O_APPEND | O_CREAT);
+  return file;
+}
+
+size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
+  if (offset > uint64_t(INT64_MAX)) Fail(kErrBadRecordNumber, file.path);
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < length) {
+    uint64_t at = offset + done;
+    if (at > uint64_t(INT64_MAX)) break;
+    ssize_t got = pread(file.fd, bytes + done, length - done, off_t(at));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(errno, file.path);
+    }
+    if (got == 0) break;
+    done += size_t(got);
+  }
+  return done;
+}
+
+void ReadRecord(DosFile& file, int64_t number, size_t length, uint8_t* buffer) {
+  if (number < 0) {
+    Fail(kErrBadRecordNumber,
+         file.path + ": record " + std::to_string(number));
+  }
+  if (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length) {
+    Fail(kErrBadRecordNumber,
+         file.path + ": record " + std::to_string(number));
+  }
+  size_t got = ReadAt(file, uint64_t(number) * length, buffer, length);
+  std::memset(buffer + got, 0, length - got);
+}
+
+void WriteAll(DosFile& file, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(file.fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(errno, file.path);
+    }
+    if (put == 0) Fail(kErrDiskFull, file.path + ": nothing written");
+    done += size_t(put);
+  }
+}
+
+std::string ReadWholeFile(std::string_view dosPath) {
+  DosFile file = OpenForReading(dosPath);
+  std::string content;
+  char chunk[65536];
+  for (;;) {
+    size_t got = ReadAt(file, content.size(), chunk, sizeof chunk);
+    if (got == 0) break;
+    content.append(chunk, got);
+  }
+  return content;
+}
+
+namespace {
+
+// The permission bits for a new file: 0666 less the process's umask.
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Removes a temporary file unless it was renamed into place.
+struct TemporaryFile {
+  std::string path;
+  bool keep = false;
+  ~TemporaryFile() {
+    if (!keep && !path.empty()) unlink(path.c_str());
+  }
+};
+
+}  // namespace
+
+void ReplaceFile(std::string_view dosPath, std::string_view content) {
+  std::string target = HostPath(dosPath);
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  std::string dir = ParentOf(target);
+  if (!IsHostDirectory(dir)) Fail(kErrPathNotFound, target + ": path not found");
+  struct stat old;
+  bool hadOld = stat(target.c_str(), &old) == 0;
+  if (hadOld && S_ISDIR(old.st_mode)) {
+    Fail(kErrPathFileAccess, target + ": is a directory");
+  }
+  TemporaryFile temp;
+  std::string pattern = Join(dir, ".brisvane-XXXXXX");
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  DosFile file;
+  file.fd = mkstemp(name.data());
+  if (file.fd < 0) FailErrno(errno, target);
+  temp.path = name.data();
+  file.path = target;
+  mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
+  if (fchmod(file.fd, mode) != 0) FailErrno(errno, target);
+  WriteAll(file, content);
+  if (fsync(file.fd) != 0) FailErrno(errno, target);
+  int fd = file.fd;
+  file.fd = -1;
+  if (close(fd) != 0) FailErrno(errno, target);
+  if (rename(temp.path.c_str(), target.c_str()) != 0) FailErrno(errno, target);
+  temp.keep = true;
+  int dirFd = open(ListingPath(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);  // the rename is durable once the directory is
+    close(dirFd);
+  }
+}
+
+void DeleteFile(std::string_view dosPath) {
+  std::string path = HostPath(dosPath);
+  if (unlink(path.c_str()) != 0) FailOpen(errno, path);
+}
+
+}  // namespace brisvane

@@ -1,0 +1,399 @@
+#include "paf/dosfs.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/runerror.h"
+
+namespace brisvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears an environment variable and puts the old value back.
+struct EnvGuard {
+  std::string name;
+  std::optional<std::string> old;
+  EnvGuard(std::string variable, const char* value) : name(std::move(variable)) {
+    if (const char* current = getenv(name.c_str())) old = current;
+    if (value) {
+      setenv(name.c_str(), value, 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  ~EnvGuard() {
+    if (old) {
+      setenv(name.c_str(), old->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+};
+
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string ContentOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> NamesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Backslashed(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// A temporary tree mapped as drive Q:
+//   Paf/Data/name2.dat, Paf/Data/INDIV2.DAT, Paf/Data/Notes/
+//   Mixed/ABC.TXT, Mixed/Abc.txt, Mixed/abc.txt
+//   Dup/ITEM (file), Dup/item/ (directory)
+//   Plain/README
+// Drive R: is unmapped, drive M: maps to a directory that does not exist.
+class DosFsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brisvane-dosfs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    fs::create_directories(root / "Paf/Data/Notes");
+    WriteFile(root / "Paf/Data/name2.dat", "names");
+    WriteFile(root / "Paf/Data/INDIV2.DAT", "individuals");
+    fs::create_directories(root / "Mixed");
+    WriteFile(root / "Mixed/ABC.TXT", "upper");
+    WriteFile(root / "Mixed/Abc.txt", "mixed");
+    WriteFile(root / "Mixed/abc.txt", "lower");
+    fs::create_directories(root / "Dup/item");
+    WriteFile(root / "Dup/ITEM", "file");
+    fs::create_directories(root / "Plain");
+    WriteFile(root / "Plain/README", "plain");
+    driveQ.emplace("BRISVANE_DRIVE_Q", root.c_str());
+    driveR.emplace("BRISVANE_DRIVE_R", nullptr);
+    driveM.emplace("BRISVANE_DRIVE_M", (root / "NoSuchDir").c_str());
+    oldCwd = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(oldCwd);
+    driveQ.reset();
+    driveR.reset();
+    driveM.reset();
+    fs::remove_all(root);
+  }
+
+  std::string R(const std::string& rest) const { return (root / rest).string(); }
+
+  fs::path root;
+  fs::path oldCwd;
+  std::optional<EnvGuard> driveQ, driveR, driveM;
+};
+
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+TEST_F(DosFsTest, HostPathOnAMappedDrive) {
+  const struct {
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"Q:\\PAF\\DATA\\NAME2.DAT", R("Paf/Data/name2.dat")},
+      {"q:/paf/data/indiv2.dat", R("Paf/Data/INDIV2.DAT")},
+      {"Q:\\Paf/DATA\\Notes", R("Paf/Data/Notes")},
+      {"Q:PAF\\DATA", R("Paf/Data")},
+      {"Q:", root.string()},
+      {"Q:\\", root.string()},
+      {"Q:\\PAF\\.\\DATA\\..\\DATA\\NAME2.DAT", R("Paf/Data/name2.dat")},
+      {"Q:\\..\\..\\PAF", R("Paf")},
+      {"Q:\\PAF\\DATA\\", R("Paf/Data") + "/"},
+      {"Q:\\PAF\\MISSING\\Data\\x.dat", R("Paf/MISSING/Data/x.dat")},
+      {"Q:\\MIXED\\abc.txt", R("Mixed/abc.txt")},
+      {"Q:\\MIXED\\Abc.txt", R("Mixed/Abc.txt")},
+      {"Q:\\MIXED\\aBC.TXT", R("Mixed/ABC.TXT")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+  }
+}
+
+TEST_F(DosFsTest, HostPathWithoutADrive) {
+  std::string upper = Backslashed(root.string()) + "\\PAF\\DATA\\NAME2.DAT";
+  EXPECT_EQ(HostPath(upper), R("Paf/Data/name2.dat"));
+  EXPECT_EQ(HostPath(root.string() + "/paf/data"), R("Paf/Data"));
+  EXPECT_EQ(HostPath("\\"), "/");
+  EXPECT_EQ(HostPath("/"), "/");
+
+  fs::current_path(root / "Paf");
+  EXPECT_EQ(HostPath("DATA\\NAME2.DAT"), "Data/name2.dat");
+  EXPECT_EQ(HostPath(".\\data/Indiv2.Dat"), "Data/INDIV2.DAT");
+  EXPECT_EQ(HostPath("..\\MIXED"), "../Mixed");
+  EXPECT_EQ(HostPath("..\\..\\" + root.filename().string() + "\\mixed"),
+            "../../" + root.filename().string() + "/Mixed");
+  EXPECT_EQ(HostPath("DATA\\..\\DATA"), "Data");
+}
+
+TEST_F(DosFsTest, UnmappedDriveIsDeviceUnavailable) {
+  EXPECT_EQ(ErrorOf([] { HostPath("R:\\PAF"); }), 68);
+  EXPECT_EQ(ErrorOf([] { OpenForReading("r:\\X.DAT"); }), 68);
+  EnvGuard empty("BRISVANE_DRIVE_R", "");
+  EXPECT_EQ(ErrorOf([] { HostPath("R:"); }), 68);
+}
+
+TEST_F(DosFsTest, DirectoryExists) {
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {"", false},
+      {"\\", true},
+      {"Q:\\", true},
+      {"Q:", true},
+      {"q:\\", true},
+      {"Q:/", true},
+      {"R:\\", false},  // unmapped, like an empty diskette drive
+      {"R:", false},
+      {"R:\\PAF", false},
+      {"M:\\", false},  // mapped to a directory that is not there
+      {"M:\\PAF", false},
+      {"Q:\\PAF\\DATA\\", true},
+      {"Q:\\PAF\\DATA", true},
+      {"q:\\paf\\data\\", true},
+      {"Q:PAF\\DATA\\", true},
+      {"Q:\\PAF\\DATA\\NOTES", true},
+      {"Q:\\PAF\\DATA\\NAME2.DAT", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT\\", false},
+      {"Q:\\PAF\\NOPE\\", false},
+      {"Q:\\PAF\\NOPE\\DATA", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT\\SUB", false},
+      {"Q:\\DUP\\ITEM", true},  // a file ITEM, but also a directory item
+      {"Q:\\P*", true},
+      {"Q:\\PAF\\DATA\\N*", true},
+      {"Q:\\PAF\\DATA\\*.DAT", false},
+      {"Q:\\PAF\\DATA\\..", true},
+      {"1:\\", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryExists(c.path), c.exists) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, DirectoryExistsOnHostPaths) {
+  EXPECT_TRUE(DirectoryExists(Backslashed(root.string()) + "\\PAF\\DATA\\"));
+  EXPECT_FALSE(DirectoryExists(root.string() + "/Paf/Data/name2.dat"));
+  fs::current_path(root);
+  EXPECT_TRUE(DirectoryExists("PAF\\DATA\\"));
+  EXPECT_TRUE(DirectoryExists("paf"));
+  EXPECT_FALSE(DirectoryExists("PAF\\DATA\\NAME2.DAT"));
+}
+
+TEST_F(DosFsTest, FileExists) {
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {"", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT", true},
+      {"q:\\paf\\data\\name2.dat", true},
+      {"Q:PAF\\DATA\\INDIV2.DAT", true},
+      {"Q:\\PAF\\DATA", false},
+      {"Q:\\PAF\\DATA\\", false},
+      {"Q:\\PAF\\DATA\\NOTES", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT\\", false},
+      {"Q:\\PAF\\DATA\\MARR2.DAT", false},
+      {"Q:\\PAF\\NOPE\\NAME2.DAT", false},
+      {"R:\\NAME2.DAT", false},
+      {"M:\\NAME2.DAT", false},
+      {"Q:\\PAF\\DATA\\*.DAT", true},
+      {"Q:\\PAF\\DATA\\*.dat", true},
+      {"Q:\\PAF\\DATA\\NAME?.DAT", true},
+      {"Q:\\PAF\\DATA\\?NDIV2.DAT", true},
+      {"Q:\\PAF\\DATA\\N?ME2.*", true},
+      {"Q:\\PAF\\DATA\\*", true},
+      {"Q:\\PAF\\DATA\\*.*", true},
+      {"Q:\\PAF\\DATA\\*.TXT", false},
+      {"Q:\\PAF\\DATA\\NOT*", false},  // only the directory Notes matches
+      {"Q:\\PAF\\DATA\\NAME?.TXT", false},
+      {"Q:\\PAF\\DATA\\?AME2.DA", false},
+      {"Q:\\PLAIN\\*.*", true},
+      {"Q:\\PLAIN\\README.*", true},
+      {"Q:\\PLAIN\\READ?E", true},
+      {"Q:\\DUP\\item", true},  // a directory item, but also a file ITEM
+      {"Q:\\P*\\DATA\\NAME2.DAT", false},  // wild cards only in the last name
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, OpenForReadingErrorNumbers) {
+  const struct {
+    std::string path;
+    int number;
+  } cases[] = {
+      {"Q:\\PAF\\DATA\\MARR2.DAT", 53},
+      {"Q:\\PAF\\NOPE\\MARR2.DAT", 76},
+      {"Q:\\NOPE\\DEEPER\\MARR2.DAT", 76},
+      {"Q:\\PAF\\DATA\\NAME2.DAT\\X.DAT", 76},  // a file used as a directory
+      {"Q:\\PAF\\DATA", 75},
+      {"Q:\\PAF\\DATA\\NOTES\\", 75},
+      {"M:\\NAME2.DAT", 76},
+      {"Q:\\PAF\\" + std::string(300, 'N'), 64},
+      {"R:\\NAME2.DAT", 68},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { OpenForReading(c.path); }), c.number) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, OpenForReadingIsReadOnly) {
+  DosFile file = OpenForReading("Q:\\PAF\\DATA\\NAME2.DAT");
+  EXPECT_EQ(file.path, R("Paf/Data/name2.dat"));
+  EXPECT_EQ(fcntl(file.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+  EXPECT_EQ(ErrorOf([&] { WriteAll(file, "x"); }), 52);  // EBADF
+  EXPECT_EQ(ContentOf(root / "Paf/Data/name2.dat"), "names");
+}
+
+TEST_F(DosFsTest, ReadRecordZeroFillsPastTheEnd) {
+  WriteFile(root / "rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
+  DosFile file = OpenForReading("Q:\\REC.DAT");
+  uint8_t buffer[4];
+  ReadRecord(file, 1, 4, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), "EFGH");
+  ReadRecord(file, 2, 4, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string("IJ\0\0", 4));
+  std::memset(buffer, 0x55, sizeof buffer);
+  ReadRecord(file, 1000, 4, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+  EXPECT_EQ(ErrorOf([&] { ReadRecord(file, -1, 4, buffer); }), 63);
+  EXPECT_EQ(ErrorOf([&] { ReadRecord(file, INT64_MAX, 4, buffer); }), 63);
+
+  char bytes[8];
+  EXPECT_EQ(ReadAt(file, 7, bytes, 8), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "HIJ");
+  EXPECT_EQ(ReadAt(file, 50, bytes, 8), 0u);
+}
+
+TEST_F(DosFsTest, DosFileMovesItsDescriptor) {
+  DosFile first = OpenForReading("Q:\\PLAIN\\README");
+  int fd = first.fd;
+  DosFile second(std::move(first));
+  EXPECT_EQ(first.fd, -1);
+  EXPECT_EQ(second.fd, fd);
+  DosFile third;
+  third = std::move(second);
+  EXPECT_EQ(second.fd, -1);
+  char bytes[5];
+  EXPECT_EQ(ReadAt(third, 0, bytes, 5), 5u);
+  EXPECT_EQ(std::string(bytes, 5), "plain");
+}
+
+TEST_F(DosFsTest, OpenForAppendingCreatesTheNameAsSpelled) {
+  {
+    DosFile file = OpenForAppending("q:\\paf\\data\\Print.Dat");
+    WriteAll(file, "one\r\n");
+  }
+  {
+    DosFile file = OpenForAppending("Q:\\PAF\\DATA\\PRINT.DAT");  // finds Print.Dat
+    WriteAll(file, "two\r\n");
+  }
+  EXPECT_EQ(ContentOf(root / "Paf/Data/Print.Dat"), "one\r\ntwo\r\n");
+  EXPECT_FALSE(fs::exists(root / "Paf/Data/PRINT.DAT"));
+  EXPECT_FALSE(fs::exists(root / "paf"));
+  EXPECT_EQ(ErrorOf([] { OpenForAppending("Q:\\NOPE\\PRINT.DAT"); }), 76);
+  EXPECT_EQ(ErrorOf([] { OpenForAppending("Q:\\PAF\\DATA\\NOTES"); }), 75);
+}
+
+TEST_F(DosFsTest, ReadWholeFile) {
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += char('A' + i % 26);
+  WriteFile(root / "Plain/big.txt", big);
+  EXPECT_EQ(ReadWholeFile("Q:\\PLAIN\\BIG.TXT"), big);
+  EXPECT_EQ(ReadWholeFile("Q:\\PAF\\DATA\\NAME2.DAT"), "names");
+  WriteFile(root / "Plain/empty", "");
+  EXPECT_EQ(ReadWholeFile("Q:\\PLAIN\\EMPTY"), "");
+  EXPECT_EQ(ErrorOf([] { ReadWholeFile("Q:\\PLAIN\\NONE"); }), 53);
+}
+
+TEST_F(DosFsTest, ReplaceFileWritesNewAndExistingFiles) {
+  ReplaceFile("Q:\\PAF\\DATA\\Keldor.Cfg", "first\r\n");
+  EXPECT_EQ(ContentOf(root / "Paf/Data/Keldor.Cfg"), "first\r\n");
+  ReplaceFile("q:\\paf\\data\\KELDOR.CFG", "second\r\n");
+  EXPECT_EQ(ContentOf(root / "Paf/Data/Keldor.Cfg"), "second\r\n");
+  EXPECT_EQ(NamesIn(root / "Paf/Data"),
+            (std::vector<std::string>{"INDIV2.DAT", "Keldor.Cfg", "Notes",
+                                      "name2.dat"}));
+}
+
+TEST_F(DosFsTest, ReplaceFileFailureLeavesTheOldFileWhole) {
+  std::string old(4000, 'o');
+  WriteFile(root / "Plain/keep.cfg", old);
+
+  // The file size limit makes the write of the new content fail part way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int number = ErrorOf([] { ReplaceFile("Q:\\PLAIN\\KEEP.CFG", std::string(5000, 'n')); });
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_EQ(number, 61);
+  EXPECT_EQ(ContentOf(root / "Plain/keep.cfg"), old);
+  EXPECT_EQ(NamesIn(root / "Plain"),
+            (std::vector<std::string>{"README", "keep.cfg"}));  // no temporary left
+}
+
+TEST_F(DosFsTest, ReplaceFileOnADirectoryOrAMissingPath) {
+  EXPECT_EQ(ErrorOf([] { ReplaceFile("Q:\\PAF\\DATA\\NOTES", "x"); }), 75);
+  EXPECT_TRUE(fs::is_directory(root / "Paf/Data/Notes"));
+  EXPECT_EQ(ErrorOf([] { ReplaceFile("Q:\\NOPE\\KELDOR.CFG", "x"); }), 76);
+  EXPECT_EQ(ErrorOf([] { ReplaceFile("R:\\KELDOR.CFG", "x"); }), 68);
+  EXPECT_EQ(NamesIn(root / "Paf/Data"),
+            (std::vector<std::string>{"INDIV2.DAT", "Notes", "name2.dat"}));
+}
+
+TEST_F(DosFsTest, DeleteFile) {
+  DeleteFile("Q:\\MIXED\\aBc.TxT");  // no exact match: ABC.TXT goes
+  EXPECT_EQ(NamesIn(root / "Mixed"),
+            (std::vector<std::string>{"Abc.txt", "abc.txt"}));
+  EXPECT_EQ(ErrorOf([] { DeleteFile("Q:\\MIXED\\NONE.TXT"); }), 53);
+  EXPECT_EQ(ErrorOf([] { DeleteFile("Q:\\NOPE\\NONE.TXT"); }), 76);
+  EXPECT_EQ(ErrorOf([] { DeleteFile("Q:\\PAF\\DATA\\NOTES"); }), 75);
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,140 @@
+// Unpacking and reading the fixed-length records of INDIV2.DAT and MARR2.DAT
+// and the record counts of their headers.
+#include "paf/records.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/runerror.h"
+#include "paf/dosfs.h"
+
+namespace brisvane {
+namespace {
+
+constexpr size_t kHeaderLength = 21;
+
+PackedDate DateAt(const uint8_t* bytes) {
+  PackedDate date;
+  std::memcpy(date.data(), bytes, date.size());
+  return date;
+}
+
+void PlaceAt(const uint8_t* bytes, int32_t (&place)[4]) {
+  for (int part = 0; part < 4; ++part) place[part] = DecodeReference(bytes + 2 * part);
+}
+
+template <size_t N>
+void CharsAt(const uint8_t* bytes, std::array<char, N>& text) {
+  for (size_t i = 0; i < N; ++i) text[i] = char(bytes[i]);
+}
+
+// A code group: three characters followed by a reference-style word.
+CodeGroup CodeGroupAt(const uint8_t* bytes) {
+  CodeGroup group;
+  CharsAt(bytes, group.groupCode);
+  group.groupWord = DecodeReference(bytes + 3);
+  return group;
+}
+
+// Opens `fileName` of `databaseDir`, reads record `number` of `length` bytes
+// and closes the file again.
+void ReadOneRecord(std::string_view databaseDir, std::string_view fileName,
+                   int64_t number, size_t length, uint8_t* buffer) {
+  std::string path(databaseDir);
+  path += fileName;
+  DosFile file = OpenForReading(path);
+  ReadRecord(file, number, length, buffer);
+}
+
+}  // namespace
+
+int32_t DecodeReference(const uint8_t* bytes) {
+  return int32_t(bytes[0]) | (int32_t(bytes[1]) << 8);
+}
+
+void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record) {
+  record.surnameRef = DecodeReference(bytes + 0);
+  record.given1Ref = DecodeReference(bytes + 2);
+  record.given2Ref = DecodeReference(bytes + 4);
+  record.given3Ref = DecodeReference(bytes + 6);
+  record.titleRef = DecodeReference(bytes + 8);
+  record.sex = char(bytes[10]);
+  record.birthDate = DateAt(bytes + 11);
+  PlaceAt(bytes + 15, record.birthPlace);
+  record.christeningDate = DateAt(bytes + 23);
+  PlaceAt(bytes + 27, record.christeningPlace);
+  record.deathDate = DateAt(bytes + 35);
+  PlaceAt(bytes + 39, record.deathPlace);
+  record.burialDate = DateAt(bytes + 47);
+  PlaceAt(bytes + 51, record.burialPlace);
+  record.codeGroup[0] = CodeGroupAt(bytes + 59);
+  record.codeGroup[1] = CodeGroupAt(bytes + 64);
+  record.codeGroup[2] = CodeGroupAt(bytes + 69);
+  record.nextSiblingRef = DecodeReference(bytes + 74);
+  record.marriageRef = DecodeReference(bytes + 76);
+  record.parentsMarriageRef = DecodeReference(bytes + 78);
+  CharsAt(bytes + 80, record.idText);
+  record.notesRef = DecodeReference(bytes + 90);
+}
+
+void UnpackMarriage(const uint8_t* bytes, MarriageRecord& record) {
+  record.husbandRef = DecodeReference(bytes + 0);
+  record.wifeRef = DecodeReference(bytes + 2);
+  record.firstChildRef = DecodeReference(bytes + 4);
+  record.marriageDate = DateAt(bytes + 6);
+  PlaceAt(bytes + 10, record.marriagePlace);
+  record.codeGroup = CodeGroupAt(bytes + 18);
+  record.husbandNextMarriageRef = DecodeReference(bytes + 23);
+  record.wifeNextMarriageRef = DecodeReference(bytes + 25);
+  record.statusChar = char(bytes[27]);
+}
+
+int32_t ParseRecordCount(const uint8_t* header21) {
+  // Bytes 2-11 of the header, read the way a decimal number is read from
+  // text: blanks skipped anywhere, an optional sign before the first digit.
+  int64_t value = 0;
+  bool negative = false, started = false;
+  for (size_t i = 1; i <= 10; ++i) {
+    uint8_t c = header21[i];
+    if (c == ' ') continue;
+    if (!started && (c == '+' || c == '-')) {
+      negative = c == '-';
+      started = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    started = true;
+    value = value * 10 + (c - '0');  // ten digits at most: no overflow
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return int32_t(value);
+}
+
+int32_t ReadRecordCount(std::string_view databaseDir, std::string_view fileName) {
+  std::string path(databaseDir);
+  path += fileName;
+  DosFile file = OpenForReading(path);
+  uint8_t header[kHeaderLength];
+  if (ReadAt(file, 0, header, kHeaderLength) < kHeaderLength) {
+    throw RunError{kErrInputPastEnd, file.path + ": header shorter than 21 bytes"};
+  }
+  return ParseRecordCount(header);
+}
+
+void ReadIndividual(std::string_view databaseDir, int32_t rin,
+                    IndividualRecord& record) {
+  uint8_t bytes[kIndividualRecordLength];
+  ReadOneRecord(databaseDir, "INDIV2.DAT", rin, kIndividualRecordLength, bytes);
+  UnpackIndividual(bytes, record);
+}
+
+void ReadMarriage(std::string_view databaseDir, int32_t number,
+                  MarriageRecord& record) {
+  uint8_t bytes[kMarriageRecordLength];
+  ReadOneRecord(databaseDir, "MARR2.DAT", number, kMarriageRecordLength, bytes);
+  UnpackMarriage(bytes, record);
+}
+
+}  // namespace brisvane
