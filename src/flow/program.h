@@ -27,20 +27,20 @@ enum class FlowState {
 
 struct Program {
   Console& console;
-  std::string databaseDir;          // DatabaseDir: ends with "\" once checked
-  WorksheetSettings settings;
-  WindowSpec window;
-  std::vector<std::string> printerItems;  // [0] unused, items 1-12
-  std::string printerTitle;
-  std::string menuFooter;
+  std::string databaseDir{};        // DatabaseDir: ends with "\" once checked
+  WorksheetSettings settings{};
+  WindowSpec window{};
+  std::vector<std::string> printerItems{};  // [0] unused, items 1-12
+  std::string printerTitle{};
+  std::string menuFooter{};
   ColourPair normal{7, 1};
   ColourPair message{14, 4};
   int errorRow = 1;
   int errorColumn = 1;
   int settingsColumn = 40;
   int settingsLineCount = 12;
-  IndividualRecord individual;      // the shared read buffers
-  MarriageRecord marriage;
+  IndividualRecord individual{};    // the shared read buffers
+  MarriageRecord marriage{};
   bool outputFileChosen = false;    // an output file was set in this run
 };
 

@@ -1,0 +1,225 @@
+#include "flow/flow.h"
+
+#include <new>
+
+#include "console/runerror.h"
+#include "console/text.h"
+#include "flow/errortrap.h"
+#include "flow/output_menu.h"
+#include "flow/printer_setup.h"
+#include "flow/settings_file.h"
+#include "flow/title.h"
+#include "paf/dosfs.h"
+
+namespace brisvane {
+namespace {
+
+// The five-item menus' item list: element 0 unused.
+std::vector<std::string> FiveItems(const char* a, const char* b, const char* c,
+                                   const char* d) {
+  return {"", MenuItem(a), MenuItem(b), MenuItem(c), MenuItem(d),
+          MenuItem("0.  Return to System")};
+}
+
+FlowState FailureScreen(Program& program, const char* message) {
+  Screen& screen = program.console.screen;
+  ClearScreen(screen);
+  WriteLine(screen, message);
+  WriteLine(screen, "");
+  WriteLine(screen, "Hit any key to try again.");
+  WaitKey(program.console);
+  return FlowState::kLocationMenu;
+}
+
+// The record count of a file that must hold at least its header; false
+// when the file is missing or too short to hold one.
+bool ReadHeaderCount(const std::string& dir, const char* name, int32_t& count) {
+  try {
+    count = ReadRecordCount(dir, name);
+    return true;
+  } catch (const RunError& error) {
+    if (error.number == kErrFileNotFound || error.number == kErrInputPastEnd) {
+      return false;
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string CommandArgument(std::string_view tail) {
+  size_t start = 0;
+  while (start < tail.size() && tail[start] == ' ') ++start;
+  std::string_view rest = tail.substr(start);
+  size_t end = rest.find_first_of("\r\n");
+  if (end != std::string_view::npos) rest = rest.substr(0, end);
+  return UpperAZ(rest);
+}
+
+void StartUp(Program& program) {
+  WindowSpec& window = program.window;
+  window = WindowSpec{};
+  window.mode = 2;
+  window.edgeType = 2;
+  window.edgeForeground = 14;
+  window.edgeBackground = 7;
+  window.textForeground = 0;
+  window.textBackground = 7;
+  window.highlightForeground = 15;
+  window.highlightBackground = 0;
+  window.titleForeground = 14;
+  window.titleBackground = 7;
+  window.footerForeground = 14;
+  window.footerBackground = 7;
+  window.result = 1;
+  program.menuFooter = MenuFooter();
+  program.printerTitle = PrinterSetupTitle();
+  program.printerItems = PrinterItems();
+  program.normal = {7, 1};
+  program.message = {14, 4};
+  program.errorRow = 1;
+  program.errorColumn = 1;
+  program.settingsColumn = 40;
+  program.settingsLineCount = 12;
+  program.settings = WorksheetSettings{};
+}
+
+FlowState RunLocationMenu(Program& program) {
+  Console& console = program.console;
+  DrawTitleScreen(console);
+  WindowSpec& window = program.window;
+  window.result = 1;
+  const std::string title = " Where is the PAF database located? ";
+  window.topRow = 11;
+  window.leftColumn = static_cast<int16_t>(38 - title.size() / 2);
+  ShowWindow(console, window,
+             FiveItems("1.  A:", "2.  B:", "3.  C:\\PAF\\DATA", "4.  Other"),
+             title, program.menuFooter);
+  switch (window.result) {
+    case 5:
+      return FlowState::kExit;
+    case 1:
+      program.databaseDir = "A:";
+      break;
+    case 2:
+      program.databaseDir = "B:";
+      break;
+    case 3:
+      program.databaseDir = "C:\\PAF\\DATA\\";
+      break;
+    default: {
+      Screen& screen = console.screen;
+      SetColour(screen, program.normal);
+      Locate(screen, 18, 25);
+      WriteText(screen, "Location of PAF database: ");
+      program.databaseDir = ReadLine(console);
+      SetColour(screen, program.normal);
+      Locate(screen, 18, 25);
+      WriteText(screen, std::string(80, ' '));
+      break;
+    }
+  }
+  return FlowState::kDatabaseCheck;
+}
+
+FlowState RunDatabaseCheck(Program& program) {
+  std::string& dir = program.databaseDir;
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  if (!DirectoryExists(dir)) {
+    return FailureScreen(program,
+                         "The directory you have selected does not exist.");
+  }
+  const char* notPaf =
+      "The directory you have selected does not contain a PAF database.";
+  if (!FileExists(dir + "NAME2.DAT")) return FailureScreen(program, notPaf);
+  int32_t individuals = 0, marriages = 0;
+  if (!ReadHeaderCount(dir, "INDIV2.DAT", individuals) ||
+      !ReadHeaderCount(dir, "MARR2.DAT", marriages)) {
+    return FailureScreen(program, notPaf);
+  }
+  if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, program.settings);
+  DrawTitleScreen(program.console);
+  program.settings.individualCount = individuals;
+  program.settings.marriageCount = marriages;
+  program.settings.databaseDir = PadOrCut(dir, 60);
+  return FlowState::kOutputMenu;
+}
+
+FlowState RunStartMenu(Program& program) {
+  // The starting-individual selection is still to come; until then the
+  // menus lead here and back.
+  Console& console = program.console;
+  DrawTitleScreen(console);
+  Screen& screen = console.screen;
+  SetColour(screen, program.message);
+  Locate(screen, 12, 11);
+  WriteText(screen, " Choosing the starting individual is not available yet. ");
+  Locate(screen, 13, 11);
+  WriteText(screen, " Worksheets: brisvane --worksheet DIRECTORY RIN ...     ");
+  Locate(screen, 14, 11);
+  WriteText(screen, " Hit any key to return to the output menu.              ");
+  SetColour(screen, program.normal);
+  WaitKey(console);
+  return FlowState::kOutputMenu;
+}
+
+namespace {
+
+FlowState Step(Program& program, FlowState state) {
+  switch (state) {
+    case FlowState::kLocationMenu:
+      return RunLocationMenu(program);
+    case FlowState::kDatabaseCheck:
+      return RunDatabaseCheck(program);
+    case FlowState::kOutputMenu:
+      return RunOutputMenu(program);
+    case FlowState::kPrinterSetup:
+      return RunPrinterSetup(program);
+    case FlowState::kOutputFilePrompt:
+      return RunOutputFilePrompt(program);
+    case FlowState::kStartMenu:
+      return RunStartMenu(program);
+    case FlowState::kExit:
+      break;
+  }
+  return FlowState::kExit;
+}
+
+int FatalEnd(Console& console, int errorNumber) {
+  ShowFatalError(console, errorNumber);
+  ClearScreen(console.screen);
+  return 1;
+}
+
+}  // namespace
+
+int RunProgram(Console& console, const std::string& argument,
+               std::string* endMessage) {
+  PrinterTrap previousTrap = console.printerTrap;
+  console.printerTrap = PrinterErrorTrap;
+  Program program{console};
+  int status = 0;
+  try {
+    StartUp(program);
+    FlowState state =
+        argument.empty() ? FlowState::kLocationMenu : FlowState::kDatabaseCheck;
+    if (!argument.empty()) program.databaseDir = argument;
+    while (state != FlowState::kExit) state = Step(program, state);
+    SetColour(console.screen, 7, 0);
+    ClearScreen(console.screen);
+  } catch (const RunError& error) {
+    status = FatalEnd(console, error.number);
+  } catch (const WindowFault& fault) {
+    WriteLine(console.screen, fault.message);
+    if (endMessage != nullptr) *endMessage = fault.message;
+    status = 2;
+  } catch (const std::bad_alloc&) {
+    status = FatalEnd(console, kErrOutOfMemory);
+  } catch (const std::exception&) {
+    status = FatalEnd(console, kErrIllegalFunctionCall);
+  }
+  console.printerTrap = previousTrap;
+  return status;
+}
+
+}  // namespace brisvane

@@ -1,0 +1,247 @@
+#include "flow/flow.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "console/text.h"
+#include "flow/errortrap.h"
+#include "flow/title.h"
+
+namespace brisvane {
+namespace {
+
+// A temporary directory removed at the end of the test.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char name[] = "/tmp/brisvane-flow-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+  }
+};
+
+// A header record of `length` bytes whose bytes 2-11 hold `count`.
+std::string Header(int count, size_t length) {
+  std::string text = " " + std::string(10 - std::to_string(count).size(), ' ') +
+                     std::to_string(count);
+  text.resize(length, '\0');
+  return text;
+}
+
+// The smallest database the check accepts.
+void WriteDatabase(const TempDir& dir, int individuals, int marriages) {
+  dir.Write("INDIV2.DAT", Header(individuals, 92) + std::string(92 * individuals, '\0'));
+  dir.Write("MARR2.DAT", Header(marriages, 28) + std::string(28 * marriages, '\0'));
+  dir.Write("NAME2.DAT", std::string(42, '\0'));
+}
+
+std::string Row(const Console& console, int row) {
+  return TrimRight(RowText(console.screen, row));
+}
+
+TEST(CommandArgument, UpperCasesLettersAndDropsLeadingBlanks) {
+  EXPECT_EQ(CommandArgument("  c:\\paf\\data"), "C:\\PAF\\DATA");
+  EXPECT_EQ(CommandArgument("my dir/é "), "MY DIR/é ");
+  EXPECT_EQ(CommandArgument(""), "");
+}
+
+TEST(TitleScreen, ShadeRowsYellowBoxAndNotice) {
+  Console console;
+  DrawTitleScreen(console);
+  const std::string shade(80, static_cast<char>(178));
+  for (int row : {1, 3, 8, 19, 24}) EXPECT_EQ(RowText(console.screen, row), shade);
+  EXPECT_EQ(RowText(console.screen, 25), std::string(80, ' '));
+  EXPECT_EQ(TextAt(console.screen, 4, 25, 30),
+            "           Brisvane           ");
+  EXPECT_EQ(TextAt(console.screen, 6, 25, 30), " Personal Ancestral File (tm) ");
+  EXPECT_EQ(CellAt(console.screen, 4, 25), (Cell{' ', 14, 0}));
+  EXPECT_EQ(CellAt(console.screen, 4, 24), (Cell{178, 7, 0}));
+  EXPECT_EQ(TextAt(console.screen, 21, 11, 59),
+            "          of the Corporation of the President of           ");
+  EXPECT_EQ(console.screen.fg, 7);
+  EXPECT_EQ(console.screen.bg, 0);
+  EXPECT_EQ(MenuFooter().size(), 23u);
+}
+
+TEST(Flow, ZeroInTheLocationMenuEndsTheProgram) {
+  Console console;
+  PushKeys(console, "0");
+  EXPECT_EQ(RunProgram(console, ""), 0);
+  EXPECT_EQ(Row(console, 1), "");
+  EXPECT_TRUE(console.script.empty());
+}
+
+TEST(Flow, LocationMenuIsDrawnOverTheTitleScreen) {
+  Console console;
+  PushKeys(console, "0");
+  Program program{console};
+  StartUp(program);
+  EXPECT_EQ(RunLocationMenu(program), FlowState::kExit);
+  EXPECT_EQ(TextAt(console.screen, 11, 20, 1), "\xC9");
+  EXPECT_EQ(TextAt(console.screen, 11, 21, 36), " Where is the PAF database located? ");
+  EXPECT_EQ(TextAt(console.screen, 12, 22, 35), "1.  A:" + std::string(29, ' '));
+  EXPECT_EQ(TextAt(console.screen, 14, 22, 15), "3.  C:\\PAF\\DATA");
+  EXPECT_EQ(TextAt(console.screen, 16, 22, 20), "0.  Return to System");
+  EXPECT_EQ(TextAt(console.screen, 17, 28, 23), MenuFooter());
+}
+
+TEST(Flow, MissingDirectoryGivesTheFailureScreenThenTheMenu) {
+  Console console;
+  PushKeys(console, "x");  // any key after the failure screen
+  Program program{console};
+  StartUp(program);
+  program.databaseDir = "/no/such/brisvane/dir";
+  EXPECT_EQ(RunDatabaseCheck(program), FlowState::kLocationMenu);
+  EXPECT_EQ(program.databaseDir, "/no/such/brisvane/dir\\");
+  EXPECT_EQ(Row(console, 1), "The directory you have selected does not exist.");
+  EXPECT_EQ(Row(console, 2), "");
+  EXPECT_EQ(Row(console, 3), "Hit any key to try again.");
+}
+
+TEST(Flow, DirectoryWithoutADatabaseGivesTheSecondFailureScreen) {
+  const char* message =
+      "The directory you have selected does not contain a PAF database.";
+  struct Case {
+    const char* what;
+    bool name, indiv, marr;
+    size_t indivLength;
+  } cases[] = {
+      {"no NAME2.DAT", false, true, true, 92},
+      {"no INDIV2.DAT", true, false, true, 92},
+      {"no MARR2.DAT", true, true, false, 92},
+      {"INDIV2.DAT shorter than its header", true, true, true, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.name) dir.Write("NAME2.DAT", std::string(42, '\0'));
+    if (c.indiv) dir.Write("INDIV2.DAT", Header(3, c.indivLength).substr(0, c.indivLength));
+    if (c.marr) dir.Write("MARR2.DAT", Header(1, 28));
+    Console console;
+    PushKeys(console, " ");
+    Program program{console};
+    StartUp(program);
+    program.databaseDir = dir.path;
+    EXPECT_EQ(RunDatabaseCheck(program), FlowState::kLocationMenu);
+    EXPECT_EQ(Row(console, 1), message);
+    EXPECT_EQ(Row(console, 3), "Hit any key to try again.");
+  }
+}
+
+TEST(Flow, AcceptedDirectoryReadsTheCountsAndPadsTheDirectory) {
+  TempDir dir;
+  WriteDatabase(dir, 7, 3);
+  Console console;
+  Program program{console};
+  StartUp(program);
+  program.databaseDir = dir.path + "/";
+  EXPECT_EQ(RunDatabaseCheck(program), FlowState::kOutputMenu);
+  EXPECT_EQ(program.settings.individualCount, 7);
+  EXPECT_EQ(program.settings.marriageCount, 3);
+  EXPECT_EQ(program.settings.databaseDir, PadOrCut(dir.path + "/\\", 60));
+  EXPECT_EQ(RowText(console.screen, 1), std::string(80, static_cast<char>(178)));
+}
+
+TEST(Flow, ArgumentIsUpperCasedAndFoundWhateverItsCase) {
+  TempDir dir;  // /tmp/brisvane-flow-XXXXXX: upper-cased, found by case
+  WriteDatabase(dir, 2, 0);
+  Console console;
+  PushKeys(console, "0");  // "0.  Return to System" in the output menu
+  EXPECT_EQ(RunProgram(console, CommandArgument(dir.path)), 0);
+}
+
+TEST(Flow, OtherWithAnEmptyLineChecksTheRootAndEscActsAsOther) {
+  for (KeyCode first : {KeyCode('4'), kKeyEsc}) {
+    Console console;
+    PushKey(console, first);
+    PushKeys(console, "\r");  // empty line: "\"
+    PushKeys(console, " ");   // key after the failure screen
+    PushKeys(console, "0");   // leave from the location menu
+    Program program{console};
+    StartUp(program);
+    EXPECT_EQ(RunLocationMenu(program), FlowState::kDatabaseCheck);
+    EXPECT_EQ(program.databaseDir, "");
+    EXPECT_EQ(TextAt(console.screen, 18, 25, 26), std::string(26, ' '));
+    EXPECT_EQ(RunDatabaseCheck(program), FlowState::kLocationMenu);
+    EXPECT_EQ(program.databaseDir, "\\");
+    EXPECT_EQ(Row(console, 1),
+              "The directory you have selected does not contain a PAF database.");
+  }
+}
+
+TEST(Flow, TypedDirectoryIsEchoedAtTheDirectoryPrompt) {
+  Console console;
+  PushKeys(console, "4/tmq");
+  PushKey(console, kKeyBackspace);
+  PushKeys(console, "p\r");
+  Program program{console};
+  StartUp(program);
+  EXPECT_EQ(RunLocationMenu(program), FlowState::kDatabaseCheck);
+  EXPECT_EQ(program.databaseDir, "/tmp");
+}
+
+TEST(ErrorTrap, FatalErrorScreenText) {
+  Console console;
+  PushKeys(console, " ");
+  ShowFatalError(console, 53);
+  EXPECT_EQ(Row(console, 1), "Error number  53  has occurred.");
+  EXPECT_EQ(Row(console, 2), "The program can not recover from this error.");
+  EXPECT_EQ(Row(console, 3), "");
+  EXPECT_EQ(Row(console, 4), "Please note all conditions of your computer and printer,");
+  EXPECT_EQ(Row(console, 5), "as well as, where in the program you were when the error");
+  EXPECT_EQ(Row(console, 6), "occurred.  Then report the problem to:");
+  EXPECT_EQ(Row(console, 12), "Whoever first reports a problem or suggests an improvement");
+  EXPECT_EQ(Row(console, 13), "will receive the FIRST copy of the improved program FREE.");
+  EXPECT_EQ(Row(console, 15), "Hit any key to continue");
+  EXPECT_EQ(CellAt(console.screen, 1, 1), (Cell{'E', 14, 4}));
+  EXPECT_TRUE(console.script.empty());
+}
+
+TEST(ErrorTrap, RunErrorEndsThroughTheFatalScreen) {
+  TempDir dir;
+  WriteDatabase(dir, 1, 0);
+  dir.Write("INDIV2.DAT", "");  // checked after NAME2.DAT: not a database
+  Console console;
+  // A directory whose INDIV2.DAT cannot be opened at all goes to the trap.
+  std::string unreadable = dir.path + "/INDIV2.DAT";
+  std::system(("rm -f '" + unreadable + "' && mkdir '" + unreadable + "'").c_str());
+  PushKeys(console, " ");
+  EXPECT_EQ(RunProgram(console, dir.path), 1);
+  EXPECT_EQ(Row(console, 1), "");  // cleared at the end
+}
+
+TEST(ErrorTrap, PrinterMessagesThenTheTitleScreen) {
+  struct Case {
+    int number;
+    const char* message;
+  } cases[] = {
+      {24, "The printer is not on.  Turn it on and hit any key to continue."},
+      {27, "The printer is out of paper.  Fill it with paper and hit any key to continue."},
+  };
+  for (const Case& c : cases) {
+    Console console;
+    PushKeys(console, " ");
+    PrinterErrorTrap(console, c.number);
+    EXPECT_TRUE(console.script.empty());
+    // The title screen is drawn over the message once the key came.
+    EXPECT_EQ(RowText(console.screen, 1), std::string(80, static_cast<char>(178)));
+  }
+  Console console;
+  PushKeys(console, " ");
+  // Keep the message on screen by checking before the key is taken.
+  console.script.clear();
+  EXPECT_THROW(PrinterErrorTrap(console, 24), ScriptExhausted);
+  EXPECT_EQ(Row(console, 1), cases[0].message);
+  EXPECT_EQ(CellAt(console.screen, 1, 1), (Cell{'T', 14, 4}));
+  EXPECT_EQ(console.screen.row, 2);  // the message ends with a line end
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,81 @@
+#include "flow/output_menu.h"
+
+#include "console/text.h"
+#include "console/window.h"
+#include "flow/title.h"
+#include "paf/dosfs.h"
+
+namespace brisvane {
+
+std::string OutputMenuTitle() { return " What is the location of the output?"; }
+
+std::vector<std::string> OutputMenuItems() {
+  return {"",
+          MenuItem("1.  Screen"),
+          MenuItem("2.  Printer"),
+          MenuItem("3.  File"),
+          MenuItem("4.  Change directory"),
+          MenuItem("0.  Return to System")};
+}
+
+FlowState RunOutputMenu(Program& program) {
+  const std::string title = OutputMenuTitle();
+  program.window.topRow = 11;
+  program.window.leftColumn = static_cast<int16_t>(38 - title.size() / 2);
+  program.window.result = 1;
+  DrawTitleScreen(program.console);
+  ShowWindow(program.console, program.window, OutputMenuItems(), title,
+             program.menuFooter);
+  switch (program.window.result) {
+    case 5: return FlowState::kExit;
+    case 1:
+      program.settings.outputTarget = kOutputScreen;
+      return FlowState::kStartMenu;
+    case 2: return FlowState::kPrinterSetup;
+    case 3: return FlowState::kOutputFilePrompt;
+    default: return FlowState::kLocationMenu;
+  }
+}
+
+namespace {
+
+void StoreOutputFile(Program& program, const std::string& name) {
+  program.settings.outputFile = PadOrCut(UpperAZ(name), 60);
+  program.outputFileChosen = true;
+}
+
+}  // namespace
+
+FlowState RunOutputFilePrompt(Program& program) {
+  Screen& screen = program.console.screen;
+  program.settings.outputTarget = kOutputFile;
+  SetColour(screen, program.normal);
+  Locate(screen, 18, 15);
+  WriteText(screen, "Location and name of file: ");
+  std::string name = ReadLine(program.console);
+  Locate(screen, 18, 1);
+  WriteText(screen, std::string(80, ' '));
+  // A line of blanks would name no file at all: it takes the default too.
+  if (TrimRight(name).empty()) name = program.databaseDir + "PRINT.DAT";
+
+  if (!FileExists(name)) {
+    StoreOutputFile(program, name);
+    return FlowState::kStartMenu;
+  }
+  Locate(screen, 18, 15);
+  WriteText(screen, name + " already exists.  Overwrite it? (Y/N) ");
+  KeyCode key = WaitKey(program.console);
+  Locate(screen, 18, 1);
+  SetColour(screen, program.normal);
+  WriteText(screen, std::string(80, ' '));
+  if (key == 'Y' || key == 'y') {
+    DeleteFile(name);
+    StoreOutputFile(program, name);
+    return FlowState::kStartMenu;
+  }
+  // No: keep the file chosen before; without one there is nowhere to write.
+  return program.outputFileChosen ? FlowState::kStartMenu
+                                  : FlowState::kOutputMenu;
+}
+
+}  // namespace brisvane
