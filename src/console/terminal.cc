@@ -1,10 +1,398 @@
-// Placeholder until the ncurses backend lands.
+// The ncursesw backend. One terminal per process, so its state is one
+// record private to this file. Drawing goes through curses; the restore on
+// a fatal signal writes the terminal's reset strings and the saved tty
+// modes directly, since curses may not be called from a signal handler.
 #include "console/terminal.h"
 
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/cp437.h"
+#include "console/keydecode.h"
+#include "console/termstyle.h"
+
 namespace brisvane {
-bool TerminalStart() { return false; }
-void TerminalStop() {}
-void TerminalShow(const Screen&) {}
-KeyCode TerminalReadKey(const Screen&, bool) { return kKeyEsc; }
-void TerminalBell() {}
+namespace {
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kSignalCount = static_cast<int>(std::size(kFatalSignals));
+
+// Everything the backend keeps between calls.
+struct TerminalState {
+  bool started = false;
+  bool everStarted = false;           // curses has a screen to resume
+  SCREEN* curses = nullptr;
+  termios savedModes{};               // the tty modes before we started
+  struct sigaction savedActions[kSignalCount]{};
+  char restore[256] = {};             // reset strings for the signal path
+  size_t restoreLength = 0;
+  int colours = 0;                    // 0 when the terminal has none
+  short pairs[16][8] = {};            // colour pair of each PC pair, 0 unset
+  short nextPair = 1;
+  bool utf8Glyphs = true;             // the locale can show the PC glyphs
+  const char* cursorStyle = nullptr;  // the set-cursor-style capability
+  int cursorStyleShown = 0;           // style last sent, 0 none yet
+  bool noticeShown = false;
+  int shownRows = 0, shownColumns = 0;
+  bool lastValid = false;             // `last` is what the terminal shows
+  Screen last;
+};
+
+TerminalState state;
+
+// Appends a terminal capability string to the signal-path restore text,
+// without its padding delays ("$<5>").
+void AddRestoreString(const char* capability) {
+  const char* text = tigetstr(capability);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    if (state.restoreLength + 1 < sizeof state.restore) state.restore[state.restoreLength++] = *p;
+  }
+}
+
+void AddRestoreText(std::string_view text) {
+  for (char c : text) {
+    if (state.restoreLength + 1 < sizeof state.restore) state.restore[state.restoreLength++] = c;
+  }
+}
+
+// Writes raw bytes to the terminal, bypassing curses (after a refresh).
+void WriteRaw(const char* text, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(STDOUT_FILENO, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+const char* CursorResetString() {
+  const char* reset = tigetstr("Se");
+  if (reset == nullptr || reset == reinterpret_cast<const char*>(-1)) return "\033[0 q";
+  return reset;
+}
+
+// The fatal-signal path: give the tty back and die of the same signal.
+void RestoreOnSignal(int signalNumber) {
+  WriteRaw(state.restore, state.restoreLength);
+  tcsetattr(STDIN_FILENO, TCSANOW, &state.savedModes);
+  // The handler was installed with SA_RESETHAND: this ends the program.
+  raise(signalNumber);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RestoreOnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  for (int i = 0; i < kSignalCount; ++i) {
+    sigaction(kFatalSignals[i], &action, &state.savedActions[i]);
+  }
+}
+
+void RemoveSignalHandlers() {
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kFatalSignals[i], &state.savedActions[i], nullptr);
+}
+
+void StopAtExit() { TerminalStop(); }
+
+// The colour pair (and bold for a bright colour on 8 colours) of a cell.
+attr_t CellAttributes(const Cell& cell, short& pair) {
+  pair = 0;
+  if (state.colours == 0) {
+    // Monochrome: a light background shows reversed, bright text bold.
+    attr_t attributes = (cell.bg & 7) == 0 ? A_NORMAL : A_REVERSE;
+    if (cell.fg >= 8) attributes |= A_BOLD;
+    return attributes;
+  }
+  TerminalColour fg = PcToTerminalColour(cell.fg, state.colours);
+  TerminalColour bg = PcToTerminalColour(cell.bg & 7, state.colours);
+  short& slot = state.pairs[cell.fg & 15][cell.bg & 7];
+  if (slot == 0 && state.nextPair < COLOR_PAIRS) {
+    if (init_pair(state.nextPair, static_cast<short>(fg.colour), static_cast<short>(bg.colour)) == OK) {
+      slot = state.nextPair++;
+    }
+  }
+  pair = slot;
+  return fg.bold ? A_BOLD : A_NORMAL;
+}
+
+void DrawCell(int row, int column, const Cell& cell) {
+  short pair = 0;
+  attr_t attributes = CellAttributes(cell, pair);
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+  if (!state.utf8Glyphs && (cell.ch < 32 || cell.ch >= 127)) {
+    int width = wcwidth(text[0]);
+    if (width != 1) text[0] = static_cast<unsigned char>(Cp437AsciiFallback(cell.ch));
+  }
+  cchar_t glyph;
+  setcchar(&glyph, text, attributes, pair, nullptr);
+  // The bottom right cell cannot move the cursor on; curses reports that
+  // as an error but shows the character.
+  mvadd_wch(row, column, &glyph);
+}
+
+void ShowCursorShape(const Screen& screen) {
+  if (state.cursorStyle == nullptr) return;
+  int style = CursorStyleNumber(screen.cursorStart, screen.cursorStop);
+  if (style == state.cursorStyleShown) return;
+  const char* text = tiparm(state.cursorStyle, style);
+  if (text == nullptr) return;
+  std::fflush(stdout);
+  WriteRaw(text, std::strlen(text));
+  state.cursorStyleShown = style;
+}
+
+void ShowNotice(int rows, int columns) {
+  erase();
+  std::vector<std::string> lines = SmallTerminalNotice(columns, rows);
+  int top = rows > static_cast<int>(lines.size()) ? (rows - static_cast<int>(lines.size())) / 2 : 0;
+  attrset(A_BOLD);
+  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+    int left = (columns - static_cast<int>(lines[i].size())) / 2;
+    mvaddnstr(top + static_cast<int>(i), left < 0 ? 0 : left, lines[i].c_str(), columns);
+  }
+  attrset(A_NORMAL);
+  curs_set(0);
+  refresh();
+  state.noticeShown = true;
+}
+
+bool SameScreen(const Screen& a, const Screen& b) {
+  if (a.row != b.row || a.column != b.column || a.cursorVisible != b.cursorVisible ||
+      a.cursorStart != b.cursorStart || a.cursorStop != b.cursorStop) {
+    return false;
+  }
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+      if (!(a.cells[r][c] == b.cells[r][c])) return false;
+    }
+  }
+  return true;
+}
+
+// The user pressed Ctrl+C: the program ends as a DOS program does at
+// Ctrl+Break, with the terminal given back.
+[[noreturn]] void Break() {
+  TerminalStop();
+  std::fputs("^C\n", stderr);
+  std::exit(130);
+}
+
+// Standard input has closed under us: no key can ever come.
+[[noreturn]] void TerminalLost() {
+  TerminalStop();
+  std::fputs("brisvane: the terminal has gone away\n", stderr);
+  std::exit(1);
+}
+
+// What followed an Esc at once: an Alt key, an escape sequence that the
+// terminal description does not know (decoded where it is a common one,
+// otherwise swallowed whole), or an unrelated key, given back so that the
+// Esc counts on its own.
+KeyCode AfterEsc() {
+  wint_t next = 0;
+  int got = get_wch(&next);
+  if (got == ERR) return kKeyEsc;
+  if (got == KEY_CODE_YES) {
+    ungetch(static_cast<int>(next));
+    return kKeyEsc;
+  }
+  if (next == '[' || next == 'O') {
+    std::string sequence(1, static_cast<char>(next));
+    wint_t part = 0;
+    while (sequence.size() < 32) {
+      int kind = get_wch(&part);
+      if (kind == ERR) break;
+      if (kind == KEY_CODE_YES || part >= 0x80) {
+        if (kind == KEY_CODE_YES) {
+          ungetch(static_cast<int>(part));
+        } else {
+          unget_wch(static_cast<wchar_t>(part));
+        }
+        break;
+      }
+      sequence += static_cast<char>(part);
+      if (next == 'O') break;
+      if (sequence == "[[") continue;  // the Linux console's F1-F5
+      if (part >= 0x40 && part <= 0x7E) break;
+    }
+    if (sequence.size() > 1) return DecodeEscapeSequence(sequence);
+  }
+  KeyCode alt = DecodeAltCharacter(static_cast<char32_t>(next));
+  if (alt != kKeyNone) return alt;
+  unget_wch(static_cast<wchar_t>(next));
+  return kKeyEsc;
+}
+
+}  // namespace
+
+bool TerminalStart() {
+  if (state.started) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  if (tcgetattr(STDIN_FILENO, &state.savedModes) != 0) return false;
+  // The character set comes from the environment so that wide characters
+  // reach the terminal; numbers, dates and sorting stay as the program
+  // writes them (a decimal comma would change what the numeric entry takes).
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_TIME, "C");
+  std::setlocale(LC_COLLATE, "C");
+  std::setlocale(LC_MONETARY, "C");
+  if (state.everStarted) {
+    reset_prog_mode();
+    refresh();
+  } else {
+    state.curses = newterm(nullptr, stdout, stdin);
+    if (state.curses == nullptr) return false;
+    set_term(state.curses);
+    state.everStarted = true;
+    std::atexit(StopAtExit);
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  if (has_colors() && start_color() == OK) {
+    state.colours = COLORS;
+    // Pair 0 stays the terminal's own; every PC pair gets its own pair.
+    std::memset(state.pairs, 0, sizeof state.pairs);
+    state.nextPair = 1;
+  }
+  const char* codeset = std::setlocale(LC_CTYPE, nullptr);
+  std::string ctype = codeset == nullptr ? "" : codeset;
+  for (char& c : ctype) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  state.utf8Glyphs = ctype.find("UTF-8") != std::string::npos || ctype.find("UTF8") != std::string::npos;
+  const char* style = tigetstr("Ss");
+  state.cursorStyle = (style == nullptr || style == reinterpret_cast<const char*>(-1)) ? nullptr : style;
+  state.cursorStyleShown = 0;
+
+  state.restoreLength = 0;
+  AddRestoreString("sgr0");
+  AddRestoreString("cnorm");
+  AddRestoreString("rmkx");
+  AddRestoreString("rmcup");
+  if (state.cursorStyle != nullptr) AddRestoreText(CursorResetString());
+  InstallSignalHandlers();
+
+  state.started = true;
+  state.lastValid = false;
+  state.noticeShown = false;
+  erase();
+  return true;
+}
+
+void TerminalStop() {
+  if (!state.started) return;
+  state.started = false;
+  if (state.cursorStyleShown != 0) {
+    refresh();
+    std::fflush(stdout);
+    const char* reset = CursorResetString();
+    WriteRaw(reset, std::strlen(reset));
+    state.cursorStyleShown = 0;
+  }
+  curs_set(1);
+  endwin();
+  tcsetattr(STDIN_FILENO, TCSANOW, &state.savedModes);
+  RemoveSignalHandlers();
+}
+
+void TerminalShow(const Screen& screen) {
+  if (!state.started) return;
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  bool resized = rows != state.shownRows || columns != state.shownColumns;
+  state.shownRows = rows;
+  state.shownColumns = columns;
+  if (rows < kScreenRows || columns < kScreenColumns) {
+    if (resized || !state.noticeShown) ShowNotice(rows, columns);
+    state.lastValid = false;
+    return;
+  }
+  if (resized || state.noticeShown) {
+    erase();
+    state.noticeShown = false;
+    state.lastValid = false;
+  }
+  if (state.lastValid && SameScreen(state.last, screen)) return;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) DrawCell(r, c, screen.cells[r][c]);
+  }
+  int row = screen.row < 1 ? 1 : screen.row > kScreenRows ? kScreenRows : screen.row;
+  int column = screen.column < 1 ? 1 : screen.column > kScreenColumns ? kScreenColumns : screen.column;
+  move(row - 1, column - 1);
+  curs_set(screen.cursorVisible ? 1 : 0);
+  refresh();
+  if (screen.cursorVisible) ShowCursorShape(screen);
+  state.last = screen;
+  state.lastValid = true;
+}
+
+KeyCode TerminalReadKey(const Screen& screen, bool wait) {
+  if (!state.started) return wait ? kKeyEsc : kKeyNone;
+  int failures = 0;
+  for (;;) {
+    timeout(wait ? -1 : 0);
+    wint_t input = 0;
+    errno = 0;
+    int got = get_wch(&input);
+    KeyCode key = kKeyNone;
+    if (got == ERR) {
+      if (!wait) return kKeyNone;
+      // A blocking read fails only at the end of input; a signal that
+      // interrupts it is let through a few times.
+      if (errno == EINTR && ++failures < 100) continue;
+      TerminalLost();
+    } else if (got == KEY_CODE_YES) {
+      if (input == KEY_RESIZE) {
+        state.lastValid = false;
+        clearok(curscr, TRUE);
+        TerminalShow(screen);
+      } else {
+        const char* name = keyname(static_cast<int>(input));
+        key = DecodeSpecialKey(static_cast<int>(input), name == nullptr ? "" : name);
+      }
+    } else if (input == 3) {
+      Break();
+    } else if (input == 27) {
+      timeout(0);
+      key = AfterEsc();
+    } else {
+      key = DecodeCharacter(static_cast<char32_t>(input));
+    }
+    failures = 0;
+    if (key != kKeyNone || !wait) return key;
+  }
+}
+
+void TerminalBell() {
+  if (state.started) beep();
+}
+
 }  // namespace brisvane

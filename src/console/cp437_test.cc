@@ -1,0 +1,101 @@
+#include "console/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace brisvane {
+namespace {
+
+struct GlyphCase {
+  int code;
+  char32_t unicode;
+};
+
+TEST(Cp437, GlyphsOfTheScreenCharacters) {
+  const GlyphCase cases[] = {
+      {1, 0x263A},   {2, 0x263B},   {7, 0x2022},   {13, 0x266A},  {16, 0x25BA},
+      {17, 0x25C4},  {24, 0x2191},  {25, 0x2193},  {31, 0x25BC},  {32, ' '},
+      {65, 'A'},     {92, '\\'},    {126, '~'},    {127, 0x2302}, {128, 0x00C7},
+      {129, 0x00FC}, {142, 0x00C4}, {154, 0x00DC}, {164, 0x00F1}, {176, 0x2591},
+      {177, 0x2592}, {178, 0x2593}, {179, 0x2502}, {186, 0x2551}, {187, 0x2557},
+      {188, 0x255D}, {191, 0x2510}, {192, 0x2514}, {196, 0x2500}, {200, 0x255A},
+      {201, 0x2554}, {205, 0x2550}, {217, 0x2518}, {218, 0x250C}, {219, 0x2588},
+      {225, 0x00DF}, {227, 0x03C0}, {248, 0x00B0}, {254, 0x25A0}, {255, 0x00A0},
+  };
+  for (const GlyphCase& c : cases) {
+    EXPECT_EQ(Cp437ToUnicode(static_cast<uint8_t>(c.code)), c.unicode) << "code " << c.code;
+  }
+}
+
+TEST(Cp437, EveryCodeOtherThanZeroRoundTrips) {
+  for (int code = 1; code < 256; ++code) {
+    uint8_t back = 0;
+    ASSERT_TRUE(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(code)), back)) << code;
+    EXPECT_EQ(back, code);
+  }
+  std::string all;
+  for (int code = 1; code < 256; ++code) all += static_cast<char>(code);
+  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
+}
+
+TEST(Cp437, ZeroShowsAsABlank) {
+  EXPECT_EQ(Cp437ToUnicode(0), U' ');
+  EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
+}
+
+TEST(Cp437, ScreenBytesBecomeUtf8) {
+  EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
+  EXPECT_EQ(Cp437ToUtf8("\xB0\xB1\xB2"), "░▒▓");
+  EXPECT_EQ(Cp437ToUtf8("\x18 \x19 \x11\xC4\xD9"), "↑ ↓ ◄─┘");
+  EXPECT_EQ(Cp437ToUtf8("M\x81ller"), "Müller");
+}
+
+TEST(Cp437, AccentedNamesBecomeCodePageBytes) {
+  EXPECT_EQ(Utf8ToCp437("Müller"), "M\x81ller");
+  EXPECT_EQ(Utf8ToCp437("José Peña"), "Jos\x82 Pe\xA4" "a");
+  EXPECT_EQ(Utf8ToCp437("Åsa Ærø"), "\x8Fsa \x92r?");  // no ø in the code page
+  EXPECT_EQ(Utf8ToCp437("Straße"), "Stra\xE1" "e");
+  EXPECT_EQ(Utf8ToCp437("Straβe"), "Stra\xE1" "e");  // Greek beta look-alike
+}
+
+TEST(Cp437, ControlCharactersPassUnchanged) {
+  EXPECT_EQ(Utf8ToCp437("a\r\nb\tc\x0c"), "a\r\nb\tc\x0c");
+}
+
+TEST(Cp437, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+  EXPECT_EQ(Utf8ToCp437("Łódź"), "?\xA2" "d?");
+  EXPECT_EQ(Utf8ToCp437("日本"), "??");
+  EXPECT_EQ(Utf8ToCp437("x\U0001F600y"), "x?y");
+}
+
+TEST(Cp437, MalformedUtf8BecomesQuestionMarksWithoutReadingPastTheEnd) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"\xC3", "?"},                    // lead byte at the very end
+      {"a\xE2\x96", "a??"},             // three-byte form cut short
+      {"\xE2\x96" "A", "??A"},          // continuation missing
+      {"\x80z", "?z"},                  // stray continuation byte
+      {"\xC0\xAF", "??"},               // over-long slash
+      {"\xED\xA0\x80", "???"},          // surrogate
+      {"\xF4\x90\x80\x80", "????"},     // above U+10FFFF
+      {"\xFF", "?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.input), c.expected) << c.expected;
+}
+
+TEST(Cp437, NextUtf8DecodesEachLength) {
+  std::string text = "A\u00E9\u2554\U0001F600";
+  size_t pos = 0;
+  char32_t u = 0;
+  const char32_t expected[] = {U'A', 0xE9, 0x2554, 0x1F600};
+  for (char32_t e : expected) {
+    ASSERT_TRUE(NextUtf8(text, pos, u));
+    EXPECT_EQ(u, e);
+  }
+  EXPECT_EQ(pos, text.size());
+}
+
+}  // namespace
+}  // namespace brisvane
