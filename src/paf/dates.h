@@ -17,10 +17,15 @@ namespace brisvane {
 std::string DecodeDate(std::string_view bytes);
 std::string DecodeDate(const PackedDate& date);
 
-// The packed date of a typed date text (never empty). Never fails.
+// The packed date of a typed date text (never empty). Never fails. The first
+// number is the day and the next the year; a text whose only number has no
+// blank after it ("1890", "ABT 1890", "5") gives a year when the number is
+// above 31, else a day. Month and status words and BEF/ABT/AFT are found
+// anywhere in the text; the fourth byte is always 0.
 PackedDate EncodeDate(std::string_view text);
 
-// Today's date from the system clock, as "09 Mar 1996".
+// Today's date as "09 Mar 1996": from BRISVANE_TODAY when that holds a date
+// as MM-DD-YYYY (for reproducible output), else from the local clock.
 std::string TodayText();
 
 // Today's date for a given "MM-DD-YYYY" text (TodayText uses the clock).
@@ -31,7 +36,9 @@ std::string DateTextFromSystemDate(std::string_view mmddyyyy);
 std::string DateWord(int32_t code);
 
 // Bit-text helpers: a byte as eight "0"/"1" characters; a bit text of up to
-// 16 characters as a 16-bit word; a bit text of 1-12 characters as a number.
+// 16 characters as a 16-bit word; a bit text of 1-12 characters as a number
+// (digits other than 0 and 1 count their value; a sum past 32767 throws
+// RunError 6).
 std::string ByteToBits(int16_t value);
 uint16_t BitsToWord(std::string_view bits);
 int16_t BitsToNumber(std::string_view bits);

@@ -1,0 +1,256 @@
+#include "paf/dates.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "console/runerror.h"
+#include "console/text.h"
+
+namespace brisvane {
+namespace {
+
+// The fields of bytes 1-3 of a packed date.
+struct DateFields {
+  int year = 0;      // 12 bits
+  int dateCode = 0;  // 5 bits
+  int day = 0;       // 5 bits
+  int modifier = 0;  // 2 bits
+};
+
+DateFields FieldsOf(uint8_t b1, uint8_t b2, uint8_t b3) {
+  DateFields f;
+  f.year = b1 * 16 + b2 / 16;
+  f.dateCode = (b2 % 16) * 2 + b3 / 128;
+  f.day = (b3 / 4) % 32;
+  f.modifier = b3 % 4;
+  return f;
+}
+
+// A whole number as the decoder writes it: a blank and its digits.
+std::string NumberText(int value) { return " " + std::to_string(value); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal number at the start of `text`: digits, an optional decimal
+// point with digits and an optional exponent ("E", optional sign, digits);
+// reading stops at the first character that cannot continue it.
+double LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+  }
+  double value = 0;
+  std::from_chars(text.data(), text.data() + i, value, std::chars_format::fixed);
+  if (i < text.size() && text[i] == 'E') {
+    size_t j = i + 1;
+    bool negative = false;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+      negative = text[j] == '-';
+      ++j;
+    }
+    int exponent = 0;
+    while (j < text.size() && IsDigit(text[j])) {
+      if (exponent < 10000) exponent = exponent * 10 + (text[j] - '0');
+      ++j;
+    }
+    value *= std::pow(10.0, negative ? -exponent : exponent);
+  }
+  return value;
+}
+
+// A number rounded to the nearest integer (halves to even) and put into a
+// field of `bits` bits; a value that does not fit gives 0.
+int FieldValue(double value, int bits) {
+  double rounded = std::nearbyint(value);  // default rounding: halves to even
+  if (!(rounded >= 0) || rounded >= double(1 << bits)) return 0;
+  return int(rounded);
+}
+
+bool Contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
+
+int MonthCode(std::string_view upper) {
+  static const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  for (int m = 0; m < 12; ++m) {
+    if (Contains(upper, kMonths[m])) return m + 1;
+  }
+  if (Contains(upper, "SEENOTE") || Contains(upper, "SEE NOTE")) return 13;
+  return 0;
+}
+
+int ModifierCode(std::string_view upper) {
+  if (Contains(upper, "BEF")) return 0;
+  if (Contains(upper, "ABT")) return 1;
+  if (Contains(upper, "AFT")) return 3;
+  return 2;
+}
+
+// The largest day number; a lone number above it is taken as a year.
+constexpr int kLastDay = 31;
+
+// Day and year of an upper-cased date text. The day is the first number,
+// ended by a blank, and the year the next number. A text whose first number
+// has no blank after it holds one number only: it is the year when above 31,
+// else the day.
+void DayAndYear(std::string_view u, int& day, int& year) {
+  day = 0;
+  year = 0;
+  size_t d = 0;
+  while (d < u.size() && !IsDigit(u[d])) ++d;
+  if (d == u.size()) return;
+  size_t f = u.find(' ', d);
+  if (f == std::string_view::npos) {
+    double value = LeadingNumber(u.substr(d));
+    if (std::nearbyint(value) > kLastDay) {
+      year = FieldValue(value, 12);
+    } else {
+      day = FieldValue(value, 5);
+    }
+    return;
+  }
+  day = FieldValue(LeadingNumber(u.substr(d, f - d)), 5);
+  size_t p = f + 1;
+  while (p < u.size() && !IsDigit(u[p])) ++p;
+  if (p >= u.size()) return;
+  // The number at p ends at the next blank or "/", or at the end.
+  year = FieldValue(LeadingNumber(u.substr(p)), 12);
+}
+
+}  // namespace
+
+std::string DateWord(int32_t code) {
+  static const char* const kWords[29] = {
+      "",          "Jan",       "Feb",       "Mar",       "Apr",    "May",
+      "Jun",       "Jul",       "Aug",       "Sep",       "Oct",    "Nov",
+      "Dec",       "SEE NOTES", "SUBMITTED", "CLEARED",   "UNCLEARED",
+      "COMPLETED", "CANCELLED", "STILLBORN", "INFANT",    "DNS/CAN",
+      "DNS",       "BIC",       "CHILD",     "",          "",     "",
+      "Not Married"};
+  if (code < 0 || code > 28) return "";
+  return kWords[code];
+}
+
+std::string DecodeDate(std::string_view bytes) {
+  auto byteAt = [&](size_t i) -> uint8_t {
+    return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
+  };
+  DateFields f = FieldsOf(byteAt(0), byteAt(1), byteAt(2));
+  std::string text;
+  if (f.dateCode > 12) {
+    text = DateWord(f.dateCode);
+  } else {
+    text = f.day != 0 ? NumberText(f.day) + " " : " ___ ";
+    text += f.dateCode != 0 ? DateWord(f.dateCode) : "____";
+    text += f.year != 0 ? NumberText(f.year) : " _____";
+    if (bytes.size() >= 4 && byteAt(3) != 0) {
+      text += "/" + NumberText(f.year + byteAt(3));
+    }
+    if (f.year != 0) {
+      static const char* const kPrefix[4] = {"BEF ", "ABT ", "", "AFT "};
+      text = kPrefix[f.modifier] + text;
+    }
+  }
+  if (text.empty()) text = " ___ ____ _____";
+  if (text[0] != ' ') text = " " + text;
+  return text;
+}
+
+std::string DecodeDate(const PackedDate& date) {
+  return DecodeDate(std::string(date.begin(), date.end()));
+}
+
+PackedDate EncodeDate(std::string_view text) {
+  std::string u = UpperAZ(text);
+  int day = 0;
+  int year = 0;
+  DayAndYear(u, day, year);
+  int code = MonthCode(u);
+  int modifier = ModifierCode(u);
+  PackedDate date{};
+  date[0] = uint8_t(year >> 4);
+  date[1] = uint8_t(((year & 15) << 4) | (code >> 1));
+  date[2] = uint8_t(((code & 1) << 7) | (day << 2) | modifier);
+  date[3] = 0;
+  return date;
+}
+
+std::string DateTextFromSystemDate(std::string_view mmddyyyy) {
+  std::string t(mmddyyyy.substr(0, 10));
+  t.resize(10, ' ');
+  int month = 0;
+  for (size_t i = 0; i < 2 && IsDigit(t[i]); ++i) month = month * 10 + (t[i] - '0');
+  return t.substr(3, 2) + " " + DateWord(month) + " " + t.substr(6, 4);
+}
+
+namespace {
+
+// Whether a text is a date as MM-DD-YYYY with a month 01-12 and a day 01-31.
+bool IsSystemDate(std::string_view t) {
+  if (t.size() != 10 || t[2] != '-' || t[5] != '-') return false;
+  for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (!IsDigit(t[i])) return false;
+  }
+  int month = (t[0] - '0') * 10 + (t[1] - '0');
+  int day = (t[3] - '0') * 10 + (t[4] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+}  // namespace
+
+std::string TodayText() {
+  const char* fixed = std::getenv("BRISVANE_TODAY");
+  if (fixed != nullptr && IsSystemDate(fixed)) return DateTextFromSystemDate(fixed);
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%m-%d-%Y", &local);
+  return DateTextFromSystemDate(buffer);
+}
+
+std::string ByteToBits(int16_t value) {
+  int n = value;
+  std::string bits;
+  for (int weight = 128; weight >= 1; weight /= 2) {
+    if (n >= weight) {
+      bits += '1';
+      n -= weight;
+    } else {
+      bits += '0';
+    }
+  }
+  return bits;
+}
+
+uint16_t BitsToWord(std::string_view bits) {
+  if (bits.size() > 16) bits = bits.substr(bits.size() - 16);
+  std::string padded = std::string(16 - bits.size(), '0') + std::string(bits);
+  uint16_t word = 0;
+  for (size_t i = 0; i < 16; ++i) {
+    if (padded[i] == '1') word = uint16_t(word | (0x8000u >> i));
+  }
+  return word;
+}
+
+int16_t BitsToNumber(std::string_view bits) {
+  // Digits other than 0 and 1 count their value, so a long text of them can
+  // pass the 16-bit range: that is an overflow.
+  int64_t sum = 0;
+  size_t n = bits.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!IsDigit(bits[i]) || bits[i] == '0') continue;
+    size_t power = n - 1 - i;
+    if (power > 15) throw RunError{kErrOverflow, "bit text too long"};
+    sum += int64_t(bits[i] - '0') << power;
+    if (sum > 32767) throw RunError{kErrOverflow, "bit text too large"};
+  }
+  return int16_t(sum);
+}
+
+}  // namespace brisvane

@@ -1,0 +1,242 @@
+#include "paf/names.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/runerror.h"
+
+namespace brisvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One 21-byte node: left reference, text (NUL-ended when shorter than 17),
+// right reference.
+std::string Node(int left, std::string_view text, int right) {
+  std::string node(21, '\0');
+  node[0] = char(left & 255);
+  node[1] = char((left >> 8) & 255);
+  node.replace(2, std::min<size_t>(text.size(), 17), text.substr(0, 17));
+  node[19] = char(right & 255);
+  node[20] = char((right >> 8) & 255);
+  return node;
+}
+
+const char kMessage[] = "Name not found in NAME2.DAT.  Hit <Enter>";
+
+// A temporary database directory (ending in a backslash, as the program
+// holds it) with a NAME2.DAT written from nodes.
+struct NameFile : ::testing::Test {
+  std::string host;
+  std::string dir;
+  Console console;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/brisvane-names-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    host = pattern;
+    dir = host + "\\";
+    SetColour(console.screen, 7, 1);
+    ClearScreen(console.screen);
+  }
+  void TearDown() override { fs::remove_all(host); }
+
+  // Writes the nodes in order from node 0; `far` nodes go at their number.
+  void Write(const std::vector<std::string>& nodes,
+             const std::vector<std::pair<int, std::string>>& far = {}) {
+    std::ofstream out(host + "/NAME2.DAT", std::ios::binary);
+    for (const std::string& node : nodes) out << node;
+    for (const auto& [number, node] : far) {
+      out.seekp(std::streamoff(number) * 21);
+      out << node;
+    }
+  }
+
+  // A small tree of names and places, as built by hand:
+  //
+  //              1 Miller
+  //        2 Brown        3 SMITHSON
+  //     6 ""    4 Jones   5 Smith   7 \x8Eland
+  //       9 (16)  10(17) 40000      8 "Smith   "
+  //     11 "  Lead"      Kelly
+  void WriteTree() {
+    Write({Node(1, "NODE ZERO JUNK", 1),               // 0: never read
+           Node(2, "Miller", 3),                       // 1
+           Node(6, "Brown", 4),                        // 2
+           Node(5, "SMITHSON", 7),                     // 3
+           Node(10, "Jones", 40000),                   // 4
+           Node(0, "Smith", 8),                        // 5
+           Node(0, "", 9),                             // 6
+           Node(0, "\x8Eland", 0),                     // 7
+           Node(0, "Smith   ", 0),                     // 8
+           Node(11, "ABCDEFGHIJKLMNOP", 'Z'),          // 9: 16 characters
+           Node(0, "CCCCCCCCCCCCCCCCC", 'A'),          // 10: 17, no NUL
+           Node(0, "  Lead", 0)},                      // 11
+          {{40000, Node(0, "Kelly", 0)}});
+  }
+};
+
+TEST_F(NameFile, ReadsTheStoredTextWithoutTrailingBlanks) {
+  WriteTree();
+  const struct {
+    int32_t number;
+    const char* text;
+  } cases[] = {
+      {1, "Miller"},
+      {5, "Smith"},
+      {8, "Smith"},                  // trailing blanks removed
+      {6, ""},                       // NUL at byte 3
+      {9, "ABCDEFGHIJKLMNOP"},       // right field not joined
+      {10, "CCCCCCCCCCCCCCCCC"},     // the whole field
+      {11, "  Lead"},                // leading blanks kept
+      {7, "\x8Eland"},
+      {40000, "Kelly"},              // above 32767
+      {5000, ""},                    // past the end of the file
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadNameText(dir, c.number), c.text) << c.number;
+}
+
+TEST_F(NameFile, NumberZeroIsEmptyAndNeverOpensTheFile) {
+  WriteTree();
+  EXPECT_EQ(ReadNameText(dir, 0), "");
+  EXPECT_EQ(ReadNameText("/no/such/directory\\", 0), "");
+}
+
+TEST_F(NameFile, FindsTheNodeOfAText) {
+  WriteTree();
+  const struct {
+    const char* key;
+    int32_t node;
+  } cases[] = {
+      {"Miller", 1},                 // at the root
+      {"smith", 5},                  // both sides upper-cased
+      {"SMITH", 5},
+      {"smithson", 3},
+      {"Smith   ", 8},
+      {"jones", 4},
+      {"abcdefghijklmnop", 9},
+      {"ccccccccccccccccc", 10},
+      {"  lead", 11},
+      {"\x8Eland", 7},
+      {"KELLY", 40000},              // through a child reference above 32767
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindNameRecord(console, dir, c.key), c.node) << c.key;
+    EXPECT_EQ(RowText(console.screen, 23), std::string(80, ' ')) << c.key;
+  }
+}
+
+TEST_F(NameFile, TextNotInTheFileIsReportedAndGivesZero) {
+  WriteTree();
+  for (const char* key : {"Smit", "Smithsonian", "Zulu", "A", "\x84land", "Lead",
+                          "CCCCCCCCCCCCCCCCCA", "ABCDEFGHIJKLMNOPZ"}) {
+    PushKey(console, 13);
+    EXPECT_EQ(FindNameRecord(console, dir, key), 0) << key;
+    EXPECT_TRUE(console.script.empty()) << key;
+  }
+}
+
+// The descent compares the node's text with its trailing blanks: a node
+// "SMITH   " does not stop a search for Smith.
+TEST_F(NameFile, TrailingBlanksOfANodeTakePartInTheComparison) {
+  Write({Node(0, "", 0), Node(0, "SMITH   ", 0)});
+  PushKey(console, 13);
+  EXPECT_EQ(FindNameRecord(console, dir, "Smith"), 0);
+  EXPECT_EQ(FindNameRecord(console, dir, "smith   "), 1);
+}
+
+// A key that is a proper prefix of the node's text sorts before it.
+TEST_F(NameFile, PrefixGoesLeft) {
+  Write({Node(0, "", 0), Node(2, "SMITHSON", 3), Node(0, "SMITH", 0), Node(0, "SMITH", 0)});
+  EXPECT_EQ(FindNameRecord(console, dir, "Smith"), 2);
+}
+
+TEST_F(NameFile, MessageWaitsForAKeyInTheCurrentColoursThenIsCleared) {
+  WriteTree();
+  std::string before = std::string(79, 'x') + "y";
+  SetColour(console.screen, 14, 4);
+  Locate(console.screen, 23, 1);
+  WriteText(console.screen, before);
+  SetColour(console.screen, 7, 1);
+
+  // With no key to give, the wait stops the call: the screen shows what the
+  // user sees while the program waits.
+  EXPECT_THROW(FindNameRecord(console, dir, "Nobody"), ScriptExhausted);
+  std::string shown = kMessage;
+  EXPECT_EQ(RowText(console.screen, 23), shown + before.substr(shown.size()));
+  for (int column = 1; column <= int(shown.size()); ++column) {
+    const Cell& cell = CellAt(console.screen, 23, column);
+    EXPECT_EQ(cell.fg, 7) << column;
+    EXPECT_EQ(cell.bg, 1) << column;
+  }
+  EXPECT_EQ(CellAt(console.screen, 23, int(shown.size()) + 1).fg, 14);
+  EXPECT_EQ(console.screen.row, 23);
+  EXPECT_EQ(console.screen.column, int(shown.size()) + 1);
+
+  // Any key dismisses it; 60 columns are blanked and the rest stays.
+  PushKeys(console, "qz");
+  EXPECT_EQ(FindNameRecord(console, dir, "Nobody"), 0);
+  EXPECT_EQ(RowText(console.screen, 23), std::string(60, ' ') + before.substr(60));
+  for (int column = 1; column <= 60; ++column) {
+    EXPECT_EQ(CellAt(console.screen, 23, column).bg, 1) << column;
+  }
+  EXPECT_EQ(CellAt(console.screen, 23, 61).bg, 4);
+  ASSERT_EQ(console.script.size(), 1u);
+  EXPECT_EQ(console.script.front(), 'z');
+  EXPECT_TRUE(console.sounds.empty());
+}
+
+TEST_F(NameFile, FoundAtTheRootNeedsNoKey) {
+  WriteTree();
+  EXPECT_EQ(FindNameRecord(console, dir, "MILLER"), 1);
+  EXPECT_EQ(RowText(console.screen, 23), std::string(80, ' '));
+}
+
+// Links that lead back into the tree end the descent as not found.
+TEST_F(NameFile, LoopingTreeEndsAsNotFound) {
+  const std::vector<std::vector<std::string>> trees = {
+      {Node(0, "", 0), Node(2, "M", 2), Node(1, "C", 1)},
+      {Node(0, "", 0), Node(1, "M", 1)},
+      {Node(0, "", 0), Node(0, "M", 3), Node(0, "P", 1), Node(0, "R", 2)},
+  };
+  for (const auto& tree : trees) {
+    Write(tree);
+    for (const char* key : {"A", "Z", "N"}) {
+      PushKey(console, ' ');
+      EXPECT_EQ(FindNameRecord(console, dir, key), 0) << key;
+      EXPECT_TRUE(console.script.empty());
+    }
+  }
+}
+
+TEST_F(NameFile, EmptyFileHasNoNames) {
+  Write({});
+  PushKey(console, 13);
+  EXPECT_EQ(FindNameRecord(console, dir, "Smith"), 0);
+  EXPECT_EQ(ReadNameText(dir, 1), "");
+}
+
+TEST_F(NameFile, MissingFileIsFileNotFound) {
+  try {
+    ReadNameText(dir, 1);
+    ADD_FAILURE();
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.number, kErrFileNotFound);
+  }
+  EXPECT_THROW(FindNameRecord(console, dir, "Smith"), RunError);
+}
+
+TEST_F(NameFile, FindsTheFileWhateverItsCase) {
+  Write({Node(0, "", 0), Node(0, "Hall", 0)});
+  fs::rename(host + "/NAME2.DAT", host + "/name2.dat");
+  EXPECT_EQ(ReadNameText(dir, 1), "Hall");
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,74 @@
+#include "paf/notes.h"
+
+#include <algorithm>
+
+namespace brisvane {
+namespace {
+
+// Reads record `ref` and makes it the current one. Its link ends the chain
+// when it is 0 or leads to a record already read.
+void LoadRecord(NoteReader& reader, int32_t ref) {
+  uint8_t bytes[kNoteRecordLength];
+  ReadRecord(reader.file, ref, kNoteRecordLength, bytes);
+  reader.readRefs.insert(ref);
+  reader.nextRef = DecodeReference(bytes);
+  std::copy(bytes + 2, bytes + kNoteRecordLength, reader.text.begin());
+  reader.position = 0;
+  reader.lastRecord = reader.nextRef == 0 || reader.readRefs.count(reader.nextRef) != 0;
+}
+
+// Makes sure the current record has a byte at `position`, reading the next
+// record of the chain when this one is used up; false at the stream's end.
+bool HaveByte(NoteReader& reader) {
+  while (reader.position >= kNoteTextLength) {
+    if (reader.lastRecord) return false;
+    LoadRecord(reader, reader.nextRef);
+  }
+  return true;
+}
+
+}  // namespace
+
+void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef) {
+  reader = NoteReader{};
+  if (notesRef == 0) return;
+  reader.file = OpenForReading(std::string(databaseDir) + "NOTES2.DAT");
+  LoadRecord(reader, notesRef);
+  reader.flagState = 1;
+  reader.finished = false;
+}
+
+bool NextNoteLine(NoteReader& reader, std::string& line) {
+  line.clear();
+  if (reader.finished) return false;
+  if (reader.flagState != 0) {
+    if (!HaveByte(reader)) {
+      reader.finished = true;
+      return false;
+    }
+    uint8_t flag = reader.text[reader.position++];
+    bool tested = reader.flagState == 2;
+    reader.flagState = 0;
+    if (tested && flag == 1) return true;  // an empty line before the line
+  }
+  for (;;) {
+    if (!HaveByte(reader)) {
+      // Text after the last flag byte with no NUL to end it is one more line.
+      reader.finished = true;
+      return !line.empty();
+    }
+    uint8_t byte = reader.text[reader.position++];
+    if (byte == 0) {
+      // An empty line in the chain's last record ends the notes.
+      if (line.empty() && reader.lastRecord) {
+        reader.finished = true;
+        return false;
+      }
+      reader.flagState = 2;
+      return true;
+    }
+    line += char(byte);
+  }
+}
+
+}  // namespace brisvane

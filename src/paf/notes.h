@@ -1,0 +1,48 @@
+// NOTES2.DAT: an individual's notes as a chain of 256-byte records (bytes
+// 1-2 the next record's reference, 0 = end; 254 text bytes). The text of the
+// chain, joined, is a stream of lines: a flag byte, the characters, a NUL.
+// A later line's flag byte of 1 asks for an empty line before it; an empty
+// line whose NUL lies in the chain's last record ends the notes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "paf/dosfs.h"
+#include "paf/records.h"
+
+namespace brisvane {
+
+constexpr size_t kNoteTextLength = kNoteRecordLength - 2;
+
+// Reads the lines of one individual's notes, one at a time. It holds one
+// record and the line being gathered; each record of the chain is read
+// once, as the lines need it. NOTES2.DAT stays open as long as the reader.
+struct NoteReader {
+  DosFile file;
+  std::array<uint8_t, kNoteTextLength> text{};  // the current record's text
+  size_t position = kNoteTextLength;  // next byte of `text` to look at
+  int32_t nextRef = 0;                // the current record's successor
+  bool lastRecord = true;             // the current record ends the chain
+  std::unordered_set<int32_t> readRefs;  // records read, to stop a loop
+  int flagState = 0;     // next byte: 0 text, 1 the first (unread) flag,
+                         // 2 a flag to test
+  bool finished = true;  // no more lines
+};
+
+// Starts reading the notes that begin at record `notesRef` of NOTES2.DAT in
+// `databaseDir` (which ends with a backslash) and reads that record. For
+// `notesRef` 0 there are no lines and the file is not opened. A missing file
+// throws RunError 53 and a negative reference RunError 63. A reference past
+// the end of the file reads as a record of zeros. A chain whose link leads
+// back to a record already read ends at the record holding that link.
+void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef);
+
+// The next line to write, in order, the empty lines included; false when the
+// notes have ended. Control characters other than NUL are kept as stored.
+bool NextNoteLine(NoteReader& reader, std::string& line);
+
+}  // namespace brisvane
