@@ -217,6 +217,10 @@ int RunProgram(Console& console, const std::string& argument,
     status = FatalEnd(console, kErrOutOfMemory);
   } catch (const std::exception&) {
     status = FatalEnd(console, kErrIllegalFunctionCall);
+  } catch (const ScriptExhausted&) {
+    throw;  // a test's script ran out: the test fails
+  } catch (...) {
+    status = FatalEnd(console, kErrIllegalFunctionCall);
   }
   console.printerTrap = previousTrap;
   return status;

@@ -1,0 +1,123 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "console/console.h"
+#include "console/runerror.h"
+
+namespace brisvane {
+namespace {
+
+struct PrinterFile {
+  std::string dir;
+  std::string path;
+  PrinterFile() {
+    char pattern[] = "/tmp/brisvane-printer-XXXXXX";
+    dir = mkdtemp(pattern);
+    path = dir + "/lp";
+  }
+  ~PrinterFile() { std::system(("rm -rf '" + dir + "'").c_str()); }
+  std::string Bytes() const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+std::vector<int> trapCalls;
+void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber); }
+
+TEST(Printer, LinesEndInCrLfAndTheWidthBreaksLongLines) {
+  PrinterFile file;
+  Console console;
+  console.printer.device = file.path;
+  PrinterOpen(console);
+  PrinterSetWidth(console, 5);
+  PrinterSend(console, "\x0f");  // a printer code takes no column
+  PrinterLine(console, "abcdefgh");
+  PrinterLine(console, "12345");
+  PrinterSend(console, "\x0c\r\n");
+  PrinterClose(console);
+  EXPECT_EQ(file.Bytes(), "\x0f" "abcde\r\nfgh\r\n12345\r\n\x0c\r\n");
+}
+
+TEST(Printer, AppendsToWhatTheDeviceHeld) {
+  PrinterFile file;
+  std::ofstream(file.path) << "old";
+  Console console;
+  console.printer.device = file.path;
+  PrinterOpen(console);
+  PrinterLine(console, "new");
+  PrinterClose(console);
+  EXPECT_EQ(file.Bytes(), "oldnew\r\n");
+}
+
+TEST(Printer, AFailedLineGoesToTheTrapAndIsSentAgainWhole) {
+  PrinterFile file;
+  Console console;
+  console.printer.device = file.path;
+  console.printerTrap = RecordingTrap;
+  trapCalls.clear();
+  PrinterOpen(console);
+  PrinterLine(console, "first");
+  console.printer.injectFailures = 2;
+  console.printer.injectedError = kErrOutOfPaper;
+  PrinterLine(console, "second");
+  PrinterClose(console);
+  EXPECT_EQ(trapCalls, (std::vector<int>{27, 27}));
+  EXPECT_EQ(file.Bytes(), "first\r\nsecond\r\n");
+}
+
+TEST(Printer, WithoutATrapAFailureIsARunError) {
+  Console console;
+  console.printer.device = "/no/such/brisvane/printer/dir/lp";
+  try {
+    PrinterOpen(console);
+    FAIL() << "opened a printer that cannot exist";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number, kErrDeviceTimeout);
+  }
+}
+
+PrinterFile* reachable = nullptr;
+void TrapThatFixesThePrinter(Console& console, int errorNumber) {
+  trapCalls.push_back(errorNumber);
+  console.printer.device = reachable->path;
+}
+
+TEST(Printer, OpeningIsRetriedAfterTheTrap) {
+  PrinterFile file;
+  reachable = &file;
+  trapCalls.clear();
+  Console console;
+  console.printer.device = "/no/such/brisvane/printer/dir/lp";
+  console.printerTrap = TrapThatFixesThePrinter;
+  PrinterOpen(console);
+  PrinterLine(console, "ok");
+  PrinterClose(console);
+  EXPECT_EQ(trapCalls, (std::vector<int>{24}));
+  EXPECT_EQ(file.Bytes(), "ok\r\n");
+}
+
+TEST(Printer, OutOfPaperIsErrorTwentySeven) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  Console console;
+  console.printer.device = "/dev/full";
+  PrinterOpen(console);
+  try {
+    PrinterLine(console, "x");
+    FAIL() << "wrote to a full device";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number, kErrOutOfPaper);
+  }
+  PrinterClose(console);
+}
+
+}  // namespace
+}  // namespace brisvane
