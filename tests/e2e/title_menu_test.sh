@@ -5,133 +5,12 @@
 #
 # Usage: title_menu_test.sh BRISVANE_BINARY [BUILD_DIR]
 
-set -u
-
-binary=${1:-}
-if [[ -z $binary ]]; then
-  echo "FAIL: usage: $0 BRISVANE_BINARY [BUILD_DIR]" >&2
-  exit 2
-fi
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux not found"
-  exit 0
-fi
-if [[ ! -x $binary ]]; then
-  echo "FAIL: no program at $binary" >&2
-  exit 1
-fi
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-
-# Characters are counted as characters, not bytes, below.
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/brisvane-e2e.XXXXXX")
-socket=$work/tmux.sock
-screen_file=$work/screen.txt
-
-tm() { tmux -u -f /dev/null -S "$socket" "$@"; }
-
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [[ -s $screen_file ]]; then
-    echo "--- pane at the time of failure:" >&2
-    cat "$screen_file" >&2
-    echo "---" >&2
-  fi
-  exit 1
-}
-
-# The pane's text, one line per row (also kept for the failure report).
-capture() {
-  tm capture-pane -p -t brisvane:0.0 >"$screen_file" 2>/dev/null
-}
-
-# Row $1 of the last capture (rows count from 1).
-row_text() {
-  sed -n "${1}p" "$screen_file"
-}
-
-# Polls the pane up to $2 tenths of a second until row $1 matches the
-# extended regular expression $3. True when it did.
-wait_for_row() {
-  local row=$1 tries=$2 pattern=$3
-  local i
-  for ((i = 0; i < tries; i++)); do
-    capture && [[ $(row_text "$row") =~ $pattern ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# The text of row $1 from column $2, $3 characters long.
-text_at() {
-  local line
-  line=$(row_text "$1")
-  printf '%s' "${line:$(($2 - 1)):$3}"
-}
-
-# The colours of the cell at row $1, column $2 as "FG;BG" in terminal colour
-# codes (30-37 and 90-97 foreground, 40-47 and 100-107 background, 39 and
-# 49 the defaults, 38:5:N and 48:5:N for 256-colour numbers). tmux carries
-# the colours over from one row to the next, so the capture is read from
-# its first row.
-style_at() {
-  local want_row=$1 want_column=$2
-  local fg=39 bg=49 row=0 column ch sequence
-  local -a codes
-  local line esc=$'\e'
-  while IFS= read -r line; do
-    row=$((row + 1))
-    column=0
-    while [[ -n $line ]]; do
-      if [[ ${line:0:2} == "$esc[" ]]; then
-        sequence=${line:2}
-        sequence=${sequence%%m*}
-        line=${line:$((${#sequence} + 3))}
-        IFS=';' read -r -a codes <<<"$sequence"
-        [[ ${#codes[@]} -eq 0 ]] && codes=(0)
-        local k=0
-        while ((k < ${#codes[@]})); do
-          local code=${codes[k]:-0}
-          case $code in
-            0) fg=39 bg=49 ;;
-            3[0-7] | 39 | 9[0-7]) fg=$code ;;
-            4[0-7] | 49 | 10[0-7]) bg=$code ;;
-            38) fg="38:5:${codes[k + 2]:-}"; k=$((k + 2)) ;;
-            48) bg="48:5:${codes[k + 2]:-}"; k=$((k + 2)) ;;
-          esac
-          k=$((k + 1))
-        done
-        continue
-      fi
-      ch=${line:0:1}
-      line=${line:1}
-      column=$((column + 1))
-      if ((row == want_row && column == want_column)); then
-        printf '%s;%s' "$fg" "$bg"
-        return 0
-      fi
-    done
-    ((row == want_row)) && break
-  done < <(tm capture-pane -p -e -t brisvane:0.0)
-  printf 'none'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" || exit 1
+e2e_init "$@"
 
 # --- start -------------------------------------------------------------
 
-tm new-session -d -s brisvane -x 80 -y 25 \
-  "cd '$work' && env TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8 '$binary'; echo EXIT=\$?; sleep 5" ||
-  fail "tmux could not start a session"
-tm set-option -t brisvane status off >/dev/null 2>&1
-
-size=$(tm display-message -p -t brisvane:0.0 '#{pane_width}x#{pane_height}')
-[[ $size == 80x25 ]] || fail "the pane is $size, not 80x25"
+start_program
 
 # The menu is the last thing drawn: wait for its footer (up to 10 s).
 wait_for_row 17 100 '<Character>' ||
@@ -184,7 +63,7 @@ item='30;47'
 [[ $(style_at 12 22) == "$bar" ]] || fail "the bar is not on item 1 (row 12 has $(style_at 12 22))"
 [[ $(style_at 13 22) == "$item" ]] || fail "item 2 is not in the item colours (row 13 has $(style_at 13 22))"
 
-tm send-keys -t brisvane:0.0 Down
+send_key Down
 moved=0
 for ((i = 0; i < 30; i++)); do
   if [[ $(style_at 13 22) == "$bar" && $(style_at 12 22) == "$item" ]]; then
@@ -198,20 +77,7 @@ capture
 
 # --- leaving -----------------------------------------------------------
 
-tm send-keys -t brisvane:0.0 0
-ended=0
-for ((i = 0; i < 50; i++)); do
-  capture
-  if grep -q '^EXIT=' "$screen_file"; then
-    ended=1
-    break
-  fi
-  sleep 0.1
-done
-((ended)) || fail "the program did not end within 5 seconds of \"0\""
-status=$(grep -o '^EXIT=[0-9]*' "$screen_file" | head -n 1)
-[[ $status == EXIT=0 ]] || fail "the program ended with ${status#EXIT=}, not 0"
-grep -q "$shade" "$screen_file" && fail "the program's screen is still on view after it ended"
+expect_clean_exit "the database location menu"
 
 echo "PASS: title screen, database location menu, bar movement and exit"
 exit 0
