@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/terminal.h"
-
+#include "flow/batch.h"
 #include "flow/flow.h"
 
 namespace {
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     std::printf("brisvane %s\n", BRISVANE_VERSION);
     return 0;
   }
-  if (false) {
-    return 2;
+  if (!args.empty() && args[0] == "--worksheet") {
+    return brisvane::RunBatch(std::vector<std::string>(args.begin() + 1, args.end()));
   }
 
   std::string tail;

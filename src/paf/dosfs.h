@@ -76,4 +76,8 @@ void ReplaceFile(std::string_view dosPath, std::string_view content);
 // Deletes a file.
 void DeleteFile(std::string_view dosPath);
 
+// Creates a new empty file of a unique name in $TMPDIR (or /tmp) and
+// returns its host path; the caller deletes it.
+std::string CreateScratchFile();
+
 }  // namespace brisvane

@@ -1,0 +1,217 @@
+#include "flow/batch.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/runerror.h"
+#include "console/text.h"
+#include "flow/rinlist.h"
+#include "flow/settings_file.h"
+#include "paf/dosfs.h"
+#include "paf/records.h"
+#include "worksheet/worksheet.h"
+
+namespace brisvane {
+namespace {
+
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
+}
+
+std::string Describe(const RunError& error) {
+  std::string text = "error number " + std::to_string(error.number);
+  if (!error.detail.empty()) text += " (" + error.detail + ")";
+  return text;
+}
+
+// Lines of a text as a line reader sees them: a last line without a line
+// end counts.
+size_t LineCount(std::string_view text) {
+  size_t lines = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    ++lines;
+    if (end == std::string_view::npos) break;
+    pos = end + 1;
+  }
+  return lines;
+}
+
+// One RIN to write, and where it came from.
+struct BatchRin {
+  int32_t rin = 0;
+  bool fromList = false;
+  bool valid = true;
+  std::string text;  // as given, for messages
+};
+
+struct BatchOptions {
+  std::string output;       // empty: standard output
+  bool printer = false;
+  std::string rinList;      // empty: none
+  std::string directory;
+  std::vector<BatchRin> rins;
+};
+
+bool ParseOptions(const std::vector<std::string>& arguments,
+                  BatchOptions& options) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (arg == "--output" || arg == "--rin-list") {
+      if (i + 1 >= arguments.size()) {
+        Complain(arg + " needs a file name");
+        return false;
+      }
+      (arg == "--output" ? options.output : options.rinList) = arguments[++i];
+    } else if (arg == "--printer") {
+      options.printer = true;
+    } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+      Complain("unknown option " + arg);
+      return false;
+    } else if (options.directory.empty()) {
+      options.directory = arg;
+    } else {
+      BatchRin entry;
+      entry.text = arg;
+      entry.valid = !arg.empty() && ParseNumberLine(arg, entry.rin);
+      options.rins.push_back(entry);
+    }
+  }
+  if (options.directory.empty()) {
+    Complain("--worksheet needs the database directory");
+    return false;
+  }
+  return true;
+}
+
+// A scratch file, deleted at the end.
+struct ScratchOutput {
+  std::string path;
+  ~ScratchOutput() {
+    if (path.empty()) return;
+    try {
+      DeleteFile(path);
+    } catch (const RunError&) {
+    }
+  }
+};
+
+// Moves what the scratch file holds to standard output and empties it.
+void CopyToStandardOutput(const std::string& path) {
+  std::string bytes = ReadWholeFile(path);
+  ReplaceFile(path, "");
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    throw RunError{kErrDeviceIO, "standard output"};
+  }
+}
+
+// The printer port takes a host path; the output file is a DOS path.
+std::string OutputHostPath(const std::string& path) {
+  try {
+    return HostPath(path);
+  } catch (const RunError&) {
+    return path;
+  }
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& arguments) {
+  BatchOptions options;
+  if (!ParseOptions(arguments, options)) return 2;
+
+  std::string dir = options.directory;
+  if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  if (!DirectoryExists(dir)) {
+    Complain("the directory " + options.directory + " does not exist");
+    return 2;
+  }
+  WorksheetSettings settings;
+  try {
+    if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
+    settings.individualCount = ReadRecordCount(dir, "INDIV2.DAT");
+    settings.marriageCount = ReadRecordCount(dir, "MARR2.DAT");
+  } catch (const RunError&) {
+    Complain("the directory " + options.directory +
+             " does not contain a PAF database");
+    return 2;
+  }
+
+  try {
+    if (FileExists(dir + "KELDOR.CFG") &&
+        LineCount(ReadWholeFile(dir + "KELDOR.CFG")) >= 12) {
+      ReadSettingsFile(dir, settings);
+    }
+    if (!options.rinList.empty()) {
+      std::string text = ReadWholeFile(options.rinList);
+      for (const RinListEntry& entry : ParseRinList(text)) {
+        if (entry.empty) continue;  // an empty line writes nothing
+        BatchRin rin;
+        rin.rin = entry.rin;
+        rin.valid = entry.valid;
+        rin.fromList = true;
+        rin.text = std::to_string(entry.rin);
+        options.rins.push_back(rin);
+      }
+    }
+  } catch (const RunError& error) {
+    Complain("cannot read " +
+             (options.rinList.empty() ? std::string("KELDOR.CFG")
+                                      : options.rinList) +
+             ": " + Describe(error));
+    return 2;
+  }
+
+  settings.databaseDir = PadOrCut(dir, 60);
+  settings.outputTarget = options.printer ? kOutputPrinter : kOutputFile;
+  // For standard output each worksheet is written to a scratch file and
+  // then copied out, so that the bytes follow whatever the stream held.
+  ScratchOutput scratch;
+  std::string destination = options.output;
+  try {
+    if (destination.empty()) destination = scratch.path = CreateScratchFile();
+  } catch (const RunError& error) {
+    Complain("cannot make a scratch file: " + Describe(error));
+    return 2;
+  }
+  settings.outputFile = destination;
+
+  Console console;  // headless: nothing is shown, no key is asked for
+  console.printer.device = OutputHostPath(destination);
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  bool allWritten = true;
+  for (const BatchRin& entry : options.rins) {
+    if (!entry.valid) {
+      Complain("\"" + entry.text + "\" is not a RIN; skipped");
+      allWritten = false;
+      continue;
+    }
+    if (entry.rin < 1 || entry.rin > settings.individualCount) {
+      Complain("RIN " + entry.text + " is not in the database (RINs run from 1 to " +
+               std::to_string(settings.individualCount) + "); skipped");
+      allWritten = false;
+      continue;
+    }
+    try {
+      ReadIndividual(dir, entry.rin, individual);
+      if (individual.sex == 'D') {
+        Complain("RIN " + entry.text + " is a deleted record; skipped");
+        allWritten = false;
+        continue;
+      }
+      WriteWorksheet(console, settings, entry.rin, individual, marriage);
+      if (!scratch.path.empty()) CopyToStandardOutput(scratch.path);
+    } catch (const RunError& error) {
+      PrinterClose(console);
+      Complain("RIN " + entry.text + ": " + Describe(error));
+      allWritten = false;
+    }
+  }
+  return allWritten ? 0 : 1;
+}
+
+}  // namespace brisvane

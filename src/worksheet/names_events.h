@@ -1,0 +1,49 @@
+// The texts a worksheet builds for every person and marriage: the full name
+// of an individual, the four event lines (birth, christening, death,
+// burial) and the place text of an event or a marriage. Names and places are
+// looked up in NAME2.DAT of `databaseDir` (ending with a backslash), one
+// read per text; missing parts are runs of underscores, so a printed sheet
+// has room to fill them in by hand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "paf/records.h"
+
+namespace brisvane {
+
+// Stands for a missing first given name: 16 underscores and a blank.
+inline constexpr std::string_view kMissingGivenName = "________________ ";
+// Stands for a missing place part 1, 2 or 3: 12 underscores.
+inline constexpr std::string_view kMissingPlacePart = "____________";
+
+// The given names in order, the surname in capitals, then the title,
+// separated by single blanks, with no blanks at the end. A given name counts
+// as missing when its text is empty; a missing first given name is written
+// as kMissingGivenName. The title is written when its reference is not 0.
+std::string FullName(std::string_view databaseDir, const IndividualRecord& individual);
+
+// The place text of four place references: parts 1 to 3 each the text of
+// its reference, or kMissingPlacePart for a reference of 0, joined by ", ";
+// then ", " and part 4 only when its reference is not 0. A reference whose
+// record has no text gives an empty part.
+std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]);
+
+// The place text of event 1 (birth), 2 (christening), 3 (death) or 4
+// (burial) of the individual. Any other event number gives an empty text.
+std::string EventPlaceText(std::string_view databaseDir,
+                           const IndividualRecord& individual, int event);
+
+// The place text of the marriage.
+std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage);
+
+// The birth, christening, death and burial lines: label ("Birth:",
+// "Christening:", "Death:", "Burial:"), the decoded date (which begins with
+// a blank), " at ", the place text. " at " and the place are always there.
+std::array<std::string, 4> EventLines(std::string_view databaseDir,
+                                      const IndividualRecord& individual);
+
+}  // namespace brisvane

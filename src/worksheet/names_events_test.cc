@@ -1,0 +1,136 @@
+#include "worksheet/names_events.h"
+
+#include <gtest/gtest.h>
+
+#include "pafmake/pafmake.h"
+
+namespace brisvane {
+namespace {
+
+// One person per naming or place situation (the description is UTF-8; the
+// database holds code page 437). Node texts that exist but are empty come
+// from quoted empty texts.
+constexpr const char* kPeople = R"(
+individual 1
+  given John Henry
+  surname smith
+  title Jr
+  birth 5 Jan 1890 @ Dayton, , Ohio
+individual 2
+  surname Smith
+  christening @ , , , France
+individual 3
+  given Mary
+  surname ""
+  death ABT 1901 @ Lyon, , Rhône, France
+individual 4
+  given - Henry
+  surname Smith
+individual 5
+  given "" - Paul
+  surname Brändli
+  title ""
+individual 6
+  given "Mary Ann" "" Lou
+  surname Smith
+  birth @ Graz
+marriage 1
+  husband 1
+  wife 3
+  married 3 Jun 1911 @ Dayton, Montgomery, Ohio, USA
+marriage 2
+  husband 4
+  wife 6
+  married SUBMITTED
+)";
+
+struct NamesEventsTest : ::testing::Test {
+  static void SetUpTestSuite() {
+    database = new TempDatabase(MakeTempDatabase(kPeople));
+  }
+  static void TearDownTestSuite() {
+    delete database;
+    database = nullptr;
+  }
+  static IndividualRecord Person(int32_t rin) {
+    IndividualRecord person;
+    ReadIndividual(database->dir, rin, person);
+    return person;
+  }
+  static TempDatabase* database;
+};
+TempDatabase* NamesEventsTest::database = nullptr;
+
+const std::string kNoPlace = "____________, ____________, ____________";
+
+struct NameCase {
+  int32_t rin;
+  std::string name;
+};
+
+TEST_F(NamesEventsTest, FullNames) {
+  const NameCase cases[] = {
+      {1, "John Henry SMITH Jr"},
+      {2, "________________ SMITH"},         // no given names
+      {3, "Mary"},                           // blank before the empty surname goes
+      {4, "________________ Henry SMITH"},   // second given name without a first
+      {5, "________________ Paul BR\x84NDLI"},  // empty first text; only a-z capitalised
+      {6, "Mary Ann Lou SMITH"},             // empty second text leaves no gap
+  };
+  for (const NameCase& c : cases) {
+    EXPECT_EQ(FullName(database->dir, Person(c.rin)), c.name) << "RIN " << c.rin;
+  }
+}
+
+TEST_F(NamesEventsTest, EventLinesOfEachShape) {
+  struct Case {
+    int32_t rin;
+    std::array<std::string, 4> lines;
+  } cases[] = {
+      {1,
+       {"Birth: 5 Jan 1890 at Dayton, ____________, Ohio",
+        "Christening: ___ ____ _____ at " + kNoPlace,
+        "Death: ___ ____ _____ at " + kNoPlace,
+        "Burial: ___ ____ _____ at " + kNoPlace}},
+      {2,
+       {"Birth: ___ ____ _____ at " + kNoPlace,
+        "Christening: ___ ____ _____ at " + kNoPlace + ", France",  // part 4 only
+        "Death: ___ ____ _____ at " + kNoPlace,
+        "Burial: ___ ____ _____ at " + kNoPlace}},
+      {3,
+       {"Birth: ___ ____ _____ at " + kNoPlace,
+        "Christening: ___ ____ _____ at " + kNoPlace,
+        "Death: ABT  ___ ____ 1901 at Lyon, ____________, Rh\x93ne, France",
+        "Burial: ___ ____ _____ at " + kNoPlace}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EventLines(database->dir, Person(c.rin)), c.lines) << "RIN " << c.rin;
+  }
+}
+
+TEST_F(NamesEventsTest, ReferenceToAnEmptyTextGivesAnEmptyPart) {
+  // Part 2 names the node of RIN 3's empty surname: present but empty.
+  IndividualRecord person = Person(6);
+  person.birthPlace[1] = Person(3).surnameRef;
+  ASSERT_NE(person.birthPlace[1], 0);
+  EXPECT_EQ(EventPlaceText(database->dir, person, 1), "Graz, , ____________");
+}
+
+TEST_F(NamesEventsTest, EventPlaceTextByNumber) {
+  IndividualRecord person = Person(3);
+  EXPECT_EQ(EventPlaceText(database->dir, person, 1), kNoPlace);
+  EXPECT_EQ(EventPlaceText(database->dir, person, 3), "Lyon, ____________, Rh\x93ne, France");
+  EXPECT_EQ(EventPlaceText(database->dir, person, 0), "");
+  EXPECT_EQ(EventPlaceText(database->dir, person, 5), "");
+}
+
+TEST_F(NamesEventsTest, MarriagePlaces) {
+  MarriageRecord marriage;
+  ReadMarriage(database->dir, 1, marriage);
+  EXPECT_EQ(MarriagePlaceText(database->dir, marriage), "Dayton, Montgomery, Ohio, USA");
+  ReadMarriage(database->dir, 2, marriage);
+  EXPECT_EQ(MarriagePlaceText(database->dir, marriage), kNoPlace);
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,145 @@
+#include "worksheet/output.h"
+
+#include "console/printer.h"
+#include "console/text.h"
+
+namespace brisvane {
+
+LineOutput::~LineOutput() {
+  if (printerOpen) PrinterClose(console);
+}
+
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings) {
+  out.target = settings.outputTarget;
+  out.leftMargin = settings.leftMargin;
+  out.topMargin = settings.topMargin;
+  out.pageLimit = settings.paperHeight - settings.bottomMargin;
+  out.lineCounter = 0;
+  if (out.target == kOutputFile) {
+    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.fileLine.clear();
+    out.fileColumn = 1;
+  } else if (out.target == kOutputPrinter) {
+    PrinterOpen(out.console);
+    out.printerOpen = true;
+  }
+}
+
+void CloseOutput(LineOutput& out) {
+  if (out.target == kOutputFile) {
+    out.file = DosFile();
+  } else if (out.printerOpen) {
+    PrinterClose(out.console);
+    out.printerOpen = false;
+  }
+}
+
+int OutputColumn(const LineOutput& out) {
+  switch (out.target) {
+    case kOutputPrinter: return out.console.printer.column + 1;
+    case kOutputFile: return out.fileColumn;
+    default: return out.console.screen.column;
+  }
+}
+
+void PutText(LineOutput& out, std::string_view text) {
+  switch (out.target) {
+    case kOutputPrinter:
+      PrinterSend(out.console, text);
+      break;
+    case kOutputFile:
+      out.fileLine += text;
+      out.fileColumn += static_cast<int>(text.size());
+      break;
+    default:
+      WriteText(out.console.screen, text);
+  }
+}
+
+void EndLine(LineOutput& out) {
+  switch (out.target) {
+    case kOutputPrinter:
+      PrinterSend(out.console, "\r\n");
+      break;
+    case kOutputFile:
+      out.fileLine += "\r\n";
+      WriteAll(out.file, out.fileLine);
+      out.fileLine.clear();
+      out.fileColumn = 1;
+      break;
+    default:
+      NewLine(out.console.screen);
+  }
+}
+
+void TabTo(LineOutput& out, int column) {
+  int now = OutputColumn(out);
+  if (now > column) {
+    if (out.target == kOutputFile) {
+      // A line end inside the file line: the rest is one more line.
+      out.fileLine += "\r\n";
+      out.fileColumn = 1;
+    } else {
+      EndLine(out);
+    }
+    now = 1;
+  }
+  if (now < column) PutText(out, std::string(static_cast<size_t>(column - now), ' '));
+}
+
+void MarginTab(LineOutput& out) {
+  if (out.target == kOutputPrinter && out.leftMargin > 0) TabTo(out, out.leftMargin);
+}
+
+void PutLine(LineOutput& out, std::string_view text) {
+  switch (out.target) {
+    case kOutputPrinter: {
+      std::string line;
+      if (!text.empty() && out.leftMargin > 0) {
+        int now = OutputColumn(out);
+        if (now > out.leftMargin) {
+          line = "\r\n";
+          now = 1;
+        }
+        if (now < out.leftMargin) line.append(static_cast<size_t>(out.leftMargin - now), ' ');
+      }
+      line += text;
+      PrinterLine(out.console, line);
+      break;
+    }
+    case kOutputFile:
+      PutText(out, text);
+      EndLine(out);
+      break;
+    default:
+      WriteLine(out.console.screen, text);
+  }
+}
+
+void SendCodes(LineOutput& out, std::string_view bytes) {
+  if (out.target == kOutputPrinter) PrinterSend(out.console, bytes);
+}
+
+void PageBreak(LineOutput& out) {
+  if (out.target != kOutputPrinter) return;
+  PrinterLine(out.console, "\f");
+  for (int i = 0; i < out.topMargin; ++i) PrinterLine(out.console, "");
+  out.lineCounter = out.topMargin;
+}
+
+void PutBlock(LineOutput& out, const std::vector<std::string>& lines) {
+  int size = static_cast<int>(lines.size());
+  if (out.target == kOutputPrinter && out.lineCounter + size >= out.pageLimit) {
+    PageBreak(out);
+  }
+  for (const std::string& line : lines) PutLine(out, line);
+  if (out.target == kOutputPrinter) out.lineCounter += size;
+}
+
+void CountLines(LineOutput& out, int n) {
+  if (out.target != kOutputPrinter) return;
+  out.lineCounter += n;
+  if (out.lineCounter >= out.pageLimit) PageBreak(out);
+}
+
+}  // namespace brisvane

@@ -1,0 +1,88 @@
+// The line output of a worksheet to its destination: the screen (through
+// the screen model; it scrolls, there is no paging), the printer (left
+// margin, line counter, page limit, page breaks) or a text file opened for
+// appending. Lines on the printer and in the file end in CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "paf/dosfs.h"
+#include "worksheet/settings.h"
+
+namespace brisvane {
+
+// One worksheet's output while it is written. The printer fields are used
+// for the printer only: `lineCounter` counts the lines on the current page,
+// top margin included, against `pageLimit` (paper height less the bottom
+// margin).
+struct LineOutput {
+  Console& console;
+  int target = kOutputScreen;  // an OutputTarget
+  DosFile file;                // the open output file (file destination)
+  std::string fileLine;        // the file line being put together
+  int fileColumn = 1;          // 1-based column of the next byte in it
+  bool printerOpen = false;
+  int leftMargin = 0;
+  int topMargin = 0;
+  int pageLimit = 0;
+  int lineCounter = 0;
+
+  explicit LineOutput(Console& c) : console(c) {}
+  LineOutput(const LineOutput&) = delete;
+  LineOutput& operator=(const LineOutput&) = delete;
+  ~LineOutput();  // closes the printer when it is still open
+};
+
+// Takes the destination and the printer layout from the settings and opens
+// the destination: the output file (`outputFile`, trailing blanks removed,
+// created when missing) for appending, or the printer port. Nothing is
+// written. Open failures are RunErrors (the printer's go through its trap).
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings);
+
+// Closes the file or the printer. The screen needs nothing.
+void CloseOutput(LineOutput& out);
+
+// The 1-based column at which the next character of the current line goes.
+int OutputColumn(const LineOutput& out);
+
+// Writes text on the current line, without a line end.
+void PutText(LineOutput& out, std::string_view text);
+
+// Tab to column n: blanks up to column n when the line is before it; a line
+// end and blanks up to column n on the new line when it is beyond; nothing
+// at n.
+void TabTo(LineOutput& out, int column);
+
+// Ends the current line.
+void EndLine(LineOutput& out);
+
+// On the printer, when the left margin is above 0, a tab to the margin
+// column; nothing elsewhere.
+void MarginTab(LineOutput& out);
+
+// Writes one whole line. On the printer a line that has text gets the left
+// margin first, and the line is sent as one piece (sent again whole after a
+// printer failure). Nothing is counted.
+void PutLine(LineOutput& out, std::string_view text);
+
+// Printer only: raw bytes (printer codes, form feeds), no line end, no
+// margin. Nothing on other destinations.
+void SendCodes(LineOutput& out, std::string_view bytes);
+
+// Printer only: a form feed and a line end, then `topMargin` empty lines;
+// the line counter becomes `topMargin`.
+void PageBreak(LineOutput& out);
+
+// Writes a block of lines kept on one page: on the printer a page break
+// comes first when the line counter plus the block's size is at least the
+// page limit, and the size is added after the block.
+void PutBlock(LineOutput& out, const std::vector<std::string>& lines);
+
+// Printer only: adds n written lines to the counter, then a page break when
+// the counter has reached the page limit.
+void CountLines(LineOutput& out, int n);
+
+}  // namespace brisvane

@@ -1,0 +1,228 @@
+#include "worksheet/output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/runerror.h"
+
+namespace brisvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A console whose printer is a file in a fresh directory, and settings for
+// a page of 66 lines with margins of 6.
+struct OutputTest : ::testing::Test {
+  Console console;
+  WorksheetSettings settings;
+  std::string dir;
+
+  OutputTest() {
+    std::string pattern = (fs::temp_directory_path() / "output_test.XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    console.printer.device = dir + "/printer";
+    settings.outputFile = dir + "/PRINT.DAT";
+  }
+  ~OutputTest() override { fs::remove_all(dir); }
+
+  std::string Printed() const { return ReadHostFile(console.printer.device); }
+};
+
+TEST_F(OutputTest, PrinterLinesGetTheLeftMarginOnlyWhenTheyHaveText) {
+  settings.outputTarget = kOutputPrinter;
+  settings.leftMargin = 5;
+  {
+    LineOutput out(console);
+    OpenOutput(out, settings);
+    PutLine(out, "abc");
+    PutLine(out, "");
+    PutLine(out, "de");
+    CloseOutput(out);
+  }
+  EXPECT_EQ(Printed(), "    abc\r\n\r\n    de\r\n");
+}
+
+TEST_F(OutputTest, MarginOfOneOrZeroAddsNothing) {
+  settings.outputTarget = kOutputPrinter;
+  for (int margin : {0, 1}) {
+    settings.leftMargin = static_cast<int16_t>(margin);
+    LineOutput out(console);
+    OpenOutput(out, settings);
+    PutLine(out, "x");
+  }
+  EXPECT_EQ(Printed(), "x\r\nx\r\n");
+}
+
+// The block check: a page break comes first when counter + size reaches the
+// limit (66 - 6 = 60).
+struct BlockCase {
+  int counter;
+  int size;
+  bool breaks;
+};
+
+class BlockBoundaryTest : public OutputTest,
+                          public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockBoundaryTest, BreaksWhenTheBlockWouldReachTheLimit) {
+  const BlockCase& c = GetParam();
+  settings.outputTarget = kOutputPrinter;
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  out.lineCounter = c.counter;
+  PutBlock(out, std::vector<std::string>(static_cast<size_t>(c.size), "L"));
+  std::string lines;
+  for (int i = 0; i < c.size; ++i) lines += "L\r\n";
+  std::string expected = c.breaks ? "\f\r\n" + std::string("\r\n\r\n\r\n\r\n\r\n\r\n") + lines
+                                  : lines;
+  EXPECT_EQ(Printed(), expected);
+  EXPECT_EQ(out.lineCounter, (c.breaks ? 6 : c.counter) + c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockBoundaryTest,
+                         ::testing::Values(BlockCase{52, 7, false},  // 59 < 60
+                                           BlockCase{53, 7, true},   // 60 reaches it
+                                           BlockCase{53, 6, false},
+                                           BlockCase{54, 6, true},
+                                           BlockCase{58, 1, false},
+                                           BlockCase{59, 1, true},
+                                           BlockCase{58, 2, true}));
+
+TEST_F(OutputTest, PageBreakWithTopMarginZeroIsTheFormFeedAlone) {
+  settings.outputTarget = kOutputPrinter;
+  settings.topMargin = 0;
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  out.lineCounter = 57;
+  PutBlock(out, {"a", "b", "c"});
+  EXPECT_EQ(out.lineCounter, 3);
+  // Checked afresh against the limit from 0.
+  out.lineCounter = 56;
+  PutBlock(out, {"d", "e", "f"});
+  EXPECT_EQ(Printed(), "\f\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
+  EXPECT_EQ(out.lineCounter, 59);
+}
+
+TEST_F(OutputTest, CountedLinesBreakOnceTheLimitIsReached) {
+  settings.outputTarget = kOutputPrinter;
+  settings.topMargin = 2;
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  out.lineCounter = 58;
+  PutLine(out, "n1");
+  CountLines(out, 1);  // 59: no break
+  PutLine(out, "n2");
+  CountLines(out, 1);  // 60: break
+  EXPECT_EQ(Printed(), "n1\r\nn2\r\n\f\r\n\r\n\r\n");
+  EXPECT_EQ(out.lineCounter, 2);
+}
+
+TEST_F(OutputTest, TabsMoveToTheColumnOrStartANewLine) {
+  settings.outputTarget = kOutputPrinter;
+  settings.leftMargin = 12;
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  MarginTab(out);
+  PutText(out, "RIN:  7 ");   // now at column 20
+  TabTo(out, 20);             // nothing
+  PutText(out, "Sex: M");
+  TabTo(out, 20);             // beyond: new line, padded
+  PutText(out, "x");
+  EndLine(out);
+  EXPECT_EQ(Printed(), std::string(11, ' ') + "RIN:  7 Sex: M\r\n" +
+                           std::string(19, ' ') + "x\r\n");
+}
+
+TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
+  settings.outputTarget = kOutputPrinter;
+  settings.leftMargin = 3;
+  {
+    LineOutput out(console);
+    OpenOutput(out, settings);
+    SendCodes(out, "\x0f");
+    PutLine(out, "a");
+  }
+  EXPECT_EQ(Printed(), "\x0f  a\r\n");
+  settings.outputTarget = kOutputFile;
+  {
+    LineOutput out(console);
+    OpenOutput(out, settings);
+    SendCodes(out, "\x0f");
+    PageBreak(out);
+    PutBlock(out, {"a"});
+    CloseOutput(out);
+  }
+  EXPECT_EQ(ReadHostFile(dir + "/PRINT.DAT"), "a\r\n");
+}
+
+std::vector<int> trapCalls;
+void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber); }
+
+TEST_F(OutputTest, AFailedPrinterLineIsSentAgainWhole) {
+  settings.outputTarget = kOutputPrinter;
+  settings.leftMargin = 3;
+  trapCalls.clear();
+  console.printerTrap = RecordingTrap;
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  PutLine(out, "first");
+  console.printer.injectFailures = 1;
+  console.printer.injectedError = kErrOutOfPaper;
+  PutLine(out, "second");
+  PutLine(out, "third");
+  EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});
+  EXPECT_EQ(Printed(), "  first\r\n  second\r\n  third\r\n");
+}
+
+TEST_F(OutputTest, FileLinesAreAppendedWithCrLf) {
+  {
+    std::ofstream before(dir + "/PRINT.DAT", std::ios::binary);
+    before << "old\r\n";
+  }
+  settings.outputTarget = kOutputFile;
+  settings.leftMargin = 10;  // printer only
+  settings.outputFile = dir + "/print.dat" + std::string(30, ' ');
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  PutLine(out, "title");
+  PutText(out, "RIN:  1 ");
+  TabTo(out, 5);   // beyond: the file gets a line end and padding
+  PutText(out, "M");
+  TabTo(out, 10);
+  PutText(out, "z");
+  EndLine(out);
+  PutLine(out, "");
+  CloseOutput(out);
+  // The name is looked up without regard to case: the old file is found.
+  EXPECT_EQ(ReadHostFile(dir + "/PRINT.DAT"),
+            "old\r\ntitle\r\nRIN:  1 \r\n    M    z\r\n\r\n");
+}
+
+TEST_F(OutputTest, ScreenLinesScrollWithoutPaging) {
+  settings.outputTarget = kOutputScreen;
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  ClearScreen(console.screen);
+  for (int i = 1; i <= 30; ++i) PutBlock(out, {"line " + std::to_string(i)});
+  PutText(out, "ab");
+  TabTo(out, 6);
+  PutText(out, "c");
+  EXPECT_EQ(RowText(console.screen, 1).substr(0, 8), "line 7  ");
+  EXPECT_EQ(RowText(console.screen, 24).substr(0, 8), "line 30 ");
+  EXPECT_EQ(RowText(console.screen, 25).substr(0, 7), "ab   c ");
+  EXPECT_EQ(console.screen.column, 7);
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,99 @@
+// Test support for the worksheet tests: a scripted console whose printer is
+// a file, a database made from a description (or the sample database), and
+// one call that writes a worksheet and hands back what the destination got.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "pafmake/pafmake.h"
+#include "paf/records.h"
+#include "worksheet/settings.h"
+#include "worksheet/worksheet.h"
+
+namespace brisvane {
+
+inline std::string ReadHostBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The lines of a text whose lines end in CR LF (the last one, when it has
+// no line end, too).
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The 25 screen rows, trailing blanks removed, one per line.
+inline std::string ScreenRows(const Screen& screen) {
+  std::string rows;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string text = RowText(screen, row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    rows += text + "\n";
+  }
+  return rows;
+}
+
+struct SheetFixture : ::testing::Test {
+  Console console;
+  WorksheetSettings settings;
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  std::unique_ptr<TempDatabase> database;
+  std::string outDir;  // holds the printer file and the output file
+
+  SheetFixture() {
+    setenv("BRISVANE_TODAY", "03-09-1996", 1);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sheet_test.XXXXXX").string();
+    outDir = mkdtemp(pattern.data());
+    console.printer.device = outDir + "/printer";
+    settings.outputFile = outDir + "/PRINT.DAT";
+    SetColour(console.screen, 7, 1);
+    ClearScreen(console.screen);
+  }
+  ~SheetFixture() override { std::filesystem::remove_all(outDir); }
+
+  // Uses the database of a description, or of an existing directory.
+  void UseDescription(const std::string& description) {
+    database = std::make_unique<TempDatabase>(MakeTempDatabase(description));
+    UseDirectory(database->dir);
+  }
+  void UseDirectory(const std::string& dir) {
+    settings.databaseDir = dir + std::string(8, ' ');
+    settings.individualCount = ReadRecordCount(dir, "INDIV2.DAT");
+    settings.marriageCount = ReadRecordCount(dir, "MARR2.DAT");
+  }
+
+  // Writes the worksheet of `rin` to `target` and returns what it got: the
+  // printer's or the file's bytes, or the screen rows.
+  std::string Sheet(int32_t rin, int target) {
+    settings.outputTarget = static_cast<int16_t>(target);
+    std::filesystem::remove(console.printer.device);
+    std::filesystem::remove(outDir + "/PRINT.DAT");
+    WriteWorksheet(console, settings, rin, individual, marriage);
+    if (target == kOutputPrinter) return ReadHostBytes(console.printer.device);
+    if (target == kOutputFile) return ReadHostBytes(outDir + "/PRINT.DAT");
+    return ScreenRows(console.screen);
+  }
+  std::vector<std::string> FileLines(int32_t rin) { return CrLfLines(Sheet(rin, kOutputFile)); }
+};
+
+}  // namespace brisvane

@@ -1,0 +1,50 @@
+#include "worksheet/soundex.h"
+
+#include <vector>
+
+namespace brisvane {
+namespace {
+
+// The code of a capital letter: '1' to '6', or 0 for a separator (the
+// vowels, H, W and Y).
+char LetterCode(char letter) {
+  switch (letter) {
+    case 'B': case 'F': case 'P': case 'V':
+      return '1';
+    case 'C': case 'G': case 'J': case 'K':
+    case 'Q': case 'S': case 'X': case 'Z':
+      return '2';
+    case 'D': case 'T':
+      return '3';
+    case 'L':
+      return '4';
+    case 'M': case 'N':
+      return '5';
+    case 'R':
+      return '6';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::string SoundexCode(std::string_view surname) {
+  std::string letters;
+  for (char c : surname) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') letters.push_back(c);
+  }
+  std::string code;
+  if (!letters.empty()) code.push_back(letters[0]);
+  // A letter whose code equals the code of the letter before it (as that
+  // letter was coded, dropped or not) adds nothing.
+  for (size_t i = 1; i < letters.size(); ++i) {
+    char digit = LetterCode(letters[i]);
+    if (digit != 0 && digit != LetterCode(letters[i - 1])) code.push_back(digit);
+  }
+  code += "000";
+  return code.substr(0, 4);
+}
+
+}  // namespace brisvane

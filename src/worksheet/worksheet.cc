@@ -1,0 +1,317 @@
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "console/printer.h"
+#include "console/text.h"
+#include "paf/dates.h"
+#include "paf/names.h"
+#include "paf/notes.h"
+#include "worksheet/names_events.h"
+#include "worksheet/soundex.h"
+
+namespace brisvane {
+namespace {
+
+// Stands for an unknown father, mother or spouse: 27 underscores.
+const std::string kUnknownPerson(27, '_');
+
+// The head lines up to the individual's last event line, on the printer.
+constexpr int kHeadLines = 12;
+
+// Everything one call needs besides the output.
+struct WorksheetRun {
+  const WorksheetSettings& settings;
+  std::string dir;               // database directory without its blanks
+  IndividualRecord& individual;  // shared read buffers
+  MarriageRecord& marriage;
+};
+
+// A marriage of the individual, as the table keeps it.
+struct MarriageSlot {
+  int32_t spouse = 0;
+  int32_t firstChild = 0;
+  std::string date;
+  std::string place;
+};
+
+// A child of one marriage, as the table keeps it.
+struct ChildSlot {
+  int32_t rin = 0;
+  int32_t firstMarriage = 0;  // 0 also when above the marriage count
+  char sex = ' ';
+};
+
+// " (" + the RIN's digits + ")".
+std::string RinInParens(int32_t rin) { return " (" + std::to_string(rin) + ")"; }
+
+std::string SexText(char sex) { return std::string(1, sex); }
+
+// The message at row 23 that asks for a key and is blanked again.
+void RowMessage(Console& console, std::string_view text, ColourPair normal,
+                ColourPair message) {
+  Screen& screen = console.screen;
+  const std::string blanks(60, ' ');
+  SetColour(screen, normal);
+  Locate(screen, 23, 1);
+  WriteText(screen, blanks);
+  Locate(screen, 23, 1);
+  SetColour(screen, message);
+  WriteText(screen, text);
+  SetColour(screen, normal);
+  WaitKey(console);
+  Locate(screen, 23, 1);
+  WriteText(screen, blanks);
+}
+
+// The RINs of a chain from `first` through `next` (which reads the record
+// of a RIN and returns its successor), stopping at 0 or at a record that is
+// already in the chain.
+template <typename Next>
+std::vector<int32_t> FollowChain(int32_t first, Next next) {
+  std::vector<int32_t> chain;
+  std::unordered_set<int32_t> seen;
+  for (int32_t at = first; at != 0 && seen.insert(at).second; at = next(at)) {
+    chain.push_back(at);
+  }
+  return chain;
+}
+
+// "Father: " or "Mother: " and the parent, after an empty line.
+void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
+                 int32_t parent) {
+  PutLine(out, "");
+  std::string line(label);
+  if (parent != 0) {
+    ReadIndividual(run.dir, parent, run.individual);
+    line += FullName(run.dir, run.individual) + RinInParens(parent);
+  } else {
+    line += kUnknownPerson;
+  }
+  PutLine(out, line);
+}
+
+// The identification line, with its tabs to fixed columns.
+void WriteIdentification(LineOutput& out, int32_t rin, char sex,
+                         const std::string& soundex, const std::string& id) {
+  MarginTab(out);
+  PutText(out, "RIN: " + NumberValue(rin));
+  TabTo(out, 20);
+  PutText(out, "Sex: " + SexText(sex));
+  TabTo(out, 30);
+  PutText(out, "Soundex: " + soundex);
+  TabTo(out, 50);
+  PutText(out, "ID: " + id);
+  TabTo(out, 69);
+  PutText(out, TodayText());
+  EndLine(out);
+}
+
+// The grandchildren of one of a child's marriages, last in the chain first.
+void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
+  std::vector<int32_t> grandchildren = FollowChain(firstChild, [&](int32_t rin) {
+    ReadIndividual(run.dir, rin, run.individual);
+    return run.individual.nextSiblingRef;
+  });
+  for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
+    ReadIndividual(run.dir, *it, run.individual);
+    PutBlock(out, {"        Grandchild: (" + SexText(run.individual.sex) + ") " +
+                       FullName(run.dir, run.individual) + RinInParens(*it),
+                   "          Birth:" + DecodeDate(run.individual.birthDate) + " at " +
+                       EventPlaceText(run.dir, run.individual, 1)});
+  }
+}
+
+// A child's marriages, each with the spouse and the grandchildren.
+void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const ChildSlot& child) {
+  const bool male = child.sex == 'M';
+  std::unordered_set<int32_t> seen;
+  for (int32_t number = child.firstMarriage; number != 0 && seen.insert(number).second;) {
+    ReadMarriage(run.dir, number, run.marriage);
+    const MarriageRecord marriage = run.marriage;
+    const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
+    std::string dateLine = "    Marriage date:" + DecodeDate(marriage.marriageDate) +
+                           " at " + MarriagePlaceText(run.dir, marriage);
+    std::string spouseLine = "    Spouse: ";
+    if (spouse != 0) {
+      ReadIndividual(run.dir, spouse, run.individual);
+      spouseLine += FullName(run.dir, run.individual) + RinInParens(spouse);
+    } else {
+      spouseLine += kUnknownPerson;
+    }
+    PutBlock(out, {dateLine, spouseLine});
+    WriteGrandchildren(out, run, marriage.firstChildRef);
+    number = male ? marriage.husbandNextMarriageRef : marriage.wifeNextMarriageRef;
+  }
+}
+
+// The children of one marriage, last in the chain first.
+void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
+  std::vector<ChildSlot> children;
+  FollowChain(firstChild, [&](int32_t rin) {
+    ReadIndividual(run.dir, rin, run.individual);
+    int32_t first = run.individual.marriageRef;
+    if (first > run.settings.marriageCount) first = 0;
+    children.push_back({rin, first, run.individual.sex});
+    return run.individual.nextSiblingRef;
+  });
+  const std::string indent = out.target == kOutputFile ? "  " : "    ";
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    ReadIndividual(run.dir, it->rin, run.individual);
+    std::vector<std::string> block = {
+        "", "  Child: (" + SexText(run.individual.sex) + ") " +
+                FullName(run.dir, run.individual) + RinInParens(it->rin)};
+    for (const std::string& line : EventLines(run.dir, run.individual)) {
+      block.push_back(indent + line);
+    }
+    PutBlock(out, block);
+    if (it->firstMarriage == 0) {
+      PutBlock(out, {"    No marriage"});
+    } else {
+      WriteChildMarriages(out, run, *it);
+    }
+  }
+}
+
+// Every marriage of the individual with its spouse block and children.
+void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, bool male) {
+  std::vector<MarriageSlot> slots;
+  FollowChain(firstMarriage, [&](int32_t number) {
+    ReadMarriage(run.dir, number, run.marriage);
+    const MarriageRecord& m = run.marriage;
+    slots.push_back({male ? m.wifeRef : m.husbandRef, m.firstChildRef,
+                     DecodeDate(m.marriageDate), MarriagePlaceText(run.dir, m)});
+    return male ? m.husbandNextMarriageRef : m.wifeNextMarriageRef;
+  });
+  for (const MarriageSlot& slot : slots) {
+    if (slot.spouse == 0 && slot.firstChild == 0) continue;
+    if (slot.spouse != 0) {
+      ReadIndividual(run.dir, slot.spouse, run.individual);
+      std::vector<std::string> block = {
+          "", "Marriage date:" + slot.date + " at " + slot.place,
+          "Spouse: " + FullName(run.dir, run.individual) + RinInParens(slot.spouse)};
+      for (const std::string& line : EventLines(run.dir, run.individual)) {
+        block.push_back("  " + line);
+      }
+      PutBlock(out, block);
+    }
+    if (slot.firstChild != 0) WriteChildren(out, run, slot.firstChild);
+  }
+}
+
+// The first `count` bytes of a printer code table (at most its five).
+std::string CodeBytes(const uint8_t (&codes)[5], int count) {
+  std::string bytes;
+  for (int i = 0; i < std::min(count, 5); ++i) bytes.push_back(static_cast<char>(codes[i]));
+  return bytes;
+}
+
+}  // namespace
+
+void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef) {
+  PutLine(out, "");
+  PutLine(out, "NOTES:");
+  CountLines(out, 2);
+  if (notesRef == 0) return;
+  NoteReader reader;
+  OpenNotes(reader, databaseDir, notesRef);
+  std::string line;
+  while (NextNoteLine(reader, line)) {
+    PutLine(out, line);
+    CountLines(out, 1);
+  }
+}
+
+void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t rin,
+                    IndividualRecord& individual, MarriageRecord& marriage,
+                    ColourPair normal, ColourPair message) {
+  if (rin == 0) return;
+  if (rin < 0 || rin > settings.individualCount) {
+    RowMessage(console, "RIN " + NumberValue(rin) + " is not in the database.  Hit <Enter>",
+               normal, message);
+    return;
+  }
+  WorksheetRun run{settings, TrimRight(settings.databaseDir), individual, marriage};
+  ReadIndividual(run.dir, rin, individual);
+  if (individual.sex == 'D') {
+    RowMessage(console, "Individual record is deleted.  Hit <Enter>", normal, message);
+    return;
+  }
+  const IndividualRecord self = individual;
+
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  Screen& screen = console.screen;
+  if (out.target == kOutputFile) {
+    ClearScreen(screen);
+    Locate(screen, 10, 23);
+    SetColour(screen, message);
+    WriteLine(screen, "Writing to file: " + UpperAZ(TrimRight(settings.outputFile)));
+    SetColour(screen, normal);
+  }
+
+  const std::string fullName = FullName(run.dir, self);
+  const std::string soundex = SoundexCode(ReadNameText(run.dir, self.surnameRef));
+  int32_t father = 0;
+  int32_t mother = 0;
+  if (self.parentsMarriageRef != 0) {
+    ReadMarriage(run.dir, self.parentsMarriageRef, marriage);
+    auto known = [&](int32_t ref) { return ref <= settings.individualCount ? ref : 0; };
+    father = known(marriage.husbandRef);
+    mother = known(marriage.wifeRef);
+  }
+  const std::string title = "Worksheet for " + fullName;
+  const int titleLength = static_cast<int>(title.size());
+  const std::string titleLine =
+      std::string(static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ') + title;
+  const std::array<std::string, 4> events = EventLines(run.dir, self);
+  const std::string id = TrimRight(std::string_view(self.idText.data(), self.idText.size()));
+
+  // The head.
+  if (out.target == kOutputPrinter) {
+    for (int i = 0; i < settings.topMargin; ++i) PutLine(out, "");
+    int width = settings.paperWidth - settings.rightMargin;
+    PrinterSetWidth(console, width > 80 ? width : 80);
+    PutLine(out, titleLine);
+    PutLine(out, "");
+    if (settings.compressed != 0 && settings.startCodeCount > 0) {
+      SendCodes(out, CodeBytes(settings.startCodes, settings.startCodeCount));
+    }
+  } else if (out.target == kOutputFile) {
+    PutLine(out, titleLine);
+    Locate(screen, 15, std::max(1, 40 - titleLength / 2));
+    SetColour(screen, message);
+    WriteText(screen, title);
+    SetColour(screen, normal);
+  } else {
+    ClearScreen(screen);
+    PutLine(out, titleLine);
+  }
+  WriteIdentification(out, rin, self.sex, soundex, id);
+  WriteParent(out, run, "Father: ", father);
+  WriteParent(out, run, "Mother: ", mother);
+  PutLine(out, "");
+  for (const std::string& line : events) PutLine(out, line);
+  out.lineCounter = std::max(0, static_cast<int>(settings.topMargin)) + kHeadLines;
+
+  if (self.marriageRef != 0 && self.marriageRef <= settings.marriageCount) {
+    WriteMarriages(out, run, self.marriageRef, self.sex == 'M');
+  } else {
+    PutBlock(out, {"  No marriage"});
+  }
+  if (settings.printNotes != 0) WriteNotes(out, run.dir, self.notesRef);
+
+  if (out.target == kOutputPrinter) {
+    if (settings.compressed != 0 && settings.endCodeCount > 0) {
+      SendCodes(out, CodeBytes(settings.endCodes, settings.endCodeCount));
+    }
+    SendCodes(out, "\f\r\n");
+  }
+  CloseOutput(out);
+}
+
+}  // namespace brisvane

@@ -1,0 +1,49 @@
+// The worksheet of one individual: a centred title with the full name, the
+// identification line (RIN, sex, Soundex code, ID, today's date), father and
+// mother, the four life events, every marriage with the spouse and the
+// spouse's events, the children of each marriage (last in the chain first)
+// with their events and marriages and the grandchildren's births, and the
+// notes. It goes to the screen, the printer or the output file, as the
+// settings say.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+#include "paf/records.h"
+#include "worksheet/output.h"
+#include "worksheet/settings.h"
+
+namespace brisvane {
+
+// Writes the worksheet of `rin`. `individual` and `marriage` are the
+// program's shared read buffers; they hold the last records read afterwards.
+//
+// - RIN 0 writes nothing and shows nothing.
+// - A RIN below 0 or above `individualCount`, and a deleted individual (sex
+//   "D"), write nothing: a message at row 23 in the message colours asks for
+//   a key, and the line is blanked again in the normal colours.
+// - Screen: the screen is cleared and the worksheet written through the
+//   screen model; it scrolls.
+// - Printer: opened for the worksheet and closed after it; top margin, left
+//   margin, line width, compressed-print codes, page breaks between blocks,
+//   and a closing form feed.
+// - File: `outputFile` (trailing blanks removed) is opened for appending
+//   (created when missing) and closed at the end; the screen shows "Writing
+//   to file: " with the name, and the title.
+// - Chains that lead back to a record already in them stop there; every
+//   marriage, child and grandchild is written, however many there are.
+// Failures of the database files and the output are RunErrors; NOTES2.DAT
+// missing for notes that are to be written is RunError 53.
+void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t rin,
+                    IndividualRecord& individual, MarriageRecord& marriage,
+                    ColourPair normal = {7, 1}, ColourPair message = {14, 4});
+
+// The notes section: an empty line and "NOTES:" (on the printer 2 lines
+// counted, then a page break when the page is full); then, when `notesRef`
+// is not 0, every line of the individual's notes as it stands, each counted
+// on the printer with a page break when the page is full.
+void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef);
+
+}  // namespace brisvane

@@ -1,0 +1,528 @@
+#include "worksheet/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/runerror.h"
+#include "console/text.h"
+#include "worksheet/sheet_fixture.h"
+
+namespace brisvane {
+namespace {
+
+const std::string kNoPlace = "____________, ____________, ____________";
+const std::string kUnknown(27, '_');
+
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// The four event lines of a person with no facts, after an indent.
+std::vector<std::string> NoEvents(const std::string& indent) {
+  return {indent + "Birth: ___ ____ _____ at " + kNoPlace,
+          indent + "Christening: ___ ____ _____ at " + kNoPlace,
+          indent + "Death: ___ ____ _____ at " + kNoPlace,
+          indent + "Burial: ___ ____ _____ at " + kNoPlace};
+}
+
+// The lines without the first.
+std::vector<std::string> Tail(const std::vector<std::string>& lines) {
+  return {lines.begin() + 1, lines.end()};
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+using WorksheetTest = SheetFixture;
+
+TEST_F(WorksheetTest, HeadOfAPersonWithoutParents) {
+  UseDescription(R"(
+individual 1
+  given Anna
+  surname Berg
+  sex F
+  id AB-1
+  birth 5 Jan 1890 @ Oslo
+)");
+  std::vector<std::string> lines = {
+      Blanks(28) + "Worksheet for Anna BERG",  // (80 - 23) div 2 blanks
+      "RIN:  1 " + Blanks(11) + "Sex: F" + Blanks(4) + "Soundex: B620" + Blanks(7) +
+          "ID: AB-1" + Blanks(11) + "09 Mar 1996",
+      "",
+      "Father: " + kUnknown,
+      "",
+      "Mother: " + kUnknown,
+      "",
+      "Birth: 5 Jan 1890 at Oslo, ____________, ____________",
+      "Christening: ___ ____ _____ at " + kNoPlace,
+      "Death: ___ ____ _____ at " + kNoPlace,
+      "Burial: ___ ____ _____ at " + kNoPlace,
+      "  No marriage",
+      "",
+      "NOTES:"};
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  EXPECT_EQ(Sheet(1, kOutputFile), expected);
+}
+
+// Per (1), son of Ole (2) and Kari (3), married Liv (4) with the children
+// Eva (5), Nils (6) and Sofie (7). Nils married Mia (8), with Jon (10) and
+// Ida (11), and then Une (9), with Ask (12); Sofie married Tor (13).
+constexpr const char* kFamily = R"(
+individual 1
+  given Per
+  surname Lund
+  sex M
+  birth 1 Feb 1900 @ Oslo
+individual 2
+  given Ole
+  surname Lund
+  sex M
+individual 3
+  given Kari
+  surname Dahl
+  sex F
+individual 4
+  given Liv
+  surname Moe
+  sex F
+  birth 2 Mar 1902 @ Bergen
+individual 5
+  given Eva
+  surname Lund
+  sex F
+individual 6
+  given Nils
+  surname Lund
+  sex M
+individual 7
+  given Sofie
+  surname Lund
+  sex F
+individual 8
+  given Mia
+  surname Ros
+  sex F
+individual 9
+  given Une
+  surname Vik
+  sex F
+individual 10
+  given Jon
+  surname Lund
+  sex M
+  birth 3 Apr 1952 @ Oslo
+individual 11
+  given Ida
+  surname Lund
+  sex F
+individual 12
+  given Ask
+  surname Lund
+individual 13
+  given Tor
+  surname Hauge
+  sex M
+marriage 1
+  husband 2
+  wife 3
+  children 1
+marriage 2
+  husband 1
+  wife 4
+  married 5 May 1925 @ Oslo, , , Norway
+  children 5 6 7
+marriage 3
+  husband 6
+  wife 8
+  married 1950
+  children 10 11
+marriage 4
+  husband 6
+  wife 9
+  children 12
+marriage 5
+  husband 13
+  wife 7
+)";
+
+TEST_F(WorksheetTest, AFamilyOfThreeGenerationsInAFile) {
+  UseDescription(kFamily);
+  const std::string marriedUnknown = "    Marriage date: ___ ____ _____ at " + kNoPlace;
+  std::vector<std::string> expected = Join({
+      {Blanks(29) + "Worksheet for Per LUND",
+       "RIN:  1 " + Blanks(11) + "Sex: M" + Blanks(4) + "Soundex: L530" + Blanks(7) +
+           "ID: " + Blanks(15) + "09 Mar 1996",
+       "", "Father: Ole LUND (2)", "", "Mother: Kari DAHL (3)", "",
+       "Birth: 1 Feb 1900 at Oslo, ____________, ____________"},
+      Tail(NoEvents("")),
+      {"", "Marriage date: 5 May 1925 at Oslo, ____________, ____________, Norway",
+       "Spouse: Liv MOE (4)", "  Birth: 2 Mar 1902 at Bergen, ____________, ____________"},
+      Tail(NoEvents("  ")),
+      // The last child of the chain comes first; a daughter's spouse is the
+      // husband.
+      {"", "  Child: (F) Sofie LUND (7)"}, NoEvents("  "),
+      {marriedUnknown, "    Spouse: Tor HAUGE (13)"},
+      {"", "  Child: (M) Nils LUND (6)"}, NoEvents("  "),
+      {"    Marriage date: ___ ____ 1950 at " + kNoPlace, "    Spouse: Mia ROS (8)",
+       "        Grandchild: (F) Ida LUND (11)",
+       "          Birth: ___ ____ _____ at " + kNoPlace,
+       "        Grandchild: (M) Jon LUND (10)",
+       "          Birth: 3 Apr 1952 at Oslo, ____________, ____________",
+       marriedUnknown, "    Spouse: Une VIK (9)",
+       "        Grandchild: ( ) Ask LUND (12)",
+       "          Birth: ___ ____ _____ at " + kNoPlace},
+      {"", "  Child: (F) Eva LUND (5)"}, NoEvents("  "),
+      {"    No marriage", "", "NOTES:"},
+  });
+  EXPECT_EQ(FileLines(1), expected);
+}
+
+TEST_F(WorksheetTest, ScreenIndentsChildEventsByFourBlanks) {
+  UseDescription(kFamily);
+  settings.printNotes = 0;
+  Sheet(7, kOutputScreen);  // Sofie: parents and one marriage, on one screen
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(TrimRight(RowText(console.screen, row)));
+  EXPECT_EQ(rows[0], Blanks(28) + "Worksheet for Sofie LUND");
+  EXPECT_EQ(rows[1], "RIN:  7 " + Blanks(11) + "Sex: F" + Blanks(4) + "Soundex: L530" +
+                         Blanks(7) + "ID: " + Blanks(15) + "09 Mar 1996");
+  EXPECT_EQ(rows[3], "Father: Per LUND (1)");
+  EXPECT_EQ(rows[5], "Mother: Liv MOE (4)");
+  EXPECT_EQ(rows[12], "Marriage date: ___ ____ _____ at " + kNoPlace);
+  EXPECT_EQ(rows[13], "Spouse: Tor HAUGE (13)");
+  EXPECT_EQ(rows[15], "  Christening: ___ ____ _____ at " + kNoPlace);
+  EXPECT_EQ(rows[18], "");
+  EXPECT_EQ(console.screen.row, 19);
+
+  settings.printNotes = -1;
+  Sheet(1, kOutputScreen);  // scrolls: the end of the sheet is on view
+  EXPECT_EQ(TrimRight(RowText(console.screen, 24)), "NOTES:");
+  EXPECT_EQ(TrimRight(RowText(console.screen, 23)), "");
+  EXPECT_EQ(TrimRight(RowText(console.screen, 22)), "    No marriage");
+  EXPECT_EQ(TrimRight(RowText(console.screen, 21)), "    Burial: ___ ____ _____ at " + kNoPlace);
+  EXPECT_EQ(TrimRight(RowText(console.screen, 17)), "  Child: (F) Eva LUND (5)");
+  EXPECT_EQ(console.screen.row, 25);
+  EXPECT_EQ(console.screen.column, 1);
+}
+
+// Situations after the head, as the file gets them: the lines that follow
+// the individual's burial line.
+struct BodyCase {
+  const char* name;
+  const char* description;
+  std::vector<std::string> body;
+};
+
+class WorksheetBodyTest : public SheetFixture,
+                          public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(WorksheetBodyTest, WritesTheLinesAfterTheHead) {
+  UseDescription(std::string("individual 1\n  given Per\n  surname Lund\n  sex M\n") +
+                 GetParam().description);
+  std::vector<std::string> lines = FileLines(1);
+  ASSERT_GE(lines.size(), 11u);
+  std::vector<std::string> body(lines.begin() + 11, lines.end());
+  EXPECT_EQ(body, GetParam().body);
+}
+
+const std::string kChildLine = "  Child: (F) Eva LUND (2)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, WorksheetBodyTest,
+    ::testing::Values(
+        BodyCase{"NoMarriage", "", {"  No marriage", "", "NOTES:"}},
+        BodyCase{"MarriageAboveTheCount",
+                 "  set marriageRef 5\nindividual 2\nmarriage 1\n  husband 2\n",
+                 {"  No marriage", "", "NOTES:"}},
+        BodyCase{"SpouseZeroWithChildren",
+                 "individual 2\n  given Eva\n  surname Lund\n  sex F\n"
+                 "individual 3\nmarriage 1\n  husband 1\n  wife 3\n  children 2\n"
+                 "  set wifeRef 0\n",
+                 Join({{"", kChildLine}, NoEvents("  "), {"    No marriage", "", "NOTES:"}})},
+        BodyCase{"NeitherSpouseNorChildren", "marriage 1\n  husband 1\n", {"", "NOTES:"}},
+        BodyCase{"ChildMarriageWithoutSpouse",
+                 "individual 2\n  given Eva\n  surname Lund\n  sex F\n"
+                 "individual 3\n  given Max\n  surname Berg\n  sex M\n"
+                 "individual 4\n  given Ulf\n  surname Berg\n  sex M\n"
+                 "marriage 1\n  husband 1\n  children 2\n"
+                 "marriage 2\n  husband 3\n  wife 2\n  children 4\n  set husbandRef 0\n",
+                 Join({{"", kChildLine}, NoEvents("  "),
+                       {"    Marriage date: ___ ____ _____ at " + kNoPlace,
+                        "    Spouse: " + kUnknown,
+                        "        Grandchild: (M) Ulf BERG (4)",
+                        "          Birth: ___ ____ _____ at " + kNoPlace, "", "NOTES:"}})},
+        BodyCase{"ChildMarriageAboveTheCount",
+                 "individual 2\n  given Eva\n  surname Lund\n  sex F\n  set marriageRef 9\n"
+                 "marriage 1\n  husband 1\n  children 2\n",
+                 Join({{"", kChildLine}, NoEvents("  "), {"    No marriage", "", "NOTES:"}})},
+        BodyCase{"LoopingChildrenAndMarriages",
+                 "individual 2\n  given Eva\n  surname Lund\n  sex F\n"
+                 "individual 3\n  given Bo\n  surname Lund\n  sex M\n  set nextSiblingRef 2\n"
+                 "marriage 1\n  husband 1\n  children 2 3\n  set husbandNextMarriageRef 1\n",
+                 Join({{"", "  Child: (M) Bo LUND (3)"}, NoEvents("  "), {"    No marriage"},
+                       {"", kChildLine}, NoEvents("  "), {"    No marriage", "", "NOTES:"}})},
+        BodyCase{"LoopingGrandchildrenAndChildMarriages",
+                 "individual 2\n  given Bo\n  surname Lund\n  sex M\n"
+                 "individual 3\n  given Ada\n  surname Holm\n  sex F\n"
+                 "individual 4\n  given Kim\n  surname Lund\n  sex M\n"
+                 "individual 5\n  given Liv\n  surname Lund\n  sex F\n  set nextSiblingRef 4\n"
+                 "marriage 1\n  husband 1\n  children 2\n"
+                 "marriage 2\n  husband 2\n  wife 3\n  children 4 5\n"
+                 "  set husbandNextMarriageRef 2\n",
+                 Join({{"", "  Child: (M) Bo LUND (2)"}, NoEvents("  "),
+                       {"    Marriage date: ___ ____ _____ at " + kNoPlace,
+                        "    Spouse: Ada HOLM (3)",
+                        "        Grandchild: (F) Liv LUND (5)",
+                        "          Birth: ___ ____ _____ at " + kNoPlace,
+                        "        Grandchild: (M) Kim LUND (4)",
+                        "          Birth: ___ ____ _____ at " + kNoPlace, "", "NOTES:"}})},
+        BodyCase{"NotesLinesAndEmptyLines",
+                 "  note First line\n  note   indented\n  note+ After an empty line\n",
+                 {"  No marriage", "", "NOTES:", "First line", "  indented", "",
+                  "After an empty line"}}),
+    [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
+
+TEST_F(WorksheetTest, AWomansMarriagesFollowHerOwnSide) {
+  // Ada's husbands are listed 2 then 3; Bo (3) also has an earlier wife (4),
+  // whose chain runs through his side of the same records.
+  UseDescription(R"(
+individual 1
+  given Ada
+  surname Holm
+  sex F
+individual 2
+  given Jan
+  surname Ek
+  sex M
+individual 3
+  given Bo
+  surname Ek
+  sex M
+individual 4
+  given Liv
+  surname Ek
+  sex F
+marriage 7
+  husband 3
+  wife 4
+  married 1915
+marriage 1
+  husband 2
+  wife 1
+  married 1920
+marriage 2
+  husband 3
+  wife 1
+  married 1930
+)");
+  settings.printNotes = 0;
+  std::vector<std::string> lines = FileLines(1);
+  std::vector<std::string> body(lines.begin() + 11, lines.end());
+  EXPECT_EQ(body, Join({{"", "Marriage date: ___ ____ 1920 at " + kNoPlace, "Spouse: Jan EK (2)"},
+                        NoEvents("  "),
+                        {"", "Marriage date: ___ ____ 1930 at " + kNoPlace, "Spouse: Bo EK (3)"},
+                        NoEvents("  ")}));
+}
+
+TEST_F(WorksheetTest, NotesOffWritesNoHeading) {
+  UseDescription("individual 1\n  note Never shown\n");
+  settings.printNotes = 0;
+  std::vector<std::string> lines = FileLines(1);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines.back(), "  No marriage");
+}
+
+TEST_F(WorksheetTest, ANoteLineRunningThroughSeveralRecordsIsWrittenWhole) {
+  std::string longLine;
+  for (int i = 0; i < 60; ++i) longLine += "word" + std::to_string(i % 10) + " ";
+  longLine.pop_back();  // 359 bytes: crosses from the first record into the second
+  UseDescription("individual 1\n  note " + longLine + "\n  note+ Second\n  note Third\n");
+  std::vector<std::string> lines = FileLines(1);
+  std::vector<std::string> notes(lines.begin() + 14, lines.end());
+  EXPECT_EQ(notes, (std::vector<std::string>{longLine, "", "Second", "Third"}));
+}
+
+TEST_F(WorksheetTest, MissingNotesFileGoesToTheErrorTrap) {
+  UseDescription("individual 1\n  note A line\n");
+  std::filesystem::remove(database->dir + "NOTES2.DAT");
+  settings.outputTarget = kOutputFile;
+  try {
+    WriteWorksheet(console, settings, 1, individual, marriage);
+    FAIL() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number, kErrFileNotFound);
+  }
+  // Without notes to write the file is not needed.
+  settings.printNotes = 0;
+  EXPECT_EQ(FileLines(1).back(), "  No marriage");
+}
+
+TEST_F(WorksheetTest, FatherAboveTheCountIsUnknownWhileTheMotherIsShown) {
+  UseDescription(R"(
+individual 1
+individual 2
+  given Kari
+  surname Dahl
+individual 3
+marriage 1
+  husband 3
+  wife 2
+  children 1
+  set husbandRef 999
+)");
+  std::vector<std::string> lines = FileLines(1);
+  EXPECT_EQ(lines[3], "Father: " + kUnknown);
+  EXPECT_EQ(lines[5], "Mother: Kari DAHL (2)");
+}
+
+TEST_F(WorksheetTest, AllChildrenAreWrittenBeyondThirty) {
+  std::string description = "individual 1\n  sex M\nmarriage 1\n  husband 1\n  children";
+  for (int rin = 2; rin <= 36; ++rin) description += " " + std::to_string(rin);
+  description += "\n";
+  for (int rin = 2; rin <= 36; ++rin) description += "individual " + std::to_string(rin) + "\n";
+  UseDescription(description);
+  std::vector<std::string> children;
+  for (const std::string& line : FileLines(1)) {
+    if (line.rfind("  Child:", 0) == 0) children.push_back(line);
+  }
+  ASSERT_EQ(children.size(), 35u);
+  EXPECT_EQ(children.front(), "  Child: ( ) ________________ (36)");
+  EXPECT_EQ(children.back(), "  Child: ( ) ________________ (2)");
+}
+
+TEST_F(WorksheetTest, SuccessiveWorksheetsFollowOneAnotherInTheFile) {
+  UseDescription(kFamily);
+  settings.outputTarget = kOutputFile;
+  WriteWorksheet(console, settings, 5, individual, marriage);
+  std::string first = ReadHostBytes(outDir + "/PRINT.DAT");
+  WriteWorksheet(console, settings, 13, individual, marriage);
+  std::string both = ReadHostBytes(outDir + "/PRINT.DAT");
+  ASSERT_EQ(both.substr(0, first.size()), first);
+  EXPECT_EQ(both.substr(first.size(), 30), Blanks(28) + "Wo");
+  EXPECT_EQ(CrLfLines(both.substr(first.size()))[0], Blanks(28) + "Worksheet for Tor HAUGE");
+}
+
+TEST_F(WorksheetTest, FileDestinationShowsTheFileAndTheTitle) {
+  UseDescription(kFamily);
+  settings.outputFile = outDir + "/print.dat" + Blanks(20);
+  Sheet(1, kOutputFile);
+  const std::string shown = "Writing to file: " + UpperAZ(outDir) + "/PRINT.DAT";
+  EXPECT_EQ(TextAt(console.screen, 10, 23, static_cast<int>(shown.size())), shown);
+  EXPECT_EQ(CellAt(console.screen, 10, 23).fg, 14);
+  EXPECT_EQ(CellAt(console.screen, 10, 23).bg, 4);
+  // "Worksheet for Per LUND" is 22 long: column 40 - 11.
+  EXPECT_EQ(TrimRight(RowText(console.screen, 15)), Blanks(28) + "Worksheet for Per LUND");
+  EXPECT_EQ(CellAt(console.screen, 15, 29).fg, 14);
+  EXPECT_EQ(CellAt(console.screen, 15, 29).bg, 4);
+  EXPECT_EQ(CellAt(console.screen, 15, 28).bg, 1);
+  EXPECT_EQ(console.screen.fg, 7);
+  EXPECT_EQ(console.screen.bg, 1);
+  // Nothing else reaches the screen.
+  for (int row : {1, 2, 3, 11, 14, 16, 25}) EXPECT_EQ(TrimRight(RowText(console.screen, row)), "");
+}
+
+TEST_F(WorksheetTest, ALongOutputPathIsUsedWhole) {
+  UseDescription(kFamily);
+  std::string deep = outDir + "/a-directory-with-a-rather-long-name/and-another-one-below-it";
+  std::filesystem::create_directories(deep);
+  ASSERT_GT(deep.size() + 10, 60u);
+  settings.outputFile = deep + "/SHEETS.TXT   ";
+  settings.outputTarget = kOutputFile;
+  WriteWorksheet(console, settings, 13, individual, marriage);
+  EXPECT_EQ(CrLfLines(ReadHostBytes(deep + "/SHEETS.TXT"))[0],
+            Blanks(28) + "Worksheet for Tor HAUGE");
+}
+
+TEST_F(WorksheetTest, ATitleLongerThanTheScreenIsNotCentred) {
+  UseDescription(R"(
+individual 1
+  given Bartholomaeus-Ann Christophorus-Jo Maximilianus-Pet
+  surname Vandersteenhoven
+  title Archdeacon-Emerit
+)");
+  const std::string title =
+      "Worksheet for Bartholomaeus-Ann Christophorus-Jo Maximilianus-Pet "
+      "VANDERSTEENHOVEN Archdeacon-Emerit";
+  ASSERT_GT(title.size(), 80u);
+  std::vector<std::string> lines = FileLines(1);
+  EXPECT_EQ(lines[0], title);
+  EXPECT_EQ(TextAt(console.screen, 15, 1, 80), title.substr(0, 80));
+  EXPECT_EQ(TextAt(console.screen, 16, 1, static_cast<int>(title.size()) - 80), title.substr(80));
+  // On the screen the title line starts at column 1 too.
+  Sheet(1, kOutputScreen);
+  EXPECT_EQ(RowText(console.screen, 1), title.substr(0, 80));
+}
+
+// The row-23 messages: nothing is written, a key is waited for, the line is
+// blanked again.
+struct RefusedCase {
+  const char* name;
+  int32_t rin;
+  std::string message;
+};
+
+class WorksheetRefusedTest : public SheetFixture,
+                             public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
+  UseDescription("individual 1\nindividual 2\n  sex D\n  given Old\n");
+  const std::string& message = GetParam().message;
+  const int length = static_cast<int>(message.size());
+  for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
+    SCOPED_TRACE(target);
+    settings.outputTarget = static_cast<int16_t>(target);
+    SetColour(console.screen, 2, 0);
+    ClearScreen(console.screen);
+    Locate(console.screen, 23, 1);
+    WriteText(console.screen, std::string(80, 'x'));
+    Locate(console.screen, 5, 5);
+    // With no key to give, the wait stops the writer: the screen is seen as
+    // it stands while the key is awaited.
+    EXPECT_THROW(WriteWorksheet(console, settings, GetParam().rin, individual, marriage),
+                 ScriptExhausted);
+    EXPECT_EQ(TextAt(console.screen, 23, 1, 60), message + Blanks(60 - length));
+    EXPECT_EQ(CellAt(console.screen, 23, 1).fg, 14);
+    EXPECT_EQ(CellAt(console.screen, 23, 1).bg, 4);
+    EXPECT_EQ(CellAt(console.screen, 23, length + 1).bg, 1);  // the blanks: normal
+    EXPECT_EQ(console.screen.fg, 7);
+    EXPECT_EQ(console.screen.bg, 1);
+    // With a key the line is blanked again; the screen is otherwise untouched.
+    PushKey(console, 13);
+    WriteWorksheet(console, settings, GetParam().rin, individual, marriage);
+    EXPECT_TRUE(console.script.empty());
+    EXPECT_EQ(TextAt(console.screen, 23, 1, 60), Blanks(60));
+    EXPECT_EQ(CellAt(console.screen, 23, 1).bg, 1);
+    EXPECT_EQ(TextAt(console.screen, 23, 61, 20), std::string(20, 'x'));
+    EXPECT_EQ(console.screen.row, 23);
+    EXPECT_EQ(console.screen.column, 61);
+    EXPECT_FALSE(std::filesystem::exists(console.printer.device));
+    EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
+  }
+}
+
+TEST_F(WorksheetTest, RinZeroWritesAndShowsNothing) {
+  UseDescription("individual 1\n");
+  for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
+    Locate(console.screen, 4, 9);
+    EXPECT_EQ(Sheet(0, target), target == kOutputScreen ? ScreenRows(console.screen) : "");
+    EXPECT_EQ(console.screen.row, 4);
+    EXPECT_EQ(console.screen.column, 9);
+    EXPECT_FALSE(std::filesystem::exists(console.printer.device));
+    EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
+  }
+  EXPECT_EQ(ScreenRows(console.screen), std::string(25, '\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rins, WorksheetRefusedTest,
+    ::testing::Values(RefusedCase{"Deleted", 2, "Individual record is deleted.  Hit <Enter>"},
+                      RefusedCase{"AboveTheCount", 999,
+                                  "RIN  999  is not in the database.  Hit <Enter>"},
+                      RefusedCase{"Negative", -4, "RIN -4  is not in the database.  Hit <Enter>"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace brisvane
