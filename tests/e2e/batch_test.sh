@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Worksheets from the command line: `brisvane --worksheet` on the sample
+# database, compared byte for byte with the golden worksheets that the unit
+# tests keep, with no terminal and no standard input.
+#   bash batch_test.sh BRISVANE BUILD_DIR
+set -u
+binary=$1
+build=$2
+here=$(cd "$(dirname "$0")" && pwd)
+golden="$here/../../src/worksheet/testdata"
+sample="$build/sample"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export BRISVANE_TODAY=03-09-1996
+unset TERM
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect_same NAME ACTUAL_FILE EXPECTED_FILE
+expect_same() {
+  if ! cmp -s "$2" "$3"; then
+    fail "$1: output differs from $(basename "$3")"
+    cmp "$2" "$3" | head -3
+  fi
+}
+
+run() {  # run ARGS...: status in $status, stderr in $work/err
+  "$binary" "$@" </dev/null 2>"$work/err"
+  status=$?
+}
+
+[ -f "$sample/INDIV2.DAT" ] || { echo "FAIL: no sample database in $sample"; exit 1; }
+
+# One worksheet to standard output: the file destination's bytes.
+run --worksheet "$sample" 1 >"$work/rin1.txt"
+[ "$status" -eq 0 ] || fail "RIN 1: exit status $status"
+expect_same "RIN 1 to standard output" "$work/rin1.txt" "$golden/rin1_file.txt"
+
+# Several worksheets appended to a file that already holds one.
+cp "$golden/rin31_file.txt" "$work/out.txt"
+run --worksheet --output "$work/out.txt" "$sample" 7 9
+[ "$status" -eq 0 ] || fail "RINs 7 9: exit status $status"
+cat "$golden/rin31_file.txt" "$golden/rin7_file.txt" "$golden/rin9_file.txt" >"$work/expected.txt"
+expect_same "RINs 7 and 9 appended" "$work/out.txt" "$work/expected.txt"
+
+# A RIN list: line ends, commas, an empty line that writes nothing.
+printf '7\r\n\r\n9,11\r\n' >"$work/list.rin"
+run --worksheet --rin-list "$work/list.rin" "$sample" >"$work/list.txt"
+[ "$status" -eq 0 ] || fail "RIN list: exit status $status"
+cat "$golden/rin7_file.txt" "$golden/rin9_file.txt" "$golden/rin11_file.txt" >"$work/expected.txt"
+expect_same "RIN list" "$work/list.txt" "$work/expected.txt"
+
+# The printer's byte stream with the start values.
+run --worksheet --printer "$sample" 11 31 >"$work/printer.bin"
+[ "$status" -eq 0 ] || fail "printer: exit status $status"
+cat "$golden/rin11_printer.bin" "$golden/rin31_printer.bin" >"$work/expected.bin"
+expect_same "printer bytes" "$work/printer.bin" "$work/expected.bin"
+
+# The printer settings of the database's KELDOR.CFG: compressed, margin 4.
+cp -r "$sample" "$work/db"
+printf 'C\r\n 1 \r\n\\015\\   \\   \\   \\   \r\n 1 \r\n\\018\\   \\   \\   \\   \r\n 6 \r\n 6 \r\n 4 \r\n 0 \r\n 66 \r\n 80 \r\nY\r\n' \
+  >"$work/db/KELDOR.CFG"
+run --worksheet --printer --output "$work/lp.bin" "$work/db" 1
+[ "$status" -eq 0 ] || fail "printer with settings: exit status $status"
+expect_same "printer bytes with KELDOR.CFG" "$work/lp.bin" "$golden/rin1_printer.bin"
+
+# A short settings file is left alone in this mode (and not used).
+printf 'C\r\n' >"$work/db/KELDOR.CFG"
+run --worksheet --printer "$work/db" 31 >"$work/short.bin"
+expect_same "printer bytes with a short KELDOR.CFG" "$work/short.bin" "$golden/rin31_printer.bin"
+[ -f "$work/db/KELDOR.CFG" ] || fail "the short KELDOR.CFG was deleted"
+
+# Deleted and out-of-range RINs are skipped with a message; the rest is written.
+run --worksheet "$sample" 32 7 0 999 >"$work/skip.txt"
+[ "$status" -eq 1 ] || fail "skipped RINs: exit status $status, wanted 1"
+expect_same "RIN 7 among skipped ones" "$work/skip.txt" "$golden/rin7_file.txt"
+grep -q "RIN 32 is a deleted record" "$work/err" || fail "no message for deleted RIN 32: $(cat "$work/err")"
+grep -q "RIN 999 is not in the database" "$work/err" || fail "no message for RIN 999"
+grep -q "RIN 0 is not in the database" "$work/err" || fail "no message for RIN 0"
+
+# Not a database, and a wrong command line.
+run --worksheet "$work/nowhere" 1 >/dev/null
+[ "$status" -eq 2 ] || fail "missing directory: exit status $status, wanted 2"
+grep -q "does not exist" "$work/err" || fail "missing directory: $(cat "$work/err")"
+mkdir "$work/empty"
+run --worksheet "$work/empty" 1 >/dev/null
+[ "$status" -eq 2 ] || fail "directory without a database: exit status $status"
+grep -q "does not contain a PAF database" "$work/err" || fail "no database: $(cat "$work/err")"
+run --worksheet --bogus "$sample" 1 >/dev/null
+[ "$status" -eq 2 ] || fail "unknown option: exit status $status"
+
+# --help and --version print and leave without a terminal.
+"$binary" --help </dev/null | grep -q -- "--worksheet" || fail "--help does not describe --worksheet"
+"$binary" --version </dev/null | grep -q "^brisvane [0-9]" || fail "--version"
+"$binary" "$sample" </dev/null >/dev/null 2>"$work/err"
+[ $? -ne 0 ] && grep -q "must be a terminal" "$work/err" || fail "the menus started without a terminal"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "batch worksheets: all checks passed"
