@@ -68,31 +68,31 @@ std::vector<unsigned char> HotKeys(const std::vector<std::string>& items) {
 }
 
 // Draws item `item` in the colours given, padded to the window width.
-void DrawItem(Screen& screen, const WindowSpec& spec,
+void DrawItem(Screen& screen, const WindowSpec& window,
               const std::vector<std::string>& items, int item, size_t width,
               int fg, int bg) {
-  Goto(screen, spec.topRow + item, spec.leftColumn + 2);
+  Goto(screen, window.topRow + item, window.leftColumn + 2);
   SetColour(screen, fg, bg);
   WriteText(screen, PadOrCut(items[static_cast<size_t>(item)], width));
 }
 
 // The menu: the bar, the arrow keys, Enter, Esc and the hot keys.
-void RunMenu(Console& console, WindowSpec& spec,
+void RunMenu(Console& console, WindowSpec& window,
              const std::vector<std::string>& items, size_t width) {
   Screen& screen = console.screen;
   const int n = static_cast<int>(items.size()) - 1;
-  int bar = (spec.result > 0 && spec.result < n) ? spec.result : 1;
+  int bar = (window.result > 0 && window.result < n) ? window.result : 1;
   std::vector<unsigned char> hotKeys = HotKeys(items);
   int drawn = 0;  // the item last drawn as the bar, 0 for none
   int result = 0;
   for (;;) {
     if (bar != drawn) {
       if (drawn != 0) {
-        DrawItem(screen, spec, items, drawn, width, spec.textForeground,
-                 spec.textBackground);
+        DrawItem(screen, window, items, drawn, width, window.textForeground,
+                 window.textBackground);
       }
-      DrawItem(screen, spec, items, bar, width, spec.highlightForeground,
-               spec.highlightBackground);
+      DrawItem(screen, window, items, bar, width, window.highlightForeground,
+               window.highlightBackground);
       drawn = bar;
     }
     if (result != 0) break;
@@ -116,12 +116,12 @@ void RunMenu(Console& console, WindowSpec& spec,
       }
     }
   }
-  spec.result = static_cast<int16_t>(result);
+  window.result = static_cast<int16_t>(result);
 }
 
 }  // namespace
 
-void ShowWindow(Console& console, WindowSpec& spec,
+void ShowWindow(Console& console, WindowSpec& window,
                 const std::vector<std::string>& items,
                 const std::string& title, const std::string& footer) {
   Screen& screen = console.screen;
@@ -136,48 +136,48 @@ void ShowWindow(Console& console, WindowSpec& spec,
   for (size_t i = 1; i < items.size(); ++i) {
     width = std::max(width, items[i].size());
   }
-  const long top = spec.topRow;
-  const long left = spec.leftColumn;
+  const long top = window.topRow;
+  const long left = window.leftColumn;
   const long bottom = top + n + 1;
   const long right = left + static_cast<long>(width) + 3;
   if (top < 1 || left < 1 || bottom > kScreenRows || right > kScreenColumns) {
     throw WindowFault{"Error: Windows - part of window is off screen"};
   }
-  const EdgeSet edge = EdgeCharacters(spec.edgeType);
+  const EdgeSet edge = EdgeCharacters(window.edgeType);
 
   const std::string horizontal(width + 2, edge.horizontal);
-  SetColour(screen, spec.edgeForeground, spec.edgeBackground);
+  SetColour(screen, window.edgeForeground, window.edgeBackground);
   Goto(screen, static_cast<int>(top), static_cast<int>(left));
   WriteText(screen, edge.topLeft + horizontal + edge.topRight);
   for (long i = 1; i <= n; ++i) {
     const int row = static_cast<int>(top + i);
     Goto(screen, row, static_cast<int>(left));
-    SetColour(screen, spec.edgeForeground, spec.edgeBackground);
+    SetColour(screen, window.edgeForeground, window.edgeBackground);
     WriteText(screen, std::string(1, edge.vertical));
-    SetColour(screen, spec.textForeground, spec.textBackground);
+    SetColour(screen, window.textForeground, window.textBackground);
     WriteText(screen, " " + PadOrCut(items[static_cast<size_t>(i)], width) +
                           " ");
-    SetColour(screen, spec.edgeForeground, spec.edgeBackground);
+    SetColour(screen, window.edgeForeground, window.edgeBackground);
     WriteText(screen, std::string(1, edge.vertical));
   }
   Goto(screen, static_cast<int>(bottom), static_cast<int>(left));
-  SetColour(screen, spec.edgeForeground, spec.edgeBackground);
+  SetColour(screen, window.edgeForeground, window.edgeBackground);
   WriteText(screen, edge.bottomLeft + horizontal + edge.bottomRight);
   if (!title.empty()) {
-    SetColour(screen, spec.titleForeground, spec.titleBackground);
+    SetColour(screen, window.titleForeground, window.titleBackground);
     WriteCentred(screen, static_cast<int>(top), left, right, title);
   }
   if (!footer.empty()) {
-    SetColour(screen, spec.footerForeground, spec.footerBackground);
+    SetColour(screen, window.footerForeground, window.footerBackground);
     WriteCentred(screen, static_cast<int>(bottom), left, right, footer);
   }
 
-  if (spec.mode == 1) {
-    spec.result = static_cast<int16_t>(WaitKey(console));
-  } else if (spec.mode == 2) {
-    RunMenu(console, spec, items, width);
+  if (window.mode == 1) {
+    window.result = static_cast<int16_t>(WaitKey(console));
+  } else if (window.mode == 2) {
+    RunMenu(console, window, items, width);
   } else {
-    spec.result = 0;
+    window.result = 0;
   }
   Goto(screen, savedRow, savedColumn);
 }

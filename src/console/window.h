@@ -39,7 +39,7 @@ struct WindowSpec {
 // item list of n items has size n + 1. A list of size below 2 is "text array
 // dimensioned incorrectly". Throws WindowFault for the four descriptor
 // faults. On return the cursor is back where it was, and hidden.
-void ShowWindow(Console& console, WindowSpec& spec,
+void ShowWindow(Console& console, WindowSpec& window,
                 const std::vector<std::string>& items,
                 const std::string& title, const std::string& footer);
 

@@ -13,7 +13,7 @@ std::string Ch(int code) { return std::string(1, static_cast<char>(code)); }
 // box writes can be told from the background.
 struct WindowFixture : ::testing::Test {
   Console console;
-  WindowSpec spec;
+  WindowSpec window;
 
   WindowFixture() {
     SetColour(console.screen, 7, 1);
@@ -34,7 +34,7 @@ struct WindowFixture : ::testing::Test {
                    const std::string& title = "",
                    const std::string& footer = "") {
     try {
-      ShowWindow(console, spec, items, title, footer);
+      ShowWindow(console, window, items, title, footer);
     } catch (const WindowFault& fault) {
       return fault.message;
     }
@@ -66,12 +66,12 @@ class HotKeyTest : public WindowFixture,
 
 TEST_P(HotKeyTest, KeyChoosesItsItemAtOnce) {
   const HotKeyCase& c = GetParam();
-  spec.topRow = 5;
-  spec.leftColumn = 10;
-  spec.result = 1;
+  window.topRow = 5;
+  window.leftColumn = 10;
+  window.result = 1;
   PushKey(console, c.key);
   EXPECT_EQ(Show(Items(c.items)), "");
-  EXPECT_EQ(spec.result, c.expected);
+  EXPECT_EQ(window.result, c.expected);
   EXPECT_TRUE(console.script.empty());
   // The bar has moved to the chosen item; item 1 is back in text colours.
   if (c.expected != 1) {
@@ -98,17 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                       HotKeyCase{{"  x", "x y", "xy"}, 'Y', 3}));
 
 TEST_F(WindowFixture, KeyWithoutItemChangesNothing) {
-  spec.topRow = 5;
-  spec.leftColumn = 10;
+  window.topRow = 5;
+  window.leftColumn = 10;
   PushKeys(console, "Zz9");
   PushKey(console, kKeyEnter);
   Show(kOutputItems);
-  EXPECT_EQ(spec.result, 1);
+  EXPECT_EQ(window.result, 1);
 }
 
 TEST_F(WindowFixture, ItemWithoutFreeCharacterFailsAfterTheBoxIsDrawn) {
-  spec.topRow = 3;
-  spec.leftColumn = 4;
+  window.topRow = 3;
+  window.leftColumn = 4;
   PushKey(console, kKeyEnter);
   EXPECT_EQ(Show(Items({"AB", "BA", "A"}), "T"),
             "Error: Windows - No unique character");
@@ -135,12 +135,12 @@ class BarTest : public WindowFixture,
 
 TEST_P(BarTest, EndsOnExpectedItem) {
   const BarCase& c = GetParam();
-  spec.topRow = 2;
-  spec.leftColumn = 2;
-  spec.result = c.start;
+  window.topRow = 2;
+  window.leftColumn = 2;
+  window.result = c.start;
   for (KeyCode k : c.keys) PushKey(console, k);
   EXPECT_EQ(Show(kOutputItems), "");
-  EXPECT_EQ(spec.result, c.expected) << c.name;
+  EXPECT_EQ(window.result, c.expected) << c.name;
   EXPECT_TRUE(console.script.empty()) << c.name;
 }
 
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(WindowFixture, BarCoversItemTextOnlyAndIsRedrawnWhenItMoves) {
-  spec.topRow = 5;
-  spec.leftColumn = 10;
+  window.topRow = 5;
+  window.leftColumn = 10;
   PushKey(console, kKeyDown);
   PushKey(console, kKeyEsc);
   Show(kOutputItems);
@@ -190,9 +190,9 @@ TEST_F(WindowFixture, BarCoversItemTextOnlyAndIsRedrawnWhenItMoves) {
 }
 
 TEST_F(WindowFixture, DrawsDoubleBoxWithTitleAndFooterCellForCell) {
-  spec.mode = 0;
-  spec.topRow = 2;
-  spec.leftColumn = 3;
+  window.mode = 0;
+  window.topRow = 2;
+  window.leftColumn = 3;
   Show(Items({"one", "three"}), "Ti", "Fo");
   const std::string dots(2, '.');
   const std::string h(7, static_cast<char>(205));
@@ -217,17 +217,17 @@ TEST_F(WindowFixture, DrawsDoubleBoxWithTitleAndFooterCellForCell) {
 }
 
 TEST_F(WindowFixture, EdgeTypesZeroAndOne) {
-  spec.mode = 0;
-  spec.edgeType = 1;
-  spec.edgeForeground = 4;
-  spec.edgeBackground = 2;
+  window.mode = 0;
+  window.edgeType = 1;
+  window.edgeForeground = 4;
+  window.edgeBackground = 2;
   Show(Items({"ab"}));
   EXPECT_EQ(TextAt(console.screen, 1, 1, 7),
             Ch(218) + std::string(4, static_cast<char>(196)) + Ch(191) + ".");
   EXPECT_EQ(TextAt(console.screen, 2, 1, 7), Ch(179) + " ab " + Ch(179) + ".");
   EXPECT_EQ(TextAt(console.screen, 3, 1, 7),
             Ch(192) + std::string(4, static_cast<char>(196)) + Ch(217) + ".");
-  spec.edgeType = 0;
+  window.edgeType = 0;
   Show(Items({"ab"}));
   EXPECT_EQ(TextAt(console.screen, 1, 1, 7), "      .");
   EXPECT_EQ(TextAt(console.screen, 2, 1, 7), "  ab  .");
@@ -239,9 +239,9 @@ TEST_F(WindowFixture, EdgeTypesZeroAndOne) {
 }
 
 TEST_F(WindowFixture, TitleAndFooterCentredByIntegerDivision) {
-  spec.mode = 0;
-  spec.topRow = 8;
-  spec.leftColumn = 20;
+  window.mode = 0;
+  window.topRow = 8;
+  window.leftColumn = 20;
   const std::string title(36, 'T');
   Show(Items({std::string(35, 'i')}), title, "Foot");
   // Right column 58: (20 + 58 + 1 - 36) / 2 = 21; (20 + 58 + 1 - 4) / 2 = 37.
@@ -255,24 +255,24 @@ TEST_F(WindowFixture, TitleAndFooterCentredByIntegerDivision) {
 }
 
 TEST_F(WindowFixture, TitleOrFooterBeyondTheScreenIsClipped) {
-  spec.mode = 0;
-  spec.topRow = 1;
-  spec.leftColumn = 1;
-  spec.titleForeground = 3;
-  spec.titleBackground = 5;
+  window.mode = 0;
+  window.topRow = 1;
+  window.leftColumn = 1;
+  window.titleForeground = 3;
+  window.titleBackground = 5;
   // Right column 6: start (1 + 6 + 1 - 12) / 2 = -2, so columns -2..9.
   Show(Items({"ab"}), "0123456789AB");
   EXPECT_EQ(TextAt(console.screen, 1, 1, 10), "3456789AB.");
   EXPECT_TRUE(CellsIn(1, 1, 9, 3, 5));
 
-  spec.topRow = 20;
-  spec.leftColumn = 74;
+  window.topRow = 20;
+  window.leftColumn = 74;
   // Right column 79: start (74 + 79 + 1 - 12) / 2 = 71, so columns 71..82.
   Show(Items({"ab"}), "", "0123456789AB");
   EXPECT_EQ(TextAt(console.screen, 22, 71, 10), "0123456789");
   EXPECT_EQ(RowText(console.screen, 23), std::string(80, '.'));
 
-  spec.topRow = 10;
+  window.topRow = 10;
   Show(Items({"ab"}), std::string(200, 'x'));
   EXPECT_EQ(RowText(console.screen, 10), std::string(80, 'x'));
   EXPECT_EQ(RowText(console.screen, 9), std::string(80, '.'));
@@ -280,7 +280,7 @@ TEST_F(WindowFixture, TitleOrFooterBeyondTheScreenIsClipped) {
 }
 
 TEST_F(WindowFixture, TwentyThreeItemsFillTheScreenAndOneMoreDoesNot) {
-  spec.mode = 0;
+  window.mode = 0;
   std::vector<std::string> items(24, "x");
   EXPECT_EQ(Show(items), "");
   EXPECT_EQ(CellAt(console.screen, 1, 1).ch, 201);
@@ -292,7 +292,7 @@ TEST_F(WindowFixture, TwentyThreeItemsFillTheScreenAndOneMoreDoesNot) {
 }
 
 TEST_F(WindowFixture, SeventySixCharactersFitFromColumnOne) {
-  spec.mode = 0;
+  window.mode = 0;
   EXPECT_EQ(Show(Items({std::string(76, 'w')})), "");
   EXPECT_EQ(CellAt(console.screen, 1, 80).ch, 187);
   EXPECT_EQ(CellAt(console.screen, 2, 80).ch, 186);
@@ -316,9 +316,9 @@ class FaultTest : public WindowFixture,
 
 TEST_P(FaultTest, FaultsBeforeDrawingInTableOrder) {
   const FaultCase& c = GetParam();
-  spec.topRow = c.topRow;
-  spec.leftColumn = c.leftColumn;
-  spec.edgeType = c.edgeType;
+  window.topRow = c.topRow;
+  window.leftColumn = c.leftColumn;
+  window.edgeType = c.edgeType;
   Locate(console.screen, 12, 7);
   const Screen before = console.screen;
   std::vector<std::string> items(static_cast<size_t>(c.items), "AB");
@@ -351,27 +351,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"edge before hot keys", 4, 1, 1, 5, kEdge}));
 
 TEST_F(WindowFixture, ModeOneReturnsTheFirstKey) {
-  spec.mode = 1;
+  window.mode = 1;
   PushKey(console, kKeyF1);
   PushKey(console, 'A');
   Show(kOutputItems);
-  EXPECT_EQ(spec.result, 0x3B00);
+  EXPECT_EQ(window.result, 0x3B00);
   Show(kOutputItems);
-  EXPECT_EQ(spec.result, 65);
+  EXPECT_EQ(window.result, 65);
   PushKey(console, 0x8000);  // Alt+9
   Show(kOutputItems);
-  EXPECT_EQ(static_cast<KeyCode>(spec.result), 0x8000);
+  EXPECT_EQ(static_cast<KeyCode>(window.result), 0x8000);
   // Mode 1 draws no bar.
   EXPECT_TRUE(CellsIn(2, 3, 20, 0, 7));
 }
 
 TEST_F(WindowFixture, OtherModesReturnZeroWithoutReadingKeys) {
   for (int16_t mode : {0, 3, -1}) {
-    spec.mode = mode;
-    spec.result = 4;
+    window.mode = mode;
+    window.result = 4;
     PushKey(console, '3');
     Show(kOutputItems);
-    EXPECT_EQ(spec.result, 0);
+    EXPECT_EQ(window.result, 0);
     EXPECT_EQ(console.script.size(), 1u);
     console.script.clear();
   }
@@ -380,8 +380,8 @@ TEST_F(WindowFixture, OtherModesReturnZeroWithoutReadingKeys) {
 TEST_F(WindowFixture, CursorComesBackHidden) {
   Locate(console.screen, 17, 33);
   ShowCursor(console.screen, true);
-  spec.topRow = 3;
-  spec.leftColumn = 40;
+  window.topRow = 3;
+  window.leftColumn = 40;
   PushKey(console, kKeyDown);
   PushKey(console, kKeyEnter);
   Show(kOutputItems, "Title", "Footer");
