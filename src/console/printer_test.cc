@@ -1,33 +1,22 @@
 #include "console/printer.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/runerror.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
 
+// A printer device that is a file in a scratch directory.
 struct PrinterFile {
-  std::string dir;
-  std::string path;
-  PrinterFile() {
-    char pattern[] = "/tmp/brisvane-printer-XXXXXX";
-    dir = mkdtemp(pattern);
-    path = dir + "/lp";
-  }
-  ~PrinterFile() { std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string Bytes() const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  ScratchDir scratch;
+  std::string path = scratch.File("lp");
+  std::string Bytes() const { return ReadHostFile(path); }
 };
 
 std::vector<int> trapCalls;

@@ -4,28 +4,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "console/text.h"
 #include "flow/errortrap.h"
 #include "flow/title.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
-
-// A temporary directory removed at the end of the test.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char name[] = "/tmp/brisvane-flow-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path + "/" + name, std::ios::binary) << bytes;
-  }
-};
 
 // A header record of `length` bytes whose bytes 2-11 hold `count`.
 std::string Header(int count, size_t length) {
@@ -36,7 +23,7 @@ std::string Header(int count, size_t length) {
 }
 
 // The smallest database the check accepts.
-void WriteDatabase(const TempDir& dir, int individuals, int marriages) {
+void WriteDatabase(const ScratchDir& dir, int individuals, int marriages) {
   dir.Write("INDIV2.DAT", Header(individuals, 92) + std::string(92 * individuals, '\0'));
   dir.Write("MARR2.DAT", Header(marriages, 28) + std::string(28 * marriages, '\0'));
   dir.Write("NAME2.DAT", std::string(42, '\0'));
@@ -120,7 +107,7 @@ TEST(Flow, DirectoryWithoutADatabaseGivesTheSecondFailureScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    ScratchDir dir;
     if (c.name) dir.Write("NAME2.DAT", std::string(42, '\0'));
     if (c.indiv) dir.Write("INDIV2.DAT", Header(3, c.indivLength).substr(0, c.indivLength));
     if (c.marr) dir.Write("MARR2.DAT", Header(1, 28));
@@ -136,7 +123,7 @@ TEST(Flow, DirectoryWithoutADatabaseGivesTheSecondFailureScreen) {
 }
 
 TEST(Flow, AcceptedDirectoryReadsTheCountsAndPadsTheDirectory) {
-  TempDir dir;
+  ScratchDir dir;
   WriteDatabase(dir, 7, 3);
   Console console;
   Program program{console};
@@ -150,7 +137,7 @@ TEST(Flow, AcceptedDirectoryReadsTheCountsAndPadsTheDirectory) {
 }
 
 TEST(Flow, ArgumentIsUpperCasedAndFoundWhateverItsCase) {
-  TempDir dir;  // /tmp/brisvane-flow-XXXXXX: upper-cased, found by case
+  ScratchDir dir;  // .../brisvane-test-XXXXXX: upper-cased, found by case
   WriteDatabase(dir, 2, 0);
   Console console;
   PushKeys(console, "0");  // "0.  Return to System" in the output menu
@@ -205,7 +192,7 @@ TEST(ErrorTrap, FatalErrorScreenText) {
 }
 
 TEST(ErrorTrap, RunErrorEndsThroughTheFatalScreen) {
-  TempDir dir;
+  ScratchDir dir;
   WriteDatabase(dir, 1, 0);
   dir.Write("INDIV2.DAT", "");  // checked after NAME2.DAT: not a database
   Console console;

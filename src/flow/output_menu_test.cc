@@ -1,13 +1,13 @@
 #include "flow/output_menu.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "console/text.h"
 #include "flow/title.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -18,18 +18,13 @@ namespace fs = std::filesystem;
 struct OutputMenuTest : ::testing::Test {
   Console console;
   Program program{console};
-  std::string dir;  // host path ending in "/"
+  ScratchDir scratch;
+  std::string dir = scratch.path + "/";  // host path ending in "/"
 
   OutputMenuTest() {
-    char pattern[] = "/tmp/brisvane-out-XXXXXX";
-    dir = std::string(mkdtemp(pattern)) + "/";
     program.databaseDir = dir;
     program.menuFooter = MenuFooter();
     program.settings.outputTarget = 0;
-  }
-  ~OutputMenuTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   void Touch(const std::string& path) { std::ofstream(path) << "old\r\n"; }

@@ -1,15 +1,13 @@
 #include "flow/printer_setup.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "console/text.h"
 #include "flow/settings_file.h"
 #include "flow/title.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -21,19 +19,14 @@ namespace fs = std::filesystem;
 struct PrinterSetupTest : ::testing::Test {
   Console console;
   Program program{console};
-  std::string dir;
+  ScratchDir scratch;
+  std::string dir = scratch.path + "/";  // host path ending in "/"
 
   PrinterSetupTest() {
-    char pattern[] = "/tmp/brisvane-prn-XXXXXX";
-    dir = std::string(mkdtemp(pattern)) + "/";
     program.databaseDir = dir;
     program.menuFooter = MenuFooter();
     program.printerItems = PrinterItems();
     program.printerTitle = PrinterSetupTitle();
-  }
-  ~PrinterSetupTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   // Runs the set-up on the keys; false when it was still waiting for a key
@@ -255,20 +248,13 @@ TEST_F(PrinterSetupTest, ShorterNumberCoversALongerOne) {
   EXPECT_EQ(TrimRight(Panel(13, 30)), " 80 spaces");
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST_F(PrinterSetupTest, SaveAndEscWriteTheSettingsFileAndComeBack) {
   for (KeyCode save : {KeyCode{'s'}, KeyCode{'S'}, kKeyEsc}) {
     fs::remove(dir + "KELDOR.CFG");
     // The menu comes back with item 1 under the bar: Enter proceeds.
     ASSERT_TRUE(Run({'4', '9', '9', '9', save, kKeyEnter}));
-    EXPECT_EQ(FileText(dir + "KELDOR.CFG"), SettingsFileText(program.settings));
-    EXPECT_NE(FileText(dir + "KELDOR.CFG").find(" 999 \r\n"),
+    EXPECT_EQ(ReadHostFile(dir + "KELDOR.CFG"), SettingsFileText(program.settings));
+    EXPECT_NE(ReadHostFile(dir + "KELDOR.CFG").find(" 999 \r\n"),
               std::string::npos);
   }
 }

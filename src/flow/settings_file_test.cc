@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "console/runerror.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -19,30 +18,12 @@ namespace fs = std::filesystem;
 
 // A fresh temporary database directory, removed afterwards.
 struct SettingsFileTest : ::testing::Test {
-  std::string dir;  // host path ending in "/"
+  ScratchDir scratch;
+  std::string dir = scratch.path + "/";  // host path ending in "/"
 
-  SettingsFileTest() {
-    char pattern[] = "/tmp/brisvane-cfg-XXXXXX";
-    dir = std::string(mkdtemp(pattern)) + "/";
-  }
-  ~SettingsFileTest() override {
-    std::error_code ignored;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir, ignored);
-  }
-
-  std::string Path() const { return dir + "KELDOR.CFG"; }
-
-  void Put(const std::string& content) const {
-    std::ofstream(Path(), std::ios::binary) << content;
-  }
-
-  std::string Get() const {
-    std::ifstream in(Path(), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  std::string Path() const { return scratch.File("KELDOR.CFG"); }
+  void Put(const std::string& content) const { scratch.Write("KELDOR.CFG", content); }
+  std::string Get() const { return scratch.Read("KELDOR.CFG"); }
 };
 
 const std::string kStartValuesFile =

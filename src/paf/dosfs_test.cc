@@ -11,7 +11,6 @@
 #include <cstring>
 #include <functional>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "console/runerror.h"
+#include "testsupport/guards.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -26,36 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sets or clears an environment variable and puts the old value back.
-struct EnvGuard {
-  std::string name;
-  std::optional<std::string> old;
-  EnvGuard(std::string variable, const char* value) : name(std::move(variable)) {
-    if (const char* current = getenv(name.c_str())) old = current;
-    if (value) {
-      setenv(name.c_str(), value, 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-  ~EnvGuard() {
-    if (old) {
-      setenv(name.c_str(), old->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-};
-
-void WriteFile(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
-
-std::string ContentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::string> NamesIn(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -81,20 +52,18 @@ std::string Backslashed(std::string path) {
 class DosFsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/brisvane-dosfs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    root = scratch.path;
     fs::create_directories(root / "Paf/Data/Notes");
-    WriteFile(root / "Paf/Data/name2.dat", "names");
-    WriteFile(root / "Paf/Data/INDIV2.DAT", "individuals");
+    scratch.Write("Paf/Data/name2.dat", "names");
+    scratch.Write("Paf/Data/INDIV2.DAT", "individuals");
     fs::create_directories(root / "Mixed");
-    WriteFile(root / "Mixed/ABC.TXT", "upper");
-    WriteFile(root / "Mixed/Abc.txt", "mixed");
-    WriteFile(root / "Mixed/abc.txt", "lower");
+    scratch.Write("Mixed/ABC.TXT", "upper");
+    scratch.Write("Mixed/Abc.txt", "mixed");
+    scratch.Write("Mixed/abc.txt", "lower");
     fs::create_directories(root / "Dup/item");
-    WriteFile(root / "Dup/ITEM", "file");
+    scratch.Write("Dup/ITEM", "file");
     fs::create_directories(root / "Plain");
-    WriteFile(root / "Plain/README", "plain");
+    scratch.Write("Plain/README", "plain");
     driveQ.emplace("BRISVANE_DRIVE_Q", root.c_str());
     driveR.emplace("BRISVANE_DRIVE_R", nullptr);
     driveM.emplace("BRISVANE_DRIVE_M", (root / "NoSuchDir").c_str());
@@ -105,24 +74,15 @@ class DosFsTest : public ::testing::Test {
     driveQ.reset();
     driveR.reset();
     driveM.reset();
-    fs::remove_all(root);
   }
 
   std::string R(const std::string& rest) const { return (root / rest).string(); }
 
+  ScratchDir scratch;
   fs::path root;
   fs::path oldCwd;
   std::optional<EnvGuard> driveQ, driveR, driveM;
 };
-
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 TEST_F(DosFsTest, HostPathOnAMappedDrive) {
   const struct {
@@ -282,11 +242,11 @@ TEST_F(DosFsTest, OpenForReadingIsReadOnly) {
   EXPECT_EQ(file.path, R("Paf/Data/name2.dat"));
   EXPECT_EQ(fcntl(file.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
   EXPECT_EQ(ErrorOf([&] { WriteAll(file, "x"); }), 52);  // EBADF
-  EXPECT_EQ(ContentOf(root / "Paf/Data/name2.dat"), "names");
+  EXPECT_EQ(scratch.Read("Paf/Data/name2.dat"), "names");
 }
 
 TEST_F(DosFsTest, ReadRecordZeroFillsPastTheEnd) {
-  WriteFile(root / "rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
+  scratch.Write("rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
   DosFile file = OpenForReading("Q:\\REC.DAT");
   uint8_t buffer[4];
   ReadRecord(file, 1, 4, buffer);
@@ -328,7 +288,7 @@ TEST_F(DosFsTest, OpenForAppendingCreatesTheNameAsSpelled) {
     DosFile file = OpenForAppending("Q:\\PAF\\DATA\\PRINT.DAT");  // finds Print.Dat
     WriteAll(file, "two\r\n");
   }
-  EXPECT_EQ(ContentOf(root / "Paf/Data/Print.Dat"), "one\r\ntwo\r\n");
+  EXPECT_EQ(scratch.Read("Paf/Data/Print.Dat"), "one\r\ntwo\r\n");
   EXPECT_FALSE(fs::exists(root / "Paf/Data/PRINT.DAT"));
   EXPECT_FALSE(fs::exists(root / "paf"));
   EXPECT_EQ(ErrorOf([] { OpenForAppending("Q:\\NOPE\\PRINT.DAT"); }), 76);
@@ -338,19 +298,19 @@ TEST_F(DosFsTest, OpenForAppendingCreatesTheNameAsSpelled) {
 TEST_F(DosFsTest, ReadWholeFile) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += char('A' + i % 26);
-  WriteFile(root / "Plain/big.txt", big);
+  scratch.Write("Plain/big.txt", big);
   EXPECT_EQ(ReadWholeFile("Q:\\PLAIN\\BIG.TXT"), big);
   EXPECT_EQ(ReadWholeFile("Q:\\PAF\\DATA\\NAME2.DAT"), "names");
-  WriteFile(root / "Plain/empty", "");
+  scratch.Write("Plain/empty", "");
   EXPECT_EQ(ReadWholeFile("Q:\\PLAIN\\EMPTY"), "");
   EXPECT_EQ(ErrorOf([] { ReadWholeFile("Q:\\PLAIN\\NONE"); }), 53);
 }
 
 TEST_F(DosFsTest, ReplaceFileWritesNewAndExistingFiles) {
   ReplaceFile("Q:\\PAF\\DATA\\Keldor.Cfg", "first\r\n");
-  EXPECT_EQ(ContentOf(root / "Paf/Data/Keldor.Cfg"), "first\r\n");
+  EXPECT_EQ(scratch.Read("Paf/Data/Keldor.Cfg"), "first\r\n");
   ReplaceFile("q:\\paf\\data\\KELDOR.CFG", "second\r\n");
-  EXPECT_EQ(ContentOf(root / "Paf/Data/Keldor.Cfg"), "second\r\n");
+  EXPECT_EQ(scratch.Read("Paf/Data/Keldor.Cfg"), "second\r\n");
   EXPECT_EQ(NamesIn(root / "Paf/Data"),
             (std::vector<std::string>{"INDIV2.DAT", "Keldor.Cfg", "Notes",
                                       "name2.dat"}));
@@ -358,7 +318,7 @@ TEST_F(DosFsTest, ReplaceFileWritesNewAndExistingFiles) {
 
 TEST_F(DosFsTest, ReplaceFileFailureLeavesTheOldFileWhole) {
   std::string old(4000, 'o');
-  WriteFile(root / "Plain/keep.cfg", old);
+  scratch.Write("Plain/keep.cfg", old);
 
   // The file size limit makes the write of the new content fail part way.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -372,7 +332,7 @@ TEST_F(DosFsTest, ReplaceFileFailureLeavesTheOldFileWhole) {
   std::signal(SIGXFSZ, SIG_DFL);
 
   EXPECT_EQ(number, 61);
-  EXPECT_EQ(ContentOf(root / "Plain/keep.cfg"), old);
+  EXPECT_EQ(scratch.Read("Plain/keep.cfg"), old);
   EXPECT_EQ(NamesIn(root / "Plain"),
             (std::vector<std::string>{"README", "keep.cfg"}));  // no temporary left
 }

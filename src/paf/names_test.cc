@@ -1,7 +1,5 @@
 #include "paf/names.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "console/runerror.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -33,19 +32,15 @@ const char kMessage[] = "Name not found in NAME2.DAT.  Hit <Enter>";
 // A temporary database directory (ending in a backslash, as the program
 // holds it) with a NAME2.DAT written from nodes.
 struct NameFile : ::testing::Test {
-  std::string host;
-  std::string dir;
+  ScratchDir scratch;
+  std::string host = scratch.path;
+  std::string dir = host + "\\";
   Console console;
 
   void SetUp() override {
-    char pattern[] = "/tmp/brisvane-names-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    host = pattern;
-    dir = host + "\\";
     SetColour(console.screen, 7, 1);
     ClearScreen(console.screen);
   }
-  void TearDown() override { fs::remove_all(host); }
 
   // Writes the nodes in order from node 0; `far` nodes go at their number.
   void Write(const std::vector<std::string>& nodes,

@@ -1,8 +1,5 @@
 #include "paf/notes.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -11,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "console/runerror.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 const std::string kNul(1, '\0');
@@ -25,17 +22,10 @@ std::string Repeat(char c, size_t n) { return std::string(n, c); }
 // A temporary database directory holding a NOTES2.DAT built record by
 // record: each record is its link and up to 254 text bytes (zero-filled).
 struct NotesFile : ::testing::Test {
-  std::string host;
-  std::string dir;
+  ScratchDir scratch;
+  std::string host = scratch.path;
+  std::string dir = host + "\\";
   std::map<int, std::string> records;
-
-  void SetUp() override {
-    char pattern[] = "/tmp/brisvane-notes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    host = pattern;
-    dir = host + "\\";
-  }
-  void TearDown() override { fs::remove_all(host); }
 
   void Record(int number, int next, std::string_view text) {
     ASSERT_LE(text.size(), kNoteTextLength);

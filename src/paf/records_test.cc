@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "console/runerror.h"
+#include "testsupport/guards.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -43,33 +45,10 @@ void Put(Bytes& record, size_t offset, uint8_t low, uint8_t high) {
   record[offset + 1] = high;
 }
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.number;
-  }
-  return 0;
-}
-
 // Maps drive Q: for one test and puts the old mapping back.
 struct DriveGuard {
-  std::string saved;
-  bool hadOld = false;
-  explicit DriveGuard(const std::string& dir) {
-    if (const char* old = getenv("BRISVANE_DRIVE_Q")) {
-      saved = old;
-      hadOld = true;
-    }
-    setenv("BRISVANE_DRIVE_Q", dir.c_str(), 1);
-  }
-  ~DriveGuard() {
-    if (hadOld) {
-      setenv("BRISVANE_DRIVE_Q", saved.c_str(), 1);
-    } else {
-      unsetenv("BRISVANE_DRIVE_Q");
-    }
-  }
+  EnvGuard drive;
+  explicit DriveGuard(const std::string& dir) : drive("BRISVANE_DRIVE_Q", dir.c_str()) {}
 };
 
 // A database directory in a temporary host directory, named with
@@ -77,16 +56,13 @@ struct DriveGuard {
 class RecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/brisvane-records-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    root = scratch.path;
     dir = root.string();
     for (char& c : dir) {
       if (c == '/') c = '\\';
     }
     dir += "\\";
   }
-  void TearDown() override { fs::remove_all(root); }
 
   void WriteRecords(const std::string& name, const std::vector<Bytes>& records) {
     std::ofstream out(root / name, std::ios::binary);
@@ -95,6 +71,7 @@ class RecordsTest : public ::testing::Test {
     }
   }
 
+  ScratchDir scratch;
   fs::path root;
   std::string dir;
 };

@@ -2,39 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "console/runerror.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A console whose printer is a file in a fresh directory, and settings for
 // a page of 66 lines with margins of 6.
 struct OutputTest : ::testing::Test {
   Console console;
   WorksheetSettings settings;
-  std::string dir;
+  ScratchDir scratch;
+  std::string dir = scratch.path;
 
   OutputTest() {
-    std::string pattern = (fs::temp_directory_path() / "output_test.XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     console.printer.device = dir + "/printer";
     settings.outputFile = dir + "/PRINT.DAT";
   }
-  ~OutputTest() override { fs::remove_all(dir); }
 
   std::string Printed() const { return ReadHostFile(console.printer.device); }
 };

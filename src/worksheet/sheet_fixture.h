@@ -7,26 +7,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "pafmake/pafmake.h"
 #include "paf/records.h"
+#include "testsupport/scratch_dir.h"
 #include "worksheet/settings.h"
 #include "worksheet/worksheet.h"
 
 namespace brisvane {
-
-inline std::string ReadHostBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The lines of a text whose lines end in CR LF (the last one, when it has
 // no line end, too).
@@ -57,19 +49,16 @@ struct SheetFixture : ::testing::Test {
   IndividualRecord individual;
   MarriageRecord marriage;
   std::unique_ptr<TempDatabase> database;
-  std::string outDir;  // holds the printer file and the output file
+  ScratchDir scratch;
+  std::string outDir = scratch.path;  // holds the printer file and the output file
 
   SheetFixture() {
     setenv("BRISVANE_TODAY", "03-09-1996", 1);
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sheet_test.XXXXXX").string();
-    outDir = mkdtemp(pattern.data());
     console.printer.device = outDir + "/printer";
     settings.outputFile = outDir + "/PRINT.DAT";
     SetColour(console.screen, 7, 1);
     ClearScreen(console.screen);
   }
-  ~SheetFixture() override { std::filesystem::remove_all(outDir); }
 
   // Uses the database of a description, or of an existing directory.
   void UseDescription(const std::string& description) {
@@ -89,8 +78,8 @@ struct SheetFixture : ::testing::Test {
     std::filesystem::remove(console.printer.device);
     std::filesystem::remove(outDir + "/PRINT.DAT");
     WriteWorksheet(console, settings, rin, individual, marriage);
-    if (target == kOutputPrinter) return ReadHostBytes(console.printer.device);
-    if (target == kOutputFile) return ReadHostBytes(outDir + "/PRINT.DAT");
+    if (target == kOutputPrinter) return ReadHostFile(console.printer.device);
+    if (target == kOutputFile) return ReadHostFile(outDir + "/PRINT.DAT");
     return ScreenRows(console.screen);
   }
   std::vector<std::string> FileLines(int32_t rin) { return CrLfLines(Sheet(rin, kOutputFile)); }

@@ -47,7 +47,7 @@ TEST_P(GoldenTest, MatchesTheGoldenFile) {
     GTEST_SKIP() << "wrote " << path;
   }
   ASSERT_TRUE(std::filesystem::exists(path)) << path;
-  EXPECT_EQ(written, ReadHostBytes(path)) << "differs from " << path;
+  EXPECT_EQ(written, ReadHostFile(path)) << "differs from " << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -283,7 +283,7 @@ TEST_F(PrinterSheetTest, ALineRefusedForWantOfPaperIsSentAgainWhole) {
   settings.outputTarget = kOutputPrinter;
   WriteWorksheet(console, settings, 1, individual, marriage);
   EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});
-  EXPECT_EQ(ReadHostBytes(paperLoadedPath), clean);
+  EXPECT_EQ(ReadHostFile(paperLoadedPath), clean);
   EXPECT_EQ(console.printer.fd, -1);
 }
 

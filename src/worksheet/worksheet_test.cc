@@ -397,9 +397,9 @@ TEST_F(WorksheetTest, SuccessiveWorksheetsFollowOneAnotherInTheFile) {
   UseDescription(kFamily);
   settings.outputTarget = kOutputFile;
   WriteWorksheet(console, settings, 5, individual, marriage);
-  std::string first = ReadHostBytes(outDir + "/PRINT.DAT");
+  std::string first = ReadHostFile(outDir + "/PRINT.DAT");
   WriteWorksheet(console, settings, 13, individual, marriage);
-  std::string both = ReadHostBytes(outDir + "/PRINT.DAT");
+  std::string both = ReadHostFile(outDir + "/PRINT.DAT");
   ASSERT_EQ(both.substr(0, first.size()), first);
   EXPECT_EQ(both.substr(first.size(), 30), Blanks(28) + "Wo");
   EXPECT_EQ(CrLfLines(both.substr(first.size()))[0], Blanks(28) + "Worksheet for Tor HAUGE");
@@ -432,7 +432,7 @@ TEST_F(WorksheetTest, ALongOutputPathIsUsedWhole) {
   settings.outputFile = deep + "/SHEETS.TXT   ";
   settings.outputTarget = kOutputFile;
   WriteWorksheet(console, settings, 13, individual, marriage);
-  EXPECT_EQ(CrLfLines(ReadHostBytes(deep + "/SHEETS.TXT"))[0],
+  EXPECT_EQ(CrLfLines(ReadHostFile(deep + "/SHEETS.TXT"))[0],
             Blanks(28) + "Worksheet for Tor HAUGE");
 }
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -228,10 +229,7 @@ TEST(MakeDatabaseTest, CreatesTheDirectoryAndTheFourFiles) {
                              std::pair{"MARR2.DAT", &files.marriages},
                              std::pair{"NAME2.DAT", &files.names},
                              std::pair{"NOTES2.DAT", &files.notes}}) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str(), *bytes) << name;
+    EXPECT_EQ(ReadHostFile(dir + "/" + name), *bytes) << name;
   }
 }
 

@@ -7,6 +7,8 @@
 
 namespace brisvane {
 
+// Written down here again, apart from the readers' own constants, so that
+// databases made by this tool check the readers.
 constexpr size_t kIndividualRecordBytes = 92;
 constexpr size_t kMarriageRecordBytes = 28;
 constexpr size_t kNameRecordBytes = 21;

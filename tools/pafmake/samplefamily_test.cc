@@ -3,14 +3,13 @@
 // each other.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "console/console.h"
 #include "paf/dates.h"
 #include "paf/names.h"
 #include "paf/records.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -124,10 +123,7 @@ TEST(SampleFamilyTest, NamesTitlesAndPlacesReadBack) {
 }
 
 TEST(SampleFamilyTest, EveryNameIsFoundByTheTreeDescent) {
-  std::ifstream in(kSample + "NAME2.DAT", std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  size_t nodes = content.str().size() / kNameRecordLength;
+  size_t nodes = ReadHostFile(kSample + "NAME2.DAT").size() / kNameRecordLength;
   ASSERT_GT(nodes, 50u);
   Console console;
   for (size_t k = 1; k < nodes; ++k) {
@@ -138,10 +134,7 @@ TEST(SampleFamilyTest, EveryNameIsFoundByTheTreeDescent) {
 }
 
 TEST(SampleFamilyTest, LongNotesRunOverSeveralRecords) {
-  std::ifstream in(kSample + "NOTES2.DAT", std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  const std::string notes = content.str();
+  const std::string notes = ReadHostFile(kSample + "NOTES2.DAT");
   std::string stream;
   std::set<int32_t> seen;
   for (int32_t record = Person(1).notesRef; record != 0 && seen.insert(record).second;) {
