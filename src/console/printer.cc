@@ -118,6 +118,10 @@ void PrinterSend(Console& console, std::string_view bytes) {
   });
 }
 
+void PrinterSendCodes(Console& console, std::string_view bytes) {
+  WithRetry(console, [&] { WriteBytes(console.printer, bytes); });
+}
+
 void PrinterLine(Console& console, std::string_view text) {
   std::string line(text);
   line += "\r\n";

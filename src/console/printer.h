@@ -41,6 +41,10 @@ void PrinterSetWidth(Console& console, int width);
 // line; bytes below 32 other than CR take no column.
 void PrinterSend(Console& console, std::string_view bytes);
 
+// Sends printer codes: raw bytes that take no column on the paper and are
+// never broken by the line width.
+void PrinterSendCodes(Console& console, std::string_view bytes);
+
 // Sends a text and CR LF; the whole line is sent again after a failure.
 void PrinterLine(Console& console, std::string_view text);
 

@@ -36,6 +36,19 @@ TEST(Printer, LinesEndInCrLfAndTheWidthBreaksLongLines) {
   EXPECT_EQ(file.Bytes(), "\x0f" "abcde\r\nfgh\r\n12345\r\n\x0c\r\n");
 }
 
+TEST(Printer, PrinterCodesTakeNoColumn) {
+  PrinterFile file;
+  Console console;
+  console.printer.device = file.path;
+  PrinterOpen(console);
+  PrinterSetWidth(console, 4);
+  PrinterSend(console, "ab");
+  PrinterSendCodes(console, "\x1b!4");  // ESC ! 4: printable bytes in a code
+  PrinterLine(console, "cd");
+  PrinterClose(console);
+  EXPECT_EQ(file.Bytes(), "ab\x1b!4cd\r\n");
+}
+
 TEST(Printer, AppendsToWhatTheDeviceHeld) {
   PrinterFile file;
   std::ofstream(file.path) << "old";

@@ -22,6 +22,12 @@ std::string PadOrCut(std::string_view text, size_t width) {
   return out;
 }
 
+std::string PadTo(std::string_view text, size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.resize(width, ' ');
+  return out;
+}
+
 std::string SignedNumber(int64_t value) {
   if (value < 0) return "-" + std::to_string(-value);
   return " " + std::to_string(value);

@@ -17,6 +17,11 @@ std::string TrimRight(std::string_view text);
 // The text padded with blanks on the right, or cut, to exactly `width` bytes.
 std::string PadOrCut(std::string_view text, size_t width);
 
+// The text padded with blanks on the right to at least `width` bytes; a
+// longer text is kept whole. The settings' 60-character directory and file
+// fields use it, so that a long Linux path still names its file.
+std::string PadTo(std::string_view text, size_t width);
+
 // A number with its sign position: a blank (or "-") and the digits, as BASIC
 // writes a number: 452 -> " 452", -3 -> "-3".
 std::string SignedNumber(int64_t value);

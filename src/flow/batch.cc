@@ -165,7 +165,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
     return 2;
   }
 
-  settings.databaseDir = PadOrCut(dir, 60);
+  settings.databaseDir = PadTo(dir, 60);
   settings.outputTarget = options.printer ? kOutputPrinter : kOutputFile;
   // For standard output each worksheet is written to a scratch file and
   // then copied out, so that the bytes follow whatever the stream held.

@@ -141,7 +141,7 @@ FlowState RunDatabaseCheck(Program& program) {
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;
-  program.settings.databaseDir = PadOrCut(dir, 60);
+  program.settings.databaseDir = PadTo(dir, 60);
   return FlowState::kOutputMenu;
 }
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "console/text.h"
@@ -23,10 +24,11 @@ std::string Header(int count, size_t length) {
 }
 
 // The smallest database the check accepts.
-void WriteDatabase(const ScratchDir& dir, int individuals, int marriages) {
-  dir.Write("INDIV2.DAT", Header(individuals, 92) + std::string(92 * individuals, '\0'));
-  dir.Write("MARR2.DAT", Header(marriages, 28) + std::string(28 * marriages, '\0'));
-  dir.Write("NAME2.DAT", std::string(42, '\0'));
+void WriteDatabase(const ScratchDir& dir, int individuals, int marriages,
+                   const std::string& sub = "") {
+  dir.Write(sub + "INDIV2.DAT", Header(individuals, 92) + std::string(92 * individuals, '\0'));
+  dir.Write(sub + "MARR2.DAT", Header(marriages, 28) + std::string(28 * marriages, '\0'));
+  dir.Write(sub + "NAME2.DAT", std::string(42, '\0'));
 }
 
 std::string Row(const Console& console, int row) {
@@ -134,6 +136,21 @@ TEST(Flow, AcceptedDirectoryReadsTheCountsAndPadsTheDirectory) {
   EXPECT_EQ(program.settings.marriageCount, 3);
   EXPECT_EQ(program.settings.databaseDir, PadOrCut(dir.path + "/\\", 60));
   EXPECT_EQ(RowText(console.screen, 1), std::string(80, static_cast<char>(178)));
+}
+
+TEST(Flow, ADirectoryLongerThanSixtyCharactersIsKeptWhole) {
+  ScratchDir scratch;
+  const std::string sub = std::string(40, 'd') + "/" + std::string(30, 'e') + "/";
+  const std::string deep = scratch.File(sub.substr(0, sub.size() - 1));
+  std::filesystem::create_directories(deep);
+  WriteDatabase(scratch, 4, 1, sub);
+  Console console;
+  Program program{console};
+  StartUp(program);
+  program.databaseDir = deep;
+  EXPECT_EQ(RunDatabaseCheck(program), FlowState::kOutputMenu);
+  EXPECT_EQ(program.settings.databaseDir, deep + "\\");
+  EXPECT_EQ(program.settings.individualCount, 4);
 }
 
 TEST(Flow, ArgumentIsUpperCasedAndFoundWhateverItsCase) {

@@ -40,7 +40,7 @@ FlowState RunOutputMenu(Program& program) {
 namespace {
 
 void StoreOutputFile(Program& program, const std::string& name) {
-  program.settings.outputFile = PadOrCut(UpperAZ(name), 60);
+  program.settings.outputFile = PadTo(UpperAZ(name), 60);
   program.outputFileChosen = true;
 }
 

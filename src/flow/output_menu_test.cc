@@ -111,15 +111,17 @@ TEST_F(OutputMenuTest, PromptIsShownAtRow18InNormalColours) {
   EXPECT_EQ(CellAt(console.screen, 18, 15).bg, 1);
 }
 
-TEST_F(OutputMenuTest, TypedNameIsStoredInCapitalsAndCut) {
+TEST_F(OutputMenuTest, TypedNameIsStoredInCapitalsAndKeptWhole) {
   PushKeys(console, dir + "sheets.txt\r");
   EXPECT_EQ(RunOutputFilePrompt(program), FlowState::kStartMenu);
   EXPECT_EQ(program.settings.outputFile, Padded(UpperAZ(dir) + "SHEETS.TXT"));
 
+  // A path longer than the 60-character field is kept whole: cut, it would
+  // name another file, or none.
   const std::string longName = dir + std::string(70, 'q');
   PushKeys(console, longName + "\r");
   RunOutputFilePrompt(program);
-  EXPECT_EQ(program.settings.outputFile, UpperAZ(longName).substr(0, 60));
+  EXPECT_EQ(program.settings.outputFile, UpperAZ(longName));
 }
 
 TEST_F(OutputMenuTest, OverwriteQuestionStandsAtRow18) {

@@ -117,7 +117,7 @@ void PutLine(LineOutput& out, std::string_view text) {
 }
 
 void SendCodes(LineOutput& out, std::string_view bytes) {
-  if (out.target == kOutputPrinter) PrinterSend(out.console, bytes);
+  if (out.target == kOutputPrinter) PrinterSendCodes(out.console, bytes);
 }
 
 void PageBreak(LineOutput& out) {

@@ -69,7 +69,7 @@ void MarginTab(LineOutput& out);
 void PutLine(LineOutput& out, std::string_view text);
 
 // Printer only: raw bytes (printer codes, form feeds), no line end, no
-// margin. Nothing on other destinations.
+// margin, taking no column. Nothing on other destinations.
 void SendCodes(LineOutput& out, std::string_view bytes);
 
 // Printer only: a form feed and a line end, then `topMargin` empty lines;

@@ -88,6 +88,19 @@ TEST_F(PrinterSheetTest, CompressedCodesGoBeforeTheIdentificationLineAndTheFormF
   }
 }
 
+TEST_F(PrinterSheetTest, PrintableBytesInTheCodesTakeNoColumnEither) {
+  UseDescription(kAlone);
+  settings.compressed = -1;
+  settings.leftMargin = 3;
+  settings.startCodeCount = 3;
+  const uint8_t start[5] = {27, '!', '4', 0, 0};  // ESC ! 4
+  std::copy(start, start + 5, settings.startCodes);
+  std::vector<std::string> lines = CrLfLines(Sheet(1, kOutputPrinter));
+  EXPECT_EQ(lines[8], "\x1b!4" + Blanks(2) + "RIN:  1 " + Blanks(9) + "Sex: F" +
+                          Blanks(4) + "Soundex: B620" + Blanks(7) + "ID: AB-1" +
+                          Blanks(11) + "09 Mar 1996");
+}
+
 TEST_F(PrinterSheetTest, LeftMarginOnEveryLineWithText) {
   UseDescription(kAlone);
   settings.leftMargin = 5;
