@@ -68,7 +68,10 @@ std::string ReadLine(Console& console) {
     if (key == kKeyBackspace) {
       if (!line.empty()) {
         line.pop_back();
-        if (screen.column > 1) {
+        if (screen.pending) {
+          // The character that filled row 25 is under the cursor.
+          Locate(screen, screen.row, screen.column);
+        } else if (screen.column > 1) {
           Locate(screen, screen.row, screen.column - 1);
         } else if (screen.row > 1) {
           Locate(screen, screen.row - 1, kScreenColumns);

@@ -45,6 +45,18 @@ TEST(LineEntry, EchoesTakesBackspaceAndEndsAtEnter) {
   EXPECT_EQ(console.screen.column, 1);
 }
 
+TEST(LineEntry, BackspaceAfterTheLastCellOfTheScreen) {
+  Console console;
+  ClearScreen(console.screen);
+  Locate(console.screen, 25, 78);
+  PushKeys(console, "abc");
+  PushKey(console, kKeyBackspace);
+  PushKeys(console, "\r");
+  EXPECT_EQ(ReadLine(console), "ab");
+  // Enter on the last row scrolls it up one row.
+  EXPECT_EQ(TextAt(console.screen, 24, 78, 3), "ab ");
+}
+
 TEST(NumberEntry, ParsesWhatANumberLineMayHold) {
   struct Case {
     const char* line;

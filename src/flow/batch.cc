@@ -25,24 +25,9 @@ std::string Describe(const RunError& error) {
   return text;
 }
 
-// Lines of a text as a line reader sees them: a last line without a line
-// end counts.
-size_t LineCount(std::string_view text) {
-  size_t lines = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    ++lines;
-    if (end == std::string_view::npos) break;
-    pos = end + 1;
-  }
-  return lines;
-}
-
 // One RIN to write, and where it came from.
 struct BatchRin {
   int32_t rin = 0;
-  bool fromList = false;
   bool valid = true;
   std::string text;  // as given, for messages
 };
@@ -140,11 +125,20 @@ int RunBatch(const std::vector<std::string>& arguments) {
     return 2;
   }
 
+  // The settings file is only read here: an incomplete one is not used,
+  // and, unlike in the menus, not deleted either.
   try {
-    if (FileExists(dir + "KELDOR.CFG") &&
-        LineCount(ReadWholeFile(dir + "KELDOR.CFG")) >= 12) {
-      ReadSettingsFile(dir, settings);
+    if (FileExists(dir + "KELDOR.CFG")) {
+      WorksheetSettings read = settings;
+      if (ApplySettingsText(ReadWholeFile(dir + "KELDOR.CFG"), read)) {
+        settings = read;
+      }
     }
+  } catch (const RunError& error) {
+    Complain("cannot read KELDOR.CFG: " + Describe(error));
+    return 2;
+  }
+  try {
     if (!options.rinList.empty()) {
       std::string text = ReadWholeFile(options.rinList);
       for (const RinListEntry& entry : ParseRinList(text)) {
@@ -152,16 +146,16 @@ int RunBatch(const std::vector<std::string>& arguments) {
         BatchRin rin;
         rin.rin = entry.rin;
         rin.valid = entry.valid;
-        rin.fromList = true;
-        rin.text = std::to_string(entry.rin);
+        rin.text = entry.text;
         options.rins.push_back(rin);
       }
     }
   } catch (const RunError& error) {
-    Complain("cannot read " +
-             (options.rinList.empty() ? std::string("KELDOR.CFG")
-                                      : options.rinList) +
-             ": " + Describe(error));
+    Complain("cannot read " + options.rinList + ": " + Describe(error));
+    return 2;
+  }
+  if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
+    Complain(options.output + " is a file of the PAF database; it is never written");
     return 2;
   }
 
@@ -209,6 +203,12 @@ int RunBatch(const std::vector<std::string>& arguments) {
       PrinterClose(console);
       Complain("RIN " + entry.text + ": " + Describe(error));
       allWritten = false;
+      // What was written before the failure goes out as it would stay in
+      // an output file, and not into the next worksheet.
+      try {
+        if (!scratch.path.empty()) CopyToStandardOutput(scratch.path);
+      } catch (const RunError&) {
+      }
     }
   }
   return allWritten ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "console/window.h"
 #include "flow/title.h"
 #include "paf/dosfs.h"
+#include "paf/records.h"
 
 namespace brisvane {
 
@@ -57,6 +58,26 @@ FlowState RunOutputFilePrompt(Program& program) {
   WriteText(screen, std::string(80, ' '));
   // A line of blanks would name no file at all: it takes the default too.
   if (TrimRight(name).empty()) name = program.databaseDir + "PRINT.DAT";
+
+  // Names the worksheets must not go to: a wild card would make the
+  // overwrite question delete files it does not name, and the database
+  // files are never written.
+  const char* refusal = nullptr;
+  if (name.find_first_of("*?") != std::string::npos) {
+    refusal = "The file name may not hold * or ?.  Hit any key";
+  } else if (IsDatabaseFile(program.databaseDir, name)) {
+    refusal = "That is a file of the PAF database.  Hit any key";
+  }
+  if (refusal != nullptr) {
+    Locate(screen, 18, 15);
+    SetColour(screen, program.message);
+    WriteText(screen, refusal);
+    WaitKey(program.console);
+    Locate(screen, 18, 1);
+    SetColour(screen, program.normal);
+    WriteText(screen, std::string(80, ' '));
+    return FlowState::kOutputMenu;
+  }
 
   if (!FileExists(name)) {
     StoreOutputFile(program, name);

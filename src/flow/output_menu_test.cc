@@ -188,6 +188,38 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST_F(OutputMenuTest, WildCardsAndDatabaseFilesAreRefused) {
+  Touch(dir + "NAME2.DAT");
+  Touch(dir + "PRINT.DAT");
+  struct Case {
+    std::string typed;
+    std::string message;
+  } cases[] = {
+      {dir + "*.DAT", "The file name may not hold * or ?.  Hit any key"},
+      {dir + "PRINT.DA?", "The file name may not hold * or ?.  Hit any key"},
+      // Spelt in another case, it is still the database's name file.
+      {dir + "name2.dat", "That is a file of the PAF database.  Hit any key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    PushKeys(console, c.typed + "\ry");  // a Y must not delete anything
+    EXPECT_EQ(RunOutputFilePrompt(program), FlowState::kOutputMenu);
+    EXPECT_EQ(console.script, std::deque<KeyCode>{});  // the y answered the message
+    EXPECT_TRUE(fs::exists(dir + "NAME2.DAT"));
+    EXPECT_TRUE(fs::exists(dir + "PRINT.DAT"));
+    EXPECT_FALSE(program.outputFileChosen);
+    // The message has been cleared again.
+    EXPECT_EQ(TextAt(console.screen, 18, 1, 80), std::string(80, ' '));
+  }
+  // While the key is awaited the message stands in the message colours.
+  PushKeys(console, dir + "*.DAT\r");
+  EXPECT_THROW(RunOutputFilePrompt(program), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 18, 15, static_cast<int>(cases[0].message.size())),
+            cases[0].message);
+  EXPECT_EQ(CellAt(console.screen, 18, 15).fg, 14);
+  EXPECT_EQ(CellAt(console.screen, 18, 15).bg, 4);
+}
+
 TEST_F(OutputMenuTest, ScreenKeepsTheFileChosenBefore) {
   PushKeys(console, "x.txt\r1");
   RunOutputFilePrompt(program);

@@ -30,6 +30,7 @@ std::vector<RinListEntry> ParseRinList(std::string_view text) {
     }
     RinListEntry entry;
     entry.empty = token.empty();
+    entry.text = std::string(token);
     if (!token.empty()) entry.valid = ParseNumberLine(token, entry.rin);
     if (!entry.valid) entry.rin = 0;
     entries.push_back(entry);

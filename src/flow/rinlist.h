@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct RinListEntry {
   int32_t rin = 0;     // the number; 0 for an empty line or field
   bool valid = true;   // false for a word that is not a number (rin is 0)
   bool empty = false;  // an empty line, or an empty field between commas
+  std::string text;    // the entry as it stands in the file
 };
 
 // The entries of a RIN list in file order. A number ends at a blank, a

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "console/runerror.h"
 #include "console/text.h"
 #include "paf/dosfs.h"
 
@@ -158,7 +159,13 @@ bool ApplySettingsText(std::string_view text, WorksheetSettings& s) {
 void ReadSettingsFile(std::string_view databaseDir,
                       WorksheetSettings& settings) {
   const std::string path = SettingsPath(databaseDir);
-  if (!ApplySettingsText(ReadWholeFile(path), settings)) DeleteFile(path);
+  if (ApplySettingsText(ReadWholeFile(path), settings)) return;
+  // An incomplete file is deleted; on a write-protected database (a locked
+  // diskette, a read-only share) it stays, and the values stay in force.
+  try {
+    DeleteFile(path);
+  } catch (const RunError&) {
+  }
 }
 
 void SaveSettingsFile(std::string_view databaseDir,

@@ -136,6 +136,21 @@ TEST_F(SettingsFileTest, FewerThanTwelveLinesDeletesTheFileAndKeepsValues) {
   }
 }
 
+TEST_F(SettingsFileTest, AnIncompleteFileThatCannotBeDeletedIsLeftQuietly) {
+  // A write-protected database: the file cannot be deleted, and that must
+  // not stop the database from being opened.
+  Put("C\r\n 2 \r\n");
+  const std::string lock = "chattr +i '" + Path() + "' 2>/dev/null";
+  if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "cannot lock a file here";
+  WorksheetSettings settings;
+  settings.topMargin = 11;
+  EXPECT_NO_THROW(ReadSettingsFile(dir, settings));
+  std::system(("chattr -i '" + Path() + "'").c_str());
+  EXPECT_TRUE(fs::exists(Path()));
+  EXPECT_EQ(settings.compressed, 0);
+  EXPECT_EQ(settings.topMargin, 11);
+}
+
 TEST_F(SettingsFileTest, TwelfthLineWithoutLineEndAndExtraLinesAreRead) {
   Put(WithLine(11, "N").substr(0, kStartValuesFile.size() - 2));
   WorksheetSettings settings;

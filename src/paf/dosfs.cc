@@ -456,6 +456,17 @@ void ReplaceFile(std::string_view dosPath, std::string_view content) {
   }
 }
 
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB) {
+  try {
+    struct stat a, b;
+    if (stat(HostPath(dosPathA).c_str(), &a) != 0) return false;
+    if (stat(HostPath(dosPathB).c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  } catch (const RunError&) {
+    return false;
+  }
+}
+
 void DeleteFile(std::string_view dosPath) {
   std::string path = HostPath(dosPath);
   if (unlink(path.c_str()) != 0) FailOpen(errno, path);

@@ -73,6 +73,10 @@ std::string ReadWholeFile(std::string_view dosPath);
 // it only when complete, so a failure leaves the old file intact.
 void ReplaceFile(std::string_view dosPath, std::string_view content);
 
+// Whether two paths name one existing file (the same file on disk, however
+// it is spelt). Never throws.
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
+
 // Deletes a file.
 void DeleteFile(std::string_view dosPath);
 

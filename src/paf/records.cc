@@ -137,4 +137,11 @@ void ReadMarriage(std::string_view databaseDir, int32_t number,
   UnpackMarriage(bytes, record);
 }
 
+bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
+  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
+    if (SameFile(std::string(databaseDir) + name, path)) return true;
+  }
+  return false;
+}
+
 }  // namespace brisvane

@@ -81,6 +81,10 @@ int32_t ParseRecordCount(const uint8_t* header21);
 // one shorter than 21 bytes throws RunError (53 or 62).
 int32_t ReadRecordCount(std::string_view databaseDir, std::string_view fileName);
 
+// Whether `path` names one of the four data files of the database in
+// `databaseDir`, which the program never writes. Never throws.
+bool IsDatabaseFile(std::string_view databaseDir, std::string_view path);
+
 // Reads individual `rin` of INDIV2.DAT into `record`. A record past the end
 // of the file reads as zero bytes; a negative number throws RunError 63.
 void ReadIndividual(std::string_view databaseDir, int32_t rin,

@@ -82,6 +82,35 @@ grep -q "RIN 32 is a deleted record" "$work/err" || fail "no message for deleted
 grep -q "RIN 999 is not in the database" "$work/err" || fail "no message for RIN 999"
 grep -q "RIN 0 is not in the database" "$work/err" || fail "no message for RIN 0"
 
+# A word in a RIN list is reported as it stands.
+printf '7\r\nabc\r\n' >"$work/words.rin"
+run --worksheet --rin-list "$work/words.rin" "$sample" >"$work/words.txt"
+[ "$status" -eq 1 ] || fail "RIN list with a word: exit status $status, wanted 1"
+expect_same "RIN list with a word" "$work/words.txt" "$golden/rin7_file.txt"
+grep -q '"abc" is not a RIN' "$work/err" || fail "no message naming abc: $(cat "$work/err")"
+
+# A database in a directory whose path is longer than 60 characters.
+long="$work/$(printf 'd%.0s' {1..40})/$(printf 'e%.0s' {1..30})"
+mkdir -p "$long" && cp "$sample"/*.DAT "$long"/
+run --worksheet "$long" 1 >"$work/long.txt"
+[ "$status" -eq 0 ] || fail "long directory: exit status $status: $(cat "$work/err")"
+expect_same "long directory" "$work/long.txt" "$golden/rin1_file.txt"
+
+# The database's own files are never written, however they are spelt.
+size_before=$(wc -c <"$work/db/NAME2.DAT")
+run --worksheet --output "$work/db/name2.dat" "$work/db" 31
+[ "$status" -eq 2 ] || fail "output to NAME2.DAT: exit status $status, wanted 2"
+[ "$(wc -c <"$work/db/NAME2.DAT")" -eq "$size_before" ] || fail "NAME2.DAT was written"
+
+# A worksheet that fails part-way (NOTES2.DAT gone) is reported; standard
+# output holds exactly what an output file would hold.
+cp -r "$sample" "$work/nonotes" && rm "$work/nonotes/NOTES2.DAT"
+run --worksheet "$work/nonotes" 1 31 >"$work/partial.txt"
+[ "$status" -eq 1 ] || fail "missing NOTES2.DAT: exit status $status, wanted 1"
+grep -q "RIN 1: error number 53" "$work/err" || fail "missing NOTES2.DAT: $(cat "$work/err")"
+run --worksheet --output "$work/partial-file.txt" "$work/nonotes" 1 31
+expect_same "a failed worksheet on standard output and in a file" "$work/partial.txt" "$work/partial-file.txt"
+
 # Not a database, and a wrong command line.
 run --worksheet "$work/nowhere" 1 >/dev/null
 [ "$status" -eq 2 ] || fail "missing directory: exit status $status, wanted 2"
