@@ -26,9 +26,9 @@ inline constexpr std::string_view kMissingPlacePart = "____________";
 // as kMissingGivenName. The title is written when its reference is not 0.
 std::string FullName(std::string_view databaseDir, const IndividualRecord& individual);
 
-// The place text of four place references: parts 1 to 3 each the text of
+// The place text of four place references: the first three parts each the text of
 // its reference, or kMissingPlacePart for a reference of 0, joined by ", ";
-// then ", " and part 4 only when its reference is not 0. A reference whose
+// then ", " and the fourth part only when its reference is not 0. A reference whose
 // record has no text gives an empty part.
 std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]);
 
