@@ -25,19 +25,12 @@ std::string Describe(const RunError& error) {
   return text;
 }
 
-// One RIN to write, and where it came from.
-struct BatchRin {
-  int32_t rin = 0;
-  bool valid = true;
-  std::string text;  // as given, for messages
-};
-
 struct BatchOptions {
   std::string output;       // empty: standard output
   bool printer = false;
   std::string rinList;      // empty: none
   std::string directory;
-  std::vector<BatchRin> rins;
+  std::vector<RinListEntry> rins;  // from the command line, then the list
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments,
@@ -58,7 +51,7 @@ bool ParseOptions(const std::vector<std::string>& arguments,
     } else if (options.directory.empty()) {
       options.directory = arg;
     } else {
-      BatchRin entry;
+      RinListEntry entry;
       entry.text = arg;
       entry.valid = !arg.empty() && ParseNumberLine(arg, entry.rin);
       options.rins.push_back(entry);
@@ -86,7 +79,7 @@ struct ScratchOutput {
 // Moves what the scratch file holds to standard output and empties it.
 void CopyToStandardOutput(const std::string& path) {
   std::string bytes = ReadWholeFile(path);
-  ReplaceFile(path, "");
+  EmptyFile(path);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::fflush(stdout) != 0) {
     throw RunError{kErrDeviceIO, "standard output"};
@@ -142,12 +135,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
     if (!options.rinList.empty()) {
       std::string text = ReadWholeFile(options.rinList);
       for (const RinListEntry& entry : ParseRinList(text)) {
-        if (entry.empty) continue;  // an empty line writes nothing
-        BatchRin rin;
-        rin.rin = entry.rin;
-        rin.valid = entry.valid;
-        rin.text = entry.text;
-        options.rins.push_back(rin);
+        if (!entry.empty) options.rins.push_back(entry);  // an empty line writes nothing
       }
     }
   } catch (const RunError& error) {
@@ -178,7 +166,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
   IndividualRecord individual;
   MarriageRecord marriage;
   bool allWritten = true;
-  for (const BatchRin& entry : options.rins) {
+  for (const RinListEntry& entry : options.rins) {
     if (!entry.valid) {
       Complain("\"" + entry.text + "\" is not a RIN; skipped");
       allWritten = false;
@@ -198,17 +186,19 @@ int RunBatch(const std::vector<std::string>& arguments) {
         continue;
       }
       WriteWorksheet(console, settings, entry.rin, individual, marriage);
-      if (!scratch.path.empty()) CopyToStandardOutput(scratch.path);
     } catch (const RunError& error) {
       PrinterClose(console);
       Complain("RIN " + entry.text + ": " + Describe(error));
       allWritten = false;
-      // What was written before the failure goes out as it would stay in
-      // an output file, and not into the next worksheet.
-      try {
-        if (!scratch.path.empty()) CopyToStandardOutput(scratch.path);
-      } catch (const RunError&) {
-      }
+    }
+    // What was written, also before a failure, goes out as it would stay
+    // in an output file, and not into the next worksheet.
+    if (scratch.path.empty()) continue;
+    try {
+      CopyToStandardOutput(scratch.path);
+    } catch (const RunError& error) {
+      Complain("standard output: " + Describe(error));
+      return 1;
     }
   }
   return allWritten ? 0 : 1;

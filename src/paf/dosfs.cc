@@ -472,6 +472,11 @@ void DeleteFile(std::string_view dosPath) {
   if (unlink(path.c_str()) != 0) FailOpen(errno, path);
 }
 
+void EmptyFile(std::string_view dosPath) {
+  std::string path = HostPath(dosPath);
+  if (truncate(path.c_str(), 0) != 0) FailOpen(errno, path);
+}
+
 std::string CreateScratchFile() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +

@@ -80,6 +80,9 @@ bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 // Deletes a file.
 void DeleteFile(std::string_view dosPath);
 
+// Cuts an existing file to no bytes.
+void EmptyFile(std::string_view dosPath);
+
 // Creates a new empty file of a unique name in $TMPDIR (or /tmp) and
 // returns its host path; the caller deletes it.
 std::string CreateScratchFile();
