@@ -1,0 +1,21 @@
+// The individual display: one individual's names, sex, dates and places
+// written into the fields of the search form.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "paf/records.h"
+
+namespace brisvane {
+
+// Writes every name, the sex as stored, each date's display text and each
+// place of `individual` at its field's position on a form already drawn by
+// DrawSearchForm, in `colours`, which stay set. Names and places are read
+// from NAME2.DAT in `databaseDir` (which ends with a backslash); file
+// failures are RunErrors.
+void ShowIndividual(Console& console, std::string_view databaseDir,
+                    ColourPair colours, const IndividualRecord& individual);
+
+}  // namespace brisvane
