@@ -8,6 +8,7 @@
 #include "console/terminal.h"
 #include "flow/batch.h"
 #include "flow/flow.h"
+#include "gedcom/command.h"
 
 namespace {
 
@@ -15,18 +16,21 @@ const char kHelp[] =
     "Usage: brisvane [DIRECTORY]\n"
     "       brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]\n"
     "                DIRECTORY [RIN ...]\n"
+    "       brisvane --gedcom [--output FILE] DIRECTORY\n"
     "\n"
     "Writes family research worksheets from a PAF 2 database (INDIV2.DAT,\n"
-    "MARR2.DAT, NAME2.DAT, NOTES2.DAT) in DIRECTORY. Without --worksheet it\n"
-    "runs on the terminal (80x25 or larger) with menus; DIRECTORY may be a\n"
-    "DOS-style path such as C:\\PAF\\DATA, with drives mapped by the\n"
-    "environment variables BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z.\n"
+    "MARR2.DAT, NAME2.DAT, NOTES2.DAT) in DIRECTORY. Without --worksheet or\n"
+    "--gedcom it runs on the terminal (80x25 or larger) with menus;\n"
+    "DIRECTORY may be a DOS-style path such as C:\\PAF\\DATA, with drives\n"
+    "mapped by the environment variables BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z.\n"
     "\n"
     "  --worksheet      write worksheets without the menus, for scripts\n"
     "  --output FILE    append them to FILE instead of standard output\n"
     "  --printer        write the printer's byte stream (margins, codes,\n"
     "                   form feeds) instead of the file's\n"
     "  --rin-list FILE  also write one for each RIN listed in FILE\n"
+    "  --gedcom         write the whole database as one GEDCOM 5.5.1 file\n"
+    "                   (UTF-8), to standard output or, with --output, to FILE\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -44,6 +48,9 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "--version") {
     std::printf("brisvane %s\n", BRISVANE_VERSION);
     return 0;
+  }
+  if (!args.empty() && args[0] == "--gedcom") {
+    return brisvane::RunGedcom(std::vector<std::string>(args.begin() + 1, args.end()));
   }
   if (!args.empty() && args[0] == "--worksheet") {
     return brisvane::RunBatch(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -79,10 +79,14 @@ int32_t Descend(DosFile& file, const std::string& key) {
 
 }  // namespace
 
+std::string NodeText(const uint8_t* node) { return TrimRight(NodeOf(node).text); }
+
 std::string ReadNameText(std::string_view databaseDir, int32_t number) {
   if (number == 0) return "";
   DosFile file = OpenNames(databaseDir);
-  return TrimRight(ReadNode(file, number).text);
+  uint8_t bytes[kNameRecordLength];
+  ReadRecord(file, number, kNameRecordLength, bytes);
+  return NodeText(bytes);
 }
 
 int32_t FindNameRecord(Console& console, std::string_view databaseDir,

@@ -16,6 +16,10 @@ namespace brisvane {
 // empty for 0 (the file is then not opened) and for a node without text.
 std::string ReadNameText(std::string_view databaseDir, int32_t number);
 
+// The text of one 21-byte node record as ReadNameText gives it: the bytes
+// up to the NUL (all 17 when there is none), trailing blanks removed.
+std::string NodeText(const uint8_t* node);
+
 // The node whose upper-cased text equals the upper-cased `text`, found by
 // descending the tree from node 1. When there is none: "Name not found in
 // NAME2.DAT.  Hit <Enter>" at row 23 in the current colours, a key, 60

@@ -8,8 +8,16 @@ namespace {
 // Reads record `ref` and makes it the current one. Its link ends the chain
 // when it is 0 or leads to a record already read.
 void LoadRecord(NoteReader& reader, int32_t ref) {
-  uint8_t bytes[kNoteRecordLength];
-  ReadRecord(reader.file, ref, kNoteRecordLength, bytes);
+  uint8_t bytes[kNoteRecordLength] = {};
+  if (reader.fromImage) {
+    uint64_t offset = uint64_t(ref) * kNoteRecordLength;
+    if (offset < reader.image.size()) {
+      size_t length = std::min<uint64_t>(kNoteRecordLength, reader.image.size() - offset);
+      std::copy_n(reader.image.data() + offset, length, bytes);
+    }
+  } else {
+    ReadRecord(reader.file, ref, kNoteRecordLength, bytes);
+  }
   reader.readRefs.insert(ref);
   reader.nextRef = DecodeReference(bytes);
   std::copy(bytes + 2, bytes + kNoteRecordLength, reader.text.begin());
@@ -33,6 +41,16 @@ void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRe
   reader = NoteReader{};
   if (notesRef == 0) return;
   reader.file = OpenForReading(std::string(databaseDir) + "NOTES2.DAT");
+  LoadRecord(reader, notesRef);
+  reader.flagState = 1;
+  reader.finished = false;
+}
+
+void OpenNotesInImage(NoteReader& reader, std::string_view fileImage, int32_t notesRef) {
+  reader = NoteReader{};
+  if (notesRef == 0) return;
+  reader.image = fileImage;
+  reader.fromImage = true;
   LoadRecord(reader, notesRef);
   reader.flagState = 1;
   reader.finished = false;

@@ -27,6 +27,8 @@ struct NoteReader {
   size_t position = kNoteTextLength;  // next byte of `text` to look at
   int32_t nextRef = 0;                // the current record's successor
   bool lastRecord = true;             // the current record ends the chain
+  std::string_view image;  // the whole file when read from memory
+  bool fromImage = false;  // records come from `image`, not from `file`
   std::unordered_set<int32_t> readRefs;  // records read, to stop a loop
   int flagState = 0;     // next byte: 0 text, 1 the first (unread) flag,
                          // 2 a flag to test
@@ -40,6 +42,11 @@ struct NoteReader {
 // the end of the file reads as a record of zeros. A chain whose link leads
 // back to a record already read ends at the record holding that link.
 void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef);
+
+// The same over `fileImage`, the whole content of a NOTES2.DAT already read
+// (which must outlive the reader): no file is opened, and a record that
+// lies past the end of the image reads as zeros.
+void OpenNotesInImage(NoteReader& reader, std::string_view fileImage, int32_t notesRef);
 
 // The next line to write, in order, the empty lines included; false when the
 // notes have ended. Control characters other than NUL are kept as stored.

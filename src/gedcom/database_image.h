@@ -1,0 +1,56 @@
+// A whole PAF database in memory, for an export that visits every record:
+// each of the four files is read once, whole, through the file layer, and
+// the individual and marriage records are unpacked once. Nothing is
+// written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "paf/records.h"
+
+namespace brisvane {
+
+// What is wrong with a database, each problem once, in the order found.
+struct Problems {
+  std::vector<std::string> messages;
+  std::unordered_set<std::string> seen;
+};
+
+// Adds `message` unless it is already there.
+void Report(Problems& problems, const std::string& message);
+
+// The records and texts of a database.
+struct DatabaseImage {
+  int32_t individualCount = 0;  // the header counts
+  int32_t marriageCount = 0;
+  // The records 1 to the count that lie in the file (a last record cut
+  // short reads on as zeros), unpacked; element 0 is unused.
+  std::vector<IndividualRecord> individuals;
+  std::vector<MarriageRecord> marriages;
+  std::string names;  // NAME2.DAT as stored
+  std::string notes;  // NOTES2.DAT as stored
+  bool haveNotes = false;  // NOTES2.DAT exists
+};
+
+// Reads the database in `databaseDir` (ending with a backslash). A missing
+// INDIV2.DAT, MARR2.DAT or NAME2.DAT, and one whose header is shorter than
+// 21 bytes, throws RunError as the readers do; a missing NOTES2.DAT leaves
+// `haveNotes` false. Counts beyond what the files hold are reported.
+DatabaseImage ReadDatabaseImage(std::string_view databaseDir, Problems& problems);
+
+// The highest RIN and marriage number that the image holds.
+int32_t IndividualsHeld(const DatabaseImage& image);
+int32_t MarriagesHeld(const DatabaseImage& image);
+
+// Whether name record `ref` lies in NAME2.DAT (0 is no name and lies in it).
+bool NameInFile(const DatabaseImage& image, int32_t ref);
+
+// The text of name record `ref` as ReadNameText gives it; empty for 0 and
+// for a record beyond the end of the file.
+std::string NameText(const DatabaseImage& image, int32_t ref);
+
+}  // namespace brisvane

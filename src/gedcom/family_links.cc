@@ -1,0 +1,201 @@
+#include "gedcom/family_links.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace brisvane {
+namespace {
+
+std::string Rin(int32_t rin) { return "RIN " + std::to_string(rin); }
+std::string Marriage(int32_t number) { return "marriage " + std::to_string(number); }
+
+// One pass over a chain: marks the records met, so that a loop is seen
+// when a record comes round again.
+struct ChainMarks {
+  std::vector<uint32_t> mark;
+  uint32_t pass = 0;
+  explicit ChainMarks(size_t size) : mark(size, 0) {}
+  void Start() { ++pass; }
+  // False when `n` was met before in this pass.
+  bool Meet(int32_t n) {
+    if (mark[size_t(n)] == pass) return false;
+    mark[size_t(n)] = pass;
+    return true;
+  }
+};
+
+// Whether a reference to individual or marriage `ref` can be followed:
+// within the count and the file. Reports it otherwise, as `what`
+// ("RIN 4: its marriage chain") "refers to ...".
+bool Reachable(Problems& problems, const std::string& what, const char* kind, int32_t ref,
+               int32_t count, int32_t held, const char* fileName) {
+  if (ref <= count && ref <= held) return true;
+  std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
+  Report(problems, what + " refers to " + kind + std::to_string(ref) + where + fileName);
+  return false;
+}
+
+bool IndividualReachable(const DatabaseImage& image, Problems& problems,
+                         const std::string& what, int32_t rin) {
+  return Reachable(problems, what, "RIN ", rin, image.individualCount, IndividualsHeld(image),
+                   "INDIV2.DAT");
+}
+
+bool MarriageReachable(const DatabaseImage& image, Problems& problems,
+                       const std::string& what, int32_t number) {
+  return Reachable(problems, what, "marriage ", number, image.marriageCount,
+                   MarriagesHeld(image), "MARR2.DAT");
+}
+
+uint64_t Pair(int32_t a, int32_t b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); }
+
+// The husband or wife of a family: the RIN when it is written, else 0.
+int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, Problems& problems,
+                int32_t family, const char* side, int32_t rin) {
+  if (rin == 0) return 0;
+  std::string what = Marriage(family) + ": the " + side;
+  if (!IndividualReachable(image, problems, what, rin)) return 0;
+  if (!links.individualWritten[size_t(rin)]) {
+    Report(problems, what + ", " + Rin(rin) + ", is a deleted record");
+    return 0;
+  }
+  return rin;
+}
+
+void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& problems) {
+  const int32_t families = MarriagesHeld(image);
+  for (int32_t m = 1; m <= families; ++m) {
+    if (!links.familyWritten[size_t(m)]) continue;
+    const MarriageRecord& record = image.marriages[size_t(m)];
+    int32_t husband = Partner(image, links, problems, m, "husband", record.husbandRef);
+    int32_t wife = Partner(image, links, problems, m, "wife", record.wifeRef);
+    if (husband != 0 && husband == wife) {
+      Report(problems, Marriage(m) + " names " + Rin(husband) + " as both husband and wife");
+      (image.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
+    }
+    links.husband[size_t(m)] = husband;
+    links.wife[size_t(m)] = wife;
+  }
+
+  // Each individual's own chain, then the families that name the
+  // individual but that the chain does not reach.
+  std::unordered_set<uint64_t> linked;
+  ChainMarks marks(size_t(families) + 1);
+  const int32_t people = IndividualsHeld(image);
+  for (int32_t rin = 1; rin <= people; ++rin) {
+    if (!links.individualWritten[size_t(rin)]) continue;
+    const IndividualRecord& person = image.individuals[size_t(rin)];
+    const bool male = person.sex == 'M';
+    const std::string what = Rin(rin) + ": its marriage chain";
+    marks.Start();
+    for (int32_t m = person.marriageRef; m != 0;) {
+      if (!MarriageReachable(image, problems, what, m)) break;
+      if (!marks.Meet(m)) {
+        Report(problems, what + " loops back to " + Marriage(m));
+        break;
+      }
+      if (links.familyWritten[size_t(m)] &&
+          (links.husband[size_t(m)] == rin || links.wife[size_t(m)] == rin)) {
+        links.spouseFamilies[size_t(rin)].push_back(m);
+        linked.insert(Pair(rin, m));
+      } else {
+        Report(problems, what + " holds " + Marriage(m) + ", which does not name it");
+      }
+      const MarriageRecord& record = image.marriages[size_t(m)];
+      m = male ? record.husbandNextMarriageRef : record.wifeNextMarriageRef;
+    }
+  }
+  for (int32_t m = 1; m <= families; ++m) {
+    for (int32_t rin : {links.husband[size_t(m)], links.wife[size_t(m)]}) {
+      if (rin == 0 || linked.count(Pair(rin, m)) != 0) continue;
+      Report(problems, Marriage(m) + " names " + Rin(rin) +
+                           ", whose marriage chain does not reach it");
+      links.spouseFamilies[size_t(rin)].push_back(m);
+    }
+  }
+}
+
+void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& problems) {
+  const int32_t families = MarriagesHeld(image);
+  const int32_t people = IndividualsHeld(image);
+  ChainMarks marks(size_t(people) + 1);
+  std::unordered_set<uint64_t> listed;  // (child, family) in a children chain
+  for (int32_t m = 1; m <= families; ++m) {
+    if (!links.familyWritten[size_t(m)]) continue;
+    const std::string what = Marriage(m) + ": its children chain";
+    marks.Start();
+    for (int32_t rin = image.marriages[size_t(m)].firstChildRef; rin != 0;) {
+      if (!IndividualReachable(image, problems, what, rin)) break;
+      if (!marks.Meet(rin)) {
+        Report(problems, what + " loops back to " + Rin(rin));
+        break;
+      }
+      if (links.individualWritten[size_t(rin)]) {
+        links.children[size_t(m)].push_back(rin);
+        listed.insert(Pair(rin, m));
+      } else {
+        Report(problems, what + " holds " + Rin(rin) + ", a deleted record");
+      }
+      rin = image.individuals[size_t(rin)].nextSiblingRef;
+    }
+  }
+
+  // The parents' marriage of each individual, then the other families
+  // whose chains hold it.
+  std::vector<int32_t> parents(size_t(people) + 1, 0);
+  for (int32_t rin = 1; rin <= people; ++rin) {
+    if (!links.individualWritten[size_t(rin)]) continue;
+    int32_t m = image.individuals[size_t(rin)].parentsMarriageRef;
+    if (m == 0) continue;
+    const std::string what = Rin(rin) + ": its parents' marriage";
+    if (!MarriageReachable(image, problems, what, m)) continue;
+    if (!links.familyWritten[size_t(m)]) {
+      Report(problems, what + ", " + Marriage(m) + ", names neither husband nor wife");
+      continue;
+    }
+    parents[size_t(rin)] = m;
+    links.childFamilies[size_t(rin)].push_back(m);
+    if (listed.count(Pair(rin, m)) == 0) {
+      Report(problems, Rin(rin) + " names " + Marriage(m) +
+                           " as its parents' marriage, whose children chain does not hold it");
+      links.children[size_t(m)].push_back(rin);
+    }
+  }
+  for (int32_t m = 1; m <= families; ++m) {
+    for (int32_t rin : links.children[size_t(m)]) {
+      if (parents[size_t(rin)] == m) continue;
+      Report(problems, Marriage(m) + ": its children chain holds " + Rin(rin) +
+                           ", whose parents' marriage is " +
+                           (parents[size_t(rin)] == 0 ? std::string("not given")
+                                                      : Marriage(parents[size_t(rin)])));
+      links.childFamilies[size_t(rin)].push_back(m);
+    }
+  }
+}
+
+}  // namespace
+
+FamilyLinks LinkFamilies(const DatabaseImage& image, Problems& problems) {
+  const size_t people = size_t(IndividualsHeld(image)) + 1;
+  const size_t families = size_t(MarriagesHeld(image)) + 1;
+  FamilyLinks links;
+  links.individualWritten.assign(people, false);
+  for (size_t rin = 1; rin < people; ++rin) {
+    links.individualWritten[rin] = image.individuals[rin].sex != 'D';
+  }
+  links.familyWritten.assign(families, false);
+  for (size_t m = 1; m < families; ++m) {
+    const MarriageRecord& record = image.marriages[m];
+    links.familyWritten[m] = record.husbandRef != 0 || record.wifeRef != 0;
+  }
+  links.husband.assign(families, 0);
+  links.wife.assign(families, 0);
+  links.children.assign(families, {});
+  links.spouseFamilies.assign(people, {});
+  links.childFamilies.assign(people, {});
+  LinkPartners(image, links, problems);
+  LinkChildren(image, links, problems);
+  return links;
+}
+
+}  // namespace brisvane
