@@ -44,12 +44,13 @@ std::string LookUp(const DatabaseImage& image, Problems& problems, const std::st
 
 // The four parts smallest first, joined by ", ", an empty part between
 // others kept, empty parts at the end left off.
-std::string PlaceValue(const DatabaseImage& image, Problems& problems, const std::string& what,
-                       const int32_t (&place)[4]) {
+std::string PlaceValue(const DatabaseImage& image, Problems& problems, const std::string& who,
+                       const char* placeName, const int32_t (&place)[4]) {
   std::string parts[4];
   int used = 0;
   for (int i = 0; i < 4; ++i) {
-    parts[i] = LookUp(image, problems, "part " + std::to_string(i + 1) + " of " + what, place[i]);
+    parts[i] = LookUp(image, problems,
+                      who + ": part " + std::to_string(i + 1) + " of " + placeName, place[i]);
     if (!parts[i].empty()) used = i + 1;
   }
   std::string value;
@@ -171,7 +172,7 @@ void PutIndividual(GedcomText& out, const DatabaseImage& image, const FamilyLink
                  {"BURI", "the burial place", person.burialDate, person.burialPlace}};
   for (const auto& event : events) {
     PutEvent(out, event.tag, GedcomDate(event.date),
-             PlaceValue(image, problems, who + ": " + event.name, event.place));
+             PlaceValue(image, problems, who, event.name, event.place));
   }
   for (int32_t family : links.childFamilies[size_t(rin)]) {
     PutPointerLine(out, 1, "FAMC", FamilyXref(family));
@@ -190,7 +191,7 @@ void PutFamily(GedcomText& out, const DatabaseImage& image, const FamilyLinks& l
   const MarriageRecord& marriage = image.marriages[size_t(number)];
   PutRecordLine(out, FamilyXref(number), "FAM");
   PutEvent(out, "MARR", GedcomDate(marriage.marriageDate),
-           PlaceValue(image, problems, "marriage " + std::to_string(number) + ": the place",
+           PlaceValue(image, problems, "marriage " + std::to_string(number), "the place",
                       marriage.marriagePlace));
   if (links.husband[size_t(number)] != 0) {
     PutPointerLine(out, 1, "HUSB", IndividualXref(links.husband[size_t(number)]));

@@ -164,10 +164,10 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
   for (int32_t m = 1; m <= families; ++m) {
     for (int32_t rin : links.children[size_t(m)]) {
       if (parents[size_t(rin)] == m) continue;
+      int32_t stored = image.individuals[size_t(rin)].parentsMarriageRef;
       Report(problems, Marriage(m) + ": its children chain holds " + Rin(rin) +
-                           ", whose parents' marriage is " +
-                           (parents[size_t(rin)] == 0 ? std::string("not given")
-                                                      : Marriage(parents[size_t(rin)])));
+                           (stored == 0 ? std::string(", which names no parents' marriage")
+                                        : ", whose parents' marriage is " + Marriage(stored)));
       links.childFamilies[size_t(rin)].push_back(m);
     }
   }
