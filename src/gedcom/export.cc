@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "console/cp437.h"
 #include "gedcom/family_links.h"
@@ -22,43 +24,98 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
 std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
 std::string FamilyXref(int32_t number) { return "F" + std::to_string(number); }
 
-// A name or place text as UTF-8, without blanks at either end.
-std::string Utf8Text(std::string_view cp437) {
-  size_t start = cp437.find_first_not_of(' ');
-  if (start == std::string_view::npos) return "";
-  size_t end = cp437.find_last_not_of(' ');
-  return Cp437ToUtf8(cp437.substr(start, end - start + 1));
+// A name, place or identifier text as UTF-8, without blanks (or the NULs
+// of a record never filled in) at either end.
+// Code page 437 text as UTF-8; printable ASCII stays as it is.
+std::string Utf8(std::string_view cp437) {
+  for (char c : cp437) {
+    if (c < 32 || c == 127) return Cp437ToUtf8(cp437);  // also every byte above 127
+  }
+  return std::string(cp437);
 }
 
-// Looks up name record `ref` for `what` ("RIN 3: the surname"), reporting
-// a record beyond the end of NAME2.DAT.
-std::string LookUp(const DatabaseImage& image, Problems& problems, const std::string& what,
-                   int32_t ref) {
-  if (!NameInFile(image, ref)) {
-    Report(problems, what + " refers to name record " + std::to_string(ref) +
-                         ", beyond the end of NAME2.DAT");
-    return "";
+std::string Utf8Text(std::string_view cp437) {
+  constexpr std::string_view kBlanks(" \0", 2);
+  size_t start = cp437.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return "";
+  size_t end = cp437.find_last_not_of(kBlanks);
+  return Utf8(cp437.substr(start, end - start + 1));
+}
+
+// Everything one export needs besides the output.
+struct ExportRun {
+  const DatabaseImage& image;
+  Problems& problems;
+  const FamilyLinks& links;
+  // The UTF-8 texts of the name records looked up, by record number, and
+  // which of them are filled in; sized to NAME2.DAT once, so that
+  // references to the texts stay valid.
+  std::vector<std::string> names;
+  std::vector<bool> named;
+  std::unordered_map<uint64_t, std::string> places;  // by the four part numbers
+  std::unordered_map<uint32_t, std::string> dates;   // by the four bytes
+  std::string scratch;  // a place that is not kept
+};
+
+// The UTF-8 text of name record `ref`, looked up once per record. A
+// record beyond the end of NAME2.DAT is reported as `who`'s `what` (with
+// "part N of" before it when `part` is not 0) and gives the empty text.
+const std::string& LookUp(ExportRun& run, int32_t ref, const std::string& who,
+                          std::string_view what, int part = 0) {
+  static const std::string kNone;
+  if (ref == 0) return kNone;
+  if (!NameInFile(run.image, ref)) {
+    std::string where = part != 0 ? "part " + std::to_string(part) + " of " : "";
+    Report(run.problems, who + ": " + where + std::string(what) + " refers to name record " +
+                             std::to_string(ref) + ", beyond the end of NAME2.DAT");
+    return kNone;
   }
-  return Utf8Text(NameText(image, ref));
+  size_t index = size_t(ref);
+  if (!run.named[index]) {
+    run.names[index] = Utf8Text(NameText(run.image, ref));
+    run.named[index] = true;
+  }
+  return run.names[index];
 }
 
 // The four parts smallest first, joined by ", ", an empty part between
-// others kept, empty parts at the end left off.
-std::string PlaceValue(const DatabaseImage& image, Problems& problems, const std::string& who,
-                       const char* placeName, const int32_t (&place)[4]) {
-  std::string parts[4];
+// others kept, empty parts at the end left off. Places whose parts all lie
+// in NAME2.DAT are made once.
+const std::string& PlaceValue(ExportRun& run, const std::string& who,
+                              std::string_view placeName, const int32_t (&place)[4]) {
+  bool cached = true;
+  uint64_t key = 0;
+  for (int32_t part : place) {
+    cached = cached && part >= 0 && part <= 0xFFFF && NameInFile(run.image, part);
+    key = (key << 16) | uint64_t(uint32_t(part) & 0xFFFF);
+  }
+  if (cached) {
+    auto found = run.places.find(key);
+    if (found != run.places.end()) return found->second;
+  }
+  const std::string* parts[4];
   int used = 0;
   for (int i = 0; i < 4; ++i) {
-    parts[i] = LookUp(image, problems,
-                      who + ": part " + std::to_string(i + 1) + " of " + placeName, place[i]);
-    if (!parts[i].empty()) used = i + 1;
+    parts[i] = &LookUp(run, place[i], who, placeName, i + 1);
+    if (!parts[i]->empty()) used = i + 1;
   }
   std::string value;
   for (int i = 0; i < used; ++i) {
     if (i > 0) value += ", ";
-    value += parts[i];
+    value += *parts[i];
   }
-  return value;
+  if (cached) return run.places.emplace(key, std::move(value)).first->second;
+  run.scratch = std::move(value);
+  return run.scratch;
+}
+
+// The GEDCOM date of a packed date, made once for each stored value.
+const std::string& DateValue(ExportRun& run, const PackedDate& date) {
+  uint32_t key = uint32_t(date[0]) << 24 | uint32_t(date[1]) << 16 | uint32_t(date[2]) << 8 |
+                 date[3];
+  auto found = run.dates.find(key);
+  if (found != run.dates.end()) return found->second;
+  return run.dates.emplace(key, GedcomDate(date)).first->second;
 }
 
 void PutEvent(GedcomText& out, std::string_view tag, const std::string& date,
@@ -84,19 +141,19 @@ void PutHeader(GedcomText& out) {
   PutValueLine(out, 1, "NAME", "Unknown");
 }
 
-void PutName(GedcomText& out, const DatabaseImage& image, Problems& problems,
-             const std::string& who, const IndividualRecord& person) {
+void PutName(GedcomText& out, ExportRun& run, const std::string& who,
+             const IndividualRecord& person) {
   std::string given;
   const int32_t givenRefs[3] = {person.given1Ref, person.given2Ref, person.given3Ref};
   for (int i = 0; i < 3; ++i) {
-    std::string part = LookUp(image, problems,
-                              who + ": given name " + std::to_string(i + 1), givenRefs[i]);
+    static const char* const kGivenNames[3] = {"given name 1", "given name 2", "given name 3"};
+    const std::string& part = LookUp(run, givenRefs[i], who, kGivenNames[i]);
     if (part.empty()) continue;
     if (!given.empty()) given += ' ';
     given += part;
   }
-  const std::string surname = LookUp(image, problems, who + ": the surname", person.surnameRef);
-  const std::string title = LookUp(image, problems, who + ": the title", person.titleRef);
+  const std::string& surname = LookUp(run, person.surnameRef, who, "the surname");
+  const std::string& title = LookUp(run, person.titleRef, who, "the title");
   if (given.empty() && surname.empty() && title.empty()) return;
   const std::string_view titleTag = TitleTag(title);
   std::string value;
@@ -117,8 +174,9 @@ void PutName(GedcomText& out, const DatabaseImage& image, Problems& problems,
 }
 
 // The notes as the worksheet's notes section holds them: one line each.
-void PutNotes(GedcomText& out, const DatabaseImage& image, Problems& problems,
-              const std::string& who, int32_t notesRef) {
+void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t notesRef) {
+  const DatabaseImage& image = run.image;
+  Problems& problems = run.problems;
   if (notesRef == 0) return;
   if (!image.haveNotes) {
     Report(problems, "NOTES2.DAT is missing; no notes are written");
@@ -134,7 +192,7 @@ void PutNotes(GedcomText& out, const DatabaseImage& image, Problems& problems,
     if (!first) text += '\n';
     first = false;
     if (!line.empty()) empty = false;
-    text += Cp437ToUtf8(line);
+    text += Utf8(line);
   }
   int32_t beyond = 0;
   for (int32_t ref : reader.readRefs) {
@@ -153,12 +211,12 @@ void PutNotes(GedcomText& out, const DatabaseImage& image, Problems& problems,
   if (!empty) PutTextLines(out, 1, "NOTE", text);
 }
 
-void PutIndividual(GedcomText& out, const DatabaseImage& image, const FamilyLinks& links,
-                   Problems& problems, int32_t rin) {
-  const IndividualRecord& person = image.individuals[size_t(rin)];
+void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
+  const IndividualRecord& person = run.image.individuals[size_t(rin)];
+  const FamilyLinks& links = run.links;
   const std::string who = "RIN " + std::to_string(rin);
   PutRecordLine(out, IndividualXref(rin), "INDI");
-  PutName(out, image, problems, who, person);
+  PutName(out, run, who, person);
   PutValueLine(out, 1, "SEX", person.sex == 'M' ? "M" : person.sex == 'F' ? "F" : "U");
   const struct {
     const char* tag;
@@ -171,8 +229,8 @@ void PutIndividual(GedcomText& out, const DatabaseImage& image, const FamilyLink
                  {"DEAT", "the death place", person.deathDate, person.deathPlace},
                  {"BURI", "the burial place", person.burialDate, person.burialPlace}};
   for (const auto& event : events) {
-    PutEvent(out, event.tag, GedcomDate(event.date),
-             PlaceValue(image, problems, who, event.name, event.place));
+    PutEvent(out, event.tag, DateValue(run, event.date),
+             PlaceValue(run, who, event.name, event.place));
   }
   for (int32_t family : links.childFamilies[size_t(rin)]) {
     PutPointerLine(out, 1, "FAMC", FamilyXref(family));
@@ -183,15 +241,15 @@ void PutIndividual(GedcomText& out, const DatabaseImage& image, const FamilyLink
   const std::string id = Utf8Text(std::string_view(person.idText.data(), person.idText.size()));
   if (!id.empty()) PutValueLine(out, 1, "REFN", id);
   PutValueLine(out, 1, "RIN", std::to_string(rin));
-  PutNotes(out, image, problems, who, person.notesRef);
+  PutNotes(out, run, who, person.notesRef);
 }
 
-void PutFamily(GedcomText& out, const DatabaseImage& image, const FamilyLinks& links,
-               Problems& problems, int32_t number) {
-  const MarriageRecord& marriage = image.marriages[size_t(number)];
+void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
+  const MarriageRecord& marriage = run.image.marriages[size_t(number)];
+  const FamilyLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
-  PutEvent(out, "MARR", GedcomDate(marriage.marriageDate),
-           PlaceValue(image, problems, "marriage " + std::to_string(number), "the place",
+  PutEvent(out, "MARR", DateValue(run, marriage.marriageDate),
+           PlaceValue(run, "marriage " + std::to_string(number), "the place",
                       marriage.marriagePlace));
   if (links.husband[size_t(number)] != 0) {
     PutPointerLine(out, 1, "HUSB", IndividualXref(links.husband[size_t(number)]));
@@ -222,14 +280,25 @@ std::string_view TitleTag(std::string_view title) {
 GedcomText ExportImage(const DatabaseImage& image, Problems& problems) {
   const FamilyLinks links = LinkFamilies(image, problems);
   GedcomText out;
-  out.bytes.reserve(size_t(IndividualsHeld(image)) * 200 + size_t(MarriagesHeld(image)) * 80 +
-                    1024);
+  // About what a fully filled-in database needs, so that the text is
+  // seldom moved while it grows.
+  out.bytes.reserve(size_t(IndividualsHeld(image)) * 450 + size_t(MarriagesHeld(image)) * 120 +
+                    image.notes.size() * 3 / 2 + 4096);
+  const size_t nameRecords = image.names.size() / kNameRecordLength + 1;
+  ExportRun run{image,
+                problems,
+                links,
+                std::vector<std::string>(nameRecords),
+                std::vector<bool>(nameRecords, false),
+                {},
+                {},
+                {}};
   PutHeader(out);
   for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
-    if (links.individualWritten[size_t(rin)]) PutIndividual(out, image, links, problems, rin);
+    if (links.individualWritten[size_t(rin)]) PutIndividual(out, run, rin);
   }
   for (int32_t number = 1; number <= MarriagesHeld(image); ++number) {
-    if (links.familyWritten[size_t(number)]) PutFamily(out, image, links, problems, number);
+    if (links.familyWritten[size_t(number)]) PutFamily(out, run, number);
   }
   PutValueLine(out, 0, "TRLR", "");
   return out;

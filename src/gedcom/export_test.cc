@@ -148,13 +148,16 @@ TEST(GedcomExport, NamesOfEveryShape) {
       "individual 1\n given Mary\n sex F\n"
       "individual 2\n surname Smith\n title Jr\n sex M\n"
       "individual 3\n sex F\n"
-      "individual 4\n given \"  Ann  \" - Lou\n surname \" de la Mare\"\n title Dr\n sex f\n");
+      "individual 4\n given \"  Ann  \" - Lou\n surname \" de la Mare\"\n title Dr\n sex f\n"
+      "individual 6\n sex M\n");
   EXPECT_EQ(RecordLines(exported, "I1"), (std::vector<std::string>{"NAME Mary", "SEX F", "RIN 1"}));
   EXPECT_EQ(RecordLines(exported, "I2"),
             (std::vector<std::string>{"NAME /Smith/ Jr", "SEX M", "RIN 2"}));
   EXPECT_EQ(RecordLines(exported, "I3"), (std::vector<std::string>{"SEX F", "RIN 3"}));
   EXPECT_EQ(RecordLines(exported, "I4"),
             (std::vector<std::string>{"NAME Dr Ann Lou /de la Mare/", "SEX U", "RIN 4"}));
+  // A record that was never filled in (all zeros) is an individual too.
+  EXPECT_EQ(RecordLines(exported, "I5"), (std::vector<std::string>{"SEX U", "RIN 5"}));
 }
 
 // Damaged databases: the export ends, every pointer resolves (checked in

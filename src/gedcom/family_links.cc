@@ -1,7 +1,6 @@
 #include "gedcom/family_links.h"
 
 #include <string>
-#include <unordered_set>
 
 namespace brisvane {
 namespace {
@@ -47,8 +46,6 @@ bool MarriageReachable(const DatabaseImage& image, Problems& problems,
                    MarriagesHeld(image), "MARR2.DAT");
 }
 
-uint64_t Pair(int32_t a, int32_t b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); }
-
 // The husband or wife of a family: the RIN when it is written, else 0.
 int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, Problems& problems,
                 int32_t family, const char* side, int32_t rin) {
@@ -79,7 +76,9 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& prob
 
   // Each individual's own chain, then the families that name the
   // individual but that the chain does not reach.
-  std::unordered_set<uint64_t> linked;
+  // Whether the husband's and the wife's own chains reached each family.
+  std::vector<bool> husbandLinked(size_t(families) + 1, false);
+  std::vector<bool> wifeLinked(size_t(families) + 1, false);
   ChainMarks marks(size_t(families) + 1);
   const int32_t people = IndividualsHeld(image);
   for (int32_t rin = 1; rin <= people; ++rin) {
@@ -97,7 +96,7 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& prob
       if (links.familyWritten[size_t(m)] &&
           (links.husband[size_t(m)] == rin || links.wife[size_t(m)] == rin)) {
         links.spouseFamilies[size_t(rin)].push_back(m);
-        linked.insert(Pair(rin, m));
+        (links.husband[size_t(m)] == rin ? husbandLinked : wifeLinked)[size_t(m)] = true;
       } else {
         Report(problems, what + " holds " + Marriage(m) + ", which does not name it");
       }
@@ -106,8 +105,9 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& prob
     }
   }
   for (int32_t m = 1; m <= families; ++m) {
-    for (int32_t rin : {links.husband[size_t(m)], links.wife[size_t(m)]}) {
-      if (rin == 0 || linked.count(Pair(rin, m)) != 0) continue;
+    for (bool husbandSide : {true, false}) {
+      int32_t rin = husbandSide ? links.husband[size_t(m)] : links.wife[size_t(m)];
+      if (rin == 0 || (husbandSide ? husbandLinked : wifeLinked)[size_t(m)]) continue;
       Report(problems, Marriage(m) + " names " + Rin(rin) +
                            ", whose marriage chain does not reach it");
       links.spouseFamilies[size_t(rin)].push_back(m);
@@ -119,7 +119,9 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
   const int32_t families = MarriagesHeld(image);
   const int32_t people = IndividualsHeld(image);
   ChainMarks marks(size_t(people) + 1);
-  std::unordered_set<uint64_t> listed;  // (child, family) in a children chain
+  // Whether the children chain of the individual's own parents' marriage
+  // holds the individual.
+  std::vector<bool> inParentsChain(size_t(people) + 1, false);
   for (int32_t m = 1; m <= families; ++m) {
     if (!links.familyWritten[size_t(m)]) continue;
     const std::string what = Marriage(m) + ": its children chain";
@@ -132,7 +134,9 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
       }
       if (links.individualWritten[size_t(rin)]) {
         links.children[size_t(m)].push_back(rin);
-        listed.insert(Pair(rin, m));
+        if (image.individuals[size_t(rin)].parentsMarriageRef == m) {
+          inParentsChain[size_t(rin)] = true;
+        }
       } else {
         Report(problems, what + " holds " + Rin(rin) + ", a deleted record");
       }
@@ -155,7 +159,7 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
     }
     parents[size_t(rin)] = m;
     links.childFamilies[size_t(rin)].push_back(m);
-    if (listed.count(Pair(rin, m)) == 0) {
+    if (!inParentsChain[size_t(rin)]) {
       Report(problems, Rin(rin) + " names " + Marriage(m) +
                            " as its parents' marriage, whose children chain does not hold it");
       links.children[size_t(m)].push_back(rin);

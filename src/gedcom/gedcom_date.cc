@@ -1,5 +1,8 @@
 #include "gedcom/gedcom_date.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "paf/dates.h"
 
 namespace brisvane {
@@ -50,16 +53,26 @@ std::string PhraseText(const PackedDate& date) {
   return text;
 }
 
-// "5 JAN 1890", "JAN 1890" or "1890" without the day or the month when
-// they are 0 (a day counts only with a month).
-std::string CalendarDate(const DateFields& f, bool withDay, bool withDual) {
-  std::string text;
+void AppendNumber(std::string& text, int number) {
+  char digits[12];
+  auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
+
+// "5 JAN 1890", "JAN 1890" or "1890" after `prefix`, without the day or
+// the month when they are 0 (a day counts only with a month).
+std::string CalendarDate(std::string_view prefix, const DateFields& f, bool withDay,
+                         bool withDual) {
+  std::string text(prefix);
   if (f.code >= 1 && f.code <= 12) {
-    if (withDay && f.day != 0) text += std::to_string(f.day) + " ";
+    if (withDay && f.day != 0) {
+      AppendNumber(text, f.day);
+      text += ' ';
+    }
     text += kMonths[f.code - 1];
     text += ' ';
   }
-  text += std::to_string(f.year);
+  AppendNumber(text, f.year);
   if (withDual) {
     int second = (f.year + 1) % 100;
     text += '/';
@@ -87,13 +100,13 @@ std::string GedcomDate(const PackedDate& date) {
   const bool dualFits = f.dualOffset == 0 || f.dualOffset == 1;
   if (dayFits && dualFits) {
     static const char* const kPrefixes[4] = {"BEF ", "ABT ", "", "AFT "};
-    return kPrefixes[f.modifier] + CalendarDate(f, true, f.dualOffset == 1);
+    return CalendarDate(kPrefixes[f.modifier], f, true, f.dualOffset == 1);
   }
   // A day without a month, a day the month does not have, or a second year
   // that is not the next: the date as far as it fits, then the whole text.
   const std::string phrase = "(" + PhraseText(date) + ")";
   if (f.modifier != 2) return phrase;
-  return "INT " + CalendarDate(f, dayFits, dualFits && f.dualOffset == 1) + " " + phrase;
+  return CalendarDate("INT ", f, dayFits, dualFits && f.dualOffset == 1) + " " + phrase;
 }
 
 std::string GedcomToday() {

@@ -23,6 +23,10 @@ size_t CharLength(unsigned char lead) {
 }
 
 void AppendEscaped(GedcomText& out, std::string_view piece) {
+  if (piece.find('@') == std::string_view::npos) {
+    out.bytes += piece;
+    return;
+  }
   for (char c : piece) {
     out.bytes += c;
     if (c == '@') out.bytes += '@';
@@ -33,6 +37,7 @@ void AppendEscaped(GedcomText& out, std::string_view piece) {
 // (escaped) value: whole characters only, and, when the rest does not fit,
 // preferably a cut with no blank on either side of it.
 size_t PieceLength(std::string_view value, size_t room) {
+  if (value.size() <= room && value.find('@') == std::string_view::npos) return value.size();
   size_t used = 0;     // escaped bytes so far
   size_t at = 0;       // bytes of value taken
   size_t goodCut = 0;  // the last cut with no blank beside it
@@ -75,6 +80,19 @@ namespace {
 // "level TAG value", the rest of a long value in CONC lines at `concLevel`.
 void PutSplitValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
                    int concLevel) {
+  if (level < 10 && value.size() + tag.size() + 6 <= kGedcomLineLimit &&
+      value.find('@') == std::string_view::npos) {
+    // The common line: short, nothing to escape.
+    out.bytes += char('0' + level);
+    out.bytes += ' ';
+    out.bytes += tag;
+    if (!value.empty()) {
+      out.bytes += ' ';
+      out.bytes += value;
+    }
+    out.bytes += kGedcomLineEnd;
+    return;
+  }
   std::string_view lineTag = tag;
   int lineLevel = level;
   do {
