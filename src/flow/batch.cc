@@ -33,35 +33,19 @@ struct BatchOptions {
   std::vector<RinListEntry> rins;  // from the command line, then the list
 };
 
-bool ParseOptions(const std::vector<std::string>& arguments,
-                  BatchOptions& options) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--output" || arg == "--rin-list") {
-      if (i + 1 >= arguments.size()) {
-        Complain(arg + " needs a file name");
-        return false;
-      }
-      (arg == "--output" ? options.output : options.rinList) = arguments[++i];
-    } else if (arg == "--printer") {
-      options.printer = true;
-    } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
-      Complain("unknown option " + arg);
-      return false;
-    } else if (options.directory.empty()) {
-      options.directory = arg;
-    } else {
-      RinListEntry entry;
-      entry.text = arg;
-      entry.valid = !arg.empty() && ParseNumberLine(arg, entry.rin);
-      options.rins.push_back(entry);
-    }
+BatchOptions OptionsOf(const CommandLine& line) {
+  BatchOptions options;
+  options.output = line.output;
+  options.printer = line.printer;
+  options.rinList = line.rinList;
+  options.directory = line.operands.at(0);
+  for (size_t i = 1; i < line.operands.size(); ++i) {
+    RinListEntry entry;
+    entry.text = line.operands[i];
+    entry.valid = !entry.text.empty() && ParseNumberLine(entry.text, entry.rin);
+    options.rins.push_back(entry);
   }
-  if (options.directory.empty()) {
-    Complain("--worksheet needs the database directory");
-    return false;
-  }
-  return true;
+  return options;
 }
 
 // A scratch file, deleted at the end.
@@ -97,9 +81,8 @@ std::string OutputHostPath(const std::string& path) {
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& arguments) {
-  BatchOptions options;
-  if (!ParseOptions(arguments, options)) return 2;
+int RunBatch(const CommandLine& line) {
+  BatchOptions options = OptionsOf(line);
 
   std::string dir = options.directory;
   if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
