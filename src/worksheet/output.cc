@@ -29,7 +29,7 @@ void CloseOutput(LineOutput& out) {
   if (out.target == kOutputFile) {
     out.file = DosFile();
   } else if (out.printerOpen) {
-    PrinterClose(out.console);
+    PrinterEndJob(out.console);
     out.printerOpen = false;
   }
 }

@@ -42,7 +42,8 @@ struct LineOutput {
 // written. Open failures are RunErrors (the printer's go through its trap).
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings);
 
-// Closes the file or the printer. The screen needs nothing.
+// Closes the file, or ends the printer's output (a print queue job is
+// handed over here). The screen needs nothing.
 void CloseOutput(LineOutput& out);
 
 // The 1-based column at which the next character of the current line goes.
