@@ -23,6 +23,12 @@ bool UnicodeToCp437(char32_t unicode, uint8_t& code);
 // line end inside `bytes` is not a line end in the result.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// Text written as code page 437 bytes (a worksheet) as UTF-8 text: every
+// byte from 32 up as its character (127 is U+2302), control bytes 0-31 as
+// they are, so that line ends, form feeds and printer codes keep their
+// meaning.
+std::string Cp437TextToUtf8(std::string_view bytes);
+
 // UTF-8 text as code page 437 bytes. Control characters and ASCII pass
 // unchanged; a character with no code page 437 form, and every malformed
 // UTF-8 sequence, becomes '?'.
