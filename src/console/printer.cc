@@ -211,10 +211,12 @@ void PrinterEndJob(Console& console) {
 
 void PrinterClose(Console& console) {
   PrinterPort& port = console.printer;
-  if (port.fd >= 0) ::close(port.fd);
-  port.fd = -1;
+  port.column = 0;
   port.jobOpen = false;
   port.job.clear();
+  if (port.held) return;
+  if (port.fd >= 0) ::close(port.fd);
+  port.fd = -1;
 }
 
 void PrinterSetWidth(Console& console, int width) {

@@ -22,6 +22,8 @@ struct Console;
 struct PrinterPort {
   std::string device = "/dev/lp0";  // host path of the device or file
   int fd = -1;                      // open descriptor, -1 when closed
+  bool held = false;                // fd stays open over several worksheets:
+                                    // PrinterClose only ends the line
   bool spool = false;               // the print queue instead of a device
   std::string queue;                // its name; empty: the default queue
   bool jobOpen = false;             // a print queue job is being made
@@ -46,8 +48,8 @@ void PrinterOpen(Console& console);
 // closed.
 void PrinterEndJob(Console& console);
 
-// Closes the device; a print queue job not yet ended is dropped. Never
-// fails.
+// Closes the device (a held one stays open; only its column starts again);
+// a print queue job not yet ended is dropped. Never fails.
 void PrinterClose(Console& console);
 
 // Sets the line width (WIDTH of the printer): after that many characters on
