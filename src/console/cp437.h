@@ -24,9 +24,9 @@ bool UnicodeToCp437(char32_t unicode, uint8_t& code);
 std::string Cp437ToUtf8(std::string_view bytes);
 
 // Text written as code page 437 bytes (a worksheet) as UTF-8 text: every
-// byte from 32 up as its character (127 is U+2302), control bytes 0-31 as
-// they are, so that line ends, form feeds and printer codes keep their
-// meaning.
+// byte as its character, as Cp437ToUtf8 (so a control byte in a name or a
+// note becomes its PC glyph and cannot act on a terminal), except CR, LF
+// and FF, which stay line ends and page breaks.
 std::string Cp437TextToUtf8(std::string_view bytes);
 
 // UTF-8 text as code page 437 bytes. Control characters and ASCII pass

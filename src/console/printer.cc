@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/runerror.h"
 
 namespace brisvane {
@@ -228,7 +229,7 @@ void PrinterSend(Console& console, std::string_view bytes) {
     PrinterPort& port = console.printer;
     int column = port.column;
     std::string out = Expand(bytes, port.lineWidth, column);
-    WriteBytes(port, out);
+    WriteBytes(port, port.utf8 ? Cp437TextToUtf8(out) : out);
     port.column = column;
   });
 }

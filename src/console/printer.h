@@ -28,6 +28,7 @@ struct PrinterPort {
   std::string queue;                // its name; empty: the default queue
   bool jobOpen = false;             // a print queue job is being made
   std::string job;                  // the bytes of that job
+  bool utf8 = false;                // text (not codes) goes out as UTF-8
   int lineWidth = 80;               // characters before a forced line end
   int column = 0;                   // characters on the current line
   int injectFailures = 0;           // tests: fail this many operations
@@ -56,8 +57,9 @@ void PrinterClose(Console& console);
 // one line a CR LF is sent.
 void PrinterSetWidth(Console& console, int width);
 
-// Sends bytes as they are, with the line width applied: a CR starts a new
-// line; bytes below 32 other than CR take no column.
+// Sends bytes as they are (as UTF-8 with `utf8`, see Cp437TextToUtf8),
+// with the line width applied: a CR starts a new line; bytes below 32
+// other than CR take no column.
 void PrinterSend(Console& console, std::string_view bytes);
 
 // Sends printer codes: raw bytes that take no column on the paper and are

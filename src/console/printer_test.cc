@@ -51,6 +51,20 @@ TEST(Printer, PrinterCodesTakeNoColumn) {
   EXPECT_EQ(file.Bytes(), "ab\x1b!4cd\r\n");
 }
 
+TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
+  PrinterFile file;
+  Console console;
+  console.printer.device = file.path;
+  console.printer.utf8 = true;
+  PrinterOpen(console);
+  PrinterSetWidth(console, 3);
+  PrinterSendCodes(console, "\x1b\x81\x0f");  // codes go out as they are
+  PrinterLine(console, "M\x81ller");
+  PrinterSend(console, "\xC9\xCD\f\r\n");
+  PrinterClose(console);
+  EXPECT_EQ(file.Bytes(), "\x1b\x81\x0f" "Mül\r\nler\r\n╔═\f\r\n");
+}
+
 TEST(Printer, AppendsToWhatTheDeviceHeld) {
   PrinterFile file;
   std::ofstream(file.path) << "old";

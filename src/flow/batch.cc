@@ -1,11 +1,13 @@
 #include "flow/batch.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/runerror.h"
 #include "console/text.h"
 #include "flow/rinlist.h"
@@ -22,10 +24,47 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
 }
 
+// What failed and why, in words: the failure's own "WHAT: REASON" (the
+// system's reason when it came from the system), else a few words for its
+// kind. Never the error number, which means nothing on a command line.
 std::string Describe(const RunError& error) {
-  std::string text = "error number " + std::to_string(error.number);
-  if (!error.detail.empty()) text += " (" + error.detail + ")";
-  return text;
+  if (!error.detail.empty()) return error.detail;
+  switch (error.number) {
+    case kErrOutOfMemory: return "out of memory";
+    case kErrOverflow: return "a number too large";
+    default: return "an unexpected failure";
+  }
+}
+
+// The record length of each data file, by DatabaseFile.
+constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
+                                      kNameRecordLength, kNoteRecordLength};
+
+// Warns, once for each data file, when a worksheet read a record past the
+// file's end (which read as zeros). True when a warning was given now.
+bool WarnOfShortFiles(Database& database, std::array<bool, 4>& warned) {
+  bool any = false;
+  for (size_t f = 0; f < 4; ++f) {
+    const std::optional<FileImage>& image = database.files[f];
+    if (warned[f] || !image || !image->readPastEnd) continue;
+    warned[f] = any = true;
+    auto file = static_cast<DatabaseFile>(f);
+    int64_t held = int64_t(image->size / kRecordLengths[f]) - 1;
+    if (held < 0) held = 0;
+    int32_t counted = 0;
+    try {
+      counted = ReadRecordCount(database, file);
+    } catch (const RunError&) {
+    }
+    std::string text = image->file.path + ": holds " + std::to_string(held) + " records";
+    if (held < counted) {
+      text += ", fewer than the " + std::to_string(counted) + " its header counts";
+    } else {
+      text += ", and a reference lies past the last";
+    }
+    Complain(text + "; what lies past its end is read as empty");
+  }
+  return any;
 }
 
 struct BatchOptions {
@@ -108,7 +147,12 @@ int RunBatch(const CommandLine& line) {
   std::string dir = options.directory;
   if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
   if (!DirectoryExists(dir)) {
-    Complain("the directory " + options.directory + " does not exist");
+    try {
+      CheckDirectory(dir);
+      Complain(options.directory + ": not a directory that can be read");
+    } catch (const RunError& error) {
+      Complain(Describe(error));
+    }
     return 2;
   }
   // The whole run is one access to the database: each file is opened once.
@@ -118,9 +162,13 @@ int RunBatch(const CommandLine& line) {
     if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
-  } catch (const RunError&) {
-    Complain("the directory " + options.directory +
-             " does not contain a PAF database");
+  } catch (const RunError& error) {
+    // A file that is missing or too short for its header: no database. A
+    // file that is there but cannot be read is reported as it is.
+    bool absent = error.number == kErrFileNotFound || error.number == kErrPathNotFound ||
+                  error.number == kErrInputPastEnd;
+    Complain(absent ? options.directory + ": does not contain a PAF database"
+                    : Describe(error));
     return 2;
   }
 
@@ -134,7 +182,7 @@ int RunBatch(const CommandLine& line) {
       }
     }
   } catch (const RunError& error) {
-    Complain("cannot read KELDOR.CFG: " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   try {
@@ -145,11 +193,11 @@ int RunBatch(const CommandLine& line) {
       }
     }
   } catch (const RunError& error) {
-    Complain("cannot read " + options.rinList + ": " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
-    Complain(options.output + " is a file of the PAF database; it is never written");
+    Complain(options.output + ": is a file of the PAF database, which is never written");
     return 2;
   }
 
@@ -159,6 +207,10 @@ int RunBatch(const CommandLine& line) {
 
   Console console;  // headless: nothing is shown, no key is asked for
   console.printer.device = OutputHostPath(options.output);
+  const bool utf8 = line.encoding == OutputEncoding::kUtf8;
+  console.printer.utf8 = utf8;
+  std::array<bool, 4> warned{};  // data files warned of as short
+  bool shortFile = false;
   BatchOutput output(console, options.output, options.printer);
   IndividualRecord individual;
   MarriageRecord marriage;
@@ -166,12 +218,13 @@ int RunBatch(const CommandLine& line) {
   bool allWritten = true;
   for (const RinListEntry& entry : options.rins) {
     if (!entry.valid) {
-      Complain("\"" + entry.text + "\" is not a RIN; skipped");
+      Complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
       allWritten = false;
       continue;
     }
     if (entry.rin < 1 || entry.rin > settings.individualCount) {
-      Complain("RIN " + entry.text + " is not in the database (RINs run from 1 to " +
+      Complain("RIN " + PrintableText(entry.text) +
+               ": not in the database (RINs run from 1 to " +
                std::to_string(settings.individualCount) + "); skipped");
       allWritten = false;
       continue;
@@ -181,7 +234,7 @@ int RunBatch(const CommandLine& line) {
     try {
       ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
-        Complain("RIN " + entry.text + " is a deleted record; skipped");
+        Complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
         allWritten = false;
         continue;
       }
@@ -194,21 +247,22 @@ int RunBatch(const CommandLine& line) {
     // What was built, also before a failure, goes out as it would stay in
     // an output file.
     try {
-      if (!sheet.empty()) WriteAll(output.file, sheet);
+      if (!sheet.empty()) WriteAll(output.file, utf8 ? Cp437TextToUtf8(sheet) : sheet);
     } catch (const RunError& error) {
       if (options.output.empty()) {
-        Complain("standard output: " + Describe(RunError{kErrDeviceIO, "standard output"}));
+        Complain(Describe(error));
         return 1;
       }
       failure = error;
     }
     if (failure) {
       PrinterClose(console);
-      Complain("RIN " + entry.text + ": " + Describe(*failure));
+      Complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure));
       allWritten = false;
     }
+    if (WarnOfShortFiles(database, warned)) shortFile = true;
   }
-  return allWritten ? 0 : 1;
+  return allWritten && !shortFile ? 0 : 1;
 }
 
 }  // namespace brisvane
