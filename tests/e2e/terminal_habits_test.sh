@@ -28,7 +28,7 @@ expect_shell_screen() {
 start_program
 expect_location_menu "at the start"
 resize_pane 60 20
-expect_text "80" "no notice came up in a 60x20 pane"
+expect_text "This one has 60 columns" "no notice came up in a 60x20 pane"
 # "0" would end the program, Enter would choose A:; both must be dropped.
 send_text 0
 send_key Enter
