@@ -71,6 +71,9 @@ bool ParseOptions(const std::vector<std::string>& arguments,
 // ends: the output file or standard output, which takes each worksheet's
 // bytes in one write; for the printer's bytes the printer port holds the
 // descriptor instead.
+// The size above which the gathered worksheets are written out.
+constexpr size_t kOutputPiece = 1 << 20;
+
 struct BatchOutput {
   Console& console;
   std::string path;  // empty: standard output
@@ -179,52 +182,69 @@ int RunBatch(const std::vector<std::string>& arguments) {
   BatchOutput output(console, options.output, options.printer);
   IndividualRecord individual;
   MarriageRecord marriage;
-  std::string sheet;  // one worksheet's bytes for the file destination
+  // The file destination's bytes, gathered over several worksheets and
+  // written in large pieces; always written out before a message, so that
+  // messages and worksheets keep their order where both go to one place.
+  std::string pending;
   bool allWritten = true;
+  auto writePending = [&]() -> bool {
+    if (pending.empty()) return true;
+    try {
+      WriteAll(output.file, pending);
+    } catch (const RunError& error) {
+      pending.clear();
+      if (options.output.empty()) {
+        Complain("standard output: " + Describe(RunError{kErrDeviceIO, "standard output"}));
+        return false;
+      }
+      Complain("cannot write " + options.output + ": " + Describe(error));
+      allWritten = false;
+      return true;
+    }
+    pending.clear();
+    return true;
+  };
+  auto complain = [&](const std::string& text) -> bool {
+    if (!writePending()) return false;
+    Complain(text);
+    allWritten = false;
+    return true;
+  };
   for (const RinListEntry& entry : options.rins) {
     if (!entry.valid) {
-      Complain("\"" + entry.text + "\" is not a RIN; skipped");
-      allWritten = false;
+      if (!complain("\"" + entry.text + "\" is not a RIN; skipped")) return 1;
       continue;
     }
     if (entry.rin < 1 || entry.rin > settings.individualCount) {
-      Complain("RIN " + entry.text + " is not in the database (RINs run from 1 to " +
-               std::to_string(settings.individualCount) + "); skipped");
-      allWritten = false;
+      if (!complain("RIN " + entry.text + " is not in the database (RINs run from 1 to " +
+                    std::to_string(settings.individualCount) + "); skipped")) {
+        return 1;
+      }
       continue;
     }
-    sheet.clear();
     std::optional<RunError> failure;
     try {
       ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
-        Complain("RIN " + entry.text + " is a deleted record; skipped");
-        allWritten = false;
+        if (!complain("RIN " + entry.text + " is a deleted record; skipped")) return 1;
         continue;
       }
       OpenBatchOutput(output);
+      // What is built before a failure, too, goes out as it would stay in
+      // an output file.
       WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
-                     {14, 4}, options.printer ? nullptr : &sheet);
+                     {14, 4}, options.printer ? nullptr : &pending);
     } catch (const RunError& error) {
-      failure = error;
-    }
-    // What was built, also before a failure, goes out as it would stay in
-    // an output file.
-    try {
-      if (!sheet.empty()) WriteAll(output.file, sheet);
-    } catch (const RunError& error) {
-      if (options.output.empty()) {
-        Complain("standard output: " + Describe(RunError{kErrDeviceIO, "standard output"}));
-        return 1;
-      }
       failure = error;
     }
     if (failure) {
       PrinterClose(console);
-      Complain("RIN " + entry.text + ": " + Describe(*failure));
-      allWritten = false;
+      if (!complain("RIN " + entry.text + ": " + Describe(*failure))) return 1;
+    } else if (pending.size() >= kOutputPiece && !writePending()) {
+      return 1;
     }
   }
+  if (!writePending()) return 1;
   return allWritten ? 0 : 1;
 }
 
