@@ -40,14 +40,14 @@ std::string Describe(const RunError& error) {
 constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
                                       kNameRecordLength, kNoteRecordLength};
 
-// Warns, once for each data file, when a worksheet read a record past the
-// file's end (which read as zeros). True when a warning was given now.
-bool WarnOfShortFiles(Database& database, std::array<bool, 4>& warned) {
-  bool any = false;
+// The warnings, once for each data file, that a worksheet read a record
+// past the file's end (which read as zeros).
+std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 4>& warned) {
+  std::vector<std::string> warnings;
   for (size_t f = 0; f < 4; ++f) {
     const std::optional<FileImage>& image = database.files[f];
     if (warned[f] || !image || !image->readPastEnd) continue;
-    warned[f] = any = true;
+    warned[f] = true;
     auto file = static_cast<DatabaseFile>(f);
     int64_t held = int64_t(image->size / kRecordLengths[f]) - 1;
     if (held < 0) held = 0;
@@ -62,9 +62,9 @@ bool WarnOfShortFiles(Database& database, std::array<bool, 4>& warned) {
     } else {
       text += ", and a reference lies past the last";
     }
-    Complain(text + "; what lies past its end is read as empty");
+    warnings.push_back(text + "; what lies past its end is read as empty");
   }
-  return any;
+  return warnings;
 }
 
 struct BatchOptions {
@@ -94,6 +94,9 @@ BatchOptions OptionsOf(const CommandLine& line) {
 // ends: the output file or standard output, which takes each worksheet's
 // bytes in one write; for the printer's bytes the printer port holds the
 // descriptor instead.
+// The size above which the gathered worksheets are written out.
+constexpr size_t kOutputPiece = 1 << 20;
+
 struct BatchOutput {
   Console& console;
   std::string path;  // empty: standard output
@@ -210,59 +213,76 @@ int RunBatch(const CommandLine& line) {
   const bool utf8 = line.encoding == OutputEncoding::kUtf8;
   console.printer.utf8 = utf8;
   std::array<bool, 4> warned{};  // data files warned of as short
-  bool shortFile = false;
   BatchOutput output(console, options.output, options.printer);
   IndividualRecord individual;
   MarriageRecord marriage;
-  std::string sheet;  // one worksheet's bytes for the file destination
+  // The file destination's bytes, gathered over several worksheets and
+  // written in large pieces; always written out before a message, so that
+  // messages and worksheets keep their order where both go to one place.
+  std::string pending;
   bool allWritten = true;
+  auto writePending = [&]() -> bool {
+    if (pending.empty()) return true;
+    try {
+      WriteAll(output.file, utf8 ? Cp437TextToUtf8(pending) : pending);
+    } catch (const RunError& error) {
+      pending.clear();
+      Complain(Describe(error));
+      if (options.output.empty()) return false;
+      allWritten = false;
+      return true;
+    }
+    pending.clear();
+    return true;
+  };
+  auto complain = [&](const std::string& text) -> bool {
+    if (!writePending()) return false;
+    Complain(text);
+    allWritten = false;
+    return true;
+  };
   for (const RinListEntry& entry : options.rins) {
     if (!entry.valid) {
-      Complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
-      allWritten = false;
+      if (!complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped")) return 1;
       continue;
     }
     if (entry.rin < 1 || entry.rin > settings.individualCount) {
-      Complain("RIN " + PrintableText(entry.text) +
-               ": not in the database (RINs run from 1 to " +
-               std::to_string(settings.individualCount) + "); skipped");
-      allWritten = false;
+      if (!complain("RIN " + PrintableText(entry.text) +
+                    ": not in the database (RINs run from 1 to " +
+                    std::to_string(settings.individualCount) + "); skipped")) {
+        return 1;
+      }
       continue;
     }
-    sheet.clear();
     std::optional<RunError> failure;
     try {
       ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
-        Complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
-        allWritten = false;
+        if (!complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped")) {
+          return 1;
+        }
         continue;
       }
       OpenBatchOutput(output);
+      // What is built before a failure, too, goes out as it would stay in
+      // an output file.
       WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
-                     {14, 4}, options.printer ? nullptr : &sheet);
+                     {14, 4}, options.printer ? nullptr : &pending);
     } catch (const RunError& error) {
-      failure = error;
-    }
-    // What was built, also before a failure, goes out as it would stay in
-    // an output file.
-    try {
-      if (!sheet.empty()) WriteAll(output.file, utf8 ? Cp437TextToUtf8(sheet) : sheet);
-    } catch (const RunError& error) {
-      if (options.output.empty()) {
-        Complain(Describe(error));
-        return 1;
-      }
       failure = error;
     }
     if (failure) {
       PrinterClose(console);
-      Complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure));
-      allWritten = false;
+      if (!complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure))) return 1;
+    } else if (pending.size() >= kOutputPiece && !writePending()) {
+      return 1;
     }
-    if (WarnOfShortFiles(database, warned)) shortFile = true;
+    for (const std::string& warning : ShortFileWarnings(database, warned)) {
+      if (!complain(warning)) return 1;
+    }
   }
-  return allWritten && !shortFile ? 0 : 1;
+  if (!writePending()) return 1;
+  return allWritten ? 0 : 1;
 }
 
 }  // namespace brisvane

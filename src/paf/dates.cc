@@ -28,9 +28,6 @@ DateFields FieldsOf(uint8_t b1, uint8_t b2, uint8_t b3) {
   return f;
 }
 
-// A whole number as the decoder writes it: a blank and its digits.
-std::string NumberText(int value) { return " " + std::to_string(value); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal number at the start of `text`: digits, an optional decimal
@@ -124,7 +121,10 @@ void DayAndYear(std::string_view u, int& day, int& year) {
 
 }  // namespace
 
-std::string DateWord(int32_t code) {
+namespace {
+
+// DateWord without a copy.
+const char* DateWordText(int32_t code) {
   static const char* const kWords[29] = {
       "",          "Jan",       "Feb",       "Mar",       "Apr",    "May",
       "Jun",       "Jul",       "Aug",       "Sep",       "Oct",    "Nov",
@@ -136,33 +136,58 @@ std::string DateWord(int32_t code) {
   return kWords[code];
 }
 
+}  // namespace
+
+std::string DateWord(int32_t code) { return DateWordText(code); }
+
+namespace {
+
+// A whole number as the decoder writes it: a blank and its digits.
+void AppendNumberText(std::string& text, int value) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text += ' ';
+  text.append(digits, end);
+}
+
+}  // namespace
+
 std::string DecodeDate(std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
   };
   DateFields f = FieldsOf(byteAt(0), byteAt(1), byteAt(2));
-  std::string text;
   if (f.dateCode > 12) {
-    text = DateWord(f.dateCode);
-  } else {
-    text = f.day != 0 ? NumberText(f.day) + " " : " ___ ";
-    text += f.dateCode != 0 ? DateWord(f.dateCode) : "____";
-    text += f.year != 0 ? NumberText(f.year) : " _____";
-    if (bytes.size() >= 4 && byteAt(3) != 0) {
-      text += "/" + NumberText(f.year + byteAt(3));
-    }
-    if (f.year != 0) {
-      static const char* const kPrefix[4] = {"BEF ", "ABT ", "", "AFT "};
-      text = kPrefix[f.modifier] + text;
-    }
+    // A status word alone; no word begins with a blank.
+    const char* word = DateWordText(f.dateCode);
+    return *word == '\0' ? std::string(" ___ ____ _____") : " " + std::string(word);
   }
-  if (text.empty()) text = " ___ ____ _____";
-  if (text[0] != ' ') text = " " + text;
+  // The modifier comes first when there is a year; it begins with no blank,
+  // so the text then gets one before it.
+  static const char* const kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
+  std::string text;
+  if (f.year != 0) text += kPrefix[f.modifier];
+  if (f.day != 0) {
+    AppendNumberText(text, f.day);
+    text += ' ';
+  } else {
+    text += " ___ ";
+  }
+  text += f.dateCode != 0 ? DateWordText(f.dateCode) : "____";
+  if (f.year != 0) {
+    AppendNumberText(text, f.year);
+  } else {
+    text += " _____";
+  }
+  if (bytes.size() >= 4 && byteAt(3) != 0) {
+    text += '/';
+    AppendNumberText(text, f.year + byteAt(3));
+  }
   return text;
 }
 
 std::string DecodeDate(const PackedDate& date) {
-  return DecodeDate(std::string(date.begin(), date.end()));
+  return DecodeDate(std::string_view(reinterpret_cast<const char*>(date.data()), date.size()));
 }
 
 PackedDate EncodeDate(std::string_view text) {

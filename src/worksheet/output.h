@@ -6,6 +6,7 @@
 // flushed or closed.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,7 @@ void PageBreak(LineOutput& out);
 // comes first when the line counter plus the block's size is at least the
 // page limit, and the size is added after the block.
 void PutBlock(LineOutput& out, const std::vector<std::string>& lines);
+void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
 
 // Printer only: adds n written lines to the counter, then a page break when
 // the counter has reached the page limit.
