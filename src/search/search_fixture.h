@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <vector>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -52,7 +53,7 @@ inline constexpr ColourPair kMessage{14, 4};
 // One step of a key script: a text typed key by key, or one key.
 using KeyStep = std::variant<const char*, KeyCode>;
 
-inline void Script(Console& console, std::initializer_list<KeyStep> steps) {
+inline void Script(Console& console, const std::vector<KeyStep>& steps) {
   for (const KeyStep& step : steps) {
     if (const char* const* text = std::get_if<const char*>(&step)) {
       PushKeys(console, *text);
@@ -77,6 +78,27 @@ struct SearchFixture : ::testing::Test {
   void UseDescription(const std::string& description) {
     database = MakeTempDatabase(description);
     dir = database.dir;
+  }
+
+  // Runs `action` on the scripted keys: true when it returned, false when
+  // it was still waiting for a key when they ran out (the screen then shows
+  // that moment).
+  template <typename Action>
+  bool RunOn(const std::vector<KeyStep>& keys, Action action) {
+    Script(console, keys);
+    try {
+      action();
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+    EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left over";
+    return true;
+  }
+
+  size_t Tones() const {
+    size_t tones = 0;
+    for (Sound sound : console.sounds) tones += sound == Sound::kTone;
+    return tones;
   }
 
   // The text at a row and column up to the end of the row, trailing
