@@ -201,6 +201,32 @@ TEST_F(ScanTest, AMissingIndividualFileIsARunError) {
   EXPECT_EQ(ErrorOf([&] { Search({kKeyF1}); }), kErrFileNotFound);
 }
 
+// The sample database as a user would search it: by surname, by a birth
+// place, by a date, and by a name typed with its accented letter.
+const MatchCase kSampleCases[] = {
+    {"BySurname", {"whitcombe"}, {16, 29, 31}},
+    {"ByABirthPlace", {kKeyDown, kKeyDown, kKeyTab, "ipswich"}, {31}},
+    {"ByADate", {kKeyDown, kKeyDown, "14 mar 1852"}, {1}},
+    {"ByADateWithAModifier", {kKeyDown, kKeyDown, "abt 1820"}, {2}},
+    {"ByAnAccentedName", {"br", KeyCode{0x84}, "ndli", kKeyTab, "konrad"}, {1, 7}},
+    {"ByADeathPlaceAndSex", {kKeyTab, kKeyTab, "f", kKeyDown, kKeyDown, kKeyDown, kKeyDown,
+                             kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, "Thalwil"}, {4}},
+    {"ByADeathPlace", {kKeyShiftTab, kKeyUp, kKeyUp, kKeyUp, kKeyUp, "thalwil"}, {2, 4}},
+};
+
+struct SampleTest : MatchTest {};
+
+TEST_P(SampleTest, Offered) {
+  const std::string sample = BRISVANE_BINARY_DIR "/sample/";
+  ASSERT_TRUE(fs::exists(sample + "INDIV2.DAT"))
+      << "the sample database is missing: build the target sample_database";
+  dir = sample;
+  EXPECT_EQ(Offered(GetParam().form), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleTest, ::testing::ValuesIn(kSampleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- The stored form of the criteria -------------------------------------
 
 // Everyone's fields filled in, so that every criterion has a value.
