@@ -46,8 +46,12 @@ bool StoredRecordMeets(const StoredCriteria& criteria, const uint8_t* record);
 // `rin` is the RIN the user accepted (1 or more), -1 when the user quit
 // (F2 and Y, or N to "Continue with the search? (Y/N)"), and unchanged when
 // the pass ended without an accepted individual. `individual` is the work
-// record; it holds the last individual read afterwards. Failures of the
-// database files are RunErrors; INDIV2.DAT is closed on every way out.
+// record; it holds the last individual read afterwards. The number of
+// individuals is read from INDIV2.DAT's header for every search; when it
+// counts past the end of the file and a criterion is filled in, the pass
+// stops at the end (the records beyond read as zero bytes and meet no
+// criterion). Failures of the database files are RunErrors; INDIV2.DAT is
+// closed on every way out.
 void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& rin,
                       ColourPair normal, ColourPair message,
                       IndividualRecord& individual);
