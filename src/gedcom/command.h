@@ -5,17 +5,17 @@
 // output. The database is only read; no terminal is touched.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "flow/cmdline.h"
 
 namespace brisvane {
 
-// Runs the export with the arguments after "--gedcom". Every problem of
+// Runs the export for a command line in the GEDCOM mode (its one operand
+// the directory, `output` the file or empty). Every problem of
 // the data is reported once on standard error, as "brisvane: " and the
 // problem. Returns the exit status: 0 when the database was written without
 // a problem, 1 when problems were reported (the file is still written
-// whole), 2 for a wrong command line, a directory that holds no database,
-// or an output that cannot be written.
-int RunGedcom(const std::vector<std::string>& arguments);
+// whole), 2 for a directory that holds no database, a database that cannot
+// be read, or an output that cannot be written.
+int RunGedcom(const CommandLine& line);
 
 }  // namespace brisvane

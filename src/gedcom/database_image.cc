@@ -8,22 +8,15 @@
 namespace brisvane {
 namespace {
 
-// Unpacks records 1 to `count` of a file image (as far as the image holds
-// them) with `unpack`.
-template <typename Record, typename Unpack>
-std::vector<Record> UnpackAll(const std::string& file, size_t length, int32_t count,
-                              Unpack unpack) {
-  int64_t held = file.size() <= length ? 0 : int64_t((file.size() - 1) / length);
+// Records 1 to `count` of a data file, as far as the file holds them, read
+// with `read`.
+template <typename Record, typename Read>
+std::vector<Record> ReadAll(Database& database, DatabaseFile file, size_t length,
+                            int32_t count, Read read) {
+  int64_t held = std::max<int64_t>(RecordsIn(database, file, length) - 1, 0);
   int64_t last = std::min<int64_t>(std::max<int32_t>(count, 0), held);
   std::vector<Record> records(size_t(last) + 1);
-  std::vector<uint8_t> bytes(length);
-  for (int64_t n = 1; n <= last; ++n) {
-    size_t offset = size_t(n) * length;
-    size_t got = std::min(length, file.size() - offset);
-    std::fill(bytes.begin(), bytes.end(), 0);
-    std::copy_n(file.data() + offset, got, bytes.begin());
-    unpack(bytes.data(), records[size_t(n)]);
-  }
+  for (int64_t n = 1; n <= last; ++n) read(database, int32_t(n), records[size_t(n)]);
   return records;
 }
 
@@ -41,22 +34,22 @@ void Report(Problems& problems, const std::string& message) {
 }
 
 DatabaseImage ReadDatabaseImage(std::string_view databaseDir, Problems& problems) {
-  const std::string dir(databaseDir);
   DatabaseImage image;
-  // The counts are read as the readers read them, and fail as they do.
-  image.individualCount = ReadRecordCount(dir, "INDIV2.DAT");
-  image.marriageCount = ReadRecordCount(dir, "MARR2.DAT");
-  std::string individuals = ReadWholeFile(dir + "INDIV2.DAT");
-  std::string marriages = ReadWholeFile(dir + "MARR2.DAT");
-  image.names = ReadWholeFile(dir + "NAME2.DAT");
-  if (FileExists(dir + "NOTES2.DAT")) {
-    image.notes = ReadWholeFile(dir + "NOTES2.DAT");
+  image.database = OpenDatabase(databaseDir);
+  Database& database = image.database;
+  image.individualCount = ReadRecordCount(database, kIndividualsFile);
+  image.marriageCount = ReadRecordCount(database, kMarriagesFile);
+  image.individuals = ReadAll<IndividualRecord>(
+      database, kIndividualsFile, kIndividualRecordLength, image.individualCount,
+      [](Database& db, int32_t n, IndividualRecord& r) { ReadIndividual(db, n, r); });
+  image.marriages = ReadAll<MarriageRecord>(
+      database, kMarriagesFile, kMarriageRecordLength, image.marriageCount,
+      [](Database& db, int32_t n, MarriageRecord& r) { ReadMarriage(db, n, r); });
+  image.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
+  if (FileExists(std::string(databaseDir) + "NOTES2.DAT")) {
+    image.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
     image.haveNotes = true;
   }
-  image.individuals = UnpackAll<IndividualRecord>(individuals, kIndividualRecordLength,
-                                                  image.individualCount, UnpackIndividual);
-  image.marriages = UnpackAll<MarriageRecord>(marriages, kMarriageRecordLength,
-                                              image.marriageCount, UnpackMarriage);
   ReportShortFile(problems, "INDIV2.DAT", "individuals", image.individualCount,
                   IndividualsHeld(image));
   ReportShortFile(problems, "MARR2.DAT", "marriages", image.marriageCount,
@@ -71,16 +64,17 @@ int32_t IndividualsHeld(const DatabaseImage& image) {
 int32_t MarriagesHeld(const DatabaseImage& image) { return int32_t(image.marriages.size()) - 1; }
 
 bool NameInFile(const DatabaseImage& image, int32_t ref) {
-  return ref >= 0 && uint64_t(ref) * kNameRecordLength < image.names.size();
+  return ref >= 0 && ref < image.nameRecords;
 }
 
-std::string NameText(const DatabaseImage& image, int32_t ref) {
-  if (ref == 0 || !NameInFile(image, ref)) return "";
-  uint8_t node[kNameRecordLength] = {};
-  size_t offset = size_t(ref) * kNameRecordLength;
-  std::copy_n(image.names.data() + offset,
-              std::min(kNameRecordLength, image.names.size() - offset), node);
-  return NodeText(node);
+bool NoteInFile(const DatabaseImage& image, int32_t ref) {
+  return ref >= 0 && ref < image.noteRecords;
+}
+
+const std::string& NameText(DatabaseImage& image, int32_t ref) {
+  static const std::string kNone;
+  if (ref == 0 || !NameInFile(image, ref)) return kNone;
+  return ReadNameText(image.database, ref);
 }
 
 }  // namespace brisvane

@@ -1,5 +1,5 @@
-// A whole PAF database in memory, for an export that visits every record:
-// each of the four files is read once, whole, through the file layer, and
+// A whole PAF database for an export that visits every record: the four
+// files are read through one open Database (each once, into memory), and
 // the individual and marriage records are unpacked once. Nothing is
 // written.
 #pragma once
@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "paf/database.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -31,9 +32,10 @@ struct DatabaseImage {
   // short reads on as zeros), unpacked; element 0 is unused.
   std::vector<IndividualRecord> individuals;
   std::vector<MarriageRecord> marriages;
-  std::string names;  // NAME2.DAT as stored
-  std::string notes;  // NOTES2.DAT as stored
-  bool haveNotes = false;  // NOTES2.DAT exists
+  Database database;        // for the names and the notes
+  int64_t nameRecords = 0;  // the records NAME2.DAT holds
+  int64_t noteRecords = 0;  // the records NOTES2.DAT holds
+  bool haveNotes = false;   // NOTES2.DAT exists
 };
 
 // Reads the database in `databaseDir` (ending with a backslash). A missing
@@ -51,6 +53,9 @@ bool NameInFile(const DatabaseImage& image, int32_t ref);
 
 // The text of name record `ref` as ReadNameText gives it; empty for 0 and
 // for a record beyond the end of the file.
-std::string NameText(const DatabaseImage& image, int32_t ref);
+const std::string& NameText(DatabaseImage& image, int32_t ref);
+
+// Whether notes record `ref` lies in NOTES2.DAT.
+bool NoteInFile(const DatabaseImage& image, int32_t ref);
 
 }  // namespace brisvane

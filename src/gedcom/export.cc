@@ -1,5 +1,6 @@
 #include "gedcom/export.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_map>
@@ -44,7 +45,7 @@ std::string Utf8Text(std::string_view cp437) {
 
 // Everything one export needs besides the output.
 struct ExportRun {
-  const DatabaseImage& image;
+  DatabaseImage& image;
   Problems& problems;
   const FamilyLinks& links;
   // The UTF-8 texts of the name records looked up, by record number, and
@@ -175,7 +176,7 @@ void PutName(GedcomText& out, ExportRun& run, const std::string& who,
 
 // The notes as the worksheet's notes section holds them: one line each.
 void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t notesRef) {
-  const DatabaseImage& image = run.image;
+  DatabaseImage& image = run.image;
   Problems& problems = run.problems;
   if (notesRef == 0) return;
   if (!image.haveNotes) {
@@ -183,7 +184,7 @@ void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t n
     return;
   }
   NoteReader reader;
-  OpenNotesInImage(reader, image.notes, notesRef);
+  OpenNotes(reader, image.database, notesRef);
   std::string text;
   std::string line;
   bool first = true;
@@ -196,7 +197,7 @@ void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t n
   }
   int32_t beyond = 0;
   for (int32_t ref : reader.readRefs) {
-    if (uint64_t(ref) * kNoteRecordLength >= image.notes.size() && (beyond == 0 || ref < beyond)) {
+    if (!NoteInFile(image, ref) && (beyond == 0 || ref < beyond)) {
       beyond = ref;
     }
   }
@@ -277,14 +278,14 @@ std::string_view TitleTag(std::string_view title) {
   return "NSFX";
 }
 
-GedcomText ExportImage(const DatabaseImage& image, Problems& problems) {
+GedcomText ExportImage(DatabaseImage& image, Problems& problems) {
   const FamilyLinks links = LinkFamilies(image, problems);
   GedcomText out;
   // About what a fully filled-in database needs, so that the text is
   // seldom moved while it grows.
   out.bytes.reserve(size_t(IndividualsHeld(image)) * 450 + size_t(MarriagesHeld(image)) * 120 +
-                    image.notes.size() * 3 / 2 + 4096);
-  const size_t nameRecords = image.names.size() / kNameRecordLength + 1;
+                    size_t(image.noteRecords) * kNoteRecordLength * 3 / 2 + 4096);
+  const size_t nameRecords = size_t(std::max<int64_t>(image.nameRecords, 0)) + 1;
   ExportRun run{image,
                 problems,
                 links,
@@ -305,7 +306,7 @@ GedcomText ExportImage(const DatabaseImage& image, Problems& problems) {
 }
 
 GedcomText ExportDatabase(std::string_view databaseDir, Problems& problems) {
-  const DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
+  DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
   return ExportImage(image, problems);
 }
 

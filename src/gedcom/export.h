@@ -21,7 +21,7 @@ std::string_view TitleTag(std::string_view title);
 
 // The GEDCOM text of a database read into `image`; every problem of the
 // data is added to `problems`, and the text is whole all the same.
-GedcomText ExportImage(const DatabaseImage& image, Problems& problems);
+GedcomText ExportImage(DatabaseImage& image, Problems& problems);
 
 // Reads the database in `databaseDir` (ending with a backslash) once and
 // gives its GEDCOM text. Throws RunError as ReadDatabaseImage.

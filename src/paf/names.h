@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "paf/database.h"
 
 namespace brisvane {
 
@@ -16,15 +17,16 @@ namespace brisvane {
 // empty for 0 (the file is then not opened) and for a node without text.
 std::string ReadNameText(std::string_view databaseDir, int32_t number);
 
-// The text of one 21-byte node record as ReadNameText gives it: the bytes
-// up to the NUL (all 17 when there is none), trailing blanks removed.
-std::string NodeText(const uint8_t* node);
-
 // The node whose upper-cased text equals the upper-cased `text`, found by
 // descending the tree from node 1. When there is none: "Name not found in
 // NAME2.DAT.  Hit <Enter>" at row 23 in the current colours, a key, 60
 // blanks over it, and 0.
 int32_t FindNameRecord(Console& console, std::string_view databaseDir,
                        std::string_view text);
+
+// The same two from the open database. The text is kept in the database and
+// stays valid until its next ReadNameText.
+const std::string& ReadNameText(Database& database, int32_t number);
+int32_t FindNameRecord(Console& console, Database& database, std::string_view text);
 
 }  // namespace brisvane

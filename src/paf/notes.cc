@@ -8,16 +8,8 @@ namespace {
 // Reads record `ref` and makes it the current one. Its link ends the chain
 // when it is 0 or leads to a record already read.
 void LoadRecord(NoteReader& reader, int32_t ref) {
-  uint8_t bytes[kNoteRecordLength] = {};
-  if (reader.fromImage) {
-    uint64_t offset = uint64_t(ref) * kNoteRecordLength;
-    if (offset < reader.image.size()) {
-      size_t length = std::min<uint64_t>(kNoteRecordLength, reader.image.size() - offset);
-      std::copy_n(reader.image.data() + offset, length, bytes);
-    }
-  } else {
-    ReadRecord(reader.file, ref, kNoteRecordLength, bytes);
-  }
+  uint8_t bytes[kNoteRecordLength];
+  ReadImageRecord(*reader.notes, ref, kNoteRecordLength, bytes);
   reader.readRefs.insert(ref);
   reader.nextRef = DecodeReference(bytes);
   std::copy(bytes + 2, bytes + kNoteRecordLength, reader.text.begin());
@@ -40,17 +32,15 @@ bool HaveByte(NoteReader& reader) {
 void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef) {
   reader = NoteReader{};
   if (notesRef == 0) return;
-  reader.file = OpenForReading(std::string(databaseDir) + "NOTES2.DAT");
-  LoadRecord(reader, notesRef);
-  reader.flagState = 1;
-  reader.finished = false;
+  auto database = std::make_unique<Database>(OpenDatabase(databaseDir));
+  OpenNotes(reader, *database, notesRef);
+  reader.ownDatabase = std::move(database);
 }
 
-void OpenNotesInImage(NoteReader& reader, std::string_view fileImage, int32_t notesRef) {
+void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef) {
   reader = NoteReader{};
   if (notesRef == 0) return;
-  reader.image = fileImage;
-  reader.fromImage = true;
+  reader.notes = &DataFileOf(database, kNotesFile);
   LoadRecord(reader, notesRef);
   reader.flagState = 1;
   reader.finished = false;
@@ -75,21 +65,17 @@ bool NextNoteLine(NoteReader& reader, std::string& line) {
       reader.finished = true;
       return !line.empty();
     }
-    // The run of characters up to the next NUL in this record, at once.
-    const uint8_t* from = reader.text.data() + reader.position;
-    const uint8_t* end = reader.text.data() + kNoteTextLength;
-    const uint8_t* nul = std::find(from, end, uint8_t(0));
-    line.append(reinterpret_cast<const char*>(from), size_t(nul - from));
-    reader.position += size_t(nul - from);
-    if (nul == end) continue;
-    ++reader.position;  // the NUL
-    // An empty line in the chain's last record ends the notes.
-    if (line.empty() && reader.lastRecord) {
-      reader.finished = true;
-      return false;
+    uint8_t byte = reader.text[reader.position++];
+    if (byte == 0) {
+      // An empty line in the chain's last record ends the notes.
+      if (line.empty() && reader.lastRecord) {
+        reader.finished = true;
+        return false;
+      }
+      reader.flagState = 2;
+      return true;
     }
-    reader.flagState = 2;
-    return true;
+    line += char(byte);
   }
 }
 

@@ -57,21 +57,12 @@ struct NotesFile : ::testing::Test {
     }
   }
 
-  // Every line of the notes from `ref`, read from the file and, the same,
-  // from the file's image in memory; stops the test when the notes do not
-  // end.
+  // Every line of the notes from `ref`; stops the test when the notes do
+  // not end.
   Lines ReadAll(int32_t ref) {
     WriteFile();
     NoteReader reader;
     OpenNotes(reader, dir, ref);
-    Lines lines = Drain(reader);
-    const std::string image = ReadHostFile(host + "/NOTES2.DAT");
-    OpenNotesInImage(reader, image, ref);
-    EXPECT_EQ(Drain(reader), lines) << "from the image";
-    return lines;
-  }
-
-  static Lines Drain(NoteReader& reader) {
     Lines lines;
     std::string line;
     while (NextNoteLine(reader, line)) {
