@@ -54,7 +54,6 @@ struct ExportRun {
   std::vector<std::string> names;
   std::vector<bool> named;
   std::unordered_map<uint64_t, std::string> places;  // by the four part numbers
-  std::unordered_map<uint32_t, std::string> dates;   // by the four bytes
   std::string scratch;  // a place that is not kept
 };
 
@@ -108,15 +107,6 @@ const std::string& PlaceValue(ExportRun& run, const std::string& who,
   if (cached) return run.places.emplace(key, std::move(value)).first->second;
   run.scratch = std::move(value);
   return run.scratch;
-}
-
-// The GEDCOM date of a packed date, made once for each stored value.
-const std::string& DateValue(ExportRun& run, const PackedDate& date) {
-  uint32_t key = uint32_t(date[0]) << 24 | uint32_t(date[1]) << 16 | uint32_t(date[2]) << 8 |
-                 date[3];
-  auto found = run.dates.find(key);
-  if (found != run.dates.end()) return found->second;
-  return run.dates.emplace(key, GedcomDate(date)).first->second;
 }
 
 void PutEvent(GedcomText& out, std::string_view tag, const std::string& date,
@@ -230,7 +220,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
                  {"DEAT", "the death place", person.deathDate, person.deathPlace},
                  {"BURI", "the burial place", person.burialDate, person.burialPlace}};
   for (const auto& event : events) {
-    PutEvent(out, event.tag, DateValue(run, event.date),
+    PutEvent(out, event.tag, GedcomDate(event.date),
              PlaceValue(run, who, event.name, event.place));
   }
   for (int32_t family : links.childFamilies[size_t(rin)]) {
@@ -249,7 +239,7 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   const MarriageRecord& marriage = run.image.marriages[size_t(number)];
   const FamilyLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
-  PutEvent(out, "MARR", DateValue(run, marriage.marriageDate),
+  PutEvent(out, "MARR", GedcomDate(marriage.marriageDate),
            PlaceValue(run, "marriage " + std::to_string(number), "the place",
                       marriage.marriagePlace));
   if (links.husband[size_t(number)] != 0) {
@@ -291,7 +281,6 @@ GedcomText ExportImage(DatabaseImage& image, Problems& problems) {
                 links,
                 std::vector<std::string>(nameRecords),
                 std::vector<bool>(nameRecords, false),
-                {},
                 {},
                 {}};
   PutHeader(out);

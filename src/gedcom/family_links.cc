@@ -23,26 +23,38 @@ struct ChainMarks {
   }
 };
 
+// What a message is about, made into text only when there is a problem:
+// "RIN 4: its marriage chain", "marriage 2: the husband".
+struct Subject {
+  bool individual = false;  // a RIN, else a marriage
+  int32_t number = 0;
+  const char* what = "";
+  std::string Text() const {
+    return (individual ? Rin(number) : Marriage(number)) + what;
+  }
+};
+
 // Whether a reference to individual or marriage `ref` can be followed:
-// within the count and the file. Reports it otherwise, as `what`
-// ("RIN 4: its marriage chain") "refers to ...".
-bool Reachable(Problems& problems, const std::string& what, const char* kind, int32_t ref,
+// within the count and the file. Reports it otherwise, as the subject
+// "refers to ...".
+bool Reachable(Problems& problems, const Subject& subject, const char* kind, int32_t ref,
                int32_t count, int32_t held, const char* fileName) {
   if (ref <= count && ref <= held) return true;
   std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
-  Report(problems, what + " refers to " + kind + std::to_string(ref) + where + fileName);
+  Report(problems,
+         subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName);
   return false;
 }
 
 bool IndividualReachable(const DatabaseImage& image, Problems& problems,
-                         const std::string& what, int32_t rin) {
-  return Reachable(problems, what, "RIN ", rin, image.individualCount, IndividualsHeld(image),
-                   "INDIV2.DAT");
+                         const Subject& subject, int32_t rin) {
+  return Reachable(problems, subject, "RIN ", rin, image.individualCount,
+                   IndividualsHeld(image), "INDIV2.DAT");
 }
 
 bool MarriageReachable(const DatabaseImage& image, Problems& problems,
-                       const std::string& what, int32_t number) {
-  return Reachable(problems, what, "marriage ", number, image.marriageCount,
+                       const Subject& subject, int32_t number) {
+  return Reachable(problems, subject, "marriage ", number, image.marriageCount,
                    MarriagesHeld(image), "MARR2.DAT");
 }
 
@@ -50,10 +62,10 @@ bool MarriageReachable(const DatabaseImage& image, Problems& problems,
 int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, Problems& problems,
                 int32_t family, const char* side, int32_t rin) {
   if (rin == 0) return 0;
-  std::string what = Marriage(family) + ": the " + side;
-  if (!IndividualReachable(image, problems, what, rin)) return 0;
+  const Subject subject{false, family, side};
+  if (!IndividualReachable(image, problems, subject, rin)) return 0;
   if (!links.individualWritten[size_t(rin)]) {
-    Report(problems, what + ", " + Rin(rin) + ", is a deleted record");
+    Report(problems, subject.Text() + ", " + Rin(rin) + ", is a deleted record");
     return 0;
   }
   return rin;
@@ -64,8 +76,8 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& prob
   for (int32_t m = 1; m <= families; ++m) {
     if (!links.familyWritten[size_t(m)]) continue;
     const MarriageRecord& record = image.marriages[size_t(m)];
-    int32_t husband = Partner(image, links, problems, m, "husband", record.husbandRef);
-    int32_t wife = Partner(image, links, problems, m, "wife", record.wifeRef);
+    int32_t husband = Partner(image, links, problems, m, ": the husband", record.husbandRef);
+    int32_t wife = Partner(image, links, problems, m, ": the wife", record.wifeRef);
     if (husband != 0 && husband == wife) {
       Report(problems, Marriage(m) + " names " + Rin(husband) + " as both husband and wife");
       (image.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
@@ -85,12 +97,12 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& prob
     if (!links.individualWritten[size_t(rin)]) continue;
     const IndividualRecord& person = image.individuals[size_t(rin)];
     const bool male = person.sex == 'M';
-    const std::string what = Rin(rin) + ": its marriage chain";
+    const Subject subject{true, rin, ": its marriage chain"};
     marks.Start();
     for (int32_t m = person.marriageRef; m != 0;) {
-      if (!MarriageReachable(image, problems, what, m)) break;
+      if (!MarriageReachable(image, problems, subject, m)) break;
       if (!marks.Meet(m)) {
-        Report(problems, what + " loops back to " + Marriage(m));
+        Report(problems, subject.Text() + " loops back to " + Marriage(m));
         break;
       }
       if (links.familyWritten[size_t(m)] &&
@@ -98,7 +110,7 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& prob
         links.spouseFamilies[size_t(rin)].push_back(m);
         (links.husband[size_t(m)] == rin ? husbandLinked : wifeLinked)[size_t(m)] = true;
       } else {
-        Report(problems, what + " holds " + Marriage(m) + ", which does not name it");
+        Report(problems, subject.Text() + " holds " + Marriage(m) + ", which does not name it");
       }
       const MarriageRecord& record = image.marriages[size_t(m)];
       m = male ? record.husbandNextMarriageRef : record.wifeNextMarriageRef;
@@ -124,12 +136,12 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
   std::vector<bool> inParentsChain(size_t(people) + 1, false);
   for (int32_t m = 1; m <= families; ++m) {
     if (!links.familyWritten[size_t(m)]) continue;
-    const std::string what = Marriage(m) + ": its children chain";
+    const Subject subject{false, m, ": its children chain"};
     marks.Start();
     for (int32_t rin = image.marriages[size_t(m)].firstChildRef; rin != 0;) {
-      if (!IndividualReachable(image, problems, what, rin)) break;
+      if (!IndividualReachable(image, problems, subject, rin)) break;
       if (!marks.Meet(rin)) {
-        Report(problems, what + " loops back to " + Rin(rin));
+        Report(problems, subject.Text() + " loops back to " + Rin(rin));
         break;
       }
       if (links.individualWritten[size_t(rin)]) {
@@ -138,7 +150,7 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
           inParentsChain[size_t(rin)] = true;
         }
       } else {
-        Report(problems, what + " holds " + Rin(rin) + ", a deleted record");
+        Report(problems, subject.Text() + " holds " + Rin(rin) + ", a deleted record");
       }
       rin = image.individuals[size_t(rin)].nextSiblingRef;
     }
@@ -151,10 +163,10 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
     if (!links.individualWritten[size_t(rin)]) continue;
     int32_t m = image.individuals[size_t(rin)].parentsMarriageRef;
     if (m == 0) continue;
-    const std::string what = Rin(rin) + ": its parents' marriage";
-    if (!MarriageReachable(image, problems, what, m)) continue;
+    const Subject subject{true, rin, ": its parents' marriage"};
+    if (!MarriageReachable(image, problems, subject, m)) continue;
     if (!links.familyWritten[size_t(m)]) {
-      Report(problems, what + ", " + Marriage(m) + ", names neither husband nor wife");
+      Report(problems, subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife");
       continue;
     }
     parents[size_t(rin)] = m;

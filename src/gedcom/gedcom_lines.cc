@@ -1,6 +1,7 @@
 #include "gedcom/gedcom_lines.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace brisvane {
 namespace {
@@ -82,15 +83,22 @@ void PutSplitValue(GedcomText& out, int level, std::string_view tag, std::string
                    int concLevel) {
   if (level < 10 && value.size() + tag.size() + 6 <= kGedcomLineLimit &&
       value.find('@') == std::string_view::npos) {
-    // The common line: short, nothing to escape.
-    out.bytes += char('0' + level);
-    out.bytes += ' ';
-    out.bytes += tag;
+    // The common line: short, nothing to escape; made whole, added at once.
+    char line[kGedcomLineLimit];
+    size_t length = 0;
+    auto put = [&](std::string_view text) {
+      std::memcpy(line + length, text.data(), text.size());
+      length += text.size();
+    };
+    line[length++] = char('0' + level);
+    line[length++] = ' ';
+    put(tag);
     if (!value.empty()) {
-      out.bytes += ' ';
-      out.bytes += value;
+      line[length++] = ' ';
+      put(value);
     }
-    out.bytes += kGedcomLineEnd;
+    put(kGedcomLineEnd);
+    out.bytes.append(line, length);
     return;
   }
   std::string_view lineTag = tag;
