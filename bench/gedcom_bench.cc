@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gedcom/database_image.h"
+#include "gedcom/gedcom_database.h"
 #include "gedcom/export.h"
 #include "paf/dosfs.h"
 #include "pafmake/pafmake.h"
@@ -79,7 +79,7 @@ void BM_GedcomExport32767(benchmark::State& state) {
   const std::string out = dir + "out.ged";
   size_t bytes = 0;
   for (auto _ : state) {
-    Problems problems;
+    GedcomProblems problems;
     GedcomText text = ExportDatabase(dir, problems);
     WriteFile(out, text.bytes);
     bytes = text.bytes.size();
@@ -92,7 +92,7 @@ BENCHMARK(BM_GedcomExport32767)->Unit(benchmark::kMillisecond);
 // export writes written once.
 void BM_GedcomIoFloor32767(benchmark::State& state) {
   const std::string& dir = Database().dir;
-  Problems problems;
+  GedcomProblems problems;
   const size_t size = ExportDatabase(dir, problems).bytes.size();
   const std::string filler(size, 'x');
   const std::string out = dir + "floor.ged";

@@ -45,7 +45,7 @@ int RunGedcom(const CommandLine& line) {
     return 2;
   }
 
-  Problems problems;
+  GedcomProblems problems;
   GedcomText text;
   try {
     text = ExportDatabase(dir, problems);

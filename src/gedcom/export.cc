@@ -25,8 +25,6 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
 std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
 std::string FamilyXref(int32_t number) { return "F" + std::to_string(number); }
 
-// A name, place or identifier text as UTF-8, without blanks (or the NULs
-// of a record never filled in) at either end.
 // Code page 437 text as UTF-8; printable ASCII stays as it is.
 std::string Utf8(std::string_view cp437) {
   for (char c : cp437) {
@@ -35,6 +33,8 @@ std::string Utf8(std::string_view cp437) {
   return std::string(cp437);
 }
 
+// A name, place or identifier text as UTF-8, without blanks (or the NULs
+// of a record never filled in) at either end.
 std::string Utf8Text(std::string_view cp437) {
   constexpr std::string_view kBlanks(" \0", 2);
   size_t start = cp437.find_first_not_of(kBlanks);
@@ -45,9 +45,9 @@ std::string Utf8Text(std::string_view cp437) {
 
 // Everything one export needs besides the output.
 struct ExportRun {
-  DatabaseImage& image;
-  Problems& problems;
-  const FamilyLinks& links;
+  GedcomDatabase& image;
+  GedcomProblems& problems;
+  const GedcomLinks& links;
   // The UTF-8 texts of the name records looked up, by record number, and
   // which of them are filled in; sized to NAME2.DAT once, so that
   // references to the texts stay valid.
@@ -166,8 +166,8 @@ void PutName(GedcomText& out, ExportRun& run, const std::string& who,
 
 // The notes as the worksheet's notes section holds them: one line each.
 void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t notesRef) {
-  DatabaseImage& image = run.image;
-  Problems& problems = run.problems;
+  GedcomDatabase& image = run.image;
+  GedcomProblems& problems = run.problems;
   if (notesRef == 0) return;
   if (!image.haveNotes) {
     Report(problems, "NOTES2.DAT is missing; no notes are written");
@@ -204,7 +204,7 @@ void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t n
 
 void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   const IndividualRecord& person = run.image.individuals[size_t(rin)];
-  const FamilyLinks& links = run.links;
+  const GedcomLinks& links = run.links;
   const std::string who = "RIN " + std::to_string(rin);
   PutRecordLine(out, IndividualXref(rin), "INDI");
   PutName(out, run, who, person);
@@ -237,7 +237,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
 
 void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   const MarriageRecord& marriage = run.image.marriages[size_t(number)];
-  const FamilyLinks& links = run.links;
+  const GedcomLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
   PutEvent(out, "MARR", GedcomDate(marriage.marriageDate),
            PlaceValue(run, "marriage " + std::to_string(number), "the place",
@@ -268,8 +268,8 @@ std::string_view TitleTag(std::string_view title) {
   return "NSFX";
 }
 
-GedcomText ExportImage(DatabaseImage& image, Problems& problems) {
-  const FamilyLinks links = LinkFamilies(image, problems);
+GedcomText ExportImage(GedcomDatabase& image, GedcomProblems& problems) {
+  const GedcomLinks links = LinkFamilies(image, problems);
   GedcomText out;
   // About what a fully filled-in database needs, so that the text is
   // seldom moved while it grows.
@@ -294,8 +294,8 @@ GedcomText ExportImage(DatabaseImage& image, Problems& problems) {
   return out;
 }
 
-GedcomText ExportDatabase(std::string_view databaseDir, Problems& problems) {
-  DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
+GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems) {
+  GedcomDatabase image = ReadGedcomDatabase(databaseDir, problems);
   return ExportImage(image, problems);
 }
 

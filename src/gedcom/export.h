@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gedcom/database_image.h"
+#include "gedcom/gedcom_database.h"
 #include "gedcom/gedcom_lines.h"
 
 namespace brisvane {
@@ -21,10 +21,10 @@ std::string_view TitleTag(std::string_view title);
 
 // The GEDCOM text of a database read into `image`; every problem of the
 // data is added to `problems`, and the text is whole all the same.
-GedcomText ExportImage(DatabaseImage& image, Problems& problems);
+GedcomText ExportImage(GedcomDatabase& image, GedcomProblems& problems);
 
 // Reads the database in `databaseDir` (ending with a backslash) once and
-// gives its GEDCOM text. Throws RunError as ReadDatabaseImage.
-GedcomText ExportDatabase(std::string_view databaseDir, Problems& problems);
+// gives its GEDCOM text. Throws RunError as ReadGedcomDatabase.
+GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems);
 
 }  // namespace brisvane

@@ -28,20 +28,20 @@ const std::string kSample = BRISVANE_BINARY_DIR "/sample/";
 struct Exported {
   std::string text;
   std::vector<std::string> problems;
-  std::vector<ParsedLine> lines;
+  std::vector<GedcomLine> lines;
 };
 
 // Exports the database in `dir`, checking the grammar of every line and
 // that every pointer and link resolves.
 Exported Export(const std::string& dir) {
   EnvGuard today("BRISVANE_TODAY", "03-09-1996");
-  Problems problems;
+  GedcomProblems problems;
   Exported result;
   result.text = ExportDatabase(dir, problems).bytes;
   result.problems = problems.messages;
   std::string why;
   EXPECT_TRUE(ParseGedcomText(result.text, result.lines, why)) << why;
-  LinkCheck links = CheckLinks(result.lines);
+  GedcomLinkCheck links = CheckLinks(result.lines);
   EXPECT_EQ(links.dangling, std::vector<std::string>{});
   EXPECT_EQ(links.oneSided, std::vector<std::string>{});
   if (!result.lines.empty()) {
@@ -59,7 +59,7 @@ Exported ExportDescription(const std::string& description) {
 // The xrefs of the records with `tag`, in file order.
 std::vector<std::string> Records(const Exported& exported, const std::string& tag) {
   std::vector<std::string> xrefs;
-  for (const ParsedLine& line : exported.lines) {
+  for (const GedcomLine& line : exported.lines) {
     if (line.level == 0 && line.tag == tag) xrefs.push_back(line.xref);
   }
   return xrefs;
@@ -69,7 +69,7 @@ std::vector<std::string> Records(const Exported& exported, const std::string& ta
 std::vector<std::string> RecordLines(const Exported& exported, const std::string& xref) {
   std::vector<std::string> lines;
   bool inside = false;
-  for (const ParsedLine& line : exported.lines) {
+  for (const GedcomLine& line : exported.lines) {
     if (line.level == 0) inside = line.xref == xref;
     if (inside && line.level == 1) lines.push_back(line.tag + " " + line.value);
   }
@@ -111,10 +111,10 @@ TEST(GedcomExport, FixtureMatchesTheGoldenFile) {
 TEST(GedcomExport, GoldenFileObeysTheLineGrammar) {
   const std::string text = ReadHostFile(kTestData + "export.ged");
   ASSERT_FALSE(text.empty());
-  std::vector<ParsedLine> lines;
+  std::vector<GedcomLine> lines;
   std::string why;
   EXPECT_TRUE(ParseGedcomText(text, lines, why)) << why;
-  LinkCheck links = CheckLinks(lines);
+  GedcomLinkCheck links = CheckLinks(lines);
   EXPECT_EQ(links.dangling, std::vector<std::string>{});
   EXPECT_EQ(links.oneSided, std::vector<std::string>{});
 }

@@ -37,7 +37,7 @@ struct Subject {
 // Whether a reference to individual or marriage `ref` can be followed:
 // within the count and the file. Reports it otherwise, as the subject
 // "refers to ...".
-bool Reachable(Problems& problems, const Subject& subject, const char* kind, int32_t ref,
+bool Reachable(GedcomProblems& problems, const Subject& subject, const char* kind, int32_t ref,
                int32_t count, int32_t held, const char* fileName) {
   if (ref <= count && ref <= held) return true;
   std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
@@ -46,20 +46,20 @@ bool Reachable(Problems& problems, const Subject& subject, const char* kind, int
   return false;
 }
 
-bool IndividualReachable(const DatabaseImage& image, Problems& problems,
+bool IndividualReachable(const GedcomDatabase& image, GedcomProblems& problems,
                          const Subject& subject, int32_t rin) {
   return Reachable(problems, subject, "RIN ", rin, image.individualCount,
                    IndividualsHeld(image), "INDIV2.DAT");
 }
 
-bool MarriageReachable(const DatabaseImage& image, Problems& problems,
+bool MarriageReachable(const GedcomDatabase& image, GedcomProblems& problems,
                        const Subject& subject, int32_t number) {
   return Reachable(problems, subject, "marriage ", number, image.marriageCount,
                    MarriagesHeld(image), "MARR2.DAT");
 }
 
 // The husband or wife of a family: the RIN when it is written, else 0.
-int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, Problems& problems,
+int32_t Partner(const GedcomDatabase& image, const GedcomLinks& links, GedcomProblems& problems,
                 int32_t family, const char* side, int32_t rin) {
   if (rin == 0) return 0;
   const Subject subject{false, family, side};
@@ -71,7 +71,7 @@ int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, Problems& 
   return rin;
 }
 
-void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& problems) {
+void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblems& problems) {
   const int32_t families = MarriagesHeld(image);
   for (int32_t m = 1; m <= families; ++m) {
     if (!links.familyWritten[size_t(m)]) continue;
@@ -127,7 +127,7 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, Problems& prob
   }
 }
 
-void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& problems) {
+void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblems& problems) {
   const int32_t families = MarriagesHeld(image);
   const int32_t people = IndividualsHeld(image);
   ChainMarks marks(size_t(people) + 1);
@@ -191,10 +191,10 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, Problems& prob
 
 }  // namespace
 
-FamilyLinks LinkFamilies(const DatabaseImage& image, Problems& problems) {
+GedcomLinks LinkFamilies(const GedcomDatabase& image, GedcomProblems& problems) {
   const size_t people = size_t(IndividualsHeld(image)) + 1;
   const size_t families = size_t(MarriagesHeld(image)) + 1;
-  FamilyLinks links;
+  GedcomLinks links;
   links.individualWritten.assign(people, false);
   for (size_t rin = 1; rin < people; ++rin) {
     links.individualWritten[rin] = image.individuals[rin].sex != 'D';

@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "gedcom/database_image.h"
+#include "gedcom/gedcom_database.h"
 
 namespace brisvane {
 
 // Who is written and how they are linked; vectors by RIN and by marriage
 // number (element 0 unused).
-struct FamilyLinks {
+struct GedcomLinks {
   std::vector<bool> individualWritten;  // in the file and not deleted
   std::vector<bool> familyWritten;      // in the file and naming a husband or wife
   std::vector<int32_t> husband;         // by family: a written RIN or 0
@@ -30,6 +30,6 @@ struct FamilyLinks {
 // Links that only one end names are added at the other end (after the
 // chain's own) and reported; links to records that are not written are
 // left out and reported.
-FamilyLinks LinkFamilies(const DatabaseImage& image, Problems& problems);
+GedcomLinks LinkFamilies(const GedcomDatabase& image, GedcomProblems& problems);
 
 }  // namespace brisvane

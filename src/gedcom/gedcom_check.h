@@ -14,7 +14,7 @@
 namespace brisvane {
 
 // One line of a GEDCOM file, taken apart.
-struct ParsedLine {
+struct GedcomLine {
   int level = -1;
   std::string xref;   // without the "@"s; empty for none
   std::string tag;
@@ -27,8 +27,8 @@ struct ParsedLine {
 // digit), and an optional value after one blank, which holds no control
 // character and uses "@" only doubled or as a whole "@pointer@"; at most
 // kGedcomLineLimit bytes with the line end. `why` tells what is wrong.
-inline bool ParseGedcomLine(std::string_view line, ParsedLine& parsed, std::string& why) {
-  parsed = ParsedLine{};
+inline bool ParseGedcomLine(std::string_view line, GedcomLine& parsed, std::string& why) {
+  parsed = GedcomLine{};
   if (line.size() + kGedcomLineEnd.size() > kGedcomLineLimit) {
     why = "longer than " + std::to_string(kGedcomLineLimit) + " bytes";
     return false;
@@ -102,7 +102,7 @@ inline bool ParseGedcomLine(std::string_view line, ParsedLine& parsed, std::stri
 
 // The lines of a GEDCOM text; false (with `why`) when a line does not end
 // in CR LF or breaks the grammar, or a level rises by more than one.
-inline bool ParseGedcomText(std::string_view text, std::vector<ParsedLine>& lines,
+inline bool ParseGedcomText(std::string_view text, std::vector<GedcomLine>& lines,
                             std::string& why) {
   lines.clear();
   size_t start = 0;
@@ -118,7 +118,7 @@ inline bool ParseGedcomText(std::string_view text, std::vector<ParsedLine>& line
       why = "a stray line end in line " + std::to_string(lines.size() + 1);
       return false;
     }
-    ParsedLine parsed;
+    GedcomLine parsed;
     if (!ParseGedcomLine(line, parsed, why)) {
       why = "line " + std::to_string(lines.size() + 1) + " \"" + std::string(line) + "\": " + why;
       return false;
@@ -135,7 +135,7 @@ inline bool ParseGedcomText(std::string_view text, std::vector<ParsedLine>& line
 }
 
 // What a file's records say about the family links.
-struct LinkCheck {
+struct GedcomLinkCheck {
   std::set<std::string> records;  // every xref of a record
   std::vector<std::string> dangling;  // pointers naming no record
   std::vector<std::string> oneSided;  // links written from one end only
@@ -143,12 +143,12 @@ struct LinkCheck {
 
 // Checks the pointers of a parsed file: FAMS against HUSB/WIFE and FAMC
 // against CHIL, and every pointer against the records.
-inline LinkCheck CheckLinks(const std::vector<ParsedLine>& lines) {
-  LinkCheck check;
+inline GedcomLinkCheck CheckLinks(const std::vector<GedcomLine>& lines) {
+  GedcomLinkCheck check;
   std::set<std::pair<std::string, std::string>> fromIndividual, fromFamily;  // (INDI, FAM, kind)
   std::string record, recordTag;
   std::vector<std::pair<std::string, std::string>> pointers;  // (from, to)
-  for (const ParsedLine& line : lines) {
+  for (const GedcomLine& line : lines) {
     if (line.level == 0) {
       record = line.xref;
       recordTag = line.tag;

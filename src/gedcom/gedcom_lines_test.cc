@@ -16,7 +16,7 @@ std::string Repeat(const std::string& text, int times) {
 // The lines written, without their line ends; every one checked against
 // the grammar.
 std::vector<std::string> Lines(const GedcomText& out) {
-  std::vector<ParsedLine> parsed;
+  std::vector<GedcomLine> parsed;
   std::string why;
   EXPECT_TRUE(ParseGedcomText("0 HEAD\r\n" + out.bytes, parsed, why)) << why;
   std::vector<std::string> lines;
@@ -33,7 +33,7 @@ std::vector<std::string> Lines(const GedcomText& out) {
 std::string ReadBack(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
-    ParsedLine parsed;
+    GedcomLine parsed;
     std::string why;
     EXPECT_TRUE(ParseGedcomLine(lines[i], parsed, why)) << lines[i] << ": " << why;
     if (parsed.tag == "CONT") text += '\n';
@@ -72,7 +72,7 @@ TEST(GedcomLines, LongValuesContinueInConcLines) {
       {words, false},
       {std::string(600, 'x'), false},
       {std::string(300, ' ') + "x", true},
-      {std::string(200, 'a') + Repeat("é", 200) + "€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€" +
+      {std::string(200, 'a') + Repeat("é", 200) + Repeat("€", 30) +
            std::string(50, '@'),
        false},
       {std::string(500, '@'), false},
@@ -127,11 +127,11 @@ TEST(GedcomLines, GrammarCheckRefusesBrokenLines) {
   for (const char* line :
        {"", "x HEAD", "01 NAME x", "1  NAME x", "1 NAME ", "1 @I1 INDI", "1 NAME a@b",
         "1 NAME a\tb", "100 NAME x", "1 3TAG x"}) {
-    ParsedLine parsed;
+    GedcomLine parsed;
     std::string why;
     EXPECT_FALSE(ParseGedcomLine(line, parsed, why)) << line;
   }
-  ParsedLine parsed;
+  GedcomLine parsed;
   std::string why;
   EXPECT_FALSE(ParseGedcomLine("1 NOTE " + std::string(247, 'x'), parsed, why));
   EXPECT_TRUE(ParseGedcomLine("0 @F12@ FAM", parsed, why)) << why;

@@ -1,4 +1,4 @@
-#include "gedcom/database_image.h"
+#include "gedcom/gedcom_database.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ std::vector<Record> ReadAll(Database& database, DatabaseFile file, size_t length
   return records;
 }
 
-void ReportShortFile(Problems& problems, const char* fileName, const char* what,
+void ReportShortFile(GedcomProblems& problems, const char* fileName, const char* what,
                      int32_t count, int32_t held) {
   if (held >= count) return;
   Report(problems, std::string(fileName) + " counts " + std::to_string(count) + " " + what +
@@ -29,12 +29,12 @@ void ReportShortFile(Problems& problems, const char* fileName, const char* what,
 
 }  // namespace
 
-void Report(Problems& problems, const std::string& message) {
+void Report(GedcomProblems& problems, const std::string& message) {
   if (problems.seen.insert(message).second) problems.messages.push_back(message);
 }
 
-DatabaseImage ReadDatabaseImage(std::string_view databaseDir, Problems& problems) {
-  DatabaseImage image;
+GedcomDatabase ReadGedcomDatabase(std::string_view databaseDir, GedcomProblems& problems) {
+  GedcomDatabase image;
   image.database = OpenDatabase(databaseDir);
   Database& database = image.database;
   image.individualCount = ReadRecordCount(database, kIndividualsFile);
@@ -57,21 +57,21 @@ DatabaseImage ReadDatabaseImage(std::string_view databaseDir, Problems& problems
   return image;
 }
 
-int32_t IndividualsHeld(const DatabaseImage& image) {
+int32_t IndividualsHeld(const GedcomDatabase& image) {
   return int32_t(image.individuals.size()) - 1;
 }
 
-int32_t MarriagesHeld(const DatabaseImage& image) { return int32_t(image.marriages.size()) - 1; }
+int32_t MarriagesHeld(const GedcomDatabase& image) { return int32_t(image.marriages.size()) - 1; }
 
-bool NameInFile(const DatabaseImage& image, int32_t ref) {
+bool NameInFile(const GedcomDatabase& image, int32_t ref) {
   return ref >= 0 && ref < image.nameRecords;
 }
 
-bool NoteInFile(const DatabaseImage& image, int32_t ref) {
+bool NoteInFile(const GedcomDatabase& image, int32_t ref) {
   return ref >= 0 && ref < image.noteRecords;
 }
 
-const std::string& NameText(DatabaseImage& image, int32_t ref) {
+const std::string& NameText(GedcomDatabase& image, int32_t ref) {
   static const std::string kNone;
   if (ref == 0 || !NameInFile(image, ref)) return kNone;
   return ReadNameText(image.database, ref);

@@ -16,16 +16,16 @@
 namespace brisvane {
 
 // What is wrong with a database, each problem once, in the order found.
-struct Problems {
+struct GedcomProblems {
   std::vector<std::string> messages;
   std::unordered_set<std::string> seen;
 };
 
 // Adds `message` unless it is already there.
-void Report(Problems& problems, const std::string& message);
+void Report(GedcomProblems& problems, const std::string& message);
 
 // The records and texts of a database.
-struct DatabaseImage {
+struct GedcomDatabase {
   int32_t individualCount = 0;  // the header counts
   int32_t marriageCount = 0;
   // The records 1 to the count that lie in the file (a last record cut
@@ -42,20 +42,20 @@ struct DatabaseImage {
 // INDIV2.DAT, MARR2.DAT or NAME2.DAT, and one whose header is shorter than
 // 21 bytes, throws RunError as the readers do; a missing NOTES2.DAT leaves
 // `haveNotes` false. Counts beyond what the files hold are reported.
-DatabaseImage ReadDatabaseImage(std::string_view databaseDir, Problems& problems);
+GedcomDatabase ReadGedcomDatabase(std::string_view databaseDir, GedcomProblems& problems);
 
 // The highest RIN and marriage number that the image holds.
-int32_t IndividualsHeld(const DatabaseImage& image);
-int32_t MarriagesHeld(const DatabaseImage& image);
+int32_t IndividualsHeld(const GedcomDatabase& image);
+int32_t MarriagesHeld(const GedcomDatabase& image);
 
 // Whether name record `ref` lies in NAME2.DAT (0 is no name and lies in it).
-bool NameInFile(const DatabaseImage& image, int32_t ref);
+bool NameInFile(const GedcomDatabase& image, int32_t ref);
 
 // The text of name record `ref` as ReadNameText gives it; empty for 0 and
 // for a record beyond the end of the file.
-const std::string& NameText(DatabaseImage& image, int32_t ref);
+const std::string& NameText(GedcomDatabase& image, int32_t ref);
 
 // Whether notes record `ref` lies in NOTES2.DAT.
-bool NoteInFile(const DatabaseImage& image, int32_t ref);
+bool NoteInFile(const GedcomDatabase& image, int32_t ref);
 
 }  // namespace brisvane
