@@ -160,6 +160,33 @@ TEST(GedcomExport, NamesOfEveryShape) {
   EXPECT_EQ(RecordLines(exported, "I5"), (std::vector<std::string>{"SEX U", "RIN 5"}));
 }
 
+// The notes as the worksheet's notes section holds them: control
+// characters as the PC shows them, blanks kept, "@" doubled; notes of
+// nothing but empty lines give no NOTE.
+TEST(GedcomExport, NotesAsTheWorksheetHoldsThem) {
+  Exported exported = ExportDescription(
+      "individual 1\n sex M\n note-bytes 00 41 07 42 09 43 00 01 20 20 40 78 00 00 00\n"
+      " note-end none\n"
+      "individual 2\n sex F\n note\n note\n"
+      "individual 3\n sex F\n note first\n note\n note not on the worksheet\n");
+  auto notes = [&](const std::string& xref) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (const GedcomLine& line : exported.lines) {
+      if (line.level == 0) inside = line.xref == xref;
+      if (inside && line.level >= 1 && (line.tag == "NOTE" || line.tag == "CONT")) {
+        lines.push_back(line.tag + (line.value.empty() ? "" : " " + line.value));
+      }
+    }
+    return lines;
+  };
+  EXPECT_EQ(notes("I1"), (std::vector<std::string>{"NOTE A•B○C", "CONT", "CONT   @@x"}));
+  EXPECT_EQ(notes("I2"), std::vector<std::string>{});
+  // An empty line in the chain's last record ends the notes, there as here.
+  EXPECT_EQ(notes("I3"), std::vector<std::string>{"NOTE first"});
+  EXPECT_EQ(exported.problems, std::vector<std::string>{});
+}
+
 // Damaged databases: the export ends, every pointer resolves (checked in
 // Export), and each problem is reported once.
 struct DamageCase {
