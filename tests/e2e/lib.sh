@@ -11,7 +11,8 @@
 #   send_text TEXT       types TEXT literally; send_key NAME sends one key
 #   row_text, text_at, cells_from, style_at   read the last capture
 #   wait_for_exit        waits for the end, the exit status in $exit_status
-#   expect_location_menu, expect_output_menu, expect_clean_exit
+#   expect_location_menu, expect_output_menu, expect_start_menu,
+#   expect_clean_exit
 #
 # Every wait is bounded and the whole script has a deadline ($e2e_deadline
 # seconds from e2e_init), so a hung program fails the test instead of
@@ -272,6 +273,29 @@ expect_output_menu() {
       fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
   done
   [[ $(style_at 12 22) == '97;40' ]] || fail "the bar is not on \"1.  Screen\" $when"
+}
+
+# Fails unless the starting-individual menu with its title and five items
+# is on view, the bar on its first item; $1 says when.
+expect_start_menu() {
+  local when=$1 i row
+  wait_for_row 16 50 '^▓+╚═+ <Character> ↑ ↓ or ◄─┘═+╝▓+$' ||
+    fail "the starting-individual menu did not come up $when"
+  wait_for_row 10 50 'Identify Starting Individual' ||
+    fail "the starting-individual menu did not come up $when"
+  if ! wait_for_row 17 50 '^▓{80}$' || ! wait_for_row 18 50 '^▓{80}$'; then
+    fail "rows 17 and 18 are not the title screen's shade $when"
+  fi
+  [[ $(text_at 10 20 39) == '╔════Identify Starting Individual═════╗' ]] ||
+    fail "row 10 shows '$(text_at 10 20 39)', not the starting-individual menu's title $when"
+  local -a items=("1.  Know RIN" "2.  Do not know RIN" "3.  File input"
+    "4.  Change output" "0.  Return to System")
+  for i in "${!items[@]}"; do
+    row=$((11 + i))
+    [[ $(text_at "$row" 20 39) == "║ $(printf '%-35s' "${items[i]}") ║" ]] ||
+      fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
+  done
+  [[ $(style_at 11 22) == '97;40' ]] || fail "the bar is not on \"1.  Know RIN\" $when"
 }
 
 # The colours of the cell at row $1, column $2 as "FG;BG" in terminal colour
