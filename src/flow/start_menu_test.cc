@@ -232,13 +232,30 @@ TEST_F(StartMenuTest, WithACountOfZeroEveryRinIsRefused) {
 }
 
 TEST_F(StartMenuTest, RinInRangeIsShownForConfirmation) {
-  RunUntilWait("14\r");
-  // The form of the search, the individual in it, and the question.
-  EXPECT_EQ(Row(console, 23), "RIN = 4  Is this the individual? (Y/N)");
-  EXPECT_EQ(CellAt(console.screen, 23, 1), (Cell{'R', 14, 4}));
-  EXPECT_EQ(console.screen.fg, 7);
-  EXPECT_EQ(console.screen.bg, 1);
-  EXPECT_EQ(program.individual.sex, 'D');  // RIN 4 was read
+  struct Case {
+    const char* typed;
+    const char* surname;
+    char sex;
+  } cases[] = {
+      {"1", "Ekstr\x94m", 'F'},
+      {"4", "Berg", 'D'},  // the count itself; a deleted record shows its mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RunUntilWait(std::string("1") + c.typed + "\r");
+    // The form of the search, the individual in it, and the question.
+    EXPECT_EQ(TextAt(console.screen, 1, 31, 17), "Individual Search");
+    EXPECT_EQ(TextAt(console.screen, 3, 1, 8), "Surname:");
+    EXPECT_EQ(TextAt(console.screen, 3, 10, static_cast<int>(std::string(c.surname).size())),
+              c.surname);
+    EXPECT_EQ(CellAt(console.screen, 3, 59), (Cell{static_cast<uint8_t>(c.sex), 7, 1}));
+    EXPECT_EQ(Row(console, 23), "RIN = " + std::string(c.typed) +
+                                    "  Is this the individual? (Y/N)");
+    EXPECT_EQ(CellAt(console.screen, 23, 1), (Cell{'R', 14, 4}));
+    EXPECT_EQ(console.screen.fg, 7);
+    EXPECT_EQ(console.screen.bg, 1);
+    console.script.clear();
+  }
 }
 
 // The answer to " Is this the individual? (Y/N)": only Y and N count.

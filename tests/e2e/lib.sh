@@ -13,6 +13,8 @@
 #   wait_for_exit        waits for the end, the exit status in $exit_status
 #   expect_location_menu, expect_output_menu, expect_start_menu,
 #   expect_clean_exit
+#   know_rin RIN         "1.  Know RIN" and RIN typed, up to the question
+#   expect_closing_step  waits for "Hit <Enter>" after a worksheet
 #
 # Every wait is bounded and the whole script has a deadline ($e2e_deadline
 # seconds from e2e_init), so a hung program fails the test instead of
@@ -296,6 +298,28 @@ expect_start_menu() {
       fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
   done
   [[ $(style_at 11 22) == '97;40' ]] || fail "the bar is not on \"1.  Know RIN\" $when"
+}
+
+# At the starting-individual menu: "1.  Know RIN", the RIN $1 typed at
+# "Which RIN? " and Enter; fails unless the individual's question comes up.
+know_rin() {
+  local rin=$1
+  send_text 1
+  wait_for_row 17 50 'Which RIN\? ' || fail "\"1.  Know RIN\" did not ask \"Which RIN\""
+  [[ $(text_at 17 33 11) == 'Which RIN? ' ]] ||
+    fail "\"Which RIN? \" does not stand at row 17, column 33"
+  send_text "$rin"
+  send_key Enter
+  wait_for_row 23 50 "^RIN = $rin  Is this the individual\\? \\(Y/N\\)" ||
+    fail "no question \"RIN = $rin  Is this the individual? (Y/N)\" at row 23"
+}
+
+# Fails unless "Hit <Enter>" comes up at row 24, column 35 in the message
+# colours within 5 seconds; $1 says when.
+expect_closing_step() {
+  wait_for_row 24 50 '^.{34}Hit <Enter>' || fail "no \"Hit <Enter>\" at row 24, column 35 $1"
+  [[ $(style_at 24 35) == '93;41' ]] ||
+    fail "\"Hit <Enter>\" is not yellow on red (colours $(style_at 24 35)) $1"
 }
 
 # The colours of the cell at row $1, column $2 as "FG;BG" in terminal colour
