@@ -81,8 +81,7 @@ know_rin 1
 [[ $(text_at 3 10 5) == 'Marsh' ]] || fail "the search form does not show the second database's RIN 1"
 send_text y
 expect_closing_step "after the worksheet of the second database on the printer"
-cmp -s "$printer" "$work/batch.bin" ||
-  fail "the printer bytes differ from the batch mode's: $(cmp "$printer" "$work/batch.bin" 2>&1 | head -1)"
+expect_same_bytes "$printer" "$work/batch.bin" "(the batch mode's bytes for the second database)"
 send_key Enter
 expect_start_menu "after the closing step"
 

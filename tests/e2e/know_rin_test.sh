@@ -12,17 +12,11 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" || exit 1
 e2e_init "$@"
 e2e_need_build_dir
-golden=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/worksheet/testdata" && pwd)
 
 copy_sample Family
 database=$work/Family
 printer=$work/printer.out
 program_env=("BRISVANE_TODAY=03-09-1996" "BRISVANE_PRINTER=$printer")
-
-# Fails unless the file $1 holds exactly the bytes of the file $2.
-expect_same_bytes() {
-  cmp -s "$1" "$2" || fail "$(basename "$1") differs from $(basename "$2"): $(cmp "$1" "$2" 2>&1 | head -1) $3"
-}
 
 start_program "$database"
 expect_output_menu "when started with the sample copy"

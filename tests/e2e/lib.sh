@@ -14,6 +14,8 @@
 #   expect_location_menu, expect_output_menu, expect_start_menu,
 #   expect_clean_exit
 #   know_rin RIN         "1.  Know RIN" and RIN typed, up to the question
+#   expect_same_bytes    compares an output file with the expected bytes;
+#                        $golden is the directory of the golden worksheets
 #   expect_closing_step  waits for "Hit <Enter>" after a worksheet
 #
 # Every wait is bounded and the whole script has a deadline ($e2e_deadline
@@ -26,6 +28,7 @@ set -u
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 e2e_deadline=${E2E_DEADLINE:-25}
+golden=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/worksheet/testdata" && pwd)
 binary=
 build_dir=
 work=
@@ -320,6 +323,13 @@ expect_closing_step() {
   wait_for_row 24 50 '^.{34}Hit <Enter>' || fail "no \"Hit <Enter>\" at row 24, column 35 $1"
   [[ $(style_at 24 35) == '93;41' ]] ||
     fail "\"Hit <Enter>\" is not yellow on red (colours $(style_at 24 35)) $1"
+}
+
+# Fails unless the file $1 holds exactly the bytes of the file $2; $3 says
+# when.
+expect_same_bytes() {
+  cmp -s "$1" "$2" ||
+    fail "$(basename "$1") differs from $(basename "$2"): $(cmp "$1" "$2" 2>&1 | head -1) $3"
 }
 
 # The colours of the cell at row $1, column $2 as "FG;BG" in terminal colour

@@ -12,17 +12,12 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" || exit 1
 e2e_init "$@"
 e2e_need_build_dir
-golden=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/worksheet/testdata" && pwd)
 
 copy_sample Family
 database=$work/Family
 printer=$work/printer.out
 export BRISVANE_TODAY=03-09-1996  # also for the batch mode run below
 program_env=("BRISVANE_TODAY=$BRISVANE_TODAY" "BRISVANE_PRINTER=$printer")
-
-expect_same_bytes() {
-  cmp -s "$1" "$2" || fail "$(basename "$1") differs from $(basename "$2"): $(cmp "$1" "$2" 2>&1 | head -1) $3"
-}
 
 # At the starting-individual menu: "3.  File input" and $1 typed (may be
 # empty) at the prompt, then Enter.
