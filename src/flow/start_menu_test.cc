@@ -305,6 +305,63 @@ TEST_F(StartMenuTest, DeletedIndividualIsRefusedByTheWriter) {
   EXPECT_EQ(Output(), "");
 }
 
+// --- the search --------------------------------------------------------------
+
+// The three ways out of the search: an accepted individual's worksheet, a
+// search given up, a search without a match.
+TEST_F(StartMenuTest, SearchOutcomes) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keys;  // after "2"
+    std::vector<int32_t> written;
+  } cases[] = {
+      // Surname Berg: RIN 2 first; N, Y to go on, then RIN 3 is taken.
+      {"the second match taken",
+       {'B', 'e', 'r', 'g', kKeyF1, 'n', 'y', 'y', ' '}, {3}},
+      {"an empty form offers RIN 1", {kKeyF1, 'Y', ' '}, {1}},
+      {"given up with F2", {kKeyF2, 'y'}, {}},
+      {"given up at the second question", {kKeyF1, 'n', 'n'}, {}},
+      // No Berg is a woman.
+      {"no match", {'B', 'e', 'r', 'g', kKeyTab, kKeyTab, 'f', kKeyF1, ' '}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(scratch.File("OUT.TXT"));
+    std::vector<KeyCode> keys = {'2'};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    EXPECT_EQ(Run(keys), FlowState::kStartMenu);
+    EXPECT_EQ(Output(), SheetsOf(c.written));
+  }
+}
+
+TEST_F(StartMenuTest, SearchWithoutAMatchSaysSo) {
+  const std::string noMatch = "No match found.  Hit <Enter>";
+  const std::vector<KeyCode> noBergIsAWoman = {'2', 'B', 'e', 'r', 'g', kKeyTab,
+                                               kKeyTab, 'f', kKeyF1};
+  for (KeyCode key : noBergIsAWoman) PushKey(console, key);
+  EXPECT_THROW(RunStartMenu(program), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 28), noMatch);
+  EXPECT_EQ(CellAt(console.screen, 23, 1), (Cell{'N', 14, 4}));
+  console.script.clear();
+
+  for (KeyCode key : noBergIsAWoman) PushKey(console, key);
+  PushKey(console, kKeyEnter);
+  EXPECT_EQ(RunStartMenu(program), FlowState::kStartMenu);
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 29), std::string(29, ' '));
+  EXPECT_EQ(CellAt(console.screen, 23, 29), (Cell{' ', 7, 1}));
+  EXPECT_EQ(program.rin, 0);
+}
+
+TEST_F(StartMenuTest, SearchGivenUpComesBackWithoutAWord) {
+  PushKeys(console, "2");
+  PushKey(console, kKeyF2);
+  PushKeys(console, "y");
+  EXPECT_EQ(RunStartMenu(program), FlowState::kStartMenu);
+  EXPECT_TRUE(console.script.empty());  // no key was asked for after the search
+  EXPECT_LT(program.rin, 0);
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 15).find("No match"), std::string::npos);
+}
+
 // --- the RIN list ----------------------------------------------------------
 
 TEST_F(StartMenuTest, ListPromptStandsAtRow18) {

@@ -76,11 +76,7 @@ expect_start_menu 'after "n"'
 
 send_text 4
 expect_output_menu 'after "4.  Change output"'
-send_text 3
-wait_for_row 18 50 'Location and name of file:' || fail "\"3.  File\" did not ask for the file"
-send_text "$work/sheets.txt"
-send_key Enter
-expect_start_menu "after the output file was named"
+choose_output_file "$work/sheets.txt"
 know_rin 7
 send_text Y
 expect_closing_step "after the worksheet of RIN 7 to the file"

@@ -13,6 +13,7 @@
 #   wait_for_exit        waits for the end, the exit status in $exit_status
 #   expect_location_menu, expect_output_menu, expect_start_menu,
 #   expect_clean_exit
+#   choose_output_file PATH   "3.  File" in the output menu and PATH typed
 #   know_rin RIN         "1.  Know RIN" and RIN typed, up to the question
 #   expect_same_bytes    compares an output file with the expected bytes;
 #                        $golden is the directory of the golden worksheets
@@ -301,6 +302,16 @@ expect_start_menu() {
       fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
   done
   [[ $(style_at 11 22) == '97;40' ]] || fail "the bar is not on \"1.  Know RIN\" $when"
+}
+
+# At the output menu: "3.  File" and the output file $1 typed at the
+# prompt; fails unless the starting-individual menu follows.
+choose_output_file() {
+  send_text 3
+  wait_for_row 18 50 'Location and name of file:' || fail "\"3.  File\" did not ask for the file"
+  send_text "$1"
+  send_key Enter
+  expect_start_menu "after the output file $1 was named"
 }
 
 # At the starting-individual menu: "1.  Know RIN", the RIN $1 typed at

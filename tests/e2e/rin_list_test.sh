@@ -51,11 +51,7 @@ expect_same_bytes "$work/batch.txt" "$work/golden.txt" "(the batch mode)"
 
 start_program "$database"
 expect_output_menu "when started with the sample copy"
-send_text 3
-wait_for_row 18 50 'Location and name of file:' || fail "\"3.  File\" did not ask for the file"
-send_text "$work/sheets.txt"
-send_key Enter
-expect_start_menu "after the output file was named"
+choose_output_file "$work/sheets.txt"
 
 # --- lists that are not there ---------------------------------------------------
 
