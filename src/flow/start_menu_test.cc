@@ -474,6 +474,15 @@ TEST_F(StartMenuTest, ListThatCannotBeReadGoesToTheErrorTrap) {
   fs::create_symlink("/proc/self/mem", database.dir + "INPUT.RIN");
   PushKeys(console, "3\r");
   EXPECT_EQ(ErrorOf([&] { RunStartMenu(program); }), kErrDeviceIO);
+
+  // In the running program: the fatal error screen, a key, the end.
+  Console terminal;
+  PushKeys(terminal, "13\r");
+  EXPECT_THROW(RunProgram(terminal, database.dir), ScriptExhausted);
+  EXPECT_EQ(Row(terminal, 1), "Error number  57  has occurred.");
+  PushKeys(terminal, "13\r ");
+  EXPECT_EQ(RunProgram(terminal, database.dir), 1);
+  EXPECT_TRUE(terminal.script.empty());
 }
 
 // The road of a user from the start: the database on the command line, a
