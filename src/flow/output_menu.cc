@@ -1,8 +1,6 @@
 #include "flow/output_menu.h"
 
 #include "console/text.h"
-#include "console/window.h"
-#include "flow/title.h"
 #include "paf/dosfs.h"
 #include "paf/records.h"
 

@@ -2,8 +2,6 @@
 
 #include "console/keys.h"
 #include "console/text.h"
-#include "console/window.h"
-#include "flow/title.h"
 #include "paf/dosfs.h"
 #include "paf/records.h"
 #include "search/display.h"
