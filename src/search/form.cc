@@ -12,7 +12,7 @@ namespace brisvane {
 namespace {
 
 // The fixed part of one row of the field table.
-struct FieldSpec {
+struct FieldLayout {
   const char* label;
   FieldKind kind;
   int row;
@@ -22,7 +22,7 @@ struct FieldSpec {
   int down;
 };
 
-constexpr FieldSpec kFieldTable[kSearchFieldCount] = {
+constexpr FieldLayout kFieldTable[kSearchFieldCount] = {
     {"Surname", FieldKind::kName, 3, 10, 17, 25, 4},
     {"Given1", FieldKind::kName, 3, 36, 17, 26, 5},
     {"Sex", FieldKind::kSex, 3, 59, 1, 26, 6},
@@ -265,15 +265,15 @@ EventFields EventOf(const IndividualRecord& individual, int event) {
 SearchCriteria EmptyCriteria() {
   SearchCriteria criteria;
   for (int i = 0; i < kSearchFieldCount; ++i) {
-    const FieldSpec& spec = kFieldTable[i];
+    const FieldLayout& layout = kFieldTable[i];
     SearchField& field = criteria.fields[static_cast<size_t>(i)];
-    field.label = spec.label;
-    field.kind = spec.kind;
-    field.row = spec.row;
-    field.column = spec.column;
-    field.maxLength = spec.maxLength;
-    field.up = spec.up;
-    field.down = spec.down;
+    field.label = layout.label;
+    field.kind = layout.kind;
+    field.row = layout.row;
+    field.column = layout.column;
+    field.maxLength = layout.maxLength;
+    field.up = layout.up;
+    field.down = layout.down;
   }
   return criteria;
 }

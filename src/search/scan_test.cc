@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,12 @@ TEST_F(ScanTest, AHeaderWithoutACountGivesNoPass) {
 }
 
 TEST_F(ScanTest, TheCountIsReadFromTheHeaderForEverySearch) {
-  UseDescription(std::string(kSearchFamily) + "count INDIV2.DAT 2\n");
+  EXPECT_EQ(Offered({}), (std::vector<int>{1, 2, 3, 4}));
+  {
+    std::fstream file(dir + "INDIV2.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(1);
+    file << "         2";
+  }
   EXPECT_EQ(Offered({}), (std::vector<int>{1, 2}));
   // Records past the end of the file read as zero bytes: an empty form
   // offers them too, and a criterion finds no one there.

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
