@@ -6,9 +6,7 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "flow/program.h"
 #include "flow/rinlist.h"
