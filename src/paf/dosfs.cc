@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -40,8 +41,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   throw RunError{number, what};
 }
 
-[[noreturn]] void FailErrno(int err, const std::string& what) {
-  Fail(ErrorNumberFromErrno(err), what + ": " + std::strerror(err));
+// A failure for the system's errno `err` on `what`, with the error number
+// `number` (by default the one for `err`), the system's words as the reason.
+[[noreturn]] void FailErrno(int err, const std::string& what, int number = 0) {
+  throw RunError{number != 0 ? number : ErrorNumberFromErrno(err),
+                 what + ": " + std::strerror(err), err};
 }
 
 // The host directory a drive letter maps to, or empty when it is unmapped.
@@ -235,7 +239,7 @@ std::string ParentOf(const std::string& hostPath) {
 // 53 when its directory exists and 76 when it does not.
 [[noreturn]] void FailOpen(int err, const std::string& hostPath) {
   if (err == ENOENT && !IsHostDirectory(ParentOf(hostPath))) {
-    Fail(kErrPathNotFound, hostPath + ": path not found");
+    FailErrno(ENOENT, hostPath, kErrPathNotFound);
   }
   FailErrno(err, hostPath);
 }
@@ -251,6 +255,11 @@ int OpenOrThrow(const std::string& hostPath, int flags) {
 }  // namespace
 
 std::string HostPath(std::string_view dosPath) { return Resolve(Split(dosPath)); }
+
+std::string HostPathIn(const std::string& hostDirectory, std::string_view name) {
+  std::string actual = FindName(hostDirectory, std::string(name));
+  return Join(hostDirectory, actual.empty() ? std::string(name) : actual);
+}
 
 bool DirectoryExists(std::string_view dosPath) {
   try {
@@ -270,6 +279,19 @@ bool DirectoryExists(std::string_view dosPath) {
   } catch (...) {
     return false;
   }
+}
+
+void CheckDirectory(std::string_view dosPath) {
+  std::string host = HostPath(dosPath);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  host = ListingPath(host);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) {
+    int err = errno;
+    FailErrno(err, host, err == ENOENT ? kErrPathNotFound : 0);
+  }
+  if (!S_ISDIR(st.st_mode)) FailErrno(ENOTDIR, host, kErrPathNotFound);
+  if (access(host.c_str(), R_OK | X_OK) != 0) FailErrno(errno, host);
 }
 
 bool FileExists(std::string_view dosPath) {
@@ -325,16 +347,28 @@ DosFile::~DosFile() {
 }
 
 DosFile OpenForReading(std::string_view dosPath) {
+  return OpenHostForReading(HostPath(dosPath));
+}
+
+DosFile OpenHostForReading(const std::string& hostPath) {
   DosFile file;
-  file.path = HostPath(dosPath);
+  file.path = hostPath;
   // Opened without blocking, so that a pipe put in a file's place cannot
   // hang the open; reads block as usual once it is open.
   file.fd = OpenOrThrow(file.path, O_RDONLY | O_NONBLOCK);
   struct stat st;
   if (fstat(file.fd, &st) != 0) FailErrno(errno, file.path);
-  if (S_ISDIR(st.st_mode)) Fail(kErrPathFileAccess, file.path + ": is a directory");
+  if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, file.path, kErrPathFileAccess);
   int flags = fcntl(file.fd, F_GETFL);
   if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
+DosFile OpenStandardOutput() {
+  DosFile file;
+  file.path = "standard output";
+  file.fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (file.fd < 0) FailErrno(errno, file.path);
   return file;
 }
 
@@ -346,7 +380,7 @@ DosFile OpenForAppending(std::string_view dosPath) {
 }
 
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
-  if (offset > uint64_t(INT64_MAX)) Fail(kErrBadRecordNumber, file.path);
+  if (offset > uint64_t(INT64_MAX)) Fail(kErrBadRecordNumber, file.path + ": offset out of range");
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < length) {
@@ -363,17 +397,76 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
   return done;
 }
 
+namespace {
+
+// The offset of record `number`; RunError 63 for a negative number or one
+// whose offset does not fit.
+uint64_t RecordOffset(const DosFile& file, int64_t number, size_t length) {
+  if (number < 0 || (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length)) {
+    Fail(kErrBadRecordNumber,
+         file.path + ": record " + std::to_string(number) + " is out of range");
+  }
+  return uint64_t(number) * length;
+}
+
+// Reads piece `piece` of the image unless it is there already; what the
+// file no longer holds reads as 0.
+void LoadPiece(FileImage& image, uint64_t piece) {
+  if (image.loaded[piece]) return;
+  uint64_t start = piece * FileImage::kImagePiece;
+  size_t length = size_t(std::min(FileImage::kImagePiece, image.covered - start));
+  uint8_t* at = image.bytes.get() + start;
+  size_t got = ReadAt(image.file, start, at, length);
+  std::memset(at + got, 0, length - got);
+  image.loaded[piece] = true;
+}
+
+}  // namespace
+
 void ReadRecord(DosFile& file, int64_t number, size_t length, uint8_t* buffer) {
-  if (number < 0) {
-    Fail(kErrBadRecordNumber,
-         file.path + ": record " + std::to_string(number));
-  }
-  if (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length) {
-    Fail(kErrBadRecordNumber,
-         file.path + ": record " + std::to_string(number));
-  }
-  size_t got = ReadAt(file, uint64_t(number) * length, buffer, length);
+  size_t got = ReadAt(file, RecordOffset(file, number, length), buffer, length);
   std::memset(buffer + got, 0, length - got);
+}
+
+FileImage ImageOf(DosFile file) {
+  FileImage image;
+  image.file = std::move(file);
+  struct stat st;
+  if (fstat(image.file.fd, &st) != 0) FailErrno(errno, image.file.path);
+  image.size = S_ISREG(st.st_mode) && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+  image.covered = std::min(image.size, FileImage::kImageLimit);
+  if (image.covered > 0) {
+    // Not value-initialised: a page takes memory only once a piece is read.
+    image.bytes.reset(new uint8_t[image.covered]);
+    image.loaded.assign(size_t((image.covered + FileImage::kImagePiece - 1) /
+                               FileImage::kImagePiece),
+                        false);
+  }
+  return image;
+}
+
+void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer) {
+  size_t inside = 0;  // bytes that the buffer covers
+  if (offset < image.covered) inside = size_t(std::min<uint64_t>(length, image.covered - offset));
+  if (inside > 0) {
+    uint64_t last = offset + inside - 1;
+    for (uint64_t piece = offset / FileImage::kImagePiece;
+         piece <= last / FileImage::kImagePiece; ++piece) {
+      LoadPiece(image, piece);
+    }
+    std::memcpy(buffer, image.bytes.get() + offset, inside);
+  }
+  size_t got = inside;
+  if (got < length && image.size > image.covered) {
+    got += ReadAt(image.file, offset + got, buffer + got, length - got);
+  }
+  std::memset(buffer + got, 0, length - got);
+}
+
+void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer) {
+  uint64_t offset = RecordOffset(image.file, number, length);
+  if (offset + length > image.size) image.readPastEnd = true;
+  ReadImage(image, offset, length, buffer);
 }
 
 void WriteAll(DosFile& file, std::string_view bytes) {
@@ -384,7 +477,7 @@ void WriteAll(DosFile& file, std::string_view bytes) {
       if (errno == EINTR) continue;
       FailErrno(errno, file.path);
     }
-    if (put == 0) Fail(kErrDiskFull, file.path + ": nothing written");
+    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull);
     done += size_t(put);
   }
 }
@@ -425,11 +518,11 @@ void ReplaceFile(std::string_view dosPath, std::string_view content) {
   std::string target = HostPath(dosPath);
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   std::string dir = ParentOf(target);
-  if (!IsHostDirectory(dir)) Fail(kErrPathNotFound, target + ": path not found");
+  if (!IsHostDirectory(dir)) FailErrno(ENOENT, target, kErrPathNotFound);
   struct stat old;
   bool hadOld = stat(target.c_str(), &old) == 0;
   if (hadOld && S_ISDIR(old.st_mode)) {
-    Fail(kErrPathFileAccess, target + ": is a directory");
+    FailErrno(EISDIR, target, kErrPathFileAccess);
   }
   TemporaryFile temp;
   std::string pattern = Join(dir, ".brisvane-XXXXXX");

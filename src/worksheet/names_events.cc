@@ -27,53 +27,109 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 
 }  // namespace
 
-std::string FullName(std::string_view databaseDir, const IndividualRecord& individual) {
-  // Built from the back, as the parts are found.
-  std::string name = UpperAZ(ReadNameText(databaseDir, individual.surnameRef));
-  for (int32_t ref : {individual.given3Ref, individual.given2Ref}) {
-    std::string given = ReadNameText(databaseDir, ref);
-    if (!given.empty()) name = given + " " + name;
+std::string FullName(Database& database, const IndividualRecord& individual) {
+  // Each text is appended at once: the next read may move the texts.
+  std::string name;
+  name.reserve(64);
+  const std::string& first = ReadNameText(database, individual.given1Ref);
+  if (first.empty()) {
+    name += kMissingGivenName;
+  } else {
+    name += first;
+    name += ' ';
   }
-  std::string first = ReadNameText(databaseDir, individual.given1Ref);
-  name = (first.empty() ? std::string(kMissingGivenName) : first + " ") + name;
+  for (int32_t ref : {individual.given2Ref, individual.given3Ref}) {
+    const std::string& given = ReadNameText(database, ref);
+    if (!given.empty()) {
+      name += given;
+      name += ' ';
+    }
+  }
+  name += UpperAZ(ReadNameText(database, individual.surnameRef));
   if (individual.titleRef != 0) {
-    name += " " + ReadNameText(databaseDir, individual.titleRef);
+    name += ' ';
+    name += ReadNameText(database, individual.titleRef);
   }
-  return TrimRight(name);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
 }
 
-std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]) {
-  std::string text;
+namespace {
+
+void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
   for (int part = 0; part < 3; ++part) {
     if (part > 0) text += ", ";
-    text += place[part] != 0 ? ReadNameText(databaseDir, place[part])
-                             : std::string(kMissingPlacePart);
+    if (place[part] != 0) {
+      text += ReadNameText(database, place[part]);
+    } else {
+      text += kMissingPlacePart;
+    }
   }
-  if (place[3] != 0) text += ", " + ReadNameText(databaseDir, place[3]);
+  if (place[3] != 0) {
+    text += ", ";
+    text += ReadNameText(database, place[3]);
+  }
+}
+
+}  // namespace
+
+std::string PlaceText(Database& database, const int32_t (&place)[4]) {
+  std::string text;
+  AppendPlaceText(text, database, place);
   return text;
 }
 
-std::string EventPlaceText(std::string_view databaseDir,
+std::string EventPlaceText(Database& database,
                            const IndividualRecord& individual, int event) {
   if (event < 1 || event > 4) return "";
-  return PlaceText(databaseDir, EventPlace(individual, event));
+  return PlaceText(database, EventPlace(individual, event));
 }
 
-std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage) {
-  return PlaceText(databaseDir, marriage.marriagePlace);
+std::string MarriagePlaceText(Database& database, const MarriageRecord& marriage) {
+  return PlaceText(database, marriage.marriagePlace);
 }
 
-std::array<std::string, 4> EventLines(std::string_view databaseDir,
+std::array<std::string, 4> EventLines(Database& database,
                                       const IndividualRecord& individual) {
   static constexpr const char* kLabels[4] = {"Birth:", "Christening:", "Death:",
                                              "Burial:"};
   std::array<std::string, 4> lines;
   for (int event = 1; event <= 4; ++event) {
-    lines[event - 1] = std::string(kLabels[event - 1]) +
-                       DecodeDate(EventDate(individual, event)) + " at " +
-                       EventPlaceText(databaseDir, individual, event);
+    std::string& line = lines[event - 1];
+    line.reserve(96);
+    line += kLabels[event - 1];
+    line += DecodeDate(EventDate(individual, event));
+    line += " at ";
+    AppendPlaceText(line, database, EventPlace(individual, event));
   }
   return lines;
+}
+
+std::string FullName(std::string_view databaseDir, const IndividualRecord& individual) {
+  Database database = OpenDatabase(databaseDir);
+  return FullName(database, individual);
+}
+
+std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]) {
+  Database database = OpenDatabase(databaseDir);
+  return PlaceText(database, place);
+}
+
+std::string EventPlaceText(std::string_view databaseDir,
+                           const IndividualRecord& individual, int event) {
+  Database database = OpenDatabase(databaseDir);
+  return EventPlaceText(database, individual, event);
+}
+
+std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage) {
+  Database database = OpenDatabase(databaseDir);
+  return MarriagePlaceText(database, marriage);
+}
+
+std::array<std::string, 4> EventLines(std::string_view databaseDir,
+                                      const IndividualRecord& individual) {
+  Database database = OpenDatabase(databaseDir);
+  return EventLines(database, individual);
 }
 
 }  // namespace brisvane

@@ -9,14 +9,25 @@ LineOutput::~LineOutput() {
   if (printerOpen) PrinterClose(console);
 }
 
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings) {
+namespace {
+
+std::string& FileBytes(LineOutput& out) {
+  return out.keptBytes != nullptr ? *out.keptBytes : out.fileText;
+}
+
+}  // namespace
+
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
+                std::string* keptBytes) {
   out.target = settings.outputTarget;
   out.leftMargin = settings.leftMargin;
   out.topMargin = settings.topMargin;
   out.pageLimit = settings.paperHeight - settings.bottomMargin;
   out.lineCounter = 0;
   if (out.target == kOutputFile) {
-    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.keptBytes = keptBytes;
+    if (keptBytes == nullptr) out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.fileText.clear();
     out.fileLine.clear();
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
@@ -25,11 +36,18 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings) {
   }
 }
 
+void FlushOutput(LineOutput& out) {
+  if (out.target != kOutputFile || out.keptBytes != nullptr || out.fileText.empty()) return;
+  WriteAll(out.file, out.fileText);
+  out.fileText.clear();
+}
+
 void CloseOutput(LineOutput& out) {
   if (out.target == kOutputFile) {
+    FlushOutput(out);
     out.file = DosFile();
   } else if (out.printerOpen) {
-    PrinterClose(out.console);
+    PrinterEndJob(out.console);
     out.printerOpen = false;
   }
 }
@@ -62,8 +80,7 @@ void EndLine(LineOutput& out) {
       PrinterSend(out.console, "\r\n");
       break;
     case kOutputFile:
-      out.fileLine += "\r\n";
-      WriteAll(out.file, out.fileLine);
+      FileBytes(out).append(out.fileLine).append("\r\n");
       out.fileLine.clear();
       out.fileColumn = 1;
       break;
@@ -108,8 +125,13 @@ void PutLine(LineOutput& out, std::string_view text) {
       break;
     }
     case kOutputFile:
-      PutText(out, text);
-      EndLine(out);
+      if (out.fileLine.empty()) {  // the line is whole: straight to the bytes
+        FileBytes(out).append(text).append("\r\n");
+        out.fileColumn = 1;
+      } else {
+        PutText(out, text);
+        EndLine(out);
+      }
       break;
     default:
       WriteLine(out.console.screen, text);
@@ -127,13 +149,26 @@ void PageBreak(LineOutput& out) {
   out.lineCounter = out.topMargin;
 }
 
-void PutBlock(LineOutput& out, const std::vector<std::string>& lines) {
+namespace {
+
+template <typename Lines>
+void PutBlockOf(LineOutput& out, const Lines& lines) {
   int size = static_cast<int>(lines.size());
   if (out.target == kOutputPrinter && out.lineCounter + size >= out.pageLimit) {
     PageBreak(out);
   }
-  for (const std::string& line : lines) PutLine(out, line);
+  for (const auto& line : lines) PutLine(out, line);
   if (out.target == kOutputPrinter) out.lineCounter += size;
+}
+
+}  // namespace
+
+void PutBlock(LineOutput& out, const std::vector<std::string>& lines) {
+  PutBlockOf(out, lines);
+}
+
+void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines) {
+  PutBlockOf(out, lines);
 }
 
 void CountLines(LineOutput& out, int n) {

@@ -1,9 +1,12 @@
 // The line output of a worksheet to its destination: the screen (through
 // the screen model; it scrolls, there is no paging), the printer (left
 // margin, line counter, page limit, page breaks) or a text file opened for
-// appending. Lines on the printer and in the file end in CR LF.
+// appending. Lines on the printer and in the file end in CR LF. The file's
+// lines are gathered in memory and written in one piece when the output is
+// flushed or closed.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,8 @@ struct LineOutput {
   Console& console;
   int target = kOutputScreen;  // an OutputTarget
   DosFile file;                // the open output file (file destination)
+  std::string fileText;        // the file's whole lines, not yet written
+  std::string* keptBytes = nullptr;  // the caller's, when it keeps the bytes
   std::string fileLine;        // the file line being put together
   int fileColumn = 1;          // 1-based column of the next byte in it
   bool printerOpen = false;
@@ -40,9 +45,17 @@ struct LineOutput {
 // the destination: the output file (`outputFile`, trailing blanks removed,
 // created when missing) for appending, or the printer port. Nothing is
 // written. Open failures are RunErrors (the printer's go through its trap).
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings);
+// With `keptBytes` the file destination's whole lines are appended to it
+// instead, and no file is opened.
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
+                std::string* keptBytes = nullptr);
 
-// Closes the file or the printer. The screen needs nothing.
+// Writes the file lines gathered so far to the output file, in one write.
+// Nothing on other destinations or when the caller keeps the bytes.
+void FlushOutput(LineOutput& out);
+
+// Flushes, then closes the file, or ends the printer's output (a print
+// queue job is handed over here). The screen needs nothing.
 void CloseOutput(LineOutput& out);
 
 // The 1-based column at which the next character of the current line goes.
@@ -80,6 +93,7 @@ void PageBreak(LineOutput& out);
 // comes first when the line counter plus the block's size is at least the
 // page limit, and the size is added after the block.
 void PutBlock(LineOutput& out, const std::vector<std::string>& lines);
+void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
 
 // Printer only: adds n written lines to the counter, then a page break when
 // the counter has reached the page limit.
