@@ -503,18 +503,13 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Removes a temporary file unless it was renamed into place.
-struct TemporaryFile {
-  std::string path;
-  bool keep = false;
-  ~TemporaryFile() {
-    if (!keep && !path.empty()) unlink(path.c_str());
-  }
-};
-
 }  // namespace
 
-void ReplaceFile(std::string_view dosPath, std::string_view content) {
+Replacement::~Replacement() {
+  if (!temporary.empty()) unlink(temporary.c_str());
+}
+
+void BeginReplacement(Replacement& replacement, std::string_view dosPath) {
   std::string target = HostPath(dosPath);
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   std::string dir = ParentOf(target);
@@ -524,29 +519,41 @@ void ReplaceFile(std::string_view dosPath, std::string_view content) {
   if (hadOld && S_ISDIR(old.st_mode)) {
     FailErrno(EISDIR, target, kErrPathFileAccess);
   }
-  TemporaryFile temp;
   std::string pattern = Join(dir, ".brisvane-XXXXXX");
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   DosFile file;
   file.fd = mkstemp(name.data());
   if (file.fd < 0) FailErrno(errno, target);
-  temp.path = name.data();
+  replacement.temporary = name.data();
   file.path = target;
+  replacement.file = std::move(file);
+  replacement.target = target;
   mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
-  if (fchmod(file.fd, mode) != 0) FailErrno(errno, target);
-  WriteAll(file, content);
+  if (fchmod(replacement.file.fd, mode) != 0) FailErrno(errno, target);
+}
+
+void CommitReplacement(Replacement& replacement) {
+  const std::string& target = replacement.target;
+  DosFile& file = replacement.file;
   if (fsync(file.fd) != 0) FailErrno(errno, target);
   int fd = file.fd;
   file.fd = -1;
   if (close(fd) != 0) FailErrno(errno, target);
-  if (rename(temp.path.c_str(), target.c_str()) != 0) FailErrno(errno, target);
-  temp.keep = true;
-  int dirFd = open(ListingPath(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rename(replacement.temporary.c_str(), target.c_str()) != 0) FailErrno(errno, target);
+  replacement.temporary.clear();
+  int dirFd = open(ListingPath(ParentOf(target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     fsync(dirFd);  // the rename is durable once the directory is
     close(dirFd);
   }
+}
+
+void ReplaceFile(std::string_view dosPath, std::string_view content) {
+  Replacement replacement;
+  BeginReplacement(replacement, dosPath);
+  WriteAll(replacement.file, content);
+  CommitReplacement(replacement);
 }
 
 bool SameFile(std::string_view dosPathA, std::string_view dosPathB) {

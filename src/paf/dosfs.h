@@ -121,6 +121,30 @@ std::string ReadWholeFile(std::string_view dosPath);
 // it only when complete, so a failure leaves the old file intact.
 void ReplaceFile(std::string_view dosPath, std::string_view content);
 
+// A file being replaced piece by piece, as ReplaceFile does at once: the new
+// content goes into `file`, a temporary file beside the old one, and
+// CommitReplacement renames it over the old file once it is complete. Until
+// then the old file stays as it was; a Replacement that goes out of scope
+// uncommitted (a failure part way) removes its temporary file.
+struct Replacement {
+  DosFile file;           // the temporary file, open for writing (messages name the target)
+  std::string temporary;  // its host path; empty once renamed into place
+  std::string target;     // the host path of the file replaced
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement();
+};
+
+// Starts replacing the file `dosPath` (which need not exist yet): creates the
+// temporary file with the old file's permissions (a new file's: 0666 less the
+// umask). Fails as ReplaceFile for a missing directory or a directory name.
+void BeginReplacement(Replacement& replacement, std::string_view dosPath);
+
+// Makes what was written to `replacement.file` durable and renames it over
+// the target. Throws RunError when that fails; the old file then stays.
+void CommitReplacement(Replacement& replacement);
+
 // Whether two paths name one existing file (the same file on disk, however
 // it is spelt). Never throws.
 bool SameFile(std::string_view dosPathA, std::string_view dosPathB);

@@ -470,6 +470,37 @@ TEST_F(DosFsTest, ReplaceFileFailureLeavesTheOldFileWhole) {
             (std::vector<std::string>{"README", "keep.cfg"}));  // no temporary left
 }
 
+TEST_F(DosFsTest, ReplacementWrittenInPiecesTakesEffectOnlyWhenCommitted) {
+  scratch.Write("Plain/keep.cfg", "old");
+  {
+    Replacement replacement;
+    BeginReplacement(replacement, "Q:\\PLAIN\\KEEP.CFG");
+    WriteAll(replacement.file, "first, ");
+    WriteAll(replacement.file, "second");
+    EXPECT_EQ(scratch.Read("Plain/keep.cfg"), "old");
+    CommitReplacement(replacement);
+  }
+  EXPECT_EQ(scratch.Read("Plain/keep.cfg"), "first, second");
+
+  // Given up part way: the old file stays and no temporary is left.
+  {
+    Replacement replacement;
+    BeginReplacement(replacement, "Q:\\PLAIN\\KEEP.CFG");
+    WriteAll(replacement.file, "half");
+  }
+  EXPECT_EQ(scratch.Read("Plain/keep.cfg"), "first, second");
+  EXPECT_EQ(NamesIn(root / "Plain"), (std::vector<std::string>{"README", "keep.cfg"}));
+
+  // A new file.
+  {
+    Replacement replacement;
+    BeginReplacement(replacement, "Q:\\PLAIN\\NEW.GED");
+    WriteAll(replacement.file, "new");
+    CommitReplacement(replacement);
+  }
+  EXPECT_EQ(scratch.Read("Plain/NEW.GED"), "new");
+}
+
 TEST_F(DosFsTest, ReplaceFileOnADirectoryOrAMissingPath) {
   EXPECT_EQ(ErrorOf([] { ReplaceFile("Q:\\PAF\\DATA\\NOTES", "x"); }), 75);
   EXPECT_TRUE(fs::is_directory(root / "Paf/Data/Notes"));
