@@ -72,19 +72,23 @@ void WriteFile(const std::string& path, std::string_view bytes) {
   WriteAll(file, bytes);
 }
 
-// The export as the command does it, without the final fsync of the
-// output (the floor below does none either).
+// The export as the command does it: the database read, the text written
+// a piece at a time into the file that is to replace the output, but
+// without the final fsync and rename (the floor below does no fsync
+// either; the unfinished file is removed).
 void BM_GedcomExport32767(benchmark::State& state) {
   const std::string& dir = Database().dir;
   const std::string out = dir + "out.ged";
-  size_t bytes = 0;
   for (auto _ : state) {
     GedcomProblems problems;
-    GedcomText text = ExportDatabase(dir, problems);
-    WriteFile(out, text.bytes);
-    bytes = text.bytes.size();
+    GedcomDatabase image = ReadGedcomDatabase(dir, problems);
+    Replacement replacement;
+    BeginReplacement(replacement, out);
+    GedcomText text;
+    text.file = &replacement.file;
+    ExportImage(image, problems, text);
+    if (text.failed) state.SkipWithError(text.error.detail.c_str());
   }
-  state.counters["output_bytes"] = double(bytes);
 }
 BENCHMARK(BM_GedcomExport32767)->Unit(benchmark::kMillisecond);
 
@@ -102,6 +106,7 @@ void BM_GedcomIoFloor32767(benchmark::State& state) {
     }
     WriteFile(out, filler);
   }
+  state.counters["output_bytes"] = double(size);
 }
 BENCHMARK(BM_GedcomIoFloor32767)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,11 @@
 #include "gedcom/command.h"
 
 #include <cstdio>
+#include <string>
 
 #include "console/runerror.h"
 #include "gedcom/export.h"
+#include "gedcom/gedcom_database.h"
 #include "paf/dosfs.h"
 #include "paf/records.h"
 
@@ -46,26 +48,50 @@ int RunGedcom(const CommandLine& line) {
   }
 
   GedcomProblems problems;
-  GedcomText text;
+  GedcomDatabase image;
   try {
-    text = ExportDatabase(dir, problems);
+    image = ReadGedcomDatabase(dir, problems);
+  } catch (const RunError& error) {
+    Complain("cannot read the database in " + directory + ": " + Describe(error));
+    return 2;
+  }
+  // The text goes out a piece at a time: to standard output as it is made,
+  // into a file beside the old one that replaces it only once whole. An
+  // output that cannot be opened or written is told after the problems of
+  // the data, all of which are still found.
+  GedcomText out;
+  DosFile standardOutput;
+  Replacement replacement;
+  try {
+    if (output.empty()) {
+      standardOutput = OpenStandardOutput();
+      out.file = &standardOutput;
+    } else {
+      BeginReplacement(replacement, output);
+      out.file = &replacement.file;
+    }
+  } catch (const RunError& error) {
+    out.failed = true;
+    out.error = error;
+  }
+  try {
+    ExportImage(image, problems, out);
   } catch (const RunError& error) {
     Complain("cannot read the database in " + directory + ": " + Describe(error));
     return 2;
   }
   for (const std::string& message : problems.messages) Complain(message);
-  try {
-    if (output.empty()) {
-      if (std::fwrite(text.bytes.data(), 1, text.bytes.size(), stdout) != text.bytes.size() ||
-          std::fflush(stdout) != 0) {
-        throw RunError{kErrDeviceIO, "standard output"};
-      }
-    } else {
-      ReplaceFile(output, text.bytes);
+  if (!out.failed && !output.empty()) {
+    try {
+      CommitReplacement(replacement);
+    } catch (const RunError& error) {
+      out.failed = true;
+      out.error = error;
     }
-  } catch (const RunError& error) {
-    Complain("cannot write " + (output.empty() ? "standard output" : output) +
-             ": " + Describe(error));
+  }
+  if (out.failed) {
+    Complain("cannot write " + (output.empty() ? "standard output" : output) + ": " +
+             Describe(out.error));
     return 2;
   }
   return problems.messages.empty() ? 0 : 1;

@@ -15,7 +15,10 @@ namespace brisvane {
 // problem. Returns the exit status: 0 when the database was written without
 // a problem, 1 when problems were reported (the file is still written
 // whole), 2 for a directory that holds no database, a database that cannot
-// be read, or an output that cannot be written.
+// be read, or an output that cannot be written. The text is written a piece
+// at a time as it is made; a file is replaced only once it is whole, so on
+// a failure the old file stays, while standard output keeps what was
+// written before a read failure part way.
 int RunGedcom(const CommandLine& line);
 
 }  // namespace brisvane

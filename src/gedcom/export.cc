@@ -22,15 +22,42 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
     "maj",  "sgt",  "cpl",  "pvt",      "adm",  "prof", "hon",    "fr",
     "elder", "bishop", "judge", "captain", "colonel", "doctor"};
 
-std::string IndividualXref(int32_t rin) { return "I" + std::to_string(rin); }
-std::string FamilyXref(int32_t number) { return "F" + std::to_string(number); }
+GedcomXref IndividualXref(int32_t rin) { return {'I', rin}; }
+GedcomXref FamilyXref(int32_t number) { return {'F', number}; }
 
-// Code page 437 text as UTF-8; printable ASCII stays as it is.
-std::string Utf8(std::string_view cp437) {
+// What a problem is about, made into text only when there is one: "RIN 4"
+// or "marriage 2".
+struct Who {
+  bool individual = true;  // a RIN, else a marriage
+  int32_t number = 0;
+};
+
+std::string WhoText(const Who& who) {
+  return (who.individual ? "RIN " : "marriage ") + std::to_string(who.number);
+}
+
+// Code page 437 text as UTF-8, appended to `text`; printable ASCII stays
+// as it is.
+void AppendUtf8Text(std::string& text, std::string_view cp437) {
   for (char c : cp437) {
-    if (c < 32 || c == 127) return Cp437ToUtf8(cp437);  // also every byte above 127
+    if (c < 32 || c == 127) {  // also every byte above 127
+      text += Cp437ToUtf8(cp437);
+      return;
+    }
   }
-  return std::string(cp437);
+  text += cp437;
+}
+
+// Code page 437 text as UTF-8: the text itself when it is printable ASCII,
+// else its UTF-8 form made in `scratch`.
+std::string_view Utf8View(std::string_view cp437, std::string& scratch) {
+  for (char c : cp437) {
+    if (c < 32 || c == 127) {  // also every byte above 127
+      scratch = Cp437ToUtf8(cp437);
+      return scratch;
+    }
+  }
+  return cp437;
 }
 
 // A name, place or identifier text as UTF-8, without blanks (or the NULs
@@ -40,7 +67,9 @@ std::string Utf8Text(std::string_view cp437) {
   size_t start = cp437.find_first_not_of(kBlanks);
   if (start == std::string_view::npos) return "";
   size_t end = cp437.find_last_not_of(kBlanks);
-  return Utf8(cp437.substr(start, end - start + 1));
+  std::string text;
+  AppendUtf8Text(text, cp437.substr(start, end - start + 1));
+  return text;
 }
 
 // Everything one export needs besides the output.
@@ -53,22 +82,30 @@ struct ExportRun {
   // references to the texts stay valid.
   std::vector<std::string> names;
   std::vector<bool> named;
-  std::unordered_map<uint64_t, std::string> places;  // by the four part numbers
-  std::string scratch;  // a place that is not kept
+  std::unordered_map<uint64_t, std::string> places;  // PLAC lines by the four part numbers
+  GedcomText placeLines;  // where PLAC lines are made
+  // Texts made afresh for each individual, kept to be filled again.
+  std::string date;
+  std::string given;
+  std::string name;
+  std::string noteLine;
+  std::string utf8;
 };
+
+const std::string kNoText;
 
 // The UTF-8 text of name record `ref`, looked up once per record. A
 // record beyond the end of NAME2.DAT is reported as `who`'s `what` (with
 // "part N of" before it when `part` is not 0) and gives the empty text.
-const std::string& LookUp(ExportRun& run, int32_t ref, const std::string& who,
-                          std::string_view what, int part = 0) {
-  static const std::string kNone;
-  if (ref == 0) return kNone;
+const std::string& LookUp(ExportRun& run, int32_t ref, const Who& who, std::string_view what,
+                          int part = 0) {
+  if (ref == 0) return kNoText;
   if (!NameInFile(run.image, ref)) {
     std::string where = part != 0 ? "part " + std::to_string(part) + " of " : "";
-    Report(run.problems, who + ": " + where + std::string(what) + " refers to name record " +
-                             std::to_string(ref) + ", beyond the end of NAME2.DAT");
-    return kNone;
+    Report(run.problems, WhoText(who) + ": " + where + std::string(what) +
+                             " refers to name record " + std::to_string(ref) +
+                             ", beyond the end of NAME2.DAT");
+    return kNoText;
   }
   size_t index = size_t(ref);
   if (!run.named[index]) {
@@ -79,14 +116,16 @@ const std::string& LookUp(ExportRun& run, int32_t ref, const std::string& who,
 }
 
 // The four parts smallest first, joined by ", ", an empty part between
-// others kept, empty parts at the end left off. Places whose parts all lie
-// in NAME2.DAT are made once.
-const std::string& PlaceValue(ExportRun& run, const std::string& who,
-                              std::string_view placeName, const int32_t (&place)[4]) {
+// others kept, empty parts at the end left off; given as the lines of its
+// PLAC (empty for an empty place). Places whose parts all lie in NAME2.DAT
+// are made once.
+const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
+                              const int32_t (&place)[4]) {
+  if (place[0] == 0 && place[1] == 0 && place[2] == 0 && place[3] == 0) return kNoText;
   bool cached = true;
   uint64_t key = 0;
   for (int32_t part : place) {
-    cached = cached && part >= 0 && part <= 0xFFFF && NameInFile(run.image, part);
+    cached = cached && part >= 0 && part <= 0xFFFF && part < run.image.nameRecords;
     key = (key << 16) | uint64_t(uint32_t(part) & 0xFFFF);
   }
   if (cached) {
@@ -104,17 +143,20 @@ const std::string& PlaceValue(ExportRun& run, const std::string& who,
     if (i > 0) value += ", ";
     value += *parts[i];
   }
-  if (cached) return run.places.emplace(key, std::move(value)).first->second;
-  run.scratch = std::move(value);
-  return run.scratch;
+  GedcomText& lines = run.placeLines;
+  lines.bytes.clear();
+  if (!value.empty()) PutValueLine(lines, 2, "PLAC", value);
+  SendRest(lines);
+  if (cached) return run.places.emplace(key, lines.bytes).first->second;
+  return lines.bytes;
 }
 
-void PutEvent(GedcomText& out, std::string_view tag, const std::string& date,
-              const std::string& place) {
-  if (date.empty() && place.empty()) return;
+void PutEvent(GedcomText& out, std::string_view tag, std::string_view date,
+              std::string_view placeLines) {
+  if (date.empty() && placeLines.empty()) return;
   PutValueLine(out, 1, tag, "");
   if (!date.empty()) PutValueLine(out, 2, "DATE", date);
-  if (!place.empty()) PutValueLine(out, 2, "PLAC", place);
+  PutMadeLines(out, placeLines);
 }
 
 void PutHeader(GedcomText& out) {
@@ -123,21 +165,22 @@ void PutHeader(GedcomText& out) {
   PutValueLine(out, 2, "VERS", BRISVANE_VERSION);
   PutValueLine(out, 2, "NAME", "Brisvane");
   PutValueLine(out, 1, "DATE", GedcomToday());
-  PutPointerLine(out, 1, "SUBM", "U1");
+  PutPointerLine(out, 1, "SUBM", {'U', 1});
   PutValueLine(out, 1, "GEDC", "");
   PutValueLine(out, 2, "VERS", "5.5.1");
   PutValueLine(out, 2, "FORM", "LINEAGE-LINKED");
   PutValueLine(out, 1, "CHAR", "UTF-8");
-  PutRecordLine(out, "U1", "SUBM");
+  PutRecordLine(out, {'U', 1}, "SUBM");
   PutValueLine(out, 1, "NAME", "Unknown");
 }
 
-void PutName(GedcomText& out, ExportRun& run, const std::string& who,
-             const IndividualRecord& person) {
-  std::string given;
+void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRecord& person) {
+  std::string& given = run.given;
+  given.clear();
   const int32_t givenRefs[3] = {person.given1Ref, person.given2Ref, person.given3Ref};
   for (int i = 0; i < 3; ++i) {
-    static const char* const kGivenNames[3] = {"given name 1", "given name 2", "given name 3"};
+    static constexpr std::string_view kGivenNames[3] = {"given name 1", "given name 2",
+                                                        "given name 3"};
     const std::string& part = LookUp(run, givenRefs[i], who, kGivenNames[i]);
     if (part.empty()) continue;
     if (!given.empty()) given += ' ';
@@ -146,26 +189,32 @@ void PutName(GedcomText& out, ExportRun& run, const std::string& who,
   const std::string& surname = LookUp(run, person.surnameRef, who, "the surname");
   const std::string& title = LookUp(run, person.titleRef, who, "the title");
   if (given.empty() && surname.empty() && title.empty()) return;
-  const std::string_view titleTag = TitleTag(title);
-  std::string value;
-  auto add = [&value](const std::string& part) {
+  const std::string_view titleTag = title.empty() ? "" : TitleTag(title);
+  std::string& value = run.name;
+  value.clear();
+  auto add = [&value](std::string_view part) {
     if (part.empty()) return;
     if (!value.empty()) value += ' ';
     value += part;
   };
   if (titleTag == "NPFX") add(title);
   add(given);
-  if (!surname.empty()) add("/" + surname + "/");
+  if (!surname.empty()) {
+    if (!value.empty()) value += ' ';
+    value += '/';
+    value += surname;
+    value += '/';
+  }
   if (titleTag == "NSFX") add(title);
   PutValueLine(out, 1, "NAME", value);
-  if (titleTag == "NPFX" && !title.empty()) PutValueLine(out, 2, "NPFX", title);
+  if (titleTag == "NPFX") PutValueLine(out, 2, "NPFX", title);
   if (!given.empty()) PutValueLine(out, 2, "GIVN", given);
   if (!surname.empty()) PutValueLine(out, 2, "SURN", surname);
-  if (titleTag == "NSFX" && !title.empty()) PutValueLine(out, 2, "NSFX", title);
+  if (titleTag == "NSFX") PutValueLine(out, 2, "NSFX", title);
 }
 
 // The notes as the worksheet's notes section holds them: one line each.
-void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t notesRef) {
+void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef) {
   GedcomDatabase& image = run.image;
   GedcomProblems& problems = run.problems;
   if (notesRef == 0) return;
@@ -175,15 +224,22 @@ void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t n
   }
   NoteReader reader;
   OpenNotes(reader, image.database, notesRef);
-  std::string text;
-  std::string line;
-  bool first = true;
-  bool empty = true;
+  // Each line is written as it is read, once a line that is not empty has
+  // shown that there is a NOTE; the empty lines before it are counted.
+  std::string& line = run.noteLine;
+  size_t emptyBefore = 0;
+  bool written = false;
   while (NextNoteLine(reader, line)) {
-    if (!first) text += '\n';
-    first = false;
-    if (!line.empty()) empty = false;
-    text += Utf8(line);
+    if (!written && line.empty()) {
+      ++emptyBefore;
+      continue;
+    }
+    for (; emptyBefore > 0; --emptyBefore) {
+      PutTextLine(out, 1, "NOTE", !written, "");
+      written = true;
+    }
+    PutTextLine(out, 1, "NOTE", !written, Utf8View(line, run.utf8));
+    written = true;
   }
   int32_t beyond = 0;
   for (int32_t ref : reader.readRefs) {
@@ -192,26 +248,25 @@ void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t n
     }
   }
   if (beyond != 0) {
-    Report(problems, who + ": its notes refer to notes record " + std::to_string(beyond) +
-                         ", beyond the end of NOTES2.DAT");
+    Report(problems, WhoText(who) + ": its notes refer to notes record " +
+                         std::to_string(beyond) + ", beyond the end of NOTES2.DAT");
   }
   if (reader.nextRef != 0) {
-    Report(problems, who + ": its notes chain loops back to notes record " +
+    Report(problems, WhoText(who) + ": its notes chain loops back to notes record " +
                          std::to_string(reader.nextRef));
   }
-  if (!empty) PutTextLines(out, 1, "NOTE", text);
 }
 
 void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   const IndividualRecord& person = run.image.individuals[size_t(rin)];
   const GedcomLinks& links = run.links;
-  const std::string who = "RIN " + std::to_string(rin);
+  const Who who{true, rin};
   PutRecordLine(out, IndividualXref(rin), "INDI");
   PutName(out, run, who, person);
   PutValueLine(out, 1, "SEX", person.sex == 'M' ? "M" : person.sex == 'F' ? "F" : "U");
   const struct {
-    const char* tag;
-    const char* name;
+    std::string_view tag;
+    std::string_view name;
     const PackedDate& date;
     const int32_t (&place)[4];
   } events[4] = {{"BIRT", "the birth place", person.birthDate, person.birthPlace},
@@ -220,8 +275,9 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
                  {"DEAT", "the death place", person.deathDate, person.deathPlace},
                  {"BURI", "the burial place", person.burialDate, person.burialPlace}};
   for (const auto& event : events) {
-    PutEvent(out, event.tag, GedcomDate(event.date),
-             PlaceValue(run, who, event.name, event.place));
+    run.date.clear();
+    AppendGedcomDate(run.date, event.date);
+    PutEvent(out, event.tag, run.date, PlaceLines(run, who, event.name, event.place));
   }
   for (int32_t family : links.childFamilies[size_t(rin)]) {
     PutPointerLine(out, 1, "FAMC", FamilyXref(family));
@@ -231,7 +287,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   }
   const std::string id = Utf8Text(std::string_view(person.idText.data(), person.idText.size()));
   if (!id.empty()) PutValueLine(out, 1, "REFN", id);
-  PutValueLine(out, 1, "RIN", std::to_string(rin));
+  PutNumberLine(out, 1, "RIN", rin);
   PutNotes(out, run, who, person.notesRef);
 }
 
@@ -239,9 +295,10 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   const MarriageRecord& marriage = run.image.marriages[size_t(number)];
   const GedcomLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
-  PutEvent(out, "MARR", GedcomDate(marriage.marriageDate),
-           PlaceValue(run, "marriage " + std::to_string(number), "the place",
-                      marriage.marriagePlace));
+  run.date.clear();
+  AppendGedcomDate(run.date, marriage.marriageDate);
+  PutEvent(out, "MARR", run.date,
+           PlaceLines(run, Who{false, number}, "the place", marriage.marriagePlace));
   if (links.husband[size_t(number)] != 0) {
     PutPointerLine(out, 1, "HUSB", IndividualXref(links.husband[size_t(number)]));
   }
@@ -268,19 +325,26 @@ std::string_view TitleTag(std::string_view title) {
   return "NSFX";
 }
 
-GedcomText ExportImage(GedcomDatabase& image, GedcomProblems& problems) {
+void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& out) {
   const GedcomLinks links = LinkFamilies(image, problems);
-  GedcomText out;
-  // About what a fully filled-in database needs, so that the text is
-  // seldom moved while it grows.
-  out.bytes.reserve(size_t(IndividualsHeld(image)) * 450 + size_t(MarriagesHeld(image)) * 120 +
-                    size_t(image.noteRecords) * kNoteRecordLength * 3 / 2 + 4096);
+  if (out.file == nullptr) {
+    // About what a fully filled-in database needs, so that the whole text
+    // is seldom moved while it grows.
+    out.bytes.reserve(size_t(IndividualsHeld(image)) * 450 +
+                      size_t(MarriagesHeld(image)) * 120 +
+                      size_t(image.noteRecords) * kNoteRecordLength * 3 / 2 + 4096);
+  }
   const size_t nameRecords = size_t(std::max<int64_t>(image.nameRecords, 0)) + 1;
   ExportRun run{image,
                 problems,
                 links,
                 std::vector<std::string>(nameRecords),
                 std::vector<bool>(nameRecords, false),
+                {},
+                {},
+                {},
+                {},
+                {},
                 {},
                 {}};
   PutHeader(out);
@@ -291,12 +355,14 @@ GedcomText ExportImage(GedcomDatabase& image, GedcomProblems& problems) {
     if (links.familyWritten[size_t(number)]) PutFamily(out, run, number);
   }
   PutValueLine(out, 0, "TRLR", "");
-  return out;
+  SendRest(out);
 }
 
 GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems) {
   GedcomDatabase image = ReadGedcomDatabase(databaseDir, problems);
-  return ExportImage(image, problems);
+  GedcomText out;
+  ExportImage(image, problems, out);
+  return out;
 }
 
 }  // namespace brisvane

@@ -19,12 +19,13 @@ namespace brisvane {
 // ("Jr", "Sr", "III", "Esq").
 std::string_view TitleTag(std::string_view title);
 
-// The GEDCOM text of a database read into `image`; every problem of the
-// data is added to `problems`, and the text is whole all the same.
-GedcomText ExportImage(GedcomDatabase& image, GedcomProblems& problems);
+// Puts the GEDCOM text of a database read into `image` into `out`, sent on
+// a piece at a time and the rest at the end; every problem of the data is
+// added to `problems`, and the text is whole all the same.
+void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& out);
 
 // Reads the database in `databaseDir` (ending with a backslash) once and
-// gives its GEDCOM text. Throws RunError as ReadGedcomDatabase.
+// gives its whole GEDCOM text, held in memory. Throws RunError as ReadGedcomDatabase.
 GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems);
 
 }  // namespace brisvane

@@ -1,6 +1,7 @@
 #include "gedcom/gedcom_date.h"
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "paf/dates.h"
@@ -53,60 +54,70 @@ std::string PhraseText(const PackedDate& date) {
   return text;
 }
 
-void AppendNumber(std::string& text, int number) {
-  char digits[12];
-  auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text.append(digits, end);
-}
-
 // "5 JAN 1890", "JAN 1890" or "1890" after `prefix`, without the day or
-// the month when they are 0 (a day counts only with a month).
-std::string CalendarDate(std::string_view prefix, const DateFields& f, bool withDay,
-                         bool withDual) {
-  std::string text(prefix);
+// the month when they are 0 (a day counts only with a month), appended to
+// `text`. Made in a buffer on the stack and added at once.
+void AppendCalendarDate(std::string& text, std::string_view prefix, const DateFields& f,
+                        bool withDay, bool withDual) {
+  char date[32];  // "ABT 31 JAN 4095/96" and the longest prefix fit
+  size_t length = prefix.size();
+  std::memcpy(date, prefix.data(), length);
   if (f.code >= 1 && f.code <= 12) {
     if (withDay && f.day != 0) {
-      AppendNumber(text, f.day);
-      text += ' ';
+      length = size_t(std::to_chars(date + length, date + sizeof date, f.day).ptr - date);
+      date[length++] = ' ';
     }
-    text += kMonths[f.code - 1];
-    text += ' ';
+    std::memcpy(date + length, kMonths[f.code - 1], 3);
+    length += 3;
+    date[length++] = ' ';
   }
-  AppendNumber(text, f.year);
+  length = size_t(std::to_chars(date + length, date + sizeof date, f.year).ptr - date);
   if (withDual) {
     int second = (f.year + 1) % 100;
-    text += '/';
-    text += char('0' + second / 10);
-    text += char('0' + second % 10);
+    date[length++] = '/';
+    date[length++] = char('0' + second / 10);
+    date[length++] = char('0' + second % 10);
   }
-  return text;
+  text.append(date, length);
 }
 
 }  // namespace
 
-std::string GedcomDate(const PackedDate& date) {
+void AppendGedcomDate(std::string& text, const PackedDate& date) {
   const DateFields f = FieldsOf(date);
   if (f.code > 12) {
     std::string word = DateWord(f.code);
-    return word.empty() ? "" : "(" + word + ")";
+    if (!word.empty()) text += "(" + word + ")";
+    return;
   }
   if (f.year == 0) {
     // A day or month without a year: the grammar has no form for it.
-    if (f.code == 0 && f.day == 0) return "";
-    return "(" + PhraseText(date) + ")";
+    if (f.code == 0 && f.day == 0) return;
+    text += "(" + PhraseText(date) + ")";
+    return;
   }
   const bool month = f.code != 0;
   const bool dayFits = f.day == 0 || (month && f.day <= DaysInMonth(f.code, f.year));
   const bool dualFits = f.dualOffset == 0 || f.dualOffset == 1;
   if (dayFits && dualFits) {
     static const char* const kPrefixes[4] = {"BEF ", "ABT ", "", "AFT "};
-    return CalendarDate(kPrefixes[f.modifier], f, true, f.dualOffset == 1);
+    AppendCalendarDate(text, kPrefixes[f.modifier], f, true, f.dualOffset == 1);
+    return;
   }
   // A day without a month, a day the month does not have, or a second year
   // that is not the next: the date as far as it fits, then the whole text.
   const std::string phrase = "(" + PhraseText(date) + ")";
-  if (f.modifier != 2) return phrase;
-  return CalendarDate("INT ", f, dayFits, dualFits && f.dualOffset == 1) + " " + phrase;
+  if (f.modifier == 2) {
+    AppendCalendarDate(text, "INT ", f, dayFits, dualFits && f.dualOffset == 1);
+    text += ' ';
+  }
+  text += phrase;
+}
+
+std::string GedcomDate(const PackedDate& date) {
+  std::string text;
+  AppendGedcomDate(text, date);
+  return text;
 }
 
 std::string GedcomToday() {

@@ -17,6 +17,9 @@ namespace brisvane {
 // year without a first counts as nothing).
 std::string GedcomDate(const PackedDate& date);
 
+// Appends that value to `text` (nothing for the empty date).
+void AppendGedcomDate(std::string& text, const PackedDate& date);
+
 // Today's date as GEDCOM writes it ("9 MAR 1996"), from TodayText, so that
 // BRISVANE_TODAY fixes it as it fixes the worksheets' date.
 std::string GedcomToday();

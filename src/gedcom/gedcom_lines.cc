@@ -1,15 +1,61 @@
 #include "gedcom/gedcom_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 namespace brisvane {
 namespace {
 
-void PutLevel(GedcomText& out, int level) {
-  char digits[12];
-  auto end = std::to_chars(digits, digits + sizeof digits, level).ptr;
-  out.bytes.append(digits, end);
+// Where the next line goes, sending the piece on first when it has no
+// room for one more line. The line is made with the Put functions below
+// and ended with EndLine.
+char* LineRoom(GedcomText& out) {
+  if (out.piece.empty()) out.piece.resize(kGedcomPiece);
+  if (out.piece.size() - out.used < kGedcomLineLimit) SendRest(out);
+  return out.piece.data() + out.used;
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+char* PutNumber(char* at, int32_t number) { return std::to_chars(at, at + 11, number).ptr; }
+
+char* PutLevel(char* at, int level) {
+  if (level >= 10) return PutNumber(at, level);
+  *at = char('0' + level);
+  return at + 1;
+}
+
+char* PutXref(char* at, GedcomXref xref) {
+  *at++ = '@';
+  *at++ = xref.letter;
+  at = PutNumber(at, xref.number);
+  *at++ = '@';
+  return at;
+}
+
+// `text` with every "@" doubled.
+char* PutEscaped(char* at, std::string_view text) {
+  for (char c : text) {
+    *at++ = c;
+    if (c == '@') *at++ = '@';
+  }
+  return at;
+}
+
+// A line begun: "level TAG"; where the rest goes.
+char* StartLine(GedcomText& out, int level, std::string_view tag) {
+  char* at = PutLevel(LineRoom(out), level);
+  *at++ = ' ';
+  return Put(at, tag);
+}
+
+void EndLine(GedcomText& out, char* at) {
+  at = Put(at, kGedcomLineEnd);
+  out.used = size_t(at - out.piece.data());
 }
 
 size_t LevelWidth(int level) { return level < 10 ? 1 : std::to_string(level).size(); }
@@ -23,15 +69,12 @@ size_t CharLength(unsigned char lead) {
   return 1;
 }
 
-void AppendEscaped(GedcomText& out, std::string_view piece) {
-  if (piece.find('@') == std::string_view::npos) {
-    out.bytes += piece;
-    return;
+// Whether every byte of `text` is ASCII other than "@".
+bool AsciiWithoutAt(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '@') return false;
   }
-  for (char c : piece) {
-    out.bytes += c;
-    if (c == '@') out.bytes += '@';
-  }
+  return true;
 }
 
 // How many bytes of `value` go on a line that has room for `room` bytes of
@@ -39,6 +82,18 @@ void AppendEscaped(GedcomText& out, std::string_view piece) {
 // preferably a cut with no blank on either side of it.
 size_t PieceLength(std::string_view value, size_t room) {
   if (value.size() <= room && value.find('@') == std::string_view::npos) return value.size();
+  if (value.size() > room && AsciiWithoutAt(value.substr(0, room + 1))) {
+    // Every byte a character of its own: the line full, cut back to the
+    // last place with no blank beside it, as the walk below would.
+    size_t goodCut = 0;
+    for (size_t at = room; at > 0; --at) {
+      if (value[at - 1] != ' ' && value[at] != ' ') {
+        goodCut = at;
+        break;
+      }
+    }
+    return goodCut * 2 >= room ? goodCut : room;
+  }
   size_t used = 0;     // escaped bytes so far
   size_t at = 0;       // bytes of value taken
   size_t goodCut = 0;  // the last cut with no blank beside it
@@ -58,22 +113,52 @@ size_t PieceLength(std::string_view value, size_t room) {
 
 }  // namespace
 
-void PutRecordLine(GedcomText& out, std::string_view xref, std::string_view tag) {
-  out.bytes += "0 @";
-  out.bytes += xref;
-  out.bytes += "@ ";
-  out.bytes += tag;
-  out.bytes += kGedcomLineEnd;
+void SendRest(GedcomText& out) {
+  std::string_view text(out.piece.data(), out.used);
+  out.used = 0;
+  if (out.failed) return;
+  if (out.file == nullptr) {
+    out.bytes += text;
+    return;
+  }
+  try {
+    WriteAll(*out.file, text);
+  } catch (const RunError& error) {
+    out.failed = true;
+    out.error = error;
+  }
 }
 
-void PutPointerLine(GedcomText& out, int level, std::string_view tag, std::string_view xref) {
-  PutLevel(out, level);
-  out.bytes += ' ';
-  out.bytes += tag;
-  out.bytes += " @";
-  out.bytes += xref;
-  out.bytes += '@';
-  out.bytes += kGedcomLineEnd;
+void PutMadeLines(GedcomText& out, std::string_view lines) {
+  if (out.piece.empty()) out.piece.resize(kGedcomPiece);
+  while (!lines.empty()) {
+    if (out.used == out.piece.size()) SendRest(out);
+    size_t length = std::min(lines.size(), out.piece.size() - out.used);
+    std::memcpy(out.piece.data() + out.used, lines.data(), length);
+    out.used += length;
+    lines.remove_prefix(length);
+  }
+}
+
+void PutRecordLine(GedcomText& out, GedcomXref xref, std::string_view tag) {
+  char* at = LineRoom(out);
+  at = Put(at, "0 ");
+  at = PutXref(at, xref);
+  *at++ = ' ';
+  at = Put(at, tag);
+  EndLine(out, at);
+}
+
+void PutPointerLine(GedcomText& out, int level, std::string_view tag, GedcomXref xref) {
+  char* at = StartLine(out, level, tag);
+  *at++ = ' ';
+  EndLine(out, PutXref(at, xref));
+}
+
+void PutNumberLine(GedcomText& out, int level, std::string_view tag, int32_t number) {
+  char* at = StartLine(out, level, tag);
+  *at++ = ' ';
+  EndLine(out, PutNumber(at, number));
 }
 
 namespace {
@@ -81,41 +166,30 @@ namespace {
 // "level TAG value", the rest of a long value in CONC lines at `concLevel`.
 void PutSplitValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
                    int concLevel) {
-  if (level < 10 && value.size() + tag.size() + 6 <= kGedcomLineLimit &&
-      value.find('@') == std::string_view::npos) {
-    // The common line: short, nothing to escape; made whole, added at once.
-    char line[kGedcomLineLimit];
-    size_t length = 0;
-    auto put = [&](std::string_view text) {
-      std::memcpy(line + length, text.data(), text.size());
-      length += text.size();
-    };
-    line[length++] = char('0' + level);
-    line[length++] = ' ';
-    put(tag);
+  const bool escaped = value.find('@') != std::string_view::npos;
+  if (!escaped && level < 10 && value.size() + tag.size() + 6 <= kGedcomLineLimit) {
+    // The common line: short, nothing to escape.
+    char* at = StartLine(out, level, tag);
     if (!value.empty()) {
-      line[length++] = ' ';
-      put(value);
+      *at++ = ' ';
+      at = Put(at, value);
     }
-    put(kGedcomLineEnd);
-    out.bytes.append(line, length);
+    EndLine(out, at);
     return;
   }
   std::string_view lineTag = tag;
   int lineLevel = level;
   do {
-    PutLevel(out, lineLevel);
-    out.bytes += ' ';
-    out.bytes += lineTag;
+    char* at = StartLine(out, lineLevel, lineTag);
     if (!value.empty()) {
       size_t room = kGedcomLineLimit - kGedcomLineEnd.size() - LevelWidth(lineLevel) -
                     lineTag.size() - 2;
-      size_t length = PieceLength(value, room);
-      out.bytes += ' ';
-      AppendEscaped(out, value.substr(0, length));
+      size_t length = !escaped && value.size() <= room ? value.size() : PieceLength(value, room);
+      *at++ = ' ';
+      at = escaped ? PutEscaped(at, value.substr(0, length)) : Put(at, value.substr(0, length));
       value.remove_prefix(length);
     }
-    out.bytes += kGedcomLineEnd;
+    EndLine(out, at);
     lineTag = "CONC";
     lineLevel = concLevel;
   } while (!value.empty());
@@ -127,16 +201,23 @@ void PutValueLine(GedcomText& out, int level, std::string_view tag, std::string_
   PutSplitValue(out, level, tag, value, level + 1);
 }
 
+void PutTextLine(GedcomText& out, int level, std::string_view tag, bool first,
+                 std::string_view line) {
+  if (first) {
+    PutSplitValue(out, level, tag, line, level + 1);
+  } else {
+    PutSplitValue(out, level + 1, "CONT", line, level + 1);
+  }
+}
+
 void PutTextLines(GedcomText& out, int level, std::string_view tag, std::string_view text) {
-  std::string_view lineTag = tag;
-  int lineLevel = level;
+  bool first = true;
   for (;;) {
     size_t end = text.find('\n');
-    PutSplitValue(out, lineLevel, lineTag, text.substr(0, end), level + 1);
+    PutTextLine(out, level, tag, first, text.substr(0, end));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
-    lineTag = "CONT";
-    lineLevel = level + 1;
+    first = false;
   }
 }
 

@@ -13,18 +13,25 @@ std::string Repeat(const std::string& text, int times) {
   return result;
 }
 
+// The whole text written.
+std::string Text(GedcomText& out) {
+  SendRest(out);
+  return out.bytes;
+}
+
 // The lines written, without their line ends; every one checked against
 // the grammar.
-std::vector<std::string> Lines(const GedcomText& out) {
+std::vector<std::string> Lines(GedcomText& out) {
+  const std::string text = Text(out);
   std::vector<GedcomLine> parsed;
   std::string why;
-  EXPECT_TRUE(ParseGedcomText("0 HEAD\r\n" + out.bytes, parsed, why)) << why;
+  EXPECT_TRUE(ParseGedcomText("0 HEAD\r\n" + text, parsed, why)) << why;
   std::vector<std::string> lines;
   size_t start = 0;
-  for (size_t end; (end = out.bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(out.bytes.substr(start, end - start));
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
   }
-  EXPECT_EQ(start, out.bytes.size()) << "text after the last line end";
+  EXPECT_EQ(start, text.size()) << "text after the last line end";
   return lines;
 }
 
@@ -47,13 +54,14 @@ std::string ReadBack(const std::vector<std::string>& lines) {
 
 TEST(GedcomLines, ShortLines) {
   GedcomText out;
-  PutRecordLine(out, "I12", "INDI");
-  PutPointerLine(out, 1, "FAMS", "F3");
+  PutRecordLine(out, {'I', 12}, "INDI");
+  PutPointerLine(out, 1, "FAMS", {'F', 3});
+  PutNumberLine(out, 1, "RIN", 32767);
   PutValueLine(out, 1, "BIRT", "");
   PutValueLine(out, 2, "PLAC", "Zürich, , Bern");
   PutValueLine(out, 1, "NOTE", "mail to a@b, @@ twice");
-  EXPECT_EQ(out.bytes,
-            "0 @I12@ INDI\r\n1 FAMS @F3@\r\n1 BIRT\r\n2 PLAC Zürich, , Bern\r\n"
+  EXPECT_EQ(Text(out),
+            "0 @I12@ INDI\r\n1 FAMS @F3@\r\n1 RIN 32767\r\n1 BIRT\r\n2 PLAC Zürich, , Bern\r\n"
             "1 NOTE mail to a@@b, @@@@ twice\r\n");
 }
 
@@ -120,7 +128,44 @@ TEST(GedcomLines, TextLinesContinueInContLines) {
 
   GedcomText empty;
   PutTextLines(empty, 1, "NOTE", "\nsecond");
-  EXPECT_EQ(empty.bytes, "1 NOTE\r\n2 CONT second\r\n");
+  EXPECT_EQ(Text(empty), "1 NOTE\r\n2 CONT second\r\n");
+}
+
+// Text sent to a file a piece at a time is the text kept whole; a write
+// that fails is kept, and the rest is dropped.
+TEST(GedcomLines, TextSentOnInPieces) {
+  const std::string path = CreateScratchFile();
+  GedcomText whole;
+  GedcomText pieces;
+  {
+    DosFile file = OpenForAppending(path);
+    pieces.file = &file;
+    for (int i = 0; i < 40000; ++i) {
+      const std::string value = std::string(size_t(i % 300), 'a' + char(i % 26)) + "@é";
+      for (GedcomText* out : {&whole, &pieces}) {
+        PutValueLine(*out, 1, "NOTE", value);
+        PutMadeLines(*out, "2 CONT made\r\n");
+      }
+    }
+    SendRest(pieces);
+  }
+  SendRest(whole);
+  EXPECT_GT(whole.bytes.size(), 3 * kGedcomPiece);
+  EXPECT_TRUE(pieces.bytes.empty());
+  EXPECT_FALSE(pieces.failed);
+  EXPECT_TRUE(ReadWholeFile(path) == whole.bytes);
+  DeleteFile(path);
+
+  DosFile closed;  // no file open: every write fails
+  closed.path = "closed";
+  GedcomText out;
+  out.file = &closed;
+  for (int i = 0; i < 40000; ++i) PutValueLine(out, 1, "NOTE", std::string(200, 'x'));
+  SendRest(out);
+  EXPECT_TRUE(out.failed);
+  EXPECT_NE(out.error.detail.find("closed"), std::string::npos) << out.error.detail;
+  EXPECT_TRUE(out.bytes.empty());
+  EXPECT_EQ(out.used, 0u);
 }
 
 TEST(GedcomLines, GrammarCheckRefusesBrokenLines) {
