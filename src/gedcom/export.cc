@@ -84,6 +84,8 @@ struct ExportRun {
   std::vector<bool> named;
   std::unordered_map<uint64_t, std::string> places;  // PLAC lines by the four part numbers
   GedcomText placeLines;  // where PLAC lines are made
+  uint64_t lastPlaceKey = 0;  // the place looked up last, and its lines
+  const std::string* lastPlace = nullptr;
   // Texts made afresh for each individual, kept to be filled again.
   std::string date;
   std::string given;
@@ -115,23 +117,11 @@ const std::string& LookUp(ExportRun& run, int32_t ref, const Who& who, std::stri
   return run.names[index];
 }
 
-// The four parts smallest first, joined by ", ", an empty part between
-// others kept, empty parts at the end left off; given as the lines of its
-// PLAC (empty for an empty place). Places whose parts all lie in NAME2.DAT
-// are made once.
-const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
-                              const int32_t (&place)[4]) {
-  if (place[0] == 0 && place[1] == 0 && place[2] == 0 && place[3] == 0) return kNoText;
-  bool cached = true;
-  uint64_t key = 0;
-  for (int32_t part : place) {
-    cached = cached && part >= 0 && part <= 0xFFFF && part < run.image.nameRecords;
-    key = (key << 16) | uint64_t(uint32_t(part) & 0xFFFF);
-  }
-  if (cached) {
-    auto found = run.places.find(key);
-    if (found != run.places.end()) return found->second;
-  }
+// The lines of the PLAC of a place (none for an empty place): the four
+// parts smallest first, joined by ", ", an empty part between others kept,
+// empty parts at the end left off. Made in `run.placeLines`.
+const std::string& MadePlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
+                                  const int32_t (&place)[4]) {
   const std::string* parts[4];
   int used = 0;
   for (int i = 0; i < 4; ++i) {
@@ -147,8 +137,31 @@ const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view p
   lines.bytes.clear();
   if (!value.empty()) PutValueLine(lines, 2, "PLAC", value);
   SendRest(lines);
-  if (cached) return run.places.emplace(key, lines.bytes).first->second;
   return lines.bytes;
+}
+
+// MadePlaceLines, made once for each place whose parts all lie in
+// NAME2.DAT.
+const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
+                              const int32_t (&place)[4]) {
+  if (place[0] == 0 && place[1] == 0 && place[2] == 0 && place[3] == 0) return kNoText;
+  bool cached = true;
+  uint64_t key = 0;
+  for (int32_t part : place) {
+    cached = cached && part >= 0 && part <= 0xFFFF && part < run.image.nameRecords;
+    key = (key << 16) | uint64_t(uint32_t(part) & 0xFFFF);
+  }
+  if (!cached) return MadePlaceLines(run, who, placeName, place);
+  // One place often follows itself (a birth and a christening in one
+  // parish): the last one is at hand without a look-up.
+  if (run.lastPlace != nullptr && key == run.lastPlaceKey) return *run.lastPlace;
+  auto found = run.places.find(key);
+  if (found == run.places.end()) {
+    found = run.places.emplace(key, MadePlaceLines(run, who, placeName, place)).first;
+  }
+  run.lastPlaceKey = key;
+  run.lastPlace = &found->second;
+  return found->second;
 }
 
 void PutEvent(GedcomText& out, std::string_view tag, std::string_view date,
@@ -279,10 +292,10 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
     AppendGedcomDate(run.date, event.date);
     PutEvent(out, event.tag, run.date, PlaceLines(run, who, event.name, event.place));
   }
-  for (int32_t family : links.childFamilies[size_t(rin)]) {
+  for (int32_t family : LinksOf(links.childFamilies, size_t(rin))) {
     PutPointerLine(out, 1, "FAMC", FamilyXref(family));
   }
-  for (int32_t family : links.spouseFamilies[size_t(rin)]) {
+  for (int32_t family : LinksOf(links.spouseFamilies, size_t(rin))) {
     PutPointerLine(out, 1, "FAMS", FamilyXref(family));
   }
   const std::string id = Utf8Text(std::string_view(person.idText.data(), person.idText.size()));
@@ -305,7 +318,7 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   if (links.wife[size_t(number)] != 0) {
     PutPointerLine(out, 1, "WIFE", IndividualXref(links.wife[size_t(number)]));
   }
-  for (int32_t child : links.children[size_t(number)]) {
+  for (int32_t child : LinksOf(links.children, size_t(number))) {
     PutPointerLine(out, 1, "CHIL", IndividualXref(child));
   }
 }
@@ -342,6 +355,8 @@ void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& ou
                 std::vector<bool>(nameRecords, false),
                 {},
                 {},
+                0,
+                nullptr,
                 {},
                 {},
                 {},

@@ -107,7 +107,7 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
       }
       if (links.familyWritten[size_t(m)] &&
           (links.husband[size_t(m)] == rin || links.wife[size_t(m)] == rin)) {
-        links.spouseFamilies[size_t(rin)].push_back(m);
+        AddLink(links.spouseFamilies, rin, m);
         (links.husband[size_t(m)] == rin ? husbandLinked : wifeLinked)[size_t(m)] = true;
       } else {
         Report(problems, subject.Text() + " holds " + Marriage(m) + ", which does not name it");
@@ -122,7 +122,7 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
       if (rin == 0 || (husbandSide ? husbandLinked : wifeLinked)[size_t(m)]) continue;
       Report(problems, Marriage(m) + " names " + Rin(rin) +
                            ", whose marriage chain does not reach it");
-      links.spouseFamilies[size_t(rin)].push_back(m);
+      AddLink(links.spouseFamilies, rin, m);
     }
   }
 }
@@ -145,7 +145,7 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
         break;
       }
       if (links.individualWritten[size_t(rin)]) {
-        links.children[size_t(m)].push_back(rin);
+        AddLink(links.children, m, rin);
         if (image.individuals[size_t(rin)].parentsMarriageRef == m) {
           inParentsChain[size_t(rin)] = true;
         }
@@ -170,26 +170,49 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
       continue;
     }
     parents[size_t(rin)] = m;
-    links.childFamilies[size_t(rin)].push_back(m);
+    AddLink(links.childFamilies, rin, m);
     if (!inParentsChain[size_t(rin)]) {
       Report(problems, Rin(rin) + " names " + Marriage(m) +
                            " as its parents' marriage, whose children chain does not hold it");
-      links.children[size_t(m)].push_back(rin);
+      AddLink(links.children, m, rin);
     }
   }
+  LayOutLinks(links.children, size_t(families) + 1);
   for (int32_t m = 1; m <= families; ++m) {
-    for (int32_t rin : links.children[size_t(m)]) {
+    for (int32_t rin : LinksOf(links.children, size_t(m))) {
       if (parents[size_t(rin)] == m) continue;
       int32_t stored = image.individuals[size_t(rin)].parentsMarriageRef;
       Report(problems, Marriage(m) + ": its children chain holds " + Rin(rin) +
                            (stored == 0 ? std::string(", which names no parents' marriage")
                                         : ", whose parents' marriage is " + Marriage(stored)));
-      links.childFamilies[size_t(rin)].push_back(m);
+      AddLink(links.childFamilies, rin, m);
     }
   }
 }
 
 }  // namespace
+
+void AddLink(LinkLists& lists, int32_t owner, int32_t number) {
+  lists.added.emplace_back(owner, number);
+}
+
+void LayOutLinks(LinkLists& lists, size_t owners) {
+  // Counted by owner, then each number put in its owner's place, in the
+  // order added.
+  lists.start.assign(owners + 1, 0);
+  for (const auto& [owner, number] : lists.added) ++lists.start[size_t(owner) + 1];
+  for (size_t owner = 1; owner <= owners; ++owner) {
+    lists.start[owner] += lists.start[owner - 1];
+  }
+  std::vector<uint32_t> next(lists.start.begin(), lists.start.end() - 1);
+  lists.numbers.resize(lists.added.size());
+  for (const auto& [owner, number] : lists.added) lists.numbers[next[size_t(owner)]++] = number;
+  lists.added = {};
+}
+
+std::span<const int32_t> LinksOf(const LinkLists& lists, size_t owner) {
+  return {lists.numbers.data() + lists.start[owner], lists.start[owner + 1] - lists.start[owner]};
+}
 
 GedcomLinks LinkFamilies(const GedcomDatabase& image, GedcomProblems& problems) {
   const size_t people = size_t(IndividualsHeld(image)) + 1;
@@ -206,11 +229,10 @@ GedcomLinks LinkFamilies(const GedcomDatabase& image, GedcomProblems& problems) 
   }
   links.husband.assign(families, 0);
   links.wife.assign(families, 0);
-  links.children.assign(families, {});
-  links.spouseFamilies.assign(people, {});
-  links.childFamilies.assign(people, {});
   LinkPartners(image, links, problems);
   LinkChildren(image, links, problems);
+  LayOutLinks(links.spouseFamilies, people);
+  LayOutLinks(links.childFamilies, people);
   return links;
 }
 

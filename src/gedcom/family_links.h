@@ -8,11 +8,31 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "gedcom/gedcom_database.h"
 
 namespace brisvane {
+
+// Lists of numbers, one for each owner (a RIN or a marriage number), each
+// in the order its numbers were added. The numbers are gathered as (owner,
+// number) pairs in any order, then laid out owner by owner in one vector.
+struct LinkLists {
+  std::vector<std::pair<int32_t, int32_t>> added;  // while gathering
+  std::vector<uint32_t> start;   // by owner and one more: where its list begins
+  std::vector<int32_t> numbers;  // the lists, one after the other
+};
+
+// Adds `number` at the end of the list of `owner` (gathering).
+void AddLink(LinkLists& lists, int32_t owner, int32_t number);
+
+// Lays the lists out for owners 0 to `owners` - 1; AddLink no more after it.
+void LayOutLinks(LinkLists& lists, size_t owners);
+
+// The list of `owner`, once laid out.
+std::span<const int32_t> LinksOf(const LinkLists& lists, size_t owner);
 
 // Who is written and how they are linked; vectors by RIN and by marriage
 // number (element 0 unused).
@@ -21,9 +41,9 @@ struct GedcomLinks {
   std::vector<bool> familyWritten;      // in the file and naming a husband or wife
   std::vector<int32_t> husband;         // by family: a written RIN or 0
   std::vector<int32_t> wife;
-  std::vector<std::vector<int32_t>> children;        // by family, chain order first
-  std::vector<std::vector<int32_t>> spouseFamilies;  // by RIN, own chain order first
-  std::vector<std::vector<int32_t>> childFamilies;   // by RIN, parents' marriage first
+  LinkLists children;        // by family, chain order first
+  LinkLists spouseFamilies;  // by RIN, own chain order first
+  LinkLists childFamilies;   // by RIN, parents' marriage first
 };
 
 // Makes the links of the whole database, reporting what does not fit.
