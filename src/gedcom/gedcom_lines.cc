@@ -7,36 +7,6 @@
 namespace brisvane {
 namespace {
 
-// Where the next line goes, sending the piece on first when it has no
-// room for one more line. The line is made with the Put functions below
-// and ended with EndLine.
-char* LineRoom(GedcomText& out) {
-  if (out.piece.empty()) out.piece.resize(kGedcomPiece);
-  if (out.piece.size() - out.used < kGedcomLineLimit) SendRest(out);
-  return out.piece.data() + out.used;
-}
-
-char* Put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-
-char* PutNumber(char* at, int32_t number) { return std::to_chars(at, at + 11, number).ptr; }
-
-char* PutLevel(char* at, int level) {
-  if (level >= 10) return PutNumber(at, level);
-  *at = char('0' + level);
-  return at + 1;
-}
-
-char* PutXref(char* at, GedcomXref xref) {
-  *at++ = '@';
-  *at++ = xref.letter;
-  at = PutNumber(at, xref.number);
-  *at++ = '@';
-  return at;
-}
-
 // `text` with every "@" doubled.
 char* PutEscaped(char* at, std::string_view text) {
   for (char c : text) {
@@ -44,18 +14,6 @@ char* PutEscaped(char* at, std::string_view text) {
     if (c == '@') *at++ = '@';
   }
   return at;
-}
-
-// A line begun: "level TAG"; where the rest goes.
-char* StartLine(GedcomText& out, int level, std::string_view tag) {
-  char* at = PutLevel(LineRoom(out), level);
-  *at++ = ' ';
-  return Put(at, tag);
-}
-
-void EndLine(GedcomText& out, char* at) {
-  at = Put(at, kGedcomLineEnd);
-  out.used = size_t(at - out.piece.data());
 }
 
 size_t LevelWidth(int level) { return level < 10 ? 1 : std::to_string(level).size(); }
@@ -140,47 +98,21 @@ void PutMadeLines(GedcomText& out, std::string_view lines) {
   }
 }
 
-void PutRecordLine(GedcomText& out, GedcomXref xref, std::string_view tag) {
-  char* at = LineRoom(out);
-  at = Put(at, "0 ");
-  at = PutXref(at, xref);
-  *at++ = ' ';
-  at = Put(at, tag);
-  EndLine(out, at);
+namespace gedcom_line {
+
+char* RoomElsewhere(GedcomText& out) {
+  if (out.piece.empty()) out.piece.resize(kGedcomPiece);
+  if (out.piece.size() - out.used < kGedcomLineLimit) SendRest(out);
+  return out.piece.data() + out.used;
 }
 
-void PutPointerLine(GedcomText& out, int level, std::string_view tag, GedcomXref xref) {
-  char* at = StartLine(out, level, tag);
-  *at++ = ' ';
-  EndLine(out, PutXref(at, xref));
-}
-
-void PutNumberLine(GedcomText& out, int level, std::string_view tag, int32_t number) {
-  char* at = StartLine(out, level, tag);
-  *at++ = ' ';
-  EndLine(out, PutNumber(at, number));
-}
-
-namespace {
-
-// "level TAG value", the rest of a long value in CONC lines at `concLevel`.
-void PutSplitValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
-                   int concLevel) {
+void PutLongValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
+                  int concLevel) {
   const bool escaped = value.find('@') != std::string_view::npos;
-  if (!escaped && level < 10 && value.size() + tag.size() + 6 <= kGedcomLineLimit) {
-    // The common line: short, nothing to escape.
-    char* at = StartLine(out, level, tag);
-    if (!value.empty()) {
-      *at++ = ' ';
-      at = Put(at, value);
-    }
-    EndLine(out, at);
-    return;
-  }
   std::string_view lineTag = tag;
   int lineLevel = level;
   do {
-    char* at = StartLine(out, lineLevel, lineTag);
+    char* at = Start(out, lineLevel, lineTag);
     if (!value.empty()) {
       size_t room = kGedcomLineLimit - kGedcomLineEnd.size() - LevelWidth(lineLevel) -
                     lineTag.size() - 2;
@@ -189,24 +121,20 @@ void PutSplitValue(GedcomText& out, int level, std::string_view tag, std::string
       at = escaped ? PutEscaped(at, value.substr(0, length)) : Put(at, value.substr(0, length));
       value.remove_prefix(length);
     }
-    EndLine(out, at);
+    End(out, at);
     lineTag = "CONC";
     lineLevel = concLevel;
   } while (!value.empty());
 }
 
-}  // namespace
-
-void PutValueLine(GedcomText& out, int level, std::string_view tag, std::string_view value) {
-  PutSplitValue(out, level, tag, value, level + 1);
-}
+}  // namespace gedcom_line
 
 void PutTextLine(GedcomText& out, int level, std::string_view tag, bool first,
                  std::string_view line) {
   if (first) {
-    PutSplitValue(out, level, tag, line, level + 1);
+    gedcom_line::PutValue(out, level, tag, line, level + 1);
   } else {
-    PutSplitValue(out, level + 1, "CONT", line, level + 1);
+    gedcom_line::PutValue(out, level + 1, "CONT", line, level + 1);
   }
 }
 

@@ -5,7 +5,9 @@
 // can be done; a text of several lines goes on in CONT lines.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,17 +51,18 @@ struct GedcomXref {
 };
 
 // A record's first line: "0 @xref@ TAG".
-void PutRecordLine(GedcomText& out, GedcomXref xref, std::string_view tag);
+inline void PutRecordLine(GedcomText& out, GedcomXref xref, std::string_view tag);
 
 // "level TAG @xref@": a pointer to a record.
-void PutPointerLine(GedcomText& out, int level, std::string_view tag, GedcomXref xref);
+inline void PutPointerLine(GedcomText& out, int level, std::string_view tag, GedcomXref xref);
 
 // "level TAG value", with CONC lines when it is too long; "level TAG"
 // alone for an empty value. `value` holds no line break.
-void PutValueLine(GedcomText& out, int level, std::string_view tag, std::string_view value);
+inline void PutValueLine(GedcomText& out, int level, std::string_view tag,
+                         std::string_view value);
 
 // "level TAG number".
-void PutNumberLine(GedcomText& out, int level, std::string_view tag, int32_t number);
+inline void PutNumberLine(GedcomText& out, int level, std::string_view tag, int32_t number);
 
 // Lines made before, in a GedcomText of their own, added as they are.
 void PutMadeLines(GedcomText& out, std::string_view lines);
@@ -72,5 +75,109 @@ void PutTextLines(GedcomText& out, int level, std::string_view tag, std::string_
 // these in turn.
 void PutTextLine(GedcomText& out, int level, std::string_view tag, bool first,
                  std::string_view line);
+
+// The making of single lines. The writers of the short lines are here, to
+// be compiled where they are used, so that their tags, which are
+// constants, are copied as constants: every line of the export passes
+// through them.
+namespace gedcom_line {
+
+// Where the next line goes, when the piece has no room for it: sends the
+// piece on first (and makes it, the first time).
+char* RoomElsewhere(GedcomText& out);
+
+// Where the next line goes, the piece sent on first when it has no room
+// for one more line. The line is made with the Put functions and ended
+// with End.
+inline char* Room(GedcomText& out) {
+  if (out.piece.size() - out.used >= kGedcomLineLimit) return out.piece.data() + out.used;
+  return RoomElsewhere(out);
+}
+
+inline char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+inline char* PutNumber(char* at, int32_t number) {
+  return std::to_chars(at, at + 11, number).ptr;
+}
+
+inline char* PutLevel(char* at, int level) {
+  if (level >= 10) return PutNumber(at, level);
+  *at = char('0' + level);
+  return at + 1;
+}
+
+inline char* PutXref(char* at, GedcomXref xref) {
+  *at++ = '@';
+  *at++ = xref.letter;
+  at = PutNumber(at, xref.number);
+  *at++ = '@';
+  return at;
+}
+
+// A line begun: "level TAG"; where the rest goes.
+inline char* Start(GedcomText& out, int level, std::string_view tag) {
+  char* at = PutLevel(Room(out), level);
+  *at++ = ' ';
+  return Put(at, tag);
+}
+
+inline void End(GedcomText& out, char* at) {
+  at = Put(at, kGedcomLineEnd);
+  out.used = size_t(at - out.piece.data());
+}
+
+// "level TAG value" for the values that need more than the common line
+// (a long value, an "@" to escape, a level of two digits), the rest of a
+// long value in CONC lines at `concLevel`.
+void PutLongValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
+                  int concLevel);
+
+// "level TAG value", made here when it is the common line: short, nothing
+// to escape.
+inline void PutValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
+                     int concLevel) {
+  if (level >= 10 || value.size() + tag.size() + 6 > kGedcomLineLimit ||
+      value.find('@') != std::string_view::npos) {
+    PutLongValue(out, level, tag, value, concLevel);
+    return;
+  }
+  char* at = Start(out, level, tag);
+  if (!value.empty()) {
+    *at++ = ' ';
+    at = Put(at, value);
+  }
+  End(out, at);
+}
+
+}  // namespace gedcom_line
+
+inline void PutRecordLine(GedcomText& out, GedcomXref xref, std::string_view tag) {
+  using namespace gedcom_line;
+  char* at = PutXref(Start(out, 0, ""), xref);
+  *at++ = ' ';
+  End(out, Put(at, tag));
+}
+
+inline void PutPointerLine(GedcomText& out, int level, std::string_view tag, GedcomXref xref) {
+  using namespace gedcom_line;
+  char* at = Start(out, level, tag);
+  *at++ = ' ';
+  End(out, PutXref(at, xref));
+}
+
+inline void PutNumberLine(GedcomText& out, int level, std::string_view tag, int32_t number) {
+  using namespace gedcom_line;
+  char* at = Start(out, level, tag);
+  *at++ = ' ';
+  End(out, PutNumber(at, number));
+}
+
+inline void PutValueLine(GedcomText& out, int level, std::string_view tag,
+                         std::string_view value) {
+  gedcom_line::PutValue(out, level, tag, value, level + 1);
+}
 
 }  // namespace brisvane
