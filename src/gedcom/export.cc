@@ -148,7 +148,7 @@ const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view p
   bool cached = true;
   uint64_t key = 0;
   for (int32_t part : place) {
-    cached = cached && part >= 0 && part <= 0xFFFF && part < run.image.nameRecords;
+    cached = cached && part <= 0xFFFF && NameInFile(run.image, part);
     key = (key << 16) | uint64_t(uint32_t(part) & 0xFFFF);
   }
   if (!cached) return MadePlaceLines(run, who, placeName, place);
@@ -276,7 +276,8 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   const Who who{true, rin};
   PutRecordLine(out, IndividualXref(rin), "INDI");
   PutName(out, run, who, person);
-  PutValueLine(out, 1, "SEX", person.sex == 'M' ? "M" : person.sex == 'F' ? "F" : "U");
+  using namespace std::string_view_literals;
+  PutValueLine(out, 1, "SEX", person.sex == 'M' ? "M"sv : person.sex == 'F' ? "F"sv : "U"sv);
   const struct {
     std::string_view tag;
     std::string_view name;

@@ -63,10 +63,6 @@ int32_t IndividualsHeld(const GedcomDatabase& image) {
 
 int32_t MarriagesHeld(const GedcomDatabase& image) { return int32_t(image.marriages.size()) - 1; }
 
-bool NameInFile(const GedcomDatabase& image, int32_t ref) {
-  return ref >= 0 && ref < image.nameRecords;
-}
-
 bool NoteInFile(const GedcomDatabase& image, int32_t ref) {
   return ref >= 0 && ref < image.noteRecords;
 }

@@ -49,7 +49,9 @@ int32_t IndividualsHeld(const GedcomDatabase& image);
 int32_t MarriagesHeld(const GedcomDatabase& image);
 
 // Whether name record `ref` lies in NAME2.DAT (0 is no name and lies in it).
-bool NameInFile(const GedcomDatabase& image, int32_t ref);
+inline bool NameInFile(const GedcomDatabase& image, int32_t ref) {
+  return ref >= 0 && ref < image.nameRecords;
+}
 
 // The text of name record `ref` as ReadNameText gives it; empty for 0 and
 // for a record beyond the end of the file.

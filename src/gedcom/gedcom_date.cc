@@ -100,7 +100,7 @@ void AppendGedcomDate(std::string& text, const PackedDate& date) {
   const bool dayFits = f.day == 0 || (month && f.day <= DaysInMonth(f.code, f.year));
   const bool dualFits = f.dualOffset == 0 || f.dualOffset == 1;
   if (dayFits && dualFits) {
-    static const char* const kPrefixes[4] = {"BEF ", "ABT ", "", "AFT "};
+    static constexpr std::string_view kPrefixes[4] = {"BEF ", "ABT ", "", "AFT "};
     AppendCalendarDate(text, kPrefixes[f.modifier], f, true, f.dualOffset == 1);
     return;
   }
