@@ -36,18 +36,6 @@ std::string WhoText(const Who& who) {
   return (who.individual ? "RIN " : "marriage ") + std::to_string(who.number);
 }
 
-// Code page 437 text as UTF-8, appended to `text`; printable ASCII stays
-// as it is.
-void AppendUtf8Text(std::string& text, std::string_view cp437) {
-  for (char c : cp437) {
-    if (c < 32 || c == 127) {  // also every byte above 127
-      text += Cp437ToUtf8(cp437);
-      return;
-    }
-  }
-  text += cp437;
-}
-
 // Code page 437 text as UTF-8: the text itself when it is printable ASCII,
 // else its UTF-8 form made in `scratch`.
 std::string_view Utf8View(std::string_view cp437, std::string& scratch) {
@@ -60,16 +48,13 @@ std::string_view Utf8View(std::string_view cp437, std::string& scratch) {
   return cp437;
 }
 
-// A name, place or identifier text as UTF-8, without blanks (or the NULs
-// of a record never filled in) at either end.
-std::string Utf8Text(std::string_view cp437) {
-  constexpr std::string_view kBlanks(" \0", 2);
-  size_t start = cp437.find_first_not_of(kBlanks);
-  if (start == std::string_view::npos) return "";
-  size_t end = cp437.find_last_not_of(kBlanks);
-  std::string text;
-  AppendUtf8Text(text, cp437.substr(start, end - start + 1));
-  return text;
+// A name, place or identifier text without blanks (or the NULs of a record
+// never filled in) at either end.
+std::string_view Trimmed(std::string_view cp437) {
+  auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  while (!cp437.empty() && blank(cp437.front())) cp437.remove_prefix(1);
+  while (!cp437.empty() && blank(cp437.back())) cp437.remove_suffix(1);
+  return cp437;
 }
 
 // Everything one export needs besides the output.
@@ -111,7 +96,7 @@ const std::string& LookUp(ExportRun& run, int32_t ref, const Who& who, std::stri
   }
   size_t index = size_t(ref);
   if (!run.named[index]) {
-    run.names[index] = Utf8Text(NameText(run.image, ref));
+    run.names[index] = Utf8View(Trimmed(NameText(run.image, ref)), run.utf8);
     run.named[index] = true;
   }
   return run.names[index];
@@ -299,7 +284,8 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   for (int32_t family : LinksOf(links.spouseFamilies, size_t(rin))) {
     PutPointerLine(out, 1, "FAMS", FamilyXref(family));
   }
-  const std::string id = Utf8Text(std::string_view(person.idText.data(), person.idText.size()));
+  const std::string_view id =
+      Utf8View(Trimmed(std::string_view(person.idText.data(), person.idText.size())), run.utf8);
   if (!id.empty()) PutValueLine(out, 1, "REFN", id);
   PutNumberLine(out, 1, "RIN", rin);
   PutNotes(out, run, who, person.notesRef);

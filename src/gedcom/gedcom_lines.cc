@@ -87,7 +87,9 @@ void SendRest(GedcomText& out) {
   }
 }
 
-void PutMadeLines(GedcomText& out, std::string_view lines) {
+namespace gedcom_line {
+
+void PutLinesElsewhere(GedcomText& out, std::string_view lines) {
   if (out.piece.empty()) out.piece.resize(kGedcomPiece);
   while (!lines.empty()) {
     if (out.used == out.piece.size()) SendRest(out);
@@ -97,8 +99,6 @@ void PutMadeLines(GedcomText& out, std::string_view lines) {
     lines.remove_prefix(length);
   }
 }
-
-namespace gedcom_line {
 
 char* RoomElsewhere(GedcomText& out) {
   if (out.piece.empty()) out.piece.resize(kGedcomPiece);

@@ -65,7 +65,7 @@ inline void PutValueLine(GedcomText& out, int level, std::string_view tag,
 inline void PutNumberLine(GedcomText& out, int level, std::string_view tag, int32_t number);
 
 // Lines made before, in a GedcomText of their own, added as they are.
-void PutMadeLines(GedcomText& out, std::string_view lines);
+inline void PutMadeLines(GedcomText& out, std::string_view lines);
 
 // A text of several lines (separated by "\n"): the first as the value of
 // TAG, each further one in a CONT line one level deeper.
@@ -85,6 +85,9 @@ namespace gedcom_line {
 // Where the next line goes, when the piece has no room for it: sends the
 // piece on first (and makes it, the first time).
 char* RoomElsewhere(GedcomText& out);
+
+// PutMadeLines when the piece has no room for the lines.
+void PutLinesElsewhere(GedcomText& out, std::string_view lines);
 
 // Where the next line goes, the piece sent on first when it has no room
 // for one more line. The line is made with the Put functions and ended
@@ -153,6 +156,16 @@ inline void PutValue(GedcomText& out, int level, std::string_view tag, std::stri
 }
 
 }  // namespace gedcom_line
+
+inline void PutMadeLines(GedcomText& out, std::string_view lines) {
+  if (lines.empty()) return;
+  if (out.piece.size() - out.used >= lines.size()) {
+    std::memcpy(out.piece.data() + out.used, lines.data(), lines.size());
+    out.used += lines.size();
+  } else {
+    gedcom_line::PutLinesElsewhere(out, lines);
+  }
+}
 
 inline void PutRecordLine(GedcomText& out, GedcomXref xref, std::string_view tag) {
   using namespace gedcom_line;
