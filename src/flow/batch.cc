@@ -25,12 +25,21 @@ std::string Describe(const RunError& error) {
   return text;
 }
 
+// A word of the input as it can be shown in a message: control bytes as ?.
+std::string Shown(const std::string& word) {
+  std::string shown = word;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return shown;
+}
+
 struct BatchOptions {
   std::string output;       // empty: standard output
   bool printer = false;
   std::string rinList;      // empty: none
   std::string directory;
-  std::vector<RinListEntry> rins;  // from the command line, then the list
+  std::vector<RinListEntry> rins;  // from the command line
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments,
@@ -121,22 +130,19 @@ int RunBatch(const std::vector<std::string>& arguments) {
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either.
   try {
-    if (FileExists(dir + "KELDOR.CFG")) {
-      WorksheetSettings read = settings;
-      if (ApplySettingsText(ReadWholeFile(dir + "KELDOR.CFG"), read)) {
-        settings = read;
-      }
-    }
+    if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
     Complain("cannot read KELDOR.CFG: " + Describe(error));
     return 2;
   }
+  // The list is read as the worksheets are written, one RIN at a time, so
+  // that it may be a pipe ("-" is standard input) or of any length.
+  RinListReader list;
+  bool haveList = !options.rinList.empty();
   try {
-    if (!options.rinList.empty()) {
-      std::string text = ReadWholeFile(options.rinList);
-      for (const RinListEntry& entry : ParseRinList(text)) {
-        if (!entry.empty) options.rins.push_back(entry);  // an empty line writes nothing
-      }
+    if (haveList) {
+      list = RinListFrom(options.rinList == "-" ? StandardInputStream()
+                                                : OpenStream(options.rinList));
     }
   } catch (const RunError& error) {
     Complain("cannot read " + options.rinList + ": " + Describe(error));
@@ -166,24 +172,31 @@ int RunBatch(const std::vector<std::string>& arguments) {
   IndividualRecord individual;
   MarriageRecord marriage;
   bool allWritten = true;
-  for (const RinListEntry& entry : options.rins) {
-    if (!entry.valid) {
-      Complain("\"" + entry.text + "\" is not a RIN; skipped");
+  // Writes the worksheet of one entry; false when standard output fails.
+  auto writeEntry = [&](const RinListEntry& entry) {
+    if (entry.cutShort) {
+      Complain("\"" + Shown(entry.text) + "...\" is not a RIN (cut short after " +
+               std::to_string(kRinWordLimit) + " characters); skipped");
       allWritten = false;
-      continue;
+      return true;
+    }
+    if (!entry.valid) {
+      Complain("\"" + Shown(entry.text) + "\" is not a RIN; skipped");
+      allWritten = false;
+      return true;
     }
     if (entry.rin < 1 || entry.rin > settings.individualCount) {
       Complain("RIN " + entry.text + " is not in the database (RINs run from 1 to " +
                std::to_string(settings.individualCount) + "); skipped");
       allWritten = false;
-      continue;
+      return true;
     }
     try {
       ReadIndividual(dir, entry.rin, individual);
       if (individual.sex == 'D') {
         Complain("RIN " + entry.text + " is a deleted record; skipped");
         allWritten = false;
-        continue;
+        return true;
       }
       WriteWorksheet(console, settings, entry.rin, individual, marriage);
     } catch (const RunError& error) {
@@ -193,12 +206,29 @@ int RunBatch(const std::vector<std::string>& arguments) {
     }
     // What was written, also before a failure, goes out as it would stay
     // in an output file, and not into the next worksheet.
-    if (scratch.path.empty()) continue;
+    if (scratch.path.empty()) return true;
     try {
       CopyToStandardOutput(scratch.path);
     } catch (const RunError& error) {
       Complain("standard output: " + Describe(error));
-      return 1;
+      return false;
+    }
+    return true;
+  };
+  for (const RinListEntry& entry : options.rins) {
+    if (!writeEntry(entry)) return 1;
+  }
+  if (haveList) {
+    RinListEntry entry;
+    for (;;) {
+      try {
+        if (!ReadRinListEntry(list, entry)) break;
+      } catch (const RunError& error) {
+        Complain("cannot read " + options.rinList + ": " + Describe(error));
+        return 1;
+      }
+      if (entry.empty) continue;  // an empty line writes nothing
+      if (!writeEntry(entry)) return 1;
     }
   }
   return allWritten ? 0 : 1;

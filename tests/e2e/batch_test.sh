@@ -89,6 +89,29 @@ run --worksheet --rin-list "$work/words.rin" "$sample" >"$work/words.txt"
 expect_same "RIN list with a word" "$work/words.txt" "$golden/rin7_file.txt"
 grep -q '"abc" is not a RIN' "$work/err" || fail "no message naming abc: $(cat "$work/err")"
 
+# The list read from standard input, and from a FIFO whose writer comes
+# later; each RIN is written as it is read.
+printf '7\r\n9,11' | "$binary" --worksheet --rin-list - "$sample" >"$work/stdin.txt" 2>"$work/err"
+[ $? -eq 0 ] || fail "RIN list from standard input: $(cat "$work/err")"
+cat "$golden/rin7_file.txt" "$golden/rin9_file.txt" "$golden/rin11_file.txt" >"$work/expected.txt"
+expect_same "RIN list from standard input" "$work/stdin.txt" "$work/expected.txt"
+mkfifo "$work/list.fifo"
+run --worksheet --rin-list "$work/list.fifo" "$sample" >"$work/fifo.txt" &
+reader=$!
+printf '7\r\n9,11\r\n' >"$work/list.fifo"
+wait "$reader"
+expect_same "RIN list from a FIFO" "$work/fifo.txt" "$work/expected.txt"
+
+# Huge and endless lists: a word of 5 MB is
+# reported cut short and the RINs after it are written; the word without
+# end of a device is reported at once, and the rest ends with the pipe.
+{ head -c 5000000 /dev/zero | tr '\0' 'x'; printf '\r\n7\r\n'; } >"$work/huge.rin"
+run --worksheet --rin-list "$work/huge.rin" "$sample" >"$work/huge.txt"
+expect_same "RIN after a 5 MB word" "$work/huge.txt" "$golden/rin7_file.txt"
+grep -q '"xxxxxxxx*\.\.\." is not a RIN (cut short' "$work/err" || fail "5 MB word: $(head -c 300 "$work/err")"
+head -c 20000000 /dev/zero | "$binary" --worksheet --rin-list - "$sample" >/dev/null 2>"$work/err"
+[ "$(grep -c 'cut short' "$work/err")" -eq 1 ] || fail "endless word: $(head -c 300 "$work/err")"
+
 # A database in a directory whose path is longer than 60 characters.
 long="$work/$(printf 'd%.0s' {1..40})/$(printf 'e%.0s' {1..30})"
 mkdir -p "$long" && cp "$sample"/*.DAT "$long"/
