@@ -13,6 +13,7 @@ namespace brisvane {
 namespace {
 
 int PrinterErrorNumber(int err) {
+  if (err == EFBIG) return kErrDiskFull;  // a printer file at the size limit
   return err == ENOSPC ? kErrOutOfPaper : kErrDeviceTimeout;
 }
 

@@ -3,7 +3,9 @@
 // ends. Lines end in CR LF; the line width puts a line end after that many
 // characters. A failure reported as ENOSPC (the parallel printer's "out of
 // paper") is error 27, any other failure error 24; both go to the console's
-// printer trap and the failed operation is then carried out again.
+// printer trap and the failed operation is then carried out again. A printer
+// file that reaches the process's file size limit (EFBIG) is error 61, which
+// is not retried.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "console/terminal.h"
 #include "flow/batch.h"
 #include "flow/flow.h"
+#include "paf/dosfs.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ const char kHelp[] =
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  brisvane::IgnoreFileSizeSignal();
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kHelp, stdout);
     return 0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -481,6 +482,25 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Holds back the signals that end the process while it lasts; one that
+// comes meanwhile is delivered when the hold ends. A temporary file made
+// under the hold is thus always removed or renamed before such a signal can
+// end the process.
+struct SignalHold {
+  sigset_t saved;
+  SignalHold() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM}) {
+      sigaddset(&ending, sig);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &saved);
+  }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+  ~SignalHold() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
+};
+
 // Removes a temporary file unless it was renamed into place.
 struct TemporaryFile {
   std::string path;
@@ -502,6 +522,7 @@ void ReplaceFile(std::string_view dosPath, std::string_view content) {
   if (hadOld && S_ISDIR(old.st_mode)) {
     Fail(kErrPathFileAccess, target + ": is a directory");
   }
+  SignalHold hold;  // ends after `temp` is gone
   TemporaryFile temp;
   std::string pattern = Join(dir, ".brisvane-XXXXXX");
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -547,6 +568,8 @@ void EmptyFile(std::string_view dosPath) {
   std::string path = HostPath(dosPath);
   if (truncate(path.c_str(), 0) != 0) FailOpen(errno, path);
 }
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 std::string CreateScratchFile() {
   const char* tmp = std::getenv("TMPDIR");

@@ -123,6 +123,11 @@ void DeleteFile(std::string_view dosPath);
 // Cuts an existing file to no bytes.
 void EmptyFile(std::string_view dosPath);
 
+// Makes a write beyond the process's file size limit fail with error 61
+// (the system's EFBIG) instead of ending the process by SIGXFSZ. Called
+// once at start.
+void IgnoreFileSizeSignal();
+
 // Creates a new empty file of a unique name in $TMPDIR (or /tmp) and
 // returns its host path; the caller deletes it.
 std::string CreateScratchFile();

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -391,6 +392,32 @@ TEST_F(DosFsTest, ReplaceFileFailureLeavesTheOldFileWhole) {
   EXPECT_EQ(scratch.Read("Plain/keep.cfg"), old);
   EXPECT_EQ(NamesIn(root / "Plain"),
             (std::vector<std::string>{"README", "keep.cfg"}));  // no temporary left
+}
+
+TEST_F(DosFsTest, ASignalThatEndsTheProcessDuringReplaceFileLeavesNoTemporary) {
+  std::string old(4000, 'o');
+  scratch.Write("Plain/keep.cfg", old);
+  // In a child whose file size limit is small and whose SIGXFSZ ends it, the
+  // write of the new content raises the signal part way; the child must die
+  // of it only once the temporary file is gone.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit small{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &small);
+    try {
+      ReplaceFile(R("Plain/keep.cfg"), std::string(5000, 'n'));
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(scratch.Read("Plain/keep.cfg"), old);
+  EXPECT_EQ(NamesIn(root / "Plain"), (std::vector<std::string>{"README", "keep.cfg"}));
 }
 
 TEST_F(DosFsTest, ReplaceFileOnADirectoryOrAMissingPath) {

@@ -112,6 +112,20 @@ grep -q '"xxxxxxxx*\.\.\." is not a RIN (cut short' "$work/err" || fail "5 MB wo
 head -c 20000000 /dev/zero | "$binary" --worksheet --rin-list - "$sample" >/dev/null 2>"$work/err"
 [ "$(grep -c 'cut short' "$work/err")" -eq 1 ] || fail "endless word: $(head -c 300 "$work/err")"
 
+# A file size limit: the worksheet that reaches it is error 61, reported
+# with its RIN; the earlier bytes of the output file are kept whole, and
+# the printer's stream is limited the same way.
+head -c 3000 /dev/zero | tr '\0' 'o' >"$work/old.txt"
+cp "$work/old.txt" "$work/limited.txt"
+( ulimit -f 4; "$binary" --worksheet --output "$work/limited.txt" "$sample" 1 7 ) </dev/null 2>"$work/err"
+[ $? -eq 1 ] || fail "size limit: exit status, wanted 1"
+grep -q "RIN 1: error number 61 (.*File too large)" "$work/err" || fail "size limit: $(cat "$work/err")"
+[ "$(head -c 3000 "$work/limited.txt")" = "$(cat "$work/old.txt")" ] || fail "size limit: earlier bytes changed"
+[ "$(wc -c <"$work/limited.txt")" -eq 4096 ] || fail "size limit: $(wc -c <"$work/limited.txt") bytes, wanted 4096"
+rm -f "$work/limited.bin"
+( ulimit -f 1; "$binary" --worksheet --printer --output "$work/limited.bin" "$sample" 1 ) </dev/null 2>"$work/err"
+grep -q "RIN 1: error number 61 " "$work/err" || fail "size limit on the printer: $(cat "$work/err")"
+
 # A database in a directory whose path is longer than 60 characters.
 long="$work/$(printf 'd%.0s' {1..40})/$(printf 'e%.0s' {1..30})"
 mkdir -p "$long" && cp "$sample"/*.DAT "$long"/
