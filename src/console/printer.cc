@@ -101,6 +101,8 @@ void PrinterOpen(Console& console) {
 
 void PrinterClose(Console& console) {
   PrinterPort& port = console.printer;
+  port.column = 0;
+  if (port.held) return;
   if (port.fd >= 0) ::close(port.fd);
   port.fd = -1;
 }

@@ -19,6 +19,8 @@ struct Console;
 struct PrinterPort {
   std::string device = "/dev/lp0";  // host path of the device or file
   int fd = -1;                      // open descriptor, -1 when closed
+  bool held = false;                // fd stays open over several worksheets:
+                                    // PrinterClose only ends the line
   int lineWidth = 80;               // characters before a forced line end
   int column = 0;                   // characters on the current line
   int injectFailures = 0;           // tests: fail this many operations
@@ -32,7 +34,8 @@ PrinterPort PrinterPortFromEnvironment();
 // except under /dev). Failures go through the printer trap and are retried.
 void PrinterOpen(Console& console);
 
-// Closes the device. Never fails.
+// Closes the device (a held one stays open; only its column starts again).
+// Never fails.
 void PrinterClose(Console& console);
 
 // Sets the line width (WIDTH of the printer): after that many characters on

@@ -1,13 +1,16 @@
 #include "flow/batch.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/runerror.h"
 #include "console/text.h"
 #include "flow/rinlist.h"
 #include "flow/settings_file.h"
+#include "paf/database.h"
 #include "paf/dosfs.h"
 #include "paf/records.h"
 #include "worksheet/worksheet.h"
@@ -73,26 +76,44 @@ bool ParseOptions(const std::vector<std::string>& arguments,
   return true;
 }
 
-// A scratch file, deleted at the end.
-struct ScratchOutput {
-  std::string path;
-  ~ScratchOutput() {
-    if (path.empty()) return;
-    try {
-      DeleteFile(path);
-    } catch (const RunError&) {
-    }
+// The run's output, opened for the first worksheet and closed when the run
+// ends: the output file or standard output, which takes each worksheet's
+// bytes in one write; for the printer's bytes the printer port holds the
+// descriptor instead.
+struct BatchOutput {
+  Console& console;
+  std::string path;  // empty: standard output
+  bool printer = false;
+  DosFile file;      // the file destination's bytes
+  bool open = false;
+
+  BatchOutput(Console& c, std::string p, bool printerBytes)
+      : console(c), path(std::move(p)), printer(printerBytes) {}
+  BatchOutput(const BatchOutput&) = delete;
+  BatchOutput& operator=(const BatchOutput&) = delete;
+  ~BatchOutput() {
+    console.printer.held = false;
+    PrinterClose(console);
   }
 };
 
-// Moves what the scratch file holds to standard output and empties it.
-void CopyToStandardOutput(const std::string& path) {
-  std::string bytes = ReadWholeFile(path);
-  EmptyFile(path);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
-    throw RunError{kErrDeviceIO, "standard output"};
+// Opens the output unless it is open; failures are RunErrors.
+void OpenBatchOutput(BatchOutput& output) {
+  if (output.open) return;
+  PrinterPort& port = output.console.printer;
+  if (output.printer && output.path.empty()) {
+    DosFile out = OpenStandardOutput();
+    port.device = out.path;
+    port.fd = out.fd;
+    out.fd = -1;
+    port.held = true;
+  } else if (output.printer) {
+    PrinterOpen(output.console);
+    port.held = true;
+  } else {
+    output.file = output.path.empty() ? OpenStandardOutput() : OpenForAppending(output.path);
   }
+  output.open = true;
 }
 
 // The printer port takes a host path; the output file is a DOS path.
@@ -116,11 +137,13 @@ int RunBatch(const std::vector<std::string>& arguments) {
     Complain("the directory " + options.directory + " does not exist");
     return 2;
   }
+  // The whole run is one access to the database: each file is opened once.
+  Database database = OpenDatabase(dir);
   WorksheetSettings settings;
   try {
     if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
-    settings.individualCount = ReadRecordCount(dir, "INDIV2.DAT");
-    settings.marriageCount = ReadRecordCount(dir, "MARR2.DAT");
+    settings.individualCount = ReadRecordCount(database, kIndividualsFile);
+    settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
   } catch (const RunError&) {
     Complain("the directory " + options.directory +
              " does not contain a PAF database");
@@ -155,22 +178,14 @@ int RunBatch(const std::vector<std::string>& arguments) {
 
   settings.databaseDir = PadTo(dir, 60);
   settings.outputTarget = options.printer ? kOutputPrinter : kOutputFile;
-  // For standard output each worksheet is written to a scratch file and
-  // then copied out, so that the bytes follow whatever the stream held.
-  ScratchOutput scratch;
-  std::string destination = options.output;
-  try {
-    if (destination.empty()) destination = scratch.path = CreateScratchFile();
-  } catch (const RunError& error) {
-    Complain("cannot make a scratch file: " + Describe(error));
-    return 2;
-  }
-  settings.outputFile = destination;
+  settings.outputFile = options.output;
 
   Console console;  // headless: nothing is shown, no key is asked for
-  console.printer.device = OutputHostPath(destination);
+  console.printer.device = OutputHostPath(options.output);
+  BatchOutput output(console, options.output, options.printer);
   IndividualRecord individual;
   MarriageRecord marriage;
+  std::string sheet;  // one worksheet's bytes for the file destination
   bool allWritten = true;
   // Writes the worksheet of one entry; false when standard output fails.
   auto writeEntry = [&](const RinListEntry& entry) {
@@ -191,27 +206,36 @@ int RunBatch(const std::vector<std::string>& arguments) {
       allWritten = false;
       return true;
     }
+    sheet.clear();
+    std::optional<RunError> failure;
     try {
-      ReadIndividual(dir, entry.rin, individual);
+      ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
         Complain("RIN " + entry.text + " is a deleted record; skipped");
         allWritten = false;
         return true;
       }
-      WriteWorksheet(console, settings, entry.rin, individual, marriage);
+      OpenBatchOutput(output);
+      WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
+                     {14, 4}, options.printer ? nullptr : &sheet);
     } catch (const RunError& error) {
-      PrinterClose(console);
-      Complain("RIN " + entry.text + ": " + Describe(error));
-      allWritten = false;
+      failure = error;
     }
-    // What was written, also before a failure, goes out as it would stay
-    // in an output file, and not into the next worksheet.
-    if (scratch.path.empty()) return true;
+    // What was built, also before a failure, goes out as it would stay in
+    // an output file.
     try {
-      CopyToStandardOutput(scratch.path);
+      if (!sheet.empty()) WriteAll(output.file, sheet);
     } catch (const RunError& error) {
-      Complain("standard output: " + Describe(error));
-      return false;
+      if (options.output.empty()) {
+        Complain("standard output: " + Describe(RunError{kErrDeviceIO, "standard output"}));
+        return false;
+      }
+      failure = error;
+    }
+    if (failure) {
+      PrinterClose(console);
+      Complain("RIN " + entry.text + ": " + Describe(*failure));
+      allWritten = false;
     }
     return true;
   };

@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -253,6 +254,11 @@ int OpenOrThrow(const std::string& hostPath, int flags) {
 
 std::string HostPath(std::string_view dosPath) { return Resolve(Split(dosPath)); }
 
+std::string HostPathIn(const std::string& hostDirectory, std::string_view name) {
+  std::string actual = FindName(hostDirectory, std::string(name));
+  return Join(hostDirectory, actual.empty() ? std::string(name) : actual);
+}
+
 bool DirectoryExists(std::string_view dosPath) {
   try {
     if (dosPath.empty()) return false;
@@ -326,8 +332,12 @@ DosFile::~DosFile() {
 }
 
 DosFile OpenForReading(std::string_view dosPath) {
+  return OpenHostForReading(HostPath(dosPath));
+}
+
+DosFile OpenHostForReading(const std::string& hostPath) {
   DosFile file;
-  file.path = HostPath(dosPath);
+  file.path = hostPath;
   // Opened without blocking, so that a pipe put in a file's place cannot
   // hang the open; reads block as usual once it is open.
   file.fd = OpenOrThrow(file.path, O_RDONLY | O_NONBLOCK);
@@ -336,6 +346,14 @@ DosFile OpenForReading(std::string_view dosPath) {
   if (S_ISDIR(st.st_mode)) Fail(kErrPathFileAccess, file.path + ": is a directory");
   int flags = fcntl(file.fd, F_GETFL);
   if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
+DosFile OpenStandardOutput() {
+  DosFile file;
+  file.path = "standard output";
+  file.fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (file.fd < 0) FailErrno(errno, file.path);
   return file;
 }
 
@@ -364,17 +382,74 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
   return done;
 }
 
+namespace {
+
+// The offset of record `number`; RunError 63 for a negative number or one
+// whose offset does not fit.
+uint64_t RecordOffset(const DosFile& file, int64_t number, size_t length) {
+  if (number < 0 || (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length)) {
+    Fail(kErrBadRecordNumber,
+         file.path + ": record " + std::to_string(number));
+  }
+  return uint64_t(number) * length;
+}
+
+// Reads piece `piece` of the image unless it is there already; what the
+// file no longer holds reads as 0.
+void LoadPiece(FileImage& image, uint64_t piece) {
+  if (image.loaded[piece]) return;
+  uint64_t start = piece * FileImage::kImagePiece;
+  size_t length = size_t(std::min(FileImage::kImagePiece, image.covered - start));
+  uint8_t* at = image.bytes.get() + start;
+  size_t got = ReadAt(image.file, start, at, length);
+  std::memset(at + got, 0, length - got);
+  image.loaded[piece] = true;
+}
+
+}  // namespace
+
 void ReadRecord(DosFile& file, int64_t number, size_t length, uint8_t* buffer) {
-  if (number < 0) {
-    Fail(kErrBadRecordNumber,
-         file.path + ": record " + std::to_string(number));
-  }
-  if (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length) {
-    Fail(kErrBadRecordNumber,
-         file.path + ": record " + std::to_string(number));
-  }
-  size_t got = ReadAt(file, uint64_t(number) * length, buffer, length);
+  size_t got = ReadAt(file, RecordOffset(file, number, length), buffer, length);
   std::memset(buffer + got, 0, length - got);
+}
+
+FileImage ImageOf(DosFile file) {
+  FileImage image;
+  image.file = std::move(file);
+  struct stat st;
+  if (fstat(image.file.fd, &st) != 0) FailErrno(errno, image.file.path);
+  image.size = S_ISREG(st.st_mode) && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+  image.covered = std::min(image.size, FileImage::kImageLimit);
+  if (image.covered > 0) {
+    // Not value-initialised: a page takes memory only once a piece is read.
+    image.bytes.reset(new uint8_t[image.covered]);
+    image.loaded.assign(size_t((image.covered + FileImage::kImagePiece - 1) /
+                               FileImage::kImagePiece),
+                        false);
+  }
+  return image;
+}
+
+void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer) {
+  size_t inside = 0;  // bytes that the buffer covers
+  if (offset < image.covered) inside = size_t(std::min<uint64_t>(length, image.covered - offset));
+  if (inside > 0) {
+    uint64_t last = offset + inside - 1;
+    for (uint64_t piece = offset / FileImage::kImagePiece;
+         piece <= last / FileImage::kImagePiece; ++piece) {
+      LoadPiece(image, piece);
+    }
+    std::memcpy(buffer, image.bytes.get() + offset, inside);
+  }
+  size_t got = inside;
+  if (got < length && image.size > image.covered) {
+    got += ReadAt(image.file, offset + got, buffer + got, length - got);
+  }
+  std::memset(buffer + got, 0, length - got);
+}
+
+void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer) {
+  ReadImage(image, RecordOffset(image.file, number, length), length, buffer);
 }
 
 void WriteAll(DosFile& file, std::string_view bytes) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ namespace brisvane {
 // case-insensitively; components that do not exist are kept as spelled.
 // Throws RunError 68 for an unmapped drive.
 std::string HostPath(std::string_view dosPath);
+
+// The host path of `name` inside `hostDirectory` (a path HostPath gave),
+// found as HostPath finds one component: the exact name first, then the
+// first that equals it ignoring case, else `name` as spelled.
+std::string HostPathIn(const std::string& hostDirectory, std::string_view name);
 
 // Whether the path names an existing directory (a drive root: whether the
 // drive is mapped and answers; "\" alone: the root of the current drive).
@@ -51,6 +57,12 @@ struct DosFile {
 // Opens an existing file read-only (database files are never created).
 DosFile OpenForReading(std::string_view dosPath);
 
+// Opens an existing file named by a host path read-only, as OpenForReading.
+DosFile OpenHostForReading(const std::string& hostPath);
+
+// A duplicate of the process's standard output, closed on its own.
+DosFile OpenStandardOutput();
+
 // Opens a file for appending, creating it with its name as spelled when it
 // does not exist.
 DosFile OpenForAppending(std::string_view dosPath);
@@ -63,6 +75,33 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length);
 // (offset number x length). Bytes past the end of the file read as 0. A
 // negative record number is RunError 63.
 void ReadRecord(DosFile& file, int64_t number, size_t length, uint8_t* buffer);
+
+// An open file read into memory as it is needed: a buffer as large as the
+// file was when it was opened (up to kImageLimit bytes), filled in pieces of
+// kImagePiece bytes, each piece read once with one read. The file is not
+// mapped: a file cut short while it is open cannot fault the program, its
+// lost bytes simply read as 0. Bytes past the size at opening read as 0;
+// a larger file's bytes beyond kImageLimit are read from the file directly.
+struct FileImage {
+  static constexpr uint64_t kImagePiece = 64 * 1024;
+  static constexpr uint64_t kImageLimit = uint64_t(32) * 1024 * 1024;
+  DosFile file;
+  uint64_t size = 0;     // the file's size when it was opened
+  uint64_t covered = 0;  // the bytes the buffer holds room for
+  std::unique_ptr<uint8_t[]> bytes;  // `covered` bytes, pieces as loaded
+  std::vector<bool> loaded;          // by piece
+};
+
+// Takes an open file for reading through a FileImage. Nothing is read yet.
+FileImage ImageOf(DosFile file);
+
+// Copies `length` bytes at `offset` of the image into `buffer`; bytes past
+// the end read as 0. Read failures throw as ReadAt.
+void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer);
+
+// ReadRecord on an image: record `number` of `length`-byte records; bytes
+// past the end read as 0; a negative number is RunError 63.
+void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer);
 
 // Writes all bytes.
 void WriteAll(DosFile& file, std::string_view bytes);

@@ -1,7 +1,5 @@
 #include "paf/names.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "console/screen.h"
@@ -35,21 +33,10 @@ NameNode NodeOf(const uint8_t* bytes) {
   return node;
 }
 
-NameNode ReadNode(DosFile& file, int32_t number) {
+NameNode ReadNode(Database& database, int32_t number) {
   uint8_t bytes[kNameRecordLength];
-  ReadRecord(file, number, kNameRecordLength, bytes);
+  ReadImageRecord(DataFileOf(database, kNamesFile), number, kNameRecordLength, bytes);
   return NodeOf(bytes);
-}
-
-DosFile OpenNames(std::string_view databaseDir) {
-  return OpenForReading(std::string(databaseDir) + "NAME2.DAT");
-}
-
-// The number of records in the file, a partial last one included.
-int64_t NodeCount(const DosFile& file) {
-  struct stat st;
-  if (fstat(file.fd, &st) != 0 || st.st_size <= 0) return 0;
-  return (int64_t(st.st_size) + int64_t(kNameRecordLength) - 1) / int64_t(kNameRecordLength);
 }
 
 // Tree order: byte by byte as unsigned values, a proper prefix first.
@@ -65,11 +52,11 @@ bool SortsBefore(std::string_view a, std::string_view b) {
 
 // Descends from the root; 0 when a 0 child is reached or when the descent
 // has taken as many steps as the file has nodes (a damaged, looping tree).
-int32_t Descend(DosFile& file, const std::string& key) {
-  int64_t stepsLeft = NodeCount(file);
+int32_t Descend(Database& database, const std::string& key) {
+  int64_t stepsLeft = RecordsIn(database, kNamesFile, kNameRecordLength);
   int32_t number = 1;
   while (number != 0 && stepsLeft-- > 0) {
-    NameNode node = ReadNode(file, number);
+    NameNode node = ReadNode(database, number);
     std::string text = UpperAZ(node.text);
     if (key == text) return number;
     number = SortsBefore(key, text) ? node.left : node.right;
@@ -77,28 +64,43 @@ int32_t Descend(DosFile& file, const std::string& key) {
   return 0;
 }
 
-}  // namespace
-
-std::string ReadNameText(std::string_view databaseDir, int32_t number) {
-  if (number == 0) return "";
-  DosFile file = OpenNames(databaseDir);
-  return TrimRight(ReadNode(file, number).text);
-}
-
-int32_t FindNameRecord(Console& console, std::string_view databaseDir,
-                       std::string_view text) {
-  int32_t found = 0;
-  {
-    DosFile file = OpenNames(databaseDir);
-    found = Descend(file, UpperAZ(text));
-  }
-  if (found != 0) return found;
+// The message for a text that is not in the tree, a key, the line blanked
+// again; 0.
+int32_t NameNotFound(Console& console) {
   Locate(console.screen, 23, 1);
   WriteText(console.screen, "Name not found in NAME2.DAT.  Hit <Enter>");
   WaitKey(console);
   Locate(console.screen, 23, 1);
   WriteText(console.screen, std::string(60, ' '));
   return 0;
+}
+
+}  // namespace
+
+std::string ReadNameText(Database& database, int32_t number) {
+  if (number == 0) return "";
+  return TrimRight(ReadNode(database, number).text);
+}
+
+std::string ReadNameText(std::string_view databaseDir, int32_t number) {
+  if (number == 0) return "";
+  Database database = OpenDatabase(databaseDir);
+  return ReadNameText(database, number);
+}
+
+int32_t FindNameRecord(Console& console, std::string_view databaseDir,
+                       std::string_view text) {
+  int32_t found = 0;
+  {
+    Database database = OpenDatabase(databaseDir);  // closed before the message
+    found = Descend(database, UpperAZ(text));
+  }
+  return found != 0 ? found : NameNotFound(console);
+}
+
+int32_t FindNameRecord(Console& console, Database& database, std::string_view text) {
+  int32_t found = Descend(database, UpperAZ(text));
+  return found != 0 ? found : NameNotFound(console);
 }
 
 }  // namespace brisvane

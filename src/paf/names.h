@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "paf/database.h"
 
 namespace brisvane {
 
@@ -22,5 +23,9 @@ std::string ReadNameText(std::string_view databaseDir, int32_t number);
 // blanks over it, and 0.
 int32_t FindNameRecord(Console& console, std::string_view databaseDir,
                        std::string_view text);
+
+// The same two from the open database.
+std::string ReadNameText(Database& database, int32_t number);
+int32_t FindNameRecord(Console& console, Database& database, std::string_view text);
 
 }  // namespace brisvane

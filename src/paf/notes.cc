@@ -9,7 +9,7 @@ namespace {
 // when it is 0 or leads to a record already read.
 void LoadRecord(NoteReader& reader, int32_t ref) {
   uint8_t bytes[kNoteRecordLength];
-  ReadRecord(reader.file, ref, kNoteRecordLength, bytes);
+  ReadImageRecord(*reader.notes, ref, kNoteRecordLength, bytes);
   reader.readRefs.insert(ref);
   reader.nextRef = DecodeReference(bytes);
   std::copy(bytes + 2, bytes + kNoteRecordLength, reader.text.begin());
@@ -32,7 +32,15 @@ bool HaveByte(NoteReader& reader) {
 void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef) {
   reader = NoteReader{};
   if (notesRef == 0) return;
-  reader.file = OpenForReading(std::string(databaseDir) + "NOTES2.DAT");
+  auto database = std::make_unique<Database>(OpenDatabase(databaseDir));
+  OpenNotes(reader, *database, notesRef);
+  reader.ownDatabase = std::move(database);
+}
+
+void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef) {
+  reader = NoteReader{};
+  if (notesRef == 0) return;
+  reader.notes = &DataFileOf(database, kNotesFile);
   LoadRecord(reader, notesRef);
   reader.flagState = 1;
   reader.finished = false;

@@ -7,11 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
-#include "paf/dosfs.h"
+#include "paf/database.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -20,9 +21,11 @@ constexpr size_t kNoteTextLength = kNoteRecordLength - 2;
 
 // Reads the lines of one individual's notes, one at a time. It holds one
 // record and the line being gathered; each record of the chain is read
-// once, as the lines need it. NOTES2.DAT stays open as long as the reader.
+// once, as the lines need it, from the operation's open NOTES2.DAT (or, when
+// opened by directory, from its own, open as long as the reader).
 struct NoteReader {
-  DosFile file;
+  std::unique_ptr<Database> ownDatabase;  // opened by directory only
+  FileImage* notes = nullptr;             // NOTES2.DAT
   std::array<uint8_t, kNoteTextLength> text{};  // the current record's text
   size_t position = kNoteTextLength;  // next byte of `text` to look at
   int32_t nextRef = 0;                // the current record's successor
@@ -40,6 +43,9 @@ struct NoteReader {
 // the end of the file reads as a record of zeros. A chain whose link leads
 // back to a record already read ends at the record holding that link.
 void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef);
+
+// The same from the open database, which must outlive the reader's use.
+void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef);
 
 // The next line to write, in order, the empty lines included; false when the
 // notes have ended. Control characters other than NUL are kept as stored.

@@ -36,16 +36,6 @@ CodeGroup CodeGroupAt(const uint8_t* bytes) {
   return group;
 }
 
-// Opens `fileName` of `databaseDir`, reads record `number` of `length` bytes
-// and closes the file again.
-void ReadOneRecord(std::string_view databaseDir, std::string_view fileName,
-                   int64_t number, size_t length, uint8_t* buffer) {
-  std::string path(databaseDir);
-  path += fileName;
-  DosFile file = OpenForReading(path);
-  ReadRecord(file, number, length, buffer);
-}
-
 }  // namespace
 
 int32_t DecodeReference(const uint8_t* bytes) {
@@ -123,18 +113,40 @@ int32_t ReadRecordCount(std::string_view databaseDir, std::string_view fileName)
   return ParseRecordCount(header);
 }
 
+int32_t ReadRecordCount(Database& database, DatabaseFile file) {
+  FileImage& image = DataFileOf(database, file);
+  if (image.size < kHeaderLength) {
+    throw RunError{kErrInputPastEnd, image.file.path + ": header shorter than 21 bytes"};
+  }
+  uint8_t header[kHeaderLength];
+  ReadImage(image, 0, kHeaderLength, header);
+  return ParseRecordCount(header);
+}
+
+void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record) {
+  uint8_t bytes[kIndividualRecordLength];
+  ReadImageRecord(DataFileOf(database, kIndividualsFile), rin, kIndividualRecordLength,
+                  bytes);
+  UnpackIndividual(bytes, record);
+}
+
+void ReadMarriage(Database& database, int32_t number, MarriageRecord& record) {
+  uint8_t bytes[kMarriageRecordLength];
+  ReadImageRecord(DataFileOf(database, kMarriagesFile), number, kMarriageRecordLength,
+                  bytes);
+  UnpackMarriage(bytes, record);
+}
+
 void ReadIndividual(std::string_view databaseDir, int32_t rin,
                     IndividualRecord& record) {
-  uint8_t bytes[kIndividualRecordLength];
-  ReadOneRecord(databaseDir, "INDIV2.DAT", rin, kIndividualRecordLength, bytes);
-  UnpackIndividual(bytes, record);
+  Database database = OpenDatabase(databaseDir);
+  ReadIndividual(database, rin, record);
 }
 
 void ReadMarriage(std::string_view databaseDir, int32_t number,
                   MarriageRecord& record) {
-  uint8_t bytes[kMarriageRecordLength];
-  ReadOneRecord(databaseDir, "MARR2.DAT", number, kMarriageRecordLength, bytes);
-  UnpackMarriage(bytes, record);
+  Database database = OpenDatabase(databaseDir);
+  ReadMarriage(database, number, record);
 }
 
 bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {

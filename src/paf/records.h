@@ -2,13 +2,16 @@
 // number, record 0 a header whose bytes 2-11 hold the record count as
 // decimal text; record references as 16-bit little-endian words, 0 = none.
 // INDIV2.DAT holds 92-byte individual records, MARR2.DAT 28-byte marriage
-// records. The files are opened read-only for each read and closed again.
+// records. The readers take the operation's open Database (paf/database.h);
+// the forms taking the directory text open the database for that one read.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "paf/database.h"
 
 namespace brisvane {
 
@@ -81,6 +84,9 @@ int32_t ParseRecordCount(const uint8_t* header21);
 // one shorter than 21 bytes throws RunError (53 or 62).
 int32_t ReadRecordCount(std::string_view databaseDir, std::string_view fileName);
 
+// The record count of a data file of the open database, as above.
+int32_t ReadRecordCount(Database& database, DatabaseFile file);
+
 // Whether `path` names one of the four data files of the database in
 // `databaseDir`, which the program never writes. Never throws.
 bool IsDatabaseFile(std::string_view databaseDir, std::string_view path);
@@ -93,5 +99,9 @@ void ReadIndividual(std::string_view databaseDir, int32_t rin,
 // Reads marriage `number` of MARR2.DAT into `record`, as ReadIndividual.
 void ReadMarriage(std::string_view databaseDir, int32_t number,
                   MarriageRecord& record);
+
+// The same two reads from the open database.
+void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record);
+void ReadMarriage(Database& database, int32_t number, MarriageRecord& record);
 
 }  // namespace brisvane

@@ -27,43 +27,43 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 
 }  // namespace
 
-std::string FullName(std::string_view databaseDir, const IndividualRecord& individual) {
+std::string FullName(Database& database, const IndividualRecord& individual) {
   // Built from the back, as the parts are found.
-  std::string name = UpperAZ(ReadNameText(databaseDir, individual.surnameRef));
+  std::string name = UpperAZ(ReadNameText(database, individual.surnameRef));
   for (int32_t ref : {individual.given3Ref, individual.given2Ref}) {
-    std::string given = ReadNameText(databaseDir, ref);
+    std::string given = ReadNameText(database, ref);
     if (!given.empty()) name = given + " " + name;
   }
-  std::string first = ReadNameText(databaseDir, individual.given1Ref);
+  std::string first = ReadNameText(database, individual.given1Ref);
   name = (first.empty() ? std::string(kMissingGivenName) : first + " ") + name;
   if (individual.titleRef != 0) {
-    name += " " + ReadNameText(databaseDir, individual.titleRef);
+    name += " " + ReadNameText(database, individual.titleRef);
   }
   return TrimRight(name);
 }
 
-std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]) {
+std::string PlaceText(Database& database, const int32_t (&place)[4]) {
   std::string text;
   for (int part = 0; part < 3; ++part) {
     if (part > 0) text += ", ";
-    text += place[part] != 0 ? ReadNameText(databaseDir, place[part])
+    text += place[part] != 0 ? ReadNameText(database, place[part])
                              : std::string(kMissingPlacePart);
   }
-  if (place[3] != 0) text += ", " + ReadNameText(databaseDir, place[3]);
+  if (place[3] != 0) text += ", " + ReadNameText(database, place[3]);
   return text;
 }
 
-std::string EventPlaceText(std::string_view databaseDir,
+std::string EventPlaceText(Database& database,
                            const IndividualRecord& individual, int event) {
   if (event < 1 || event > 4) return "";
-  return PlaceText(databaseDir, EventPlace(individual, event));
+  return PlaceText(database, EventPlace(individual, event));
 }
 
-std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage) {
-  return PlaceText(databaseDir, marriage.marriagePlace);
+std::string MarriagePlaceText(Database& database, const MarriageRecord& marriage) {
+  return PlaceText(database, marriage.marriagePlace);
 }
 
-std::array<std::string, 4> EventLines(std::string_view databaseDir,
+std::array<std::string, 4> EventLines(Database& database,
                                       const IndividualRecord& individual) {
   static constexpr const char* kLabels[4] = {"Birth:", "Christening:", "Death:",
                                              "Burial:"};
@@ -71,9 +71,36 @@ std::array<std::string, 4> EventLines(std::string_view databaseDir,
   for (int event = 1; event <= 4; ++event) {
     lines[event - 1] = std::string(kLabels[event - 1]) +
                        DecodeDate(EventDate(individual, event)) + " at " +
-                       EventPlaceText(databaseDir, individual, event);
+                       EventPlaceText(database, individual, event);
   }
   return lines;
+}
+
+std::string FullName(std::string_view databaseDir, const IndividualRecord& individual) {
+  Database database = OpenDatabase(databaseDir);
+  return FullName(database, individual);
+}
+
+std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]) {
+  Database database = OpenDatabase(databaseDir);
+  return PlaceText(database, place);
+}
+
+std::string EventPlaceText(std::string_view databaseDir,
+                           const IndividualRecord& individual, int event) {
+  Database database = OpenDatabase(databaseDir);
+  return EventPlaceText(database, individual, event);
+}
+
+std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage) {
+  Database database = OpenDatabase(databaseDir);
+  return MarriagePlaceText(database, marriage);
+}
+
+std::array<std::string, 4> EventLines(std::string_view databaseDir,
+                                      const IndividualRecord& individual) {
+  Database database = OpenDatabase(databaseDir);
+  return EventLines(database, individual);
 }
 
 }  // namespace brisvane

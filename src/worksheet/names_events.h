@@ -1,8 +1,8 @@
 // The texts a worksheet builds for every person and marriage: the full name
 // of an individual, the four event lines (birth, christening, death,
 // burial) and the place text of an event or a marriage. Names and places are
-// looked up in NAME2.DAT of `databaseDir` (ending with a backslash), one
-// read per text; missing parts are runs of underscores, so a printed sheet
+// looked up in NAME2.DAT of the operation's open database, or of
+// `databaseDir` (ending with a backslash), opened for the one call; missing parts are runs of underscores, so a printed sheet
 // has room to fill them in by hand.
 #pragma once
 
@@ -45,5 +45,13 @@ std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord
 // a blank), " at ", the place text. " at " and the place are always there.
 std::array<std::string, 4> EventLines(std::string_view databaseDir,
                                       const IndividualRecord& individual);
+
+// The same texts from the open database.
+std::string FullName(Database& database, const IndividualRecord& individual);
+std::string PlaceText(Database& database, const int32_t (&place)[4]);
+std::string EventPlaceText(Database& database, const IndividualRecord& individual,
+                           int event);
+std::string MarriagePlaceText(Database& database, const MarriageRecord& marriage);
+std::array<std::string, 4> EventLines(Database& database, const IndividualRecord& individual);
 
 }  // namespace brisvane

@@ -9,14 +9,25 @@ LineOutput::~LineOutput() {
   if (printerOpen) PrinterClose(console);
 }
 
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings) {
+namespace {
+
+std::string& FileBytes(LineOutput& out) {
+  return out.keptBytes != nullptr ? *out.keptBytes : out.fileText;
+}
+
+}  // namespace
+
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
+                std::string* keptBytes) {
   out.target = settings.outputTarget;
   out.leftMargin = settings.leftMargin;
   out.topMargin = settings.topMargin;
   out.pageLimit = settings.paperHeight - settings.bottomMargin;
   out.lineCounter = 0;
   if (out.target == kOutputFile) {
-    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.keptBytes = keptBytes;
+    if (keptBytes == nullptr) out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.fileText.clear();
     out.fileLine.clear();
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
@@ -25,8 +36,15 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings) {
   }
 }
 
+void FlushOutput(LineOutput& out) {
+  if (out.target != kOutputFile || out.keptBytes != nullptr || out.fileText.empty()) return;
+  WriteAll(out.file, out.fileText);
+  out.fileText.clear();
+}
+
 void CloseOutput(LineOutput& out) {
   if (out.target == kOutputFile) {
+    FlushOutput(out);
     out.file = DosFile();
   } else if (out.printerOpen) {
     PrinterClose(out.console);
@@ -62,8 +80,7 @@ void EndLine(LineOutput& out) {
       PrinterSend(out.console, "\r\n");
       break;
     case kOutputFile:
-      out.fileLine += "\r\n";
-      WriteAll(out.file, out.fileLine);
+      FileBytes(out).append(out.fileLine).append("\r\n");
       out.fileLine.clear();
       out.fileColumn = 1;
       break;

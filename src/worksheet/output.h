@@ -1,7 +1,9 @@
 // The line output of a worksheet to its destination: the screen (through
 // the screen model; it scrolls, there is no paging), the printer (left
 // margin, line counter, page limit, page breaks) or a text file opened for
-// appending. Lines on the printer and in the file end in CR LF.
+// appending. Lines on the printer and in the file end in CR LF. The file's
+// lines are gathered in memory and written in one piece when the output is
+// flushed or closed.
 #pragma once
 
 #include <string>
@@ -22,6 +24,8 @@ struct LineOutput {
   Console& console;
   int target = kOutputScreen;  // an OutputTarget
   DosFile file;                // the open output file (file destination)
+  std::string fileText;        // the file's whole lines, not yet written
+  std::string* keptBytes = nullptr;  // the caller's, when it keeps the bytes
   std::string fileLine;        // the file line being put together
   int fileColumn = 1;          // 1-based column of the next byte in it
   bool printerOpen = false;
@@ -40,9 +44,16 @@ struct LineOutput {
 // the destination: the output file (`outputFile`, trailing blanks removed,
 // created when missing) for appending, or the printer port. Nothing is
 // written. Open failures are RunErrors (the printer's go through its trap).
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings);
+// With `keptBytes` the file destination's whole lines are appended to it
+// instead, and no file is opened.
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
+                std::string* keptBytes = nullptr);
 
-// Closes the file or the printer. The screen needs nothing.
+// Writes the file lines gathered so far to the output file, in one write.
+// Nothing on other destinations or when the caller keeps the bytes.
+void FlushOutput(LineOutput& out);
+
+// Flushes, then closes the file or the printer. The screen needs nothing.
 void CloseOutput(LineOutput& out);
 
 // The 1-based column at which the next character of the current line goes.

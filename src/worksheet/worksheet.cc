@@ -26,7 +26,7 @@ constexpr int kHeadLines = 12;
 // Everything one call needs besides the output.
 struct WorksheetRun {
   const WorksheetSettings& settings;
-  std::string dir;               // database directory without its blanks
+  Database& database;            // the operation's open database
   IndividualRecord& individual;  // shared read buffers
   MarriageRecord& marriage;
 };
@@ -87,8 +87,8 @@ void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
   PutLine(out, "");
   std::string line(label);
   if (parent != 0) {
-    ReadIndividual(run.dir, parent, run.individual);
-    line += FullName(run.dir, run.individual) + RinInParens(parent);
+    ReadIndividual(run.database, parent, run.individual);
+    line += FullName(run.database, run.individual) + RinInParens(parent);
   } else {
     line += kUnknownPerson;
   }
@@ -114,15 +114,15 @@ void WriteIdentification(LineOutput& out, int32_t rin, char sex,
 // The grandchildren of one of a child's marriages, last in the chain first.
 void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   std::vector<int32_t> grandchildren = FollowChain(firstChild, [&](int32_t rin) {
-    ReadIndividual(run.dir, rin, run.individual);
+    ReadIndividual(run.database, rin, run.individual);
     return run.individual.nextSiblingRef;
   });
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    ReadIndividual(run.dir, *it, run.individual);
+    ReadIndividual(run.database, *it, run.individual);
     PutBlock(out, {"        Grandchild: (" + SexText(run.individual.sex) + ") " +
-                       FullName(run.dir, run.individual) + RinInParens(*it),
+                       FullName(run.database, run.individual) + RinInParens(*it),
                    "          Birth:" + DecodeDate(run.individual.birthDate) + " at " +
-                       EventPlaceText(run.dir, run.individual, 1)});
+                       EventPlaceText(run.database, run.individual, 1)});
   }
 }
 
@@ -131,15 +131,15 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const ChildSlot& ch
   const bool male = child.sex == 'M';
   std::unordered_set<int32_t> seen;
   for (int32_t number = child.firstMarriage; number != 0 && seen.insert(number).second;) {
-    ReadMarriage(run.dir, number, run.marriage);
+    ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
     std::string dateLine = "    Marriage date:" + DecodeDate(marriage.marriageDate) +
-                           " at " + MarriagePlaceText(run.dir, marriage);
+                           " at " + MarriagePlaceText(run.database, marriage);
     std::string spouseLine = "    Spouse: ";
     if (spouse != 0) {
-      ReadIndividual(run.dir, spouse, run.individual);
-      spouseLine += FullName(run.dir, run.individual) + RinInParens(spouse);
+      ReadIndividual(run.database, spouse, run.individual);
+      spouseLine += FullName(run.database, run.individual) + RinInParens(spouse);
     } else {
       spouseLine += kUnknownPerson;
     }
@@ -153,7 +153,7 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const ChildSlot& ch
 void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   std::vector<ChildSlot> children;
   FollowChain(firstChild, [&](int32_t rin) {
-    ReadIndividual(run.dir, rin, run.individual);
+    ReadIndividual(run.database, rin, run.individual);
     int32_t first = run.individual.marriageRef;
     if (first > run.settings.marriageCount) first = 0;
     children.push_back({rin, first, run.individual.sex});
@@ -161,11 +161,11 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   });
   const std::string indent = out.target == kOutputFile ? "  " : "    ";
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    ReadIndividual(run.dir, it->rin, run.individual);
+    ReadIndividual(run.database, it->rin, run.individual);
     std::vector<std::string> block = {
         "", "  Child: (" + SexText(run.individual.sex) + ") " +
-                FullName(run.dir, run.individual) + RinInParens(it->rin)};
-    for (const std::string& line : EventLines(run.dir, run.individual)) {
+                FullName(run.database, run.individual) + RinInParens(it->rin)};
+    for (const std::string& line : EventLines(run.database, run.individual)) {
       block.push_back(indent + line);
     }
     PutBlock(out, block);
@@ -181,20 +181,20 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
 void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, bool male) {
   std::vector<MarriageSlot> slots;
   FollowChain(firstMarriage, [&](int32_t number) {
-    ReadMarriage(run.dir, number, run.marriage);
+    ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord& m = run.marriage;
     slots.push_back({male ? m.wifeRef : m.husbandRef, m.firstChildRef,
-                     DecodeDate(m.marriageDate), MarriagePlaceText(run.dir, m)});
+                     DecodeDate(m.marriageDate), MarriagePlaceText(run.database, m)});
     return male ? m.husbandNextMarriageRef : m.wifeNextMarriageRef;
   });
   for (const MarriageSlot& slot : slots) {
     if (slot.spouse == 0 && slot.firstChild == 0) continue;
     if (slot.spouse != 0) {
-      ReadIndividual(run.dir, slot.spouse, run.individual);
+      ReadIndividual(run.database, slot.spouse, run.individual);
       std::vector<std::string> block = {
           "", "Marriage date:" + slot.date + " at " + slot.place,
-          "Spouse: " + FullName(run.dir, run.individual) + RinInParens(slot.spouse)};
-      for (const std::string& line : EventLines(run.dir, run.individual)) {
+          "Spouse: " + FullName(run.database, run.individual) + RinInParens(slot.spouse)};
+      for (const std::string& line : EventLines(run.database, run.individual)) {
         block.push_back("  " + line);
       }
       PutBlock(out, block);
@@ -210,42 +210,14 @@ std::string CodeBytes(const uint8_t (&codes)[5], int count) {
   return bytes;
 }
 
-}  // namespace
-
-void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef) {
-  PutLine(out, "");
-  PutLine(out, "NOTES:");
-  CountLines(out, 2);
-  if (notesRef == 0) return;
-  NoteReader reader;
-  OpenNotes(reader, databaseDir, notesRef);
-  std::string line;
-  while (NextNoteLine(reader, line)) {
-    PutLine(out, line);
-    CountLines(out, 1);
-  }
-}
-
-void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t rin,
-                    IndividualRecord& individual, MarriageRecord& marriage,
-                    ColourPair normal, ColourPair message) {
-  if (rin == 0) return;
-  if (rin < 0 || rin > settings.individualCount) {
-    RowMessage(console, "RIN " + NumberValue(rin) + " is not in the database.  Hit <Enter>",
-               normal, message);
-    return;
-  }
-  WorksheetRun run{settings, TrimRight(settings.databaseDir), individual, marriage};
-  ReadIndividual(run.dir, rin, individual);
-  if (individual.sex == 'D') {
-    RowMessage(console, "Individual record is deleted.  Hit <Enter>", normal, message);
-    return;
-  }
-  const IndividualRecord self = individual;
-
-  LineOutput out(console);
-  OpenOutput(out, settings);
+// Everything of the worksheet after the checks, to the open output.
+void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
+                const IndividualRecord& self, ColourPair normal, ColourPair message) {
+  Console& console = out.console;
   Screen& screen = console.screen;
+  const WorksheetSettings& settings = run.settings;
+  MarriageRecord& marriage = run.marriage;
+
   if (out.target == kOutputFile) {
     ClearScreen(screen);
     Locate(screen, 10, 23);
@@ -254,12 +226,12 @@ void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t
     SetColour(screen, normal);
   }
 
-  const std::string fullName = FullName(run.dir, self);
-  const std::string soundex = SoundexCode(ReadNameText(run.dir, self.surnameRef));
+  const std::string fullName = FullName(run.database, self);
+  const std::string soundex = SoundexCode(ReadNameText(run.database, self.surnameRef));
   int32_t father = 0;
   int32_t mother = 0;
   if (self.parentsMarriageRef != 0) {
-    ReadMarriage(run.dir, self.parentsMarriageRef, marriage);
+    ReadMarriage(run.database, self.parentsMarriageRef, marriage);
     auto known = [&](int32_t ref) { return ref <= settings.individualCount ? ref : 0; };
     father = known(marriage.husbandRef);
     mother = known(marriage.wifeRef);
@@ -268,7 +240,7 @@ void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t
   const int titleLength = static_cast<int>(title.size());
   const std::string titleLine =
       std::string(static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ') + title;
-  const std::array<std::string, 4> events = EventLines(run.dir, self);
+  const std::array<std::string, 4> events = EventLines(run.database, self);
   const std::string id = TrimRight(std::string_view(self.idText.data(), self.idText.size()));
 
   // The head.
@@ -303,13 +275,68 @@ void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t
   } else {
     PutBlock(out, {"  No marriage"});
   }
-  if (settings.printNotes != 0) WriteNotes(out, run.dir, self.notesRef);
+  if (settings.printNotes != 0) WriteNotes(out, run.database, self.notesRef);
 
   if (out.target == kOutputPrinter) {
     if (settings.compressed != 0 && settings.endCodeCount > 0) {
       SendCodes(out, CodeBytes(settings.endCodes, settings.endCodeCount));
     }
     SendCodes(out, "\f\r\n");
+  }
+}
+
+}  // namespace
+
+void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef) {
+  Database database = OpenDatabase(databaseDir);
+  WriteNotes(out, database, notesRef);
+}
+
+void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
+  PutLine(out, "");
+  PutLine(out, "NOTES:");
+  CountLines(out, 2);
+  if (notesRef == 0) return;
+  NoteReader reader;
+  OpenNotes(reader, database, notesRef);
+  std::string line;
+  while (NextNoteLine(reader, line)) {
+    PutLine(out, line);
+    CountLines(out, 1);
+  }
+}
+
+void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t rin,
+                    IndividualRecord& individual, MarriageRecord& marriage,
+                    ColourPair normal, ColourPair message) {
+  Database database = OpenDatabase(TrimRight(settings.databaseDir));
+  WriteWorksheet(console, database, settings, rin, individual, marriage, normal, message);
+}
+
+void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
+                    int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
+                    ColourPair normal, ColourPair message, std::string* keptBytes) {
+  if (rin == 0) return;
+  if (rin < 0 || rin > settings.individualCount) {
+    RowMessage(console, "RIN " + NumberValue(rin) + " is not in the database.  Hit <Enter>",
+               normal, message);
+    return;
+  }
+  WorksheetRun run{settings, database, individual, marriage};
+  ReadIndividual(run.database, rin, individual);
+  if (individual.sex == 'D') {
+    RowMessage(console, "Individual record is deleted.  Hit <Enter>", normal, message);
+    return;
+  }
+  const IndividualRecord self = individual;
+
+  LineOutput out(console);
+  OpenOutput(out, settings, keptBytes);
+  try {
+    WriteSheet(out, run, rin, self, normal, message);
+  } catch (...) {
+    FlushOutput(out);  // what was built goes out, then the failure
+    throw;
   }
   CloseOutput(out);
 }

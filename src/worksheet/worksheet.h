@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "paf/database.h"
 #include "paf/records.h"
 #include "worksheet/output.h"
 #include "worksheet/settings.h"
@@ -34,16 +36,30 @@ namespace brisvane {
 //   to file: " with the name, and the title.
 // - Chains that lead back to a record already in them stop there; every
 //   marriage, child and grandchild is written, however many there are.
+// - The file's bytes are built in memory and written in one piece at the
+//   end; when a failure stops the worksheet, the whole lines built before it
+//   are written first, then the failure is thrown.
 // Failures of the database files and the output are RunErrors; NOTES2.DAT
-// missing for notes that are to be written is RunError 53.
+// missing for notes that are to be written is RunError 53. The database of
+// `settings.databaseDir` is opened for this one worksheet.
 void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t rin,
                     IndividualRecord& individual, MarriageRecord& marriage,
                     ColourPair normal = {7, 1}, ColourPair message = {14, 4});
+
+// The same from the operation's open database. With `keptBytes` the file
+// destination's bytes are appended to it, built lines before a failure
+// included, and the output file is neither opened nor written: the caller
+// writes them.
+void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
+                    int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
+                    ColourPair normal = {7, 1}, ColourPair message = {14, 4},
+                    std::string* keptBytes = nullptr);
 
 // The notes section: an empty line and "NOTES:" (on the printer 2 lines
 // counted, then a page break when the page is full); then, when `notesRef`
 // is not 0, every line of the individual's notes as it stands, each counted
 // on the printer with a page break when the page is full.
 void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef);
+void WriteNotes(LineOutput& out, Database& database, int32_t notesRef);
 
 }  // namespace brisvane

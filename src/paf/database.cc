@@ -1,0 +1,42 @@
+#include "paf/database.h"
+
+namespace brisvane {
+
+std::string_view DatabaseFileName(DatabaseFile file) {
+  static constexpr std::string_view kNames[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT",
+                                                "NOTES2.DAT"};
+  return kNames[file];
+}
+
+Database OpenDatabase(std::string_view databaseDir) {
+  Database database;
+  database.dir = databaseDir;
+  return database;
+}
+
+FileImage& DataFileOf(Database& database, DatabaseFile file) {
+  std::optional<FileImage>& slot = database.files[file];
+  if (!slot) {
+    const std::string& dir = database.dir;
+    std::string_view name = DatabaseFileName(file);
+    std::string hostPath;
+    if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) {
+      if (!database.resolved) {
+        database.hostDir = HostPath(dir);
+        database.resolved = true;
+      }
+      hostPath = HostPathIn(database.hostDir, name);
+    } else {
+      hostPath = HostPath(dir + std::string(name));  // the name continues the text
+    }
+    slot = ImageOf(OpenHostForReading(hostPath));
+  }
+  return *slot;
+}
+
+int64_t RecordsIn(Database& database, DatabaseFile file, size_t length) {
+  uint64_t size = DataFileOf(database, file).size;
+  return int64_t((size + length - 1) / length);
+}
+
+}  // namespace brisvane

@@ -1,0 +1,51 @@
+// The database of one operation (a worksheet, a search, a batch run, a RIN
+// list): its directory resolved once, and each of the four data files found,
+// opened and read into memory once, when it is first needed, then read from
+// there; everything is closed when the operation's Database goes. Nothing is
+// kept between operations, so each sees the files as they are when it runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "paf/dosfs.h"
+
+namespace brisvane {
+
+// The data files of a database, by index.
+enum DatabaseFile : size_t {
+  kIndividualsFile = 0,  // INDIV2.DAT
+  kMarriagesFile = 1,    // MARR2.DAT
+  kNamesFile = 2,        // NAME2.DAT
+  kNotesFile = 3,        // NOTES2.DAT
+};
+
+// The file name of a data file, in capitals.
+std::string_view DatabaseFileName(DatabaseFile file);
+
+// An open database. Movable, not copyable; the readers take it by reference
+// in place of the directory text.
+struct Database {
+  std::string dir;        // the database directory as given (ends with a backslash)
+  std::string hostDir;    // its host path, once resolved
+  bool resolved = false;
+  std::array<std::optional<FileImage>, 4> files;  // by DatabaseFile, once open
+};
+
+// A database for `databaseDir` (which ends with a backslash). Nothing is
+// looked up or opened yet, so this never fails.
+Database OpenDatabase(std::string_view databaseDir);
+
+// The image of a data file, opening it on first use. Failures throw as
+// OpenForReading (a missing file 53, a missing directory 76, an unmapped
+// drive 68, ...); a file that failed to open is looked for again next time.
+FileImage& DataFileOf(Database& database, DatabaseFile file);
+
+// The number of `length`-byte records the data file holds, a partial last
+// one included (opening it on first use).
+int64_t RecordsIn(Database& database, DatabaseFile file, size_t length);
+
+}  // namespace brisvane
