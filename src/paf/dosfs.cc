@@ -646,16 +646,4 @@ void EmptyFile(std::string_view dosPath) {
 
 void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
-std::string CreateScratchFile() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/brisvane-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) FailErrno(errno, pattern);
-  close(fd);
-  return name.data();
-}
-
 }  // namespace brisvane

@@ -167,8 +167,4 @@ void EmptyFile(std::string_view dosPath);
 // once at start.
 void IgnoreFileSizeSignal();
 
-// Creates a new empty file of a unique name in $TMPDIR (or /tmp) and
-// returns its host path; the caller deletes it.
-std::string CreateScratchFile();
-
 }  // namespace brisvane

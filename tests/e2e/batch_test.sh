@@ -126,6 +126,34 @@ rm -f "$work/limited.bin"
 ( ulimit -f 1; "$binary" --worksheet --printer --output "$work/limited.bin" "$sample" 1 ) </dev/null 2>"$work/err"
 grep -q "RIN 1: error number 61 " "$work/err" || fail "size limit on the printer: $(cat "$work/err")"
 
+# A run ended by SIGTERM or SIGINT while it waits for more of its list, or
+# by SIGPIPE when its reader goes away, leaves no file behind: not in the
+# temporary directory, not beside the database.
+cp -r "$sample" "$work/sigdb"
+mkdir "$work/sigtmp" "$work/sigout"
+for sig in TERM INT; do
+  rm -f "$work/sig.fifo" && mkfifo "$work/sig.fifo"
+  set -m  # a job of its own, so that SIGINT is not ignored in it
+  TMPDIR="$work/sigtmp" "$binary" --worksheet --rin-list "$work/sig.fifo" "$work/sigdb" \
+    </dev/null >"$work/sigout/out.txt" 2>/dev/null &
+  pid=$!
+  set +m
+  exec 7>"$work/sig.fifo"
+  printf '7\r\n' >&7
+  for _ in $(seq 200); do [ -s "$work/sigout/out.txt" ] && break; sleep 0.05; done
+  kill -"$sig" "$pid"
+  wait "$pid"
+  [ $? -gt 128 ] || fail "SIG$sig did not end the run"
+  exec 7>&-
+  expect_same "worksheet before SIG$sig" "$work/sigout/out.txt" "$golden/rin7_file.txt"
+  rm -f "$work/sigout/out.txt"
+done
+rm -f "$work/sig.fifo"
+TMPDIR="$work/sigtmp" "$binary" --worksheet "$work/sigdb" $(seq 31) 2>/dev/null </dev/null | head -c 10 >/dev/null
+left=$(find "$work/sigtmp" "$work/sigout" -mindepth 1)
+[ -z "$left" ] || fail "files left behind: $left"
+[ "$(cd "$work/sigdb" && ls)" = "$(cd "$sample" && ls)" ] || fail "files left beside the database: $(ls "$work/sigdb")"
+
 # A database in a directory whose path is longer than 60 characters.
 long="$work/$(printf 'd%.0s' {1..40})/$(printf 'e%.0s' {1..30})"
 mkdir -p "$long" && cp "$sample"/*.DAT "$long"/
