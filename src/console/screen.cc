@@ -5,8 +5,9 @@
 namespace brisvane {
 
 void ClearScreen(Screen& screen) {
-  for (auto& row : screen.cells) {
-    for (Cell& cell : row) cell = Cell{' ', screen.fg, screen.bg};
+  for (Cell& cell : screen.cells[0]) cell = Cell{' ', screen.fg, screen.bg};
+  for (int row = 1; row < kScreenRows; ++row) {
+    std::copy(std::begin(screen.cells[0]), std::end(screen.cells[0]), screen.cells[row]);
   }
   screen.row = 1;
   screen.column = 1;

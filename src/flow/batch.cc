@@ -1,11 +1,13 @@
 #include "flow/batch.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/runerror.h"
 #include "console/text.h"
 #include "flow/rinlist.h"
@@ -22,19 +24,47 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
 }
 
+// What failed and why, in words: the failure's own "WHAT: REASON" (the
+// system's reason when it came from the system), else a few words for its
+// kind. Never the error number, which means nothing on a command line.
 std::string Describe(const RunError& error) {
-  std::string text = "error number " + std::to_string(error.number);
-  if (!error.detail.empty()) text += " (" + error.detail + ")";
-  return text;
+  if (!error.detail.empty()) return error.detail;
+  switch (error.number) {
+    case kErrOutOfMemory: return "out of memory";
+    case kErrOverflow: return "a number too large";
+    default: return "an unexpected failure";
+  }
 }
 
-// A word of the input as it can be shown in a message: control bytes as ?.
-std::string Shown(const std::string& word) {
-  std::string shown = word;
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+// The record length of each data file, by DatabaseFile.
+constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
+                                      kNameRecordLength, kNoteRecordLength};
+
+// The warnings, once for each data file, that a worksheet read a record
+// past the file's end (which read as zeros).
+std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 4>& warned) {
+  std::vector<std::string> warnings;
+  for (size_t f = 0; f < 4; ++f) {
+    const std::optional<FileImage>& image = database.files[f];
+    if (warned[f] || !image || !image->readPastEnd) continue;
+    warned[f] = true;
+    auto file = static_cast<DatabaseFile>(f);
+    int64_t held = int64_t(image->size / kRecordLengths[f]) - 1;
+    if (held < 0) held = 0;
+    int32_t counted = 0;
+    try {
+      counted = ReadRecordCount(database, file);
+    } catch (const RunError&) {
+    }
+    std::string text = image->file.path + ": holds " + std::to_string(held) + " records";
+    if (held < counted) {
+      text += ", fewer than the " + std::to_string(counted) + " its header counts";
+    } else {
+      text += ", and a reference lies past the last";
+    }
+    warnings.push_back(text + "; what lies past its end is read as empty");
   }
-  return shown;
+  return warnings;
 }
 
 struct BatchOptions {
@@ -45,41 +75,28 @@ struct BatchOptions {
   std::vector<RinListEntry> rins;  // from the command line
 };
 
-bool ParseOptions(const std::vector<std::string>& arguments,
-                  BatchOptions& options) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--output" || arg == "--rin-list") {
-      if (i + 1 >= arguments.size()) {
-        Complain(arg + " needs a file name");
-        return false;
-      }
-      (arg == "--output" ? options.output : options.rinList) = arguments[++i];
-    } else if (arg == "--printer") {
-      options.printer = true;
-    } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
-      Complain("unknown option " + arg);
-      return false;
-    } else if (options.directory.empty()) {
-      options.directory = arg;
-    } else {
-      RinListEntry entry;
-      entry.text = arg;
-      entry.valid = !arg.empty() && ParseNumberLine(arg, entry.rin);
-      options.rins.push_back(entry);
-    }
+BatchOptions OptionsOf(const CommandLine& line) {
+  BatchOptions options;
+  options.output = line.output;
+  options.printer = line.printer;
+  options.rinList = line.rinList;
+  options.directory = line.operands.at(0);
+  for (size_t i = 1; i < line.operands.size(); ++i) {
+    RinListEntry entry;
+    entry.text = line.operands[i];
+    entry.valid = !entry.text.empty() && ParseNumberLine(entry.text, entry.rin);
+    options.rins.push_back(entry);
   }
-  if (options.directory.empty()) {
-    Complain("--worksheet needs the database directory");
-    return false;
-  }
-  return true;
+  return options;
 }
 
 // The run's output, opened for the first worksheet and closed when the run
 // ends: the output file or standard output, which takes each worksheet's
 // bytes in one write; for the printer's bytes the printer port holds the
 // descriptor instead.
+// The size above which the gathered worksheets are written out.
+constexpr size_t kOutputPiece = 1 << 20;
+
 struct BatchOutput {
   Console& console;
   std::string path;  // empty: standard output
@@ -127,14 +144,18 @@ std::string OutputHostPath(const std::string& path) {
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& arguments) {
-  BatchOptions options;
-  if (!ParseOptions(arguments, options)) return 2;
+int RunBatch(const CommandLine& line) {
+  BatchOptions options = OptionsOf(line);
 
   std::string dir = options.directory;
   if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
   if (!DirectoryExists(dir)) {
-    Complain("the directory " + options.directory + " does not exist");
+    try {
+      CheckDirectory(dir);
+      Complain(options.directory + ": not a directory that can be read");
+    } catch (const RunError& error) {
+      Complain(Describe(error));
+    }
     return 2;
   }
   // The whole run is one access to the database: each file is opened once.
@@ -144,9 +165,13 @@ int RunBatch(const std::vector<std::string>& arguments) {
     if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
-  } catch (const RunError&) {
-    Complain("the directory " + options.directory +
-             " does not contain a PAF database");
+  } catch (const RunError& error) {
+    // A file that is missing or too short for its header: no database. A
+    // file that is there but cannot be read is reported as it is.
+    bool absent = error.number == kErrFileNotFound || error.number == kErrPathNotFound ||
+                  error.number == kErrInputPastEnd;
+    Complain(absent ? options.directory + ": does not contain a PAF database"
+                    : Describe(error));
     return 2;
   }
 
@@ -155,24 +180,24 @@ int RunBatch(const std::vector<std::string>& arguments) {
   try {
     if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
-    Complain("cannot read KELDOR.CFG: " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   // The list is read as the worksheets are written, one RIN at a time, so
   // that it may be a pipe ("-" is standard input) or of any length.
   RinListReader list;
-  bool haveList = !options.rinList.empty();
+  const bool haveList = !options.rinList.empty();
   try {
     if (haveList) {
       list = RinListFrom(options.rinList == "-" ? StandardInputStream()
                                                 : OpenStream(options.rinList));
     }
   } catch (const RunError& error) {
-    Complain("cannot read " + options.rinList + ": " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
-    Complain(options.output + " is a file of the PAF database; it is never written");
+    Complain(options.output + ": is a file of the PAF database, which is never written");
     return 2;
   }
 
@@ -182,60 +207,90 @@ int RunBatch(const std::vector<std::string>& arguments) {
 
   Console console;  // headless: nothing is shown, no key is asked for
   console.printer.device = OutputHostPath(options.output);
+  const bool utf8 = line.encoding == OutputEncoding::kUtf8;
+  console.printer.utf8 = utf8;
+  std::array<bool, 4> warned{};  // data files warned of as short
   BatchOutput output(console, options.output, options.printer);
   IndividualRecord individual;
   MarriageRecord marriage;
-  std::string sheet;  // one worksheet's bytes for the file destination
+  // The file destination's bytes (in the output's encoding), gathered over
+  // several worksheets and written in large pieces; always written out
+  // before a message, so that messages and worksheets keep their order where
+  // both go to one place. Each worksheet's RIN is kept with the offset where
+  // its bytes end, so that a failed write names the worksheets it cut.
+  std::string pending;
+  std::vector<std::pair<std::string, size_t>> pendingEnds;
   bool allWritten = true;
-  // Writes the worksheet of one entry; false when standard output fails.
-  auto writeEntry = [&](const RinListEntry& entry) {
-    if (entry.cutShort) {
-      Complain("\"" + Shown(entry.text) + "...\" is not a RIN (cut short after " +
-               std::to_string(kRinWordLimit) + " characters); skipped");
+  auto writePending = [&]() -> bool {
+    if (pending.empty()) return true;
+    size_t written = 0;
+    try {
+      WriteAll(output.file, pending, &written);
+    } catch (const RunError& error) {
+      pending.clear();
+      if (options.output.empty()) {  // the run ends with its output
+        Complain(Describe(error));
+        return false;
+      }
+      for (const auto& [rin, end] : pendingEnds) {
+        if (end > written) Complain("RIN " + PrintableText(rin) + ": " + Describe(error));
+      }
+      pendingEnds.clear();
       allWritten = false;
       return true;
+    }
+    pending.clear();
+    pendingEnds.clear();
+    return true;
+  };
+  auto complain = [&](const std::string& text) -> bool {
+    if (!writePending()) return false;
+    Complain(text);
+    allWritten = false;
+    return true;
+  };
+  // Writes the worksheet of one entry; false when the run must end (its
+  // standard output failed).
+  auto writeEntry = [&](const RinListEntry& entry) -> bool {
+    if (entry.cutShort) {
+      return complain("\"" + PrintableText(entry.text) + "...\": not a RIN (cut short after " +
+                      std::to_string(kRinWordLimit) + " characters); skipped");
     }
     if (!entry.valid) {
-      Complain("\"" + Shown(entry.text) + "\" is not a RIN; skipped");
-      allWritten = false;
-      return true;
+      return complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
     }
     if (entry.rin < 1 || entry.rin > settings.individualCount) {
-      Complain("RIN " + entry.text + " is not in the database (RINs run from 1 to " +
-               std::to_string(settings.individualCount) + "); skipped");
-      allWritten = false;
-      return true;
+      return complain("RIN " + PrintableText(entry.text) +
+                      ": not in the database (RINs run from 1 to " +
+                      std::to_string(settings.individualCount) + "); skipped");
     }
-    sheet.clear();
     std::optional<RunError> failure;
+    const size_t start = pending.size();
     try {
       ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
-        Complain("RIN " + entry.text + " is a deleted record; skipped");
-        allWritten = false;
-        return true;
+        return complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
       }
       OpenBatchOutput(output);
+      // What is built before a failure, too, goes out as it would stay in
+      // an output file.
       WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
-                     {14, 4}, options.printer ? nullptr : &sheet);
+                     {14, 4}, options.printer ? nullptr : &pending);
     } catch (const RunError& error) {
       failure = error;
     }
-    // What was built, also before a failure, goes out as it would stay in
-    // an output file.
-    try {
-      if (!sheet.empty()) WriteAll(output.file, sheet);
-    } catch (const RunError& error) {
-      if (options.output.empty()) {
-        Complain("standard output: " + Describe(RunError{kErrDeviceIO, "standard output"}));
-        return false;
-      }
-      failure = error;
+    if (utf8 && pending.size() > start) {
+      pending.replace(start, std::string::npos, Cp437TextToUtf8(pending.substr(start)));
     }
+    if (pending.size() > start) pendingEnds.emplace_back(entry.text, pending.size());
     if (failure) {
       PrinterClose(console);
-      Complain("RIN " + entry.text + ": " + Describe(*failure));
-      allWritten = false;
+      if (!complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure))) return false;
+    } else if (pending.size() >= kOutputPiece && !writePending()) {
+      return false;
+    }
+    for (const std::string& warning : ShortFileWarnings(database, warned)) {
+      if (!complain(warning)) return false;
     }
     return true;
   };
@@ -245,16 +300,20 @@ int RunBatch(const std::vector<std::string>& arguments) {
   if (haveList) {
     RinListEntry entry;
     for (;;) {
+      // A list from a pipe or a FIFO may keep the next RIN waiting: what is
+      // written so far goes out first.
+      if (!list.stream.regularFile && !writePending()) return 1;
       try {
         if (!ReadRinListEntry(list, entry)) break;
       } catch (const RunError& error) {
-        Complain("cannot read " + options.rinList + ": " + Describe(error));
+        complain(Describe(error));
         return 1;
       }
       if (entry.empty) continue;  // an empty line writes nothing
       if (!writeEntry(entry)) return 1;
     }
   }
+  if (!writePending()) return 1;
   return allWritten ? 0 : 1;
 }
 

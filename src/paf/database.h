@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "paf/dosfs.h"
 
@@ -33,6 +34,9 @@ struct Database {
   std::string hostDir;    // its host path, once resolved
   bool resolved = false;
   std::array<std::optional<FileImage>, 4> files;  // by DatabaseFile, once open
+  // NAME2.DAT texts as ReadNameText gives them, by node number, once read.
+  std::vector<std::optional<std::string>> nameTexts;
+  std::string otherNameText;  // the last text of a node above 65535
 };
 
 // A database for `databaseDir` (which ends with a backslash). Nothing is

@@ -28,9 +28,6 @@ DateFields FieldsOf(uint8_t b1, uint8_t b2, uint8_t b3) {
   return f;
 }
 
-// A whole number as the decoder writes it: a blank and its digits.
-std::string NumberText(int value) { return " " + std::to_string(value); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal number at the start of `text`: digits, an optional decimal
@@ -124,7 +121,10 @@ void DayAndYear(std::string_view u, int& day, int& year) {
 
 }  // namespace
 
-std::string DateWord(int32_t code) {
+namespace {
+
+// DateWord without a copy.
+const char* DateWordText(int32_t code) {
   static const char* const kWords[29] = {
       "",          "Jan",       "Feb",       "Mar",       "Apr",    "May",
       "Jun",       "Jul",       "Aug",       "Sep",       "Oct",    "Nov",
@@ -136,33 +136,58 @@ std::string DateWord(int32_t code) {
   return kWords[code];
 }
 
+}  // namespace
+
+std::string DateWord(int32_t code) { return DateWordText(code); }
+
+namespace {
+
+// A whole number as the decoder writes it: a blank and its digits.
+void AppendNumberText(std::string& text, int value) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text += ' ';
+  text.append(digits, end);
+}
+
+}  // namespace
+
 std::string DecodeDate(std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
   };
   DateFields f = FieldsOf(byteAt(0), byteAt(1), byteAt(2));
-  std::string text;
   if (f.dateCode > 12) {
-    text = DateWord(f.dateCode);
-  } else {
-    text = f.day != 0 ? NumberText(f.day) + " " : " ___ ";
-    text += f.dateCode != 0 ? DateWord(f.dateCode) : "____";
-    text += f.year != 0 ? NumberText(f.year) : " _____";
-    if (bytes.size() >= 4 && byteAt(3) != 0) {
-      text += "/" + NumberText(f.year + byteAt(3));
-    }
-    if (f.year != 0) {
-      static const char* const kPrefix[4] = {"BEF ", "ABT ", "", "AFT "};
-      text = kPrefix[f.modifier] + text;
-    }
+    // A status word alone; no word begins with a blank.
+    const char* word = DateWordText(f.dateCode);
+    return *word == '\0' ? std::string(" ___ ____ _____") : " " + std::string(word);
   }
-  if (text.empty()) text = " ___ ____ _____";
-  if (text[0] != ' ') text = " " + text;
+  // The modifier comes first when there is a year; it begins with no blank,
+  // so the text then gets one before it.
+  static const char* const kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
+  std::string text;
+  if (f.year != 0) text += kPrefix[f.modifier];
+  if (f.day != 0) {
+    AppendNumberText(text, f.day);
+    text += ' ';
+  } else {
+    text += " ___ ";
+  }
+  text += f.dateCode != 0 ? DateWordText(f.dateCode) : "____";
+  if (f.year != 0) {
+    AppendNumberText(text, f.year);
+  } else {
+    text += " _____";
+  }
+  if (bytes.size() >= 4 && byteAt(3) != 0) {
+    text += '/';
+    AppendNumberText(text, f.year + byteAt(3));
+  }
   return text;
 }
 
 std::string DecodeDate(const PackedDate& date) {
-  return DecodeDate(std::string(date.begin(), date.end()));
+  return DecodeDate(std::string_view(reinterpret_cast<const char*>(date.data()), date.size()));
 }
 
 PackedDate EncodeDate(std::string_view text) {
@@ -190,7 +215,9 @@ std::string DateTextFromSystemDate(std::string_view mmddyyyy) {
 
 namespace {
 
-// Whether a text is a date as MM-DD-YYYY with a month 01-12 and a day 01-31.
+// Whether a text is a real date written MM-DD-YYYY: a month 01-12, a day
+// that the month has (leap years as in the Gregorian calendar), a year from
+// 0001.
 bool IsSystemDate(std::string_view t) {
   if (t.size() != 10 || t[2] != '-' || t[5] != '-') return false;
   for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
@@ -198,10 +225,22 @@ bool IsSystemDate(std::string_view t) {
   }
   int month = (t[0] - '0') * 10 + (t[1] - '0');
   int day = (t[3] - '0') * 10 + (t[4] - '0');
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+  int year = 0;
+  for (int i = 6; i < 10; ++i) year = year * 10 + (t[i] - '0');
+  if (month < 1 || month > 12 || day < 1 || year < 1) return false;
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && !leap) return day <= 28;
+  return day <= kDays[month - 1];
 }
 
 }  // namespace
+
+bool FixedTodayValid(std::string* text) {
+  const char* fixed = std::getenv("BRISVANE_TODAY");
+  if (text != nullptr) *text = fixed == nullptr ? "" : fixed;
+  return fixed == nullptr || *fixed == '\0' || IsSystemDate(fixed);
+}
 
 std::string TodayText() {
   const char* fixed = std::getenv("BRISVANE_TODAY");

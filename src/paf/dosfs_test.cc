@@ -239,6 +239,67 @@ TEST_F(DosFsTest, OpenForReadingErrorNumbers) {
   }
 }
 
+TEST_F(DosFsTest, FailuresCarryTheSystemsReason) {
+  const struct {
+    std::string path;
+    int systemError;
+    const char* reason;
+  } cases[] = {
+      {"Q:\\PAF\\DATA\\MARR2.DAT", ENOENT, ": No such file or directory"},
+      {"Q:\\PAF\\NOPE\\MARR2.DAT", ENOENT, ": No such file or directory"},
+      {"Q:\\PAF\\DATA", EISDIR, ": Is a directory"},
+      {"R:\\NAME2.DAT", 0, "drive R: is not mapped"},
+  };
+  for (const auto& c : cases) {
+    try {
+      OpenForReading(c.path);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.systemError, c.systemError) << c.path;
+      EXPECT_NE(error.detail.find(c.reason), std::string::npos) << error.detail;
+    }
+  }
+}
+
+TEST_F(DosFsTest, CheckDirectoryGivesTheReason) {
+  const struct {
+    const char* path;
+    int number;       // 0: a readable directory
+    int systemError;
+  } cases[] = {
+      {"Q:\\PAF\\DATA", 0, 0},
+      {"Q:\\PAF\\DATA\\", 0, 0},
+      {"Q:", 0, 0},
+      {"Q:\\NOPE", 76, ENOENT},
+      {"Q:\\PAF\\DATA\\NAME2.DAT", 76, ENOTDIR},
+      {"R:\\PAF", 68, 0},
+  };
+  for (const auto& c : cases) {
+    int systemError = 0;
+    int number = ErrorOf([&] {
+      try {
+        CheckDirectory(c.path);
+      } catch (const RunError& error) {
+        systemError = error.systemError;
+        throw;
+      }
+    });
+    EXPECT_EQ(number, c.number) << c.path;
+    EXPECT_EQ(systemError, c.systemError) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, AnImageNotesARecordReadPastItsEnd) {
+  scratch.Write("rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
+  FileImage image = ImageOf(OpenForReading("Q:\\REC.DAT"));
+  uint8_t buffer[4];
+  ReadImageRecord(image, 1, 4, buffer);
+  EXPECT_FALSE(image.readPastEnd);
+  ReadImageRecord(image, 2, 4, buffer);  // the half record
+  EXPECT_TRUE(image.readPastEnd);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string("IJ\0\0", 4));
+}
+
 TEST_F(DosFsTest, OpenForReadingIsReadOnly) {
   DosFile file = OpenForReading("Q:\\PAF\\DATA\\NAME2.DAT");
   EXPECT_EQ(file.path, R("Paf/Data/name2.dat"));
@@ -265,6 +326,78 @@ TEST_F(DosFsTest, ReadRecordZeroFillsPastTheEnd) {
   EXPECT_EQ(ReadAt(file, 7, bytes, 8), 3u);
   EXPECT_EQ(std::string(bytes, 3), "HIJ");
   EXPECT_EQ(ReadAt(file, 50, bytes, 8), 0u);
+}
+
+TEST_F(DosFsTest, HostPathInFindsANameAsHostPathDoes) {
+  const std::string dir = HostPath("Q:\\PAF\\DATA\\");
+  for (const char* name : {"NAME2.DAT", "name2.dat", "INDIV2.DAT", "NOTES2.DAT"}) {
+    EXPECT_EQ(HostPathIn(dir, name), HostPath(std::string("Q:\\PAF\\DATA\\") + name)) << name;
+  }
+  EXPECT_EQ(HostPathIn(R("Nowhere"), "NAME2.DAT"), R("Nowhere") + "/NAME2.DAT");
+}
+
+// The bytes 0, 1, 2, ... 250, 0, 1, ... of a file of `size` bytes.
+std::string Counting(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = char(i % 251);
+  return bytes;
+}
+
+TEST_F(DosFsTest, AnImageReadsAsTheFileAndZeroFillsPastTheEnd) {
+  const std::string content = Counting(3 * FileImage::kImagePiece + 100);
+  scratch.Write("big.dat", content);
+  FileImage image = ImageOf(OpenForReading("Q:\\BIG.DAT"));
+  EXPECT_EQ(image.size, content.size());
+  // Reads inside one piece, across pieces, and running past the end.
+  const uint64_t piece = FileImage::kImagePiece;
+  for (uint64_t offset : {uint64_t(0), piece - 3, 2 * piece + 7, content.size() - 5}) {
+    uint8_t buffer[10];
+    std::memset(buffer, 0x55, sizeof buffer);
+    ReadImage(image, offset, sizeof buffer, buffer);
+    std::string expected = content.substr(offset, 10);
+    expected.resize(10, '\0');
+    EXPECT_EQ(std::string(buffer, buffer + 10), expected) << offset;
+  }
+  uint8_t record[4];
+  ReadImageRecord(image, 1, 4, record);
+  EXPECT_EQ(std::string(record, record + 4), content.substr(4, 4));
+  ReadImageRecord(image, 1000000, 4, record);
+  EXPECT_EQ(std::string(record, record + 4), std::string(4, '\0'));
+  EXPECT_EQ(ErrorOf([&] { ReadImageRecord(image, -1, 4, record); }), 63);
+  EXPECT_EQ(ErrorOf([&] { ReadImageRecord(image, INT64_MAX, 4, record); }), 63);
+}
+
+// The image reads the file into a buffer rather than mapping it, so a file
+// cut short by another program while it is open cannot fault the reader:
+// what was read stays, what is lost reads as 0.
+TEST_F(DosFsTest, AFileCutShortWhileOpenReadsItsLostBytesAsZero) {
+  const std::string content = Counting(4 * FileImage::kImagePiece);
+  scratch.Write("cut.dat", content);
+  FileImage image = ImageOf(OpenForReading("Q:\\CUT.DAT"));
+  uint8_t buffer[8];
+  ReadImage(image, 5, 8, buffer);
+  ASSERT_EQ(truncate((root / "cut.dat").c_str(), 10), 0);
+  ReadImage(image, 5, 8, buffer);  // a piece read before the cut
+  EXPECT_EQ(std::string(buffer, buffer + 8), content.substr(5, 8));
+  ReadImage(image, 3 * FileImage::kImagePiece, 8, buffer);  // lost
+  EXPECT_EQ(std::string(buffer, buffer + 8), std::string(8, '\0'));
+}
+
+TEST_F(DosFsTest, BytesBeyondTheImageLimitAreReadFromTheFile) {
+  const uint64_t far = FileImage::kImageLimit + 1000;
+  {
+    int fd = open((root / "huge.dat").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, "far", 3, off_t(far)), 3);  // a sparse file
+    close(fd);
+  }
+  FileImage image = ImageOf(OpenForReading("Q:\\HUGE.DAT"));
+  EXPECT_EQ(image.covered, FileImage::kImageLimit);
+  uint8_t buffer[6];
+  ReadImage(image, far - 1, 6, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 6), std::string("\0far\0\0", 6));
+  ReadImage(image, FileImage::kImageLimit - 2, 4, buffer);  // across the limit
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
 }
 
 TEST_F(DosFsTest, DosFileMovesItsDescriptor) {

@@ -77,9 +77,20 @@ int32_t NameNotFound(Console& console) {
 
 }  // namespace
 
-std::string ReadNameText(Database& database, int32_t number) {
-  if (number == 0) return "";
-  return TrimRight(ReadNode(database, number).text);
+const std::string& ReadNameText(Database& database, int32_t number) {
+  static const std::string kNone;
+  if (number == 0) return kNone;
+  if (number < 0 || number > 65535) {
+    database.otherNameText = TrimRight(ReadNode(database, number).text);
+    return database.otherNameText;
+  }
+  // A worksheet names the same people and places many times: each node is
+  // read once per operation.
+  std::vector<std::optional<std::string>>& texts = database.nameTexts;
+  if (texts.size() <= size_t(number)) texts.resize(size_t(number) + 1);
+  std::optional<std::string>& text = texts[size_t(number)];
+  if (!text) text = TrimRight(ReadNode(database, number).text);
+  return *text;
 }
 
 std::string ReadNameText(std::string_view databaseDir, int32_t number) {

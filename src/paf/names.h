@@ -24,8 +24,9 @@ std::string ReadNameText(std::string_view databaseDir, int32_t number);
 int32_t FindNameRecord(Console& console, std::string_view databaseDir,
                        std::string_view text);
 
-// The same two from the open database.
-std::string ReadNameText(Database& database, int32_t number);
+// The same two from the open database. The text is kept in the database and
+// stays valid until its next ReadNameText.
+const std::string& ReadNameText(Database& database, int32_t number);
 int32_t FindNameRecord(Console& console, Database& database, std::string_view text);
 
 }  // namespace brisvane

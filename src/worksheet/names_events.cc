@@ -28,28 +28,54 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 }  // namespace
 
 std::string FullName(Database& database, const IndividualRecord& individual) {
-  // Built from the back, as the parts are found.
-  std::string name = UpperAZ(ReadNameText(database, individual.surnameRef));
-  for (int32_t ref : {individual.given3Ref, individual.given2Ref}) {
-    std::string given = ReadNameText(database, ref);
-    if (!given.empty()) name = given + " " + name;
+  // Each text is appended at once: the next read may move the texts.
+  std::string name;
+  name.reserve(64);
+  const std::string& first = ReadNameText(database, individual.given1Ref);
+  if (first.empty()) {
+    name += kMissingGivenName;
+  } else {
+    name += first;
+    name += ' ';
   }
-  std::string first = ReadNameText(database, individual.given1Ref);
-  name = (first.empty() ? std::string(kMissingGivenName) : first + " ") + name;
+  for (int32_t ref : {individual.given2Ref, individual.given3Ref}) {
+    const std::string& given = ReadNameText(database, ref);
+    if (!given.empty()) {
+      name += given;
+      name += ' ';
+    }
+  }
+  name += UpperAZ(ReadNameText(database, individual.surnameRef));
   if (individual.titleRef != 0) {
-    name += " " + ReadNameText(database, individual.titleRef);
+    name += ' ';
+    name += ReadNameText(database, individual.titleRef);
   }
-  return TrimRight(name);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
 }
+
+namespace {
+
+void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
+  for (int part = 0; part < 3; ++part) {
+    if (part > 0) text += ", ";
+    if (place[part] != 0) {
+      text += ReadNameText(database, place[part]);
+    } else {
+      text += kMissingPlacePart;
+    }
+  }
+  if (place[3] != 0) {
+    text += ", ";
+    text += ReadNameText(database, place[3]);
+  }
+}
+
+}  // namespace
 
 std::string PlaceText(Database& database, const int32_t (&place)[4]) {
   std::string text;
-  for (int part = 0; part < 3; ++part) {
-    if (part > 0) text += ", ";
-    text += place[part] != 0 ? ReadNameText(database, place[part])
-                             : std::string(kMissingPlacePart);
-  }
-  if (place[3] != 0) text += ", " + ReadNameText(database, place[3]);
+  AppendPlaceText(text, database, place);
   return text;
 }
 
@@ -69,9 +95,12 @@ std::array<std::string, 4> EventLines(Database& database,
                                              "Burial:"};
   std::array<std::string, 4> lines;
   for (int event = 1; event <= 4; ++event) {
-    lines[event - 1] = std::string(kLabels[event - 1]) +
-                       DecodeDate(EventDate(individual, event)) + " at " +
-                       EventPlaceText(database, individual, event);
+    std::string& line = lines[event - 1];
+    line.reserve(96);
+    line += kLabels[event - 1];
+    line += DecodeDate(EventDate(individual, event));
+    line += " at ";
+    AppendPlaceText(line, database, EventPlace(individual, event));
   }
   return lines;
 }

@@ -47,7 +47,7 @@ void CloseOutput(LineOutput& out) {
     FlushOutput(out);
     out.file = DosFile();
   } else if (out.printerOpen) {
-    PrinterClose(out.console);
+    PrinterEndJob(out.console);
     out.printerOpen = false;
   }
 }
@@ -125,8 +125,13 @@ void PutLine(LineOutput& out, std::string_view text) {
       break;
     }
     case kOutputFile:
-      PutText(out, text);
-      EndLine(out);
+      if (out.fileLine.empty()) {  // the line is whole: straight to the bytes
+        FileBytes(out).append(text).append("\r\n");
+        out.fileColumn = 1;
+      } else {
+        PutText(out, text);
+        EndLine(out);
+      }
       break;
     default:
       WriteLine(out.console.screen, text);
@@ -144,13 +149,26 @@ void PageBreak(LineOutput& out) {
   out.lineCounter = out.topMargin;
 }
 
-void PutBlock(LineOutput& out, const std::vector<std::string>& lines) {
+namespace {
+
+template <typename Lines>
+void PutBlockOf(LineOutput& out, const Lines& lines) {
   int size = static_cast<int>(lines.size());
   if (out.target == kOutputPrinter && out.lineCounter + size >= out.pageLimit) {
     PageBreak(out);
   }
-  for (const std::string& line : lines) PutLine(out, line);
+  for (const auto& line : lines) PutLine(out, line);
   if (out.target == kOutputPrinter) out.lineCounter += size;
+}
+
+}  // namespace
+
+void PutBlock(LineOutput& out, const std::vector<std::string>& lines) {
+  PutBlockOf(out, lines);
+}
+
+void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines) {
+  PutBlockOf(out, lines);
 }
 
 void CountLines(LineOutput& out, int n) {

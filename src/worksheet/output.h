@@ -6,6 +6,7 @@
 // flushed or closed.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
 // Nothing on other destinations or when the caller keeps the bytes.
 void FlushOutput(LineOutput& out);
 
-// Flushes, then closes the file or the printer. The screen needs nothing.
+// Flushes, then closes the file, or ends the printer's output (a print
+// queue job is handed over here). The screen needs nothing.
 void CloseOutput(LineOutput& out);
 
 // The 1-based column at which the next character of the current line goes.
@@ -91,6 +93,7 @@ void PageBreak(LineOutput& out);
 // comes first when the line counter plus the block's size is at least the
 // page limit, and the size is added after the block.
 void PutBlock(LineOutput& out, const std::vector<std::string>& lines);
+void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
 
 // Printer only: adds n written lines to the counter, then a page break when
 // the counter has reached the page limit.

@@ -68,14 +68,32 @@ void RowMessage(Console& console, std::string_view text, ColourPair normal,
   WriteText(screen, blanks);
 }
 
+// The records already in one chain: a short list looked through in order,
+// and a hash set once it grows long (a damaged chain may run through every
+// record).
+struct SeenRecords {
+  static constexpr size_t kFew = 32;
+  std::vector<int32_t> few;
+  std::unordered_set<int32_t> many;
+
+  // Adds `ref`; false when it was there already.
+  bool Insert(int32_t ref) {
+    if (!many.empty()) return many.insert(ref).second;
+    if (std::find(few.begin(), few.end(), ref) != few.end()) return false;
+    few.push_back(ref);
+    if (few.size() > kFew) many.insert(few.begin(), few.end());
+    return true;
+  }
+};
+
 // The RINs of a chain from `first` through `next` (which reads the record
 // of a RIN and returns its successor), stopping at 0 or at a record that is
 // already in the chain.
 template <typename Next>
 std::vector<int32_t> FollowChain(int32_t first, Next next) {
   std::vector<int32_t> chain;
-  std::unordered_set<int32_t> seen;
-  for (int32_t at = first; at != 0 && seen.insert(at).second; at = next(at)) {
+  SeenRecords seen;
+  for (int32_t at = first; at != 0 && seen.Insert(at); at = next(at)) {
     chain.push_back(at);
   }
   return chain;
@@ -129,8 +147,8 @@ void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) 
 // A child's marriages, each with the spouse and the grandchildren.
 void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const ChildSlot& child) {
   const bool male = child.sex == 'M';
-  std::unordered_set<int32_t> seen;
-  for (int32_t number = child.firstMarriage; number != 0 && seen.insert(number).second;) {
+  SeenRecords seen;
+  for (int32_t number = child.firstMarriage; number != 0 && seen.Insert(number);) {
     ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;

@@ -365,6 +365,48 @@ TEST_F(WorksheetTest, MissingNotesFileGoesToTheErrorTrap) {
   EXPECT_EQ(FileLines(1).back(), "  No marriage");
 }
 
+TEST_F(WorksheetTest, AFailurePartWayAppendsTheLinesBuiltBeforeIt) {
+  UseDescription("individual 1\n  given Ada\n  note A line\n");
+  std::filesystem::remove(database->dir + "NOTES2.DAT");
+  settings.printNotes = 0;
+  const std::string head = Sheet(1, kOutputFile);  // needs no notes
+  settings.printNotes = -1;
+  scratch.Write("PRINT.DAT", "kept\r\n");
+  EXPECT_THROW(WriteWorksheet(console, settings, 1, individual, marriage), RunError);
+  EXPECT_EQ(ReadHostFile(outDir + "/PRINT.DAT"), "kept\r\n" + head + "\r\nNOTES:\r\n");
+}
+
+TEST_F(WorksheetTest, KeptBytesAreTheFileBytesAndNoFileIsOpened) {
+  UseDescription("individual 1\n  given Ada\n  note A line\n");
+  const std::string file = Sheet(1, kOutputFile);
+  std::filesystem::remove(outDir + "/PRINT.DAT");
+  Database db = OpenDatabase(database->dir);
+  std::string kept = "earlier";
+  WriteWorksheet(console, db, settings, 1, individual, marriage, {7, 1}, {14, 4}, &kept);
+  EXPECT_EQ(kept, "earlier" + file);
+  EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
+  // After a failure the bytes hold what was built before it.
+  std::filesystem::remove(database->dir + "NOTES2.DAT");
+  Database other = OpenDatabase(database->dir);
+  kept.clear();
+  EXPECT_THROW(WriteWorksheet(console, other, settings, 1, individual, marriage, {7, 1},
+                              {14, 4}, &kept),
+               RunError);
+  EXPECT_EQ(kept, file.substr(0, file.find("NOTES:\r\n") + 8));
+}
+
+TEST_F(WorksheetTest, ADatabaseChangedBetweenTwoWorksheetsIsReadAfresh) {
+  UseDescription("individual 1\n  given Ada\n  surname Berg\n  note Old note\n");
+  std::vector<std::string> before = FileLines(1);
+  MakeDatabase("individual 1\n  given Ada\n  surname Dahl\n  note New note\n",
+               database->dir);
+  std::vector<std::string> after = FileLines(1);
+  EXPECT_NE(before[0].find("Ada BERG"), std::string::npos);
+  EXPECT_EQ(before.back(), "Old note");
+  EXPECT_NE(after[0].find("Ada DAHL"), std::string::npos);
+  EXPECT_EQ(after.back(), "New note");
+}
+
 TEST_F(WorksheetTest, FatherAboveTheCountIsUnknownWhileTheMotherIsShown) {
   UseDescription(R"(
 individual 1

@@ -7,6 +7,11 @@
 #   e2e_need_build_dir   fails unless BUILD_DIR was given and has the sample
 #   copy_sample NAME     copies <build>/sample to $work/NAME
 #   start_program [ARG]  starts the program (in $work) with the arguments
+#                        ($program_banner, when set, is printed first, as
+#                        the shell's screen; with $program_job_control=1 it
+#                        runs as a shell job: "fg" typed at the SUSPENDED
+#                        line brings it back after Ctrl+Z)
+#   resize_pane COLS ROWS  changes the size of the pane
 #   wait_for_text, wait_for_row, wait_for_cells   bounded polling of the pane
 #   send_text TEXT       types TEXT literally; send_key NAME sends one key
 #   row_text, text_at, cells_from, style_at   read the last capture
@@ -99,6 +104,11 @@ e2e_check_deadline() {
 
 # Extra NAME=VALUE settings for the program's environment (drive mappings).
 program_env=()
+# Lines the launcher prints before the program starts; after the program
+# they must be on view again.
+program_banner=
+# 1: the program runs as a job of a shell with job control.
+program_job_control=0
 
 # Starts the program in a new 80x25 pane, in $work, with the arguments
 # given and the environment of $program_env. The pane outlives the program
@@ -109,12 +119,18 @@ start_program() {
   rm -f "$status_file"
   {
     echo "cd $(printf '%q' "$work") || exit 1"
+    [[ -n $program_banner ]] && echo "printf '%s\\n' $(printf '%q' "$program_banner")"
+    ((program_job_control)) && echo "set -m"
     printf 'env TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8'
     for arg in "${program_env[@]}"; do printf ' %q' "$arg"; done
     printf ' %q' "$binary"
     for arg in "$@"; do printf ' %q' "$arg"; done
     echo
     echo "status=\$?"
+    if ((program_job_control)); then
+      # 148: the job stopped (128 + SIGTSTP); "fg" typed here resumes it.
+      echo 'while [[ $status == 148 ]]; do echo SUSPENDED; read -r command; $command; status=$?; done'
+    fi
     echo "echo \"\$status\" >$(printf '%q' "$status_file")"
     echo "echo EXIT=\$status"
     echo "sleep 20"
@@ -130,6 +146,10 @@ start_program() {
   local size
   size=$(tm display-message -p -t brisvane:0.0 '#{pane_width}x#{pane_height}')
   [[ $size == 80x25 ]] || fail "the pane is $size, not 80x25"
+}
+
+resize_pane() {
+  tm resize-window -t brisvane -x "$1" -y "$2" >/dev/null 2>&1 || fail "tmux could not resize the pane to $1x$2"
 }
 
 # The pane's text, one line per row (also kept for the failure report).
