@@ -65,17 +65,21 @@ bool NextNoteLine(NoteReader& reader, std::string& line) {
       reader.finished = true;
       return !line.empty();
     }
-    uint8_t byte = reader.text[reader.position++];
-    if (byte == 0) {
-      // An empty line in the chain's last record ends the notes.
-      if (line.empty() && reader.lastRecord) {
-        reader.finished = true;
-        return false;
-      }
-      reader.flagState = 2;
-      return true;
+    // The run of characters up to the next NUL in this record, at once.
+    const uint8_t* from = reader.text.data() + reader.position;
+    const uint8_t* end = reader.text.data() + kNoteTextLength;
+    const uint8_t* nul = std::find(from, end, uint8_t(0));
+    line.append(reinterpret_cast<const char*>(from), size_t(nul - from));
+    reader.position += size_t(nul - from);
+    if (nul == end) continue;
+    ++reader.position;  // the NUL
+    // An empty line in the chain's last record ends the notes.
+    if (line.empty() && reader.lastRecord) {
+      reader.finished = true;
+      return false;
     }
-    line += char(byte);
+    reader.flagState = 2;
+    return true;
   }
 }
 

@@ -16,7 +16,13 @@
 #   send_text TEXT       types TEXT literally; send_key NAME sends one key
 #   row_text, text_at, cells_from, style_at   read the last capture
 #   wait_for_exit        waits for the end, the exit status in $exit_status
-#   expect_location_menu, expect_output_menu, expect_clean_exit
+#   expect_location_menu, expect_output_menu, expect_start_menu,
+#   expect_clean_exit
+#   choose_output_file PATH   "3.  File" in the output menu and PATH typed
+#   know_rin RIN         "1.  Know RIN" and RIN typed, up to the question
+#   expect_same_bytes    compares an output file with the expected bytes;
+#                        $golden is the directory of the golden worksheets
+#   expect_closing_step  waits for "Hit <Enter>" after a worksheet
 #
 # Every wait is bounded and the whole script has a deadline ($e2e_deadline
 # seconds from e2e_init), so a hung program fails the test instead of
@@ -28,6 +34,7 @@ set -u
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 e2e_deadline=${E2E_DEADLINE:-25}
+golden=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/worksheet/testdata" && pwd)
 binary=
 build_dir=
 work=
@@ -292,6 +299,68 @@ expect_output_menu() {
       fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
   done
   [[ $(style_at 12 22) == '97;40' ]] || fail "the bar is not on \"1.  Screen\" $when"
+}
+
+# Fails unless the starting-individual menu with its title and five items
+# is on view, the bar on its first item; $1 says when.
+expect_start_menu() {
+  local when=$1 i row
+  wait_for_row 16 50 '^▓+╚═+ <Character> ↑ ↓ or ◄─┘═+╝▓+$' ||
+    fail "the starting-individual menu did not come up $when"
+  wait_for_row 10 50 'Identify Starting Individual' ||
+    fail "the starting-individual menu did not come up $when"
+  if ! wait_for_row 17 50 '^▓{80}$' || ! wait_for_row 18 50 '^▓{80}$'; then
+    fail "rows 17 and 18 are not the title screen's shade $when"
+  fi
+  [[ $(text_at 10 20 39) == '╔════Identify Starting Individual═════╗' ]] ||
+    fail "row 10 shows '$(text_at 10 20 39)', not the starting-individual menu's title $when"
+  local -a items=("1.  Know RIN" "2.  Do not know RIN" "3.  File input"
+    "4.  Change output" "0.  Return to System")
+  for i in "${!items[@]}"; do
+    row=$((11 + i))
+    [[ $(text_at "$row" 20 39) == "║ $(printf '%-35s' "${items[i]}") ║" ]] ||
+      fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
+  done
+  [[ $(style_at 11 22) == '97;40' ]] || fail "the bar is not on \"1.  Know RIN\" $when"
+}
+
+# At the output menu: "3.  File" and the output file $1 typed at the
+# prompt; fails unless the starting-individual menu follows.
+choose_output_file() {
+  send_text 3
+  wait_for_row 18 50 'Location and name of file:' || fail "\"3.  File\" did not ask for the file"
+  send_text "$1"
+  send_key Enter
+  expect_start_menu "after the output file $1 was named"
+}
+
+# At the starting-individual menu: "1.  Know RIN", the RIN $1 typed at
+# "Which RIN? " and Enter; fails unless the individual's question comes up.
+know_rin() {
+  local rin=$1
+  send_text 1
+  wait_for_row 17 50 'Which RIN\? ' || fail "\"1.  Know RIN\" did not ask \"Which RIN\""
+  [[ $(text_at 17 33 11) == 'Which RIN? ' ]] ||
+    fail "\"Which RIN? \" does not stand at row 17, column 33"
+  send_text "$rin"
+  send_key Enter
+  wait_for_row 23 50 "^RIN = $rin  Is this the individual\\? \\(Y/N\\)" ||
+    fail "no question \"RIN = $rin  Is this the individual? (Y/N)\" at row 23"
+}
+
+# Fails unless "Hit <Enter>" comes up at row 24, column 35 in the message
+# colours within 5 seconds; $1 says when.
+expect_closing_step() {
+  wait_for_row 24 50 '^.{34}Hit <Enter>' || fail "no \"Hit <Enter>\" at row 24, column 35 $1"
+  [[ $(style_at 24 35) == '93;41' ]] ||
+    fail "\"Hit <Enter>\" is not yellow on red (colours $(style_at 24 35)) $1"
+}
+
+# Fails unless the file $1 holds exactly the bytes of the file $2; $3 says
+# when.
+expect_same_bytes() {
+  cmp -s "$1" "$2" ||
+    fail "$(basename "$1") differs from $(basename "$2"): $(cmp "$1" "$2" 2>&1 | head -1) $3"
 }
 
 # The colours of the cell at row $1, column $2 as "FG;BG" in terminal colour
