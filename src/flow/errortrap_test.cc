@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "console/runerror.h"
+#include "flow/flow.h"
+#include "testsupport/guards.h"
 #include "worksheet/sheet_fixture.h"
 
 namespace brisvane {
@@ -62,6 +64,39 @@ TEST_F(PrinterFaultTest, TheMessageWaitsForAKeyAtTheTopLeft) {
     EXPECT_EQ(CellAt(console.screen, 1, 1).bg, 4);
     PrinterClose(console);
   }
+}
+
+// In the running program: the printer chosen in the output menu, a
+// worksheet by RIN, the printer failing on chosen writes; each failure gets
+// its message and a key, and the paper ends up as without a failure.
+TEST(PrinterFaultsInTheProgram, TheWorksheetIsPrintedWholeThroughTheMenus) {
+  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  ScratchDir scratch;
+  const std::string sample = BRISVANE_BINARY_DIR "/sample/";
+  // The printer, the worksheet of RIN 1, the closing key, the way out.
+  auto run = [&](const std::vector<PrinterFault>& faults, const std::string& trapKeys) {
+    Console console;
+    console.printer.device = scratch.File("paper");
+    console.printer.faults = faults;
+    std::filesystem::remove(console.printer.device);
+    PushKeys(console, "20" "11\ry");
+    PushKeys(console, trapKeys);
+    PushKeys(console, " 0");
+    EXPECT_EQ(RunProgram(console, sample), 0);
+    EXPECT_TRUE(console.script.empty());
+    return scratch.Read("paper");
+  };
+  const std::string clean = run({}, "");
+  ASSERT_FALSE(clean.empty());
+  struct Case {
+    std::vector<PrinterFault> faults;
+    std::string keys;  // one for each failure
+  } cases[] = {
+      {{{1, kErrDeviceTimeout, 0}}, "k"},
+      {{{9, kErrOutOfPaper, 5}}, "k"},
+      {{{20, kErrOutOfPaper, 1}, {21, kErrDeviceTimeout, 0}, {40, kErrOutOfPaper, 2}}, "abc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.faults, c.keys), clean);
 }
 
 }  // namespace
