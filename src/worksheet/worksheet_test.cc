@@ -11,6 +11,7 @@
 #include "console/runerror.h"
 #include "console/text.h"
 #include "paf/dosfs.h"
+#include "testsupport/guards.h"
 #include "worksheet/sheet_fixture.h"
 
 namespace brisvane {
@@ -493,6 +494,24 @@ TEST_F(WorksheetTest, EarlierOutputIsKeptWholeWhenTheDiskFills) {
       EXPECT_EQ(after, earlier + sheet.substr(0, room));
     }
   }
+}
+
+TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfTheDatabase) {
+  UseDescription(kFamily);
+  const std::string individuals = database->dir + "INDIV2.DAT";
+  const std::string names = database->dir + "NAME2.DAT";
+  const std::string before = ReadHostFile(individuals) + ReadHostFile(names);
+  // The printer named by the environment, and an output file however it is
+  // spelt.
+  console.printer.device = individuals;
+  settings.outputTarget = kOutputPrinter;
+  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+            kErrPermissionDenied);
+  settings.outputFile = database->dir + "name2.dat";
+  settings.outputTarget = kOutputFile;
+  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+            kErrPermissionDenied);
+  EXPECT_EQ(ReadHostFile(individuals) + ReadHostFile(names), before);
 }
 
 TEST_F(WorksheetTest, FileDestinationShowsTheFileAndTheTitle) {
