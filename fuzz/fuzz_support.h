@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -74,15 +75,14 @@ inline void WriteFuzzFile(const std::string& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Removes everything in `dir` but the four data files.
-inline void ClearAllButTheDatabase(const std::string& dir) {
+// Removes everything in `dir` but the entries named in `keep`.
+inline void ClearDirectoryBut(const std::string& dir, std::initializer_list<const char*> keep) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
-    std::string name = entry.path().filename().string();
-    if (name != "INDIV2.DAT" && name != "MARR2.DAT" && name != "NAME2.DAT" &&
-        name != "NOTES2.DAT") {
-      std::filesystem::remove_all(entry.path(), ignored);
-    }
+    const std::string name = entry.path().filename().string();
+    bool kept = false;
+    for (const char* k : keep) kept = kept || name == k;
+    if (!kept) std::filesystem::remove_all(entry.path(), ignored);
   }
 }
 

@@ -43,7 +43,10 @@ const SampleCopy& Sample() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SampleCopy& sample = Sample();
-  ClearAllButTheDatabase(sample.dir);
+  // What the last run wrote (settings, output files, in the database
+  // directory or in the current one) is removed.
+  ClearDirectoryBut(sample.dir, {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"});
+  ClearDirectoryBut(FuzzDirectory(), {"db"});
   Console console;
   console.printer.device = "/dev/null";
   FuzzInput input{data, size};
