@@ -186,6 +186,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
   // written in large pieces; always written out before a message, so that
   // messages and worksheets keep their order where both go to one place.
   std::string pending;
+  WorksheetScratch scratch;
   bool allWritten = true;
   auto writePending = [&]() -> bool {
     if (pending.empty()) return true;
@@ -233,7 +234,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
       // What is built before a failure, too, goes out as it would stay in
       // an output file.
       WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
-                     {14, 4}, options.printer ? nullptr : &pending);
+                     {14, 4}, options.printer ? nullptr : &pending, &scratch);
     } catch (const RunError& error) {
       failure = error;
     }

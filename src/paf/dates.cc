@@ -152,7 +152,7 @@ void AppendNumberText(std::string& text, int value) {
 
 }  // namespace
 
-std::string DecodeDate(std::string_view bytes) {
+void AppendDecodedDate(std::string& text, std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
   };
@@ -160,12 +160,17 @@ std::string DecodeDate(std::string_view bytes) {
   if (f.dateCode > 12) {
     // A status word alone; no word begins with a blank.
     const char* word = DateWordText(f.dateCode);
-    return *word == '\0' ? std::string(" ___ ____ _____") : " " + std::string(word);
+    if (*word == '\0') {
+      text += " ___ ____ _____";
+    } else {
+      text += ' ';
+      text += word;
+    }
+    return;
   }
   // The modifier comes first when there is a year; it begins with no blank,
   // so the text then gets one before it.
   static const char* const kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
-  std::string text;
   if (f.year != 0) text += kPrefix[f.modifier];
   if (f.day != 0) {
     AppendNumberText(text, f.day);
@@ -183,11 +188,23 @@ std::string DecodeDate(std::string_view bytes) {
     text += '/';
     AppendNumberText(text, f.year + byteAt(3));
   }
+}
+
+void AppendDecodedDate(std::string& text, const PackedDate& date) {
+  AppendDecodedDate(text, std::string_view(reinterpret_cast<const char*>(date.data()),
+                                           date.size()));
+}
+
+std::string DecodeDate(std::string_view bytes) {
+  std::string text;
+  AppendDecodedDate(text, bytes);
   return text;
 }
 
 std::string DecodeDate(const PackedDate& date) {
-  return DecodeDate(std::string_view(reinterpret_cast<const char*>(date.data()), date.size()));
+  std::string text;
+  AppendDecodedDate(text, date);
+  return text;
 }
 
 PackedDate EncodeDate(std::string_view text) {

@@ -2,6 +2,7 @@
 // and the record counts of their headers.
 #include "paf/records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -40,6 +41,25 @@ CodeGroup CodeGroupAt(const uint8_t* bytes) {
 
 int32_t DecodeReference(const uint8_t* bytes) {
   return int32_t(bytes[0]) | (int32_t(bytes[1]) << 8);
+}
+
+bool HasRef(const RefSet& set, int32_t ref) {
+  if (set.count < RefSet::kFew) {
+    return std::find(set.few.begin(), set.few.begin() + long(set.count), ref) !=
+           set.few.begin() + long(set.count);
+  }
+  return set.many.count(ref) != 0;
+}
+
+bool InsertRef(RefSet& set, int32_t ref) {
+  if (HasRef(set, ref)) return false;
+  if (set.count < RefSet::kFew) {
+    set.few[set.count++] = ref;
+    if (set.count == RefSet::kFew) set.many.insert(set.few.begin(), set.few.end());
+  } else {
+    set.many.insert(ref);
+  }
+  return true;
 }
 
 void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record) {

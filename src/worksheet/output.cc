@@ -163,7 +163,7 @@ void PutBlockOf(LineOutput& out, const Lines& lines) {
 
 }  // namespace
 
-void PutBlock(LineOutput& out, const std::vector<std::string>& lines) {
+void PutBlock(LineOutput& out, std::span<const std::string> lines) {
   PutBlockOf(out, lines);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +92,7 @@ void PageBreak(LineOutput& out);
 // Writes a block of lines kept on one page: on the printer a page break
 // comes first when the line counter plus the block's size is at least the
 // page limit, and the size is added after the block.
-void PutBlock(LineOutput& out, const std::vector<std::string>& lines);
+void PutBlock(LineOutput& out, std::span<const std::string> lines);
 void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
 
 // Printer only: adds n written lines to the counter, then a page break when
