@@ -72,7 +72,7 @@ bool ParseOptions(const std::vector<std::string>& arguments,
 // bytes in one write; for the printer's bytes the printer port holds the
 // descriptor instead.
 // The size above which the gathered worksheets are written out.
-constexpr size_t kOutputPiece = 1 << 20;
+constexpr size_t kOutputPiece = 256 * 1024;
 
 struct BatchOutput {
   Console& console;
@@ -186,6 +186,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
   // written in large pieces; always written out before a message, so that
   // messages and worksheets keep their order where both go to one place.
   std::string pending;
+  pending.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
   WorksheetScratch scratch;
   bool allWritten = true;
   auto writePending = [&]() -> bool {
