@@ -1,6 +1,7 @@
 #include "paf/notes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace brisvane {
 namespace {
@@ -65,8 +66,16 @@ bool NextNoteLine(NoteReader& reader, std::string& line) {
       reader.finished = true;
       return !line.empty();
     }
-    uint8_t byte = reader.text[reader.position++];
-    if (byte == 0) {
+    // The text up to the record's next NUL, or its end, in one piece.
+    const uint8_t* at = reader.text.data() + reader.position;
+    const size_t left = kNoteTextLength - reader.position;
+    const void* nul = std::memchr(at, 0, left);
+    const size_t run = nul != nullptr ? size_t(static_cast<const uint8_t*>(nul) - at) : left;
+    line.append(reinterpret_cast<const char*>(at), run);
+    reader.position += run;
+    if (nul == nullptr) continue;
+    ++reader.position;  // the NUL
+    {
       // An empty line in the chain's last record ends the notes.
       if (line.empty() && reader.lastRecord) {
         reader.finished = true;
@@ -75,7 +84,6 @@ bool NextNoteLine(NoteReader& reader, std::string& line) {
       reader.flagState = 2;
       return true;
     }
-    line += char(byte);
   }
 }
 

@@ -143,18 +143,29 @@ int32_t ReadRecordCount(Database& database, DatabaseFile file) {
   return ParseRecordCount(header);
 }
 
+// Unpacks record `number` of a data file, from the image where it holds the
+// record, else from a copy.
+template <size_t Length, typename Record>
+void ReadDataRecord(Database& database, DatabaseFile file, int64_t number, Record& record,
+                    void (*unpack)(const uint8_t*, Record&)) {
+  FileImage& image = DataFileOf(database, file);
+  if (const uint8_t* bytes = ImageRecord(image, number, Length)) {
+    unpack(bytes, record);
+    return;
+  }
+  uint8_t bytes[Length];
+  ReadImageRecord(image, number, Length, bytes);
+  unpack(bytes, record);
+}
+
 void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record) {
-  uint8_t bytes[kIndividualRecordLength];
-  ReadImageRecord(DataFileOf(database, kIndividualsFile), rin, kIndividualRecordLength,
-                  bytes);
-  UnpackIndividual(bytes, record);
+  ReadDataRecord<kIndividualRecordLength>(database, kIndividualsFile, rin, record,
+                                          UnpackIndividual);
 }
 
 void ReadMarriage(Database& database, int32_t number, MarriageRecord& record) {
-  uint8_t bytes[kMarriageRecordLength];
-  ReadImageRecord(DataFileOf(database, kMarriagesFile), number, kMarriageRecordLength,
-                  bytes);
-  UnpackMarriage(bytes, record);
+  ReadDataRecord<kMarriageRecordLength>(database, kMarriagesFile, number, record,
+                                        UnpackMarriage);
 }
 
 void ReadIndividual(std::string_view databaseDir, int32_t rin,

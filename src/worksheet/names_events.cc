@@ -45,7 +45,7 @@ void AppendFullName(std::string& text, Database& database,
       text += ' ';
     }
   }
-  text += UpperAZ(ReadNameText(database, individual.surnameRef));
+  AppendUpperAZ(text, ReadNameText(database, individual.surnameRef));
   if (individual.titleRef != 0) {
     text += ' ';
     text += ReadNameText(database, individual.titleRef);
@@ -60,13 +60,15 @@ std::string FullName(Database& database, const IndividualRecord& individual) {
 }
 
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
+  static constexpr std::string_view kSeparatorAndMissing = ", ____________";
+  static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
   for (int part = 0; part < 3; ++part) {
-    if (part > 0) text += ", ";
-    if (place[part] != 0) {
-      text += ReadNameText(database, place[part]);
-    } else {
-      text += kMissingPlacePart;
+    if (place[part] == 0) {
+      text += part > 0 ? kSeparatorAndMissing : kMissingPlacePart;
+      continue;
     }
+    if (part > 0) text += ", ";
+    text += ReadNameText(database, place[part]);
   }
   if (place[3] != 0) {
     text += ", ";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -38,29 +39,14 @@ struct WorksheetRun {
   IndividualRecord& individual;  // shared read buffers
   MarriageRecord& marriage;
   WorksheetScratch& scratch;     // room kept from worksheet to worksheet
-  size_t blockLines = 0;         // lines of scratch.block in the block being built
 };
-
-// A new empty line at the end of the block being built.
-std::string& AddLine(WorksheetRun& run) {
-  std::vector<std::string>& block = run.scratch.block;
-  if (run.blockLines == block.size()) block.emplace_back();
-  std::string& line = block[run.blockLines++];
-  line.clear();
-  return line;
-}
-
-// Puts the block built (see PutBlock) and starts a new one.
-void PutBuiltBlock(LineOutput& out, WorksheetRun& run) {
-  PutBlock(out, std::span<const std::string>(run.scratch.block.data(), run.blockLines));
-  run.blockLines = 0;
-}
 
 // " (" + the RIN's digits + ")", appended.
 void AppendRin(std::string& text, int32_t rin) {
-  text += " (";
-  text += std::to_string(rin);
-  text += ')';
+  char digits[16] = {' ', '('};
+  char* end = std::to_chars(digits + 2, digits + sizeof digits - 1, rin).ptr;
+  *end++ = ')';
+  text.append(digits, end);
 }
 
 // A person's name and RIN after a label, appended.
@@ -139,15 +125,16 @@ void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) 
   });
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
     run.individual = it->record;  // as read again
-    std::string& name = AddLine(run);
+    BeginBlock(out);
+    std::string& name = NextBlockLine(out);
     name += "        Grandchild: (";
     name += run.individual.sex;
     name += ") ";
     AppendPerson(name, run, it->rin);
-    std::string& birth = AddLine(run);
+    std::string& birth = NextBlockLine(out);
     birth += "          ";
     AppendEventLine(birth, run.database, run.individual, 1);
-    PutBuiltBlock(out, run);
+    EndBlock(out);
   }
 }
 
@@ -159,12 +146,13 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
-    std::string& dateLine = AddLine(run);
+    BeginBlock(out);
+    std::string& dateLine = NextBlockLine(out);
     dateLine += "    Marriage date:";
     AppendDecodedDate(dateLine, marriage.marriageDate);
     dateLine += " at ";
     AppendPlaceText(dateLine, run.database, marriage.marriagePlace);
-    std::string& spouseLine = AddLine(run);
+    std::string& spouseLine = NextBlockLine(out);
     spouseLine += "    Spouse: ";
     if (spouse != 0) {
       ReadIndividual(run.database, spouse, run.individual);
@@ -172,7 +160,7 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     } else {
       spouseLine += kUnknownPerson;
     }
-    PutBuiltBlock(out, run);
+    EndBlock(out);
     WriteGrandchildren(out, run, marriage.firstChildRef);
     number = male ? marriage.husbandNextMarriageRef : marriage.wifeNextMarriageRef;
   }
@@ -192,18 +180,19 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   const std::string_view indent = out.target == kOutputFile ? "  " : "    ";
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     run.individual = it->record;  // as read again
-    AddLine(run);
-    std::string& name = AddLine(run);
+    BeginBlock(out);
+    NextBlockLine(out);
+    std::string& name = NextBlockLine(out);
     name += "  Child: (";
     name += run.individual.sex;
     name += ") ";
     AppendPerson(name, run, it->rin);
     for (int event = 1; event <= 4; ++event) {
-      std::string& line = AddLine(run);
+      std::string& line = NextBlockLine(out);
       line += indent;
       AppendEventLine(line, run.database, run.individual, event);
     }
-    PutBuiltBlock(out, run);
+    EndBlock(out);
     if (it->firstMarriage == 0) {
       PutBlock(out, {"    No marriage"});
     } else {
@@ -226,21 +215,22 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     if (slot.spouse == 0 && slot.firstChild == 0) continue;
     if (slot.spouse != 0) {
       ReadIndividual(run.database, slot.spouse, run.individual);
-      AddLine(run);
-      std::string& dateLine = AddLine(run);
+      BeginBlock(out);
+      NextBlockLine(out);
+      std::string& dateLine = NextBlockLine(out);
       dateLine += "Marriage date:";
       dateLine += slot.date;
       dateLine += " at ";
       dateLine += slot.place;
-      std::string& spouseLine = AddLine(run);
+      std::string& spouseLine = NextBlockLine(out);
       spouseLine += "Spouse: ";
       AppendPerson(spouseLine, run, slot.spouse);
       for (int event = 1; event <= 4; ++event) {
-        std::string& line = AddLine(run);
+        std::string& line = NextBlockLine(out);
         line += "  ";
         AppendEventLine(line, run.database, run.individual, event);
       }
-      PutBuiltBlock(out, run);
+      EndBlock(out);
     }
     if (slot.firstChild != 0) WriteChildren(out, run, slot.firstChild);
   }
@@ -368,7 +358,7 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
   }
   WorksheetScratch ownScratch;
   WorksheetRun run{settings, database, individual, marriage,
-                   scratch != nullptr ? *scratch : ownScratch, 0};
+                   scratch != nullptr ? *scratch : ownScratch};
   ReadIndividual(run.database, rin, individual);
   if (individual.sex == 'D') {
     RowMessage(console, "Individual record is deleted.  Hit <Enter>", normal, message);

@@ -30,11 +30,10 @@ struct WorksheetChild {
 };
 
 // Room the worksheet writer uses and keeps for the next worksheet of the
-// same operation, so that a batch does not make it anew for each: the lines
-// of the block being built and the children and grandchildren being
-// written. It holds nothing that one worksheet leaves to the next.
+// same operation, so that a batch does not make it anew for each: the
+// children and grandchildren being written. It holds nothing that one
+// worksheet leaves to the next.
 struct WorksheetScratch {
-  std::vector<std::string> block;
   std::vector<WorksheetChild> children;
   std::vector<WorksheetChild> grandchildren;
 };
