@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "flow/batch.h"
+#include "flow/cmdline.h"
 #include "large_database.h"
 #include "pafmake/pafmake.h"
 
@@ -72,9 +73,15 @@ double Seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Runs `brisvane --worksheet ARGUMENTS` in this process.
+int RunWorksheets(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "--worksheet");
+  return RunBatch(ParseCommandLine(arguments));
+}
+
 // Runs the batch mode in this process; the output file is removed after.
 int Batch(const std::vector<std::string>& arguments) {
-  int status = RunBatch(arguments);
+  int status = RunWorksheets(arguments);
   std::filesystem::remove(Setup().output);
   return status;
 }
@@ -112,7 +119,7 @@ void IoFloor(size_t outputSize) {
 size_t OutputSize() {
   BatchSetup& s = Setup();
   if (s.outputSize == 0) {
-    RunBatch(AllWorksheets());
+    RunWorksheets(AllWorksheets());
     s.outputSize = std::filesystem::file_size(s.output);
     std::filesystem::remove(s.output);
   }
@@ -124,7 +131,7 @@ void BM_BatchAllWorksheets(benchmark::State& state) {
   double best = 1e9, bestFloor = 1e9;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    int status = RunBatch(AllWorksheets());
+    int status = RunWorksheets(AllWorksheets());
     best = std::min(best, Seconds(start));
     state.PauseTiming();
     std::filesystem::remove(Setup().output);

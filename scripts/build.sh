@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 shift || true
 
-packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux)
+packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux man-db)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \

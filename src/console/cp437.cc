@@ -164,12 +164,16 @@ bool NextUtf8(std::string_view text, size_t& pos, char32_t& unicode) {
   return true;
 }
 
-std::string Cp437ToUtf8(std::string_view bytes) {
+namespace {
+
+// Every byte as UTF-8; with `keepLayout` CR, LF and FF stay as they are.
+std::string ToUtf8(std::string_view bytes, bool keepLayout) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
     uint8_t code = static_cast<uint8_t>(c);
-    if (code >= 32 && code < 127) {
+    bool layout = code == '\r' || code == '\n' || code == '\f';
+    if ((code >= 32 && code < 127) || (keepLayout && layout)) {
       out += c;
     } else {
       AppendUtf8(out, kGlyphs[code]);
@@ -177,6 +181,12 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string Cp437ToUtf8(std::string_view bytes) { return ToUtf8(bytes, false); }
+
+std::string Cp437TextToUtf8(std::string_view bytes) { return ToUtf8(bytes, true); }
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;

@@ -23,6 +23,12 @@ bool UnicodeToCp437(char32_t unicode, uint8_t& code);
 // line end inside `bytes` is not a line end in the result.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// Text written as code page 437 bytes (a worksheet) as UTF-8 text: every
+// byte as its character, as Cp437ToUtf8 (so a control byte in a name or a
+// note becomes its PC glyph and cannot act on a terminal), except CR, LF
+// and FF, which stay line ends and page breaks.
+std::string Cp437TextToUtf8(std::string_view bytes);
+
 // UTF-8 text as code page 437 bytes. Control characters and ASCII pass
 // unchanged; a character with no code page 437 form, and every malformed
 // UTF-8 sequence, becomes '?'.

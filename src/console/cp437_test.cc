@@ -49,6 +49,19 @@ TEST(Cp437, ScreenBytesBecomeUtf8) {
   EXPECT_EQ(Cp437ToUtf8("M\x81ller"), "Müller");
 }
 
+TEST(Cp437, WorksheetTextKeepsItsLineEndsAndPageBreaks) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"M\x81ller, Jos\x82 Pe\xA4" "a\r\n", "Müller, José Peña\r\n"},
+      {"\xC9\xCD\xBB\f\r\n", "╔═╗\f\r\n"},
+      {"\x1b[2J\x03\t\x07", "←[2J♥○•"},  // a name or note cannot act on a terminal
+      {std::string("\0\x7f\xff", 3), " ⌂\u00a0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp437TextToUtf8(c.in), c.out) << c.out;
+}
+
 TEST(Cp437, AccentedNamesBecomeCodePageBytes) {
   EXPECT_EQ(Utf8ToCp437("Müller"), "M\x81ller");
   EXPECT_EQ(Utf8ToCp437("José Peña"), "Jos\x82 Pe\xA4" "a");

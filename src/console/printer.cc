@@ -1,12 +1,17 @@
 #include "console/printer.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/runerror.h"
 
 namespace brisvane {
@@ -44,6 +49,11 @@ void WithRetry(Console& console, Operation operation) {
 }
 
 void WriteBytes(PrinterPort& port, std::string_view bytes) {
+  if (port.spool) {
+    if (!port.jobOpen) throw RunError{kErrDeviceTimeout, "printer not open"};
+    port.job.append(bytes);
+    return;
+  }
   if (port.fd < 0) throw RunError{kErrDeviceTimeout, "printer not open"};
   size_t done = 0;
   while (done < bytes.size()) {
@@ -76,18 +86,114 @@ std::string Expand(std::string_view bytes, int width, int& column) {
   return out;
 }
 
+// Writes all of `bytes` to a pipe; false when the reader has gone.
+bool WriteToPipe(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Hands `job` to `lp` (with "-d QUEUE" for a named queue): lp is started
+// directly with its arguments, reads the job on its standard input, and
+// its own output goes nowhere (it would write over the screen). Throws
+// error 24 when it cannot be started, does not take the whole job, or
+// fails.
+void SubmitJob(const PrinterPort& port) {
+  std::vector<std::string> words = {"lp"};
+  if (!port.queue.empty()) words.insert(words.end(), {"-d", port.queue});
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int input[2], report[2];
+  if (pipe2(input, O_CLOEXEC) != 0) throw PrinterFailure(port, errno);
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    int err = errno;
+    ::close(input[0]);
+    ::close(input[1]);
+    throw PrinterFailure(port, err);
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    // Only async-signal-safe calls from here to exec.
+    int nowhere = ::open("/dev/null", O_WRONLY);
+    dup2(input[0], STDIN_FILENO);
+    if (nowhere >= 0) {
+      dup2(nowhere, STDOUT_FILENO);
+      dup2(nowhere, STDERR_FILENO);
+    }
+    execvp(argv[0], argv.data());
+    int err = errno;
+    ssize_t ignored = ::write(report[1], &err, sizeof err);
+    (void)ignored;
+    _exit(127);
+  }
+  int forkError = errno;
+  ::close(input[0]);
+  ::close(report[1]);
+  if (child < 0) {
+    ::close(input[1]);
+    ::close(report[0]);
+    throw PrinterFailure(port, forkError);
+  }
+  // A reader that goes away must not end the program with SIGPIPE.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous);
+  bool delivered = WriteToPipe(input[1], port.job);
+  ::close(input[1]);
+  sigaction(SIGPIPE, &previous, nullptr);
+
+  int execError = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &execError, sizeof execError);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::string what = "printer " + port.device + ": lp ";
+  if (got == static_cast<ssize_t>(sizeof execError)) {
+    throw RunError{kErrDeviceTimeout, what + "cannot be started: " + std::strerror(execError)};
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw RunError{kErrDeviceTimeout,
+                   what + (WIFEXITED(status) ? "failed with status " + std::to_string(WEXITSTATUS(status))
+                                             : std::string("was ended by a signal"))};
+  }
+  if (!delivered) throw RunError{kErrDeviceTimeout, what + "did not take the whole job"};
+}
+
 }  // namespace
 
 PrinterPort PrinterPortFromEnvironment() {
   PrinterPort port;
   const char* device = std::getenv("BRISVANE_PRINTER");
   if (device != nullptr && *device != '\0') port.device = device;
+  if (port.device.rfind("lp:", 0) == 0) {
+    port.spool = true;
+    port.queue = port.device.substr(3);
+  }
   return port;
 }
 
 void PrinterOpen(Console& console) {
   WithRetry(console, [&] {
     PrinterPort& port = console.printer;
+    if (port.spool) {
+      if (port.jobOpen) return;
+      port.job.clear();
+      port.jobOpen = true;
+      port.column = 0;
+      return;
+    }
     if (port.fd >= 0) return;
     int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
     if (port.device.rfind("/dev/", 0) != 0) flags |= O_CREAT;
@@ -98,9 +204,17 @@ void PrinterOpen(Console& console) {
   });
 }
 
+void PrinterEndJob(Console& console) {
+  PrinterPort& port = console.printer;
+  if (port.spool && port.jobOpen) WithRetry(console, [&] { SubmitJob(port); });
+  PrinterClose(console);
+}
+
 void PrinterClose(Console& console) {
   PrinterPort& port = console.printer;
   port.column = 0;
+  port.jobOpen = false;
+  port.job.clear();
   if (port.held) return;
   if (port.fd >= 0) ::close(port.fd);
   port.fd = -1;
@@ -115,7 +229,7 @@ void PrinterSend(Console& console, std::string_view bytes) {
     PrinterPort& port = console.printer;
     int column = port.column;
     std::string out = Expand(bytes, port.lineWidth, column);
-    WriteBytes(port, out);
+    WriteBytes(port, port.utf8 ? Cp437TextToUtf8(out) : out);
     port.column = column;
   });
 }

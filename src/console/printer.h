@@ -1,9 +1,14 @@
 // The printer port: a byte sink named by BRISVANE_PRINTER (default
 // /dev/lp0), opened for appending when a worksheet starts and closed when it
-// ends. Lines end in CR LF; the line width puts a line end after that many
+// ends; or, for "lp:" and "lp:QUEUE", the system's print queue: the bytes of
+// one worksheet are kept as one job and handed to the `lp` command (started
+// directly, never through a shell) when the worksheet ends. Lines end in
+// CR LF; the line width puts a line end after that many
 // characters. A failure reported as ENOSPC (the parallel printer's "out of
-// paper") is error 27, any other failure error 24; both go to the console's
-// printer trap and the failed operation is then carried out again.
+// paper") is error 27, any other failure error 24 (also an `lp` that cannot
+// be started or fails); both go to the console's printer trap and the failed
+// operation is then carried out again (for the print queue, the whole job is
+// handed over again).
 #pragma once
 
 #include <string>
@@ -19,29 +24,42 @@ struct PrinterPort {
   int fd = -1;                      // open descriptor, -1 when closed
   bool held = false;                // fd stays open over several worksheets:
                                     // PrinterClose only ends the line
+  bool spool = false;               // the print queue instead of a device
+  std::string queue;                // its name; empty: the default queue
+  bool jobOpen = false;             // a print queue job is being made
+  std::string job;                  // the bytes of that job
+  bool utf8 = false;                // text (not codes) goes out as UTF-8
   int lineWidth = 80;               // characters before a forced line end
   int column = 0;                   // characters on the current line
   int injectFailures = 0;           // tests: fail this many operations
   int injectedError = 24;           // tests: with this error number
 };
 
-// A printer port for the device named by BRISVANE_PRINTER, or /dev/lp0.
+// A printer port for the device named by BRISVANE_PRINTER, or /dev/lp0;
+// "lp:" names the default print queue and "lp:QUEUE" the queue QUEUE.
 PrinterPort PrinterPortFromEnvironment();
 
 // Opens the device for appending (a file that does not exist is created,
-// except under /dev). Failures go through the printer trap and are retried.
+// except under /dev), or starts an empty print queue job. Failures go
+// through the printer trap and are retried.
 void PrinterOpen(Console& console);
 
-// Closes the device (a held one stays open; only its column starts again).
-// Never fails.
+// Ends the output of one worksheet: the print queue job is handed to `lp`
+// (through the trap and again, whole, after a failure); then the port is
+// closed.
+void PrinterEndJob(Console& console);
+
+// Closes the device (a held one stays open; only its column starts again);
+// a print queue job not yet ended is dropped. Never fails.
 void PrinterClose(Console& console);
 
 // Sets the line width (WIDTH of the printer): after that many characters on
 // one line a CR LF is sent.
 void PrinterSetWidth(Console& console, int width);
 
-// Sends bytes as they are, with the line width applied: a CR starts a new
-// line; bytes below 32 other than CR take no column.
+// Sends bytes as they are (as UTF-8 with `utf8`, see Cp437TextToUtf8),
+// with the line width applied: a CR starts a new line; bytes below 32
+// other than CR take no column.
 void PrinterSend(Console& console, std::string_view bytes);
 
 // Sends printer codes: raw bytes that take no column on the paper and are

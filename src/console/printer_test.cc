@@ -7,7 +7,9 @@
 
 #include "console/console.h"
 #include "console/runerror.h"
+#include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
+#include "testsupport/standin_lp.h"
 
 namespace brisvane {
 namespace {
@@ -47,6 +49,20 @@ TEST(Printer, PrinterCodesTakeNoColumn) {
   PrinterLine(console, "cd");
   PrinterClose(console);
   EXPECT_EQ(file.Bytes(), "ab\x1b!4cd\r\n");
+}
+
+TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
+  PrinterFile file;
+  Console console;
+  console.printer.device = file.path;
+  console.printer.utf8 = true;
+  PrinterOpen(console);
+  PrinterSetWidth(console, 3);
+  PrinterSendCodes(console, "\x1b\x81\x0f");  // codes go out as they are
+  PrinterLine(console, "M\x81ller");
+  PrinterSend(console, "\xC9\xCD\f\r\n");
+  PrinterClose(console);
+  EXPECT_EQ(file.Bytes(), "\x1b\x81\x0f" "Mül\r\nler\r\n╔═\f\r\n");
 }
 
 TEST(Printer, AppendsToWhatTheDeviceHeld) {
@@ -119,6 +135,121 @@ TEST(Printer, OutOfPaperIsErrorTwentySeven) {
     EXPECT_EQ(error.number, kErrOutOfPaper);
   }
   PrinterClose(console);
+}
+
+// Prints a two-line job through the print queue named by `setting`.
+void PrintJob(Console& console, const char* setting) {
+  EnvGuard printer("BRISVANE_PRINTER", setting);
+  console.printer = PrinterPortFromEnvironment();
+  PrinterOpen(console);
+  PrinterLine(console, "Worksheet");
+  PrinterSendCodes(console, "\f\r\n");
+  PrinterEndJob(console);
+}
+
+TEST(PrintQueue, OneJobPerWorksheetThroughLpWithItsQueue) {
+  const struct {
+    const char* setting;
+    const char* calls;
+  } cases[] = {
+      {"lp:", "\n"},
+      {"lp:office", "|-d|office\n"},
+      {"lp:a queue; rm -rf x", "|-d|a queue; rm -rf x\n"},  // one argument, no shell
+  };
+  for (const auto& c : cases) {
+    StandInLp lp;
+    Console console;
+    PrintJob(console, c.setting);
+    EXPECT_EQ(lp.scratch.Read("calls"), c.calls) << c.setting;
+    EXPECT_EQ(lp.scratch.Read("jobs"), "Worksheet\r\n\f\r\n<end>\n") << c.setting;
+    EXPECT_EQ(console.printer.jobOpen, false);
+  }
+}
+
+TEST(PrintQueue, NothingIsSubmittedBeforeTheWorksheetEnds) {
+  StandInLp lp;
+  EnvGuard printer("BRISVANE_PRINTER", "lp:");
+  Console console;
+  console.printer = PrinterPortFromEnvironment();
+  PrinterOpen(console);
+  PrinterLine(console, "half");
+  EXPECT_EQ(lp.scratch.Read("calls"), "");
+  PrinterClose(console);  // a worksheet that failed: its job is dropped
+  EXPECT_EQ(lp.scratch.Read("calls"), "");
+}
+
+TEST(PrintQueue, AFailedLpGoesToTheTrapAndTheWholeJobIsSentAgain) {
+  StandInLp lp;
+  lp.scratch.Write("fail", "2\n");
+  Console console;
+  console.printerTrap = RecordingTrap;
+  trapCalls.clear();
+  PrintJob(console, "lp:");
+  EXPECT_EQ(trapCalls, (std::vector<int>{24, 24}));
+  EXPECT_EQ(lp.scratch.Read("calls"), "\n\n\n");
+  std::string job = "Worksheet\r\n\f\r\n<end>\n";
+  EXPECT_EQ(lp.scratch.Read("jobs"), job + job + job);
+}
+
+TEST(PrintQueue, FailuresWithoutATrapAreErrorTwentyFour) {
+  const struct {
+    const char* what;
+    bool installed;   // the stand-in is on PATH
+    bool skip;        // it reads nothing
+    size_t jobBytes;  // bytes of the job
+  } cases[] = {
+      {"lp cannot be started", false, false, 10},
+      {"lp fails", true, false, 10},
+      {"lp does not read a large job", true, true, 1 << 20},
+  };
+  for (const auto& c : cases) {
+    StandInLp lp;
+    if (c.skip) lp.scratch.Write("skip", "");
+    lp.scratch.Write("fail", "1\n");
+    ScratchDir empty;
+    EnvGuard path("PATH", c.installed ? std::getenv("PATH") : empty.path.c_str());
+    EnvGuard printer("BRISVANE_PRINTER", "lp:");
+    Console console;
+    console.printer = PrinterPortFromEnvironment();
+    PrinterOpen(console);
+    PrinterSend(console, std::string(c.jobBytes, 'x'));
+    try {
+      PrinterEndJob(console);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.number, kErrDeviceTimeout) << c.what;
+      EXPECT_NE(error.detail.find("lp"), std::string::npos) << error.detail;
+    }
+    PrinterClose(console);
+  }
+}
+
+std::string standInDirectory;
+void TrapThatInstallsLp(Console&, int errorNumber) {
+  trapCalls.push_back(errorNumber);
+  setenv("PATH", (standInDirectory + ":/usr/bin:/bin").c_str(), 1);
+}
+
+TEST(PrintQueue, AnLpThatCouldNotBeStartedIsStartedAgainAfterTheTrap) {
+  StandInLp lp;
+  ScratchDir empty;
+  EnvGuard path("PATH", empty.path.c_str());
+  standInDirectory = lp.scratch.path;
+  trapCalls.clear();
+  Console console;
+  console.printerTrap = TrapThatInstallsLp;
+  PrintJob(console, "lp:");
+  EXPECT_EQ(trapCalls, (std::vector<int>{24}));
+  EXPECT_EQ(lp.scratch.Read("jobs"), "Worksheet\r\n\f\r\n<end>\n");
+}
+
+TEST(PrintQueue, ADevicePathStaysADevice) {
+  for (const char* setting : {"/dev/lp0", "/tmp/printer.out", "lpt1", "lp"}) {
+    EnvGuard printer("BRISVANE_PRINTER", setting);
+    PrinterPort port = PrinterPortFromEnvironment();
+    EXPECT_FALSE(port.spool) << setting;
+    EXPECT_EQ(port.device, setting);
+  }
 }
 
 }  // namespace

@@ -35,11 +35,14 @@ enum ErrorNumber : int {
 };
 
 // A failure on its way to the error trap. `detail` is for people reading a
-// log or a test failure (the path, the system's words); the screens show
-// only the number.
+// message, a log or a test failure: what failed and why ("PATH: REASON",
+// the system's words when the system gave the reason); the screens show
+// only the number. `systemError` is the errno value the failure came from,
+// 0 when it did not come from the system.
 struct RunError {
   int number = 0;
   std::string detail;
+  int systemError = 0;
 };
 
 // Thrown by the menu box for its four fatal descriptor faults; the program

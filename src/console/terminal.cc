@@ -201,6 +201,49 @@ bool SameScreen(const Screen& a, const Screen& b) {
   std::exit(130);
 }
 
+// Puts back the terminal's own cursor (shape and visibility) before the
+// terminal is given back.
+void ResetCursor() {
+  if (state.cursorStyleShown != 0) {
+    refresh();
+    std::fflush(stdout);
+    const char* reset = CursorResetString();
+    WriteRaw(reset, std::strlen(reset));
+    state.cursorStyleShown = 0;
+  }
+  curs_set(1);
+}
+
+// Ctrl+Z: the terminal goes back to the shell as it was, the program stops
+// until it is continued ("fg"), then takes the terminal again and draws
+// `screen` anew.
+void Suspend(const Screen& screen) {
+  ResetCursor();
+  def_prog_mode();
+  endwin();  // leaves the alternate screen
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &state.savedModes);
+  struct sigaction stop {}, previous {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &previous);
+  sigset_t tstp, old;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, &old);
+  raise(SIGTSTP);  // returns once the program is continued
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  sigaction(SIGTSTP, &previous, nullptr);
+  // The shell may have changed the modes meanwhile: they are taken again
+  // as the ones to give back.
+  tcgetattr(STDIN_FILENO, &state.savedModes);
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  refresh();  // enters the alternate screen again
+  state.lastValid = false;
+  state.shownRows = state.shownColumns = 0;  // the size may have changed
+  TerminalShow(screen);
+}
+
 // Standard input has closed under us: no key can ever come.
 [[noreturn]] void TerminalLost() {
   TerminalStop();
@@ -310,14 +353,7 @@ bool TerminalStart() {
 void TerminalStop() {
   if (!state.started) return;
   state.started = false;
-  if (state.cursorStyleShown != 0) {
-    refresh();
-    std::fflush(stdout);
-    const char* reset = CursorResetString();
-    WriteRaw(reset, std::strlen(reset));
-    state.cursorStyleShown = 0;
-  }
-  curs_set(1);
+  ResetCursor();
   endwin();
   tcsetattr(STDIN_FILENO, TCSANOW, &state.savedModes);
   RemoveSignalHandlers();
@@ -336,6 +372,8 @@ void TerminalShow(const Screen& screen) {
     return;
   }
   if (resized || state.noticeShown) {
+    // Keys typed while the notice was up were typed blind: they go.
+    if (state.noticeShown) flushinp();
     erase();
     state.noticeShown = false;
     state.lastValid = false;
@@ -380,6 +418,8 @@ KeyCode TerminalReadKey(const Screen& screen, bool wait) {
       }
     } else if (input == 3) {
       Break();
+    } else if (input == 26) {
+      Suspend(screen);
     } else if (input == 27) {
       timeout(0);
       key = AfterEsc();
@@ -387,6 +427,7 @@ KeyCode TerminalReadKey(const Screen& screen, bool wait) {
       key = DecodeCharacter(static_cast<char32_t>(input));
     }
     failures = 0;
+    if (state.noticeShown) key = kKeyNone;  // nothing is on view to answer
     if (key != kKeyNone || !wait) return key;
   }
 }

@@ -7,9 +7,10 @@
 
 namespace brisvane {
 
-// Takes over the terminal (raw keys, no echo, colours) and installs the
-// handlers that restore it on every way out (exit, SIGINT, SIGTERM,
-// SIGHUP). False when standard input or output is not a terminal.
+// Takes over the terminal (raw keys, no echo, colours; the alternate screen
+// where the terminal has one, so that the shell's screen comes back whole)
+// and installs the handlers that restore it on every way out (exit, SIGINT,
+// SIGTERM, SIGHUP). False when standard input or output is not a terminal.
 bool TerminalStart();
 
 // Gives the terminal back as it was. Safe to call more than once.
@@ -21,7 +22,10 @@ void TerminalShow(const Screen& screen);
 
 // Reads the next key. With `wait` it blocks until a key comes (a resize in
 // the meantime redraws `screen`); without it returns 0 when none is
-// waiting.
+// waiting. Ctrl+C ends the program (status 130) with the terminal given
+// back; Ctrl+Z gives the terminal back and stops the program until it is
+// continued, then draws `screen` again. Keys typed while the "terminal too
+// small" notice is up are thrown away.
 KeyCode TerminalReadKey(const Screen& screen, bool wait);
 
 // Sounds the terminal bell.

@@ -42,4 +42,28 @@ std::string SignedNumber(int64_t value) {
 
 std::string NumberValue(int64_t value) { return SignedNumber(value) + " "; }
 
+std::string PrintableText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u == '\\') {
+      out += "\\\\";
+    } else if (u == '\t') {
+      out += "\\t";
+    } else if (u == '\r') {
+      out += "\\r";
+    } else if (u == '\n') {
+      out += "\\n";
+    } else if (u >= 32 && u < 127) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace brisvane

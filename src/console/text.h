@@ -33,4 +33,9 @@ std::string SignedNumber(int64_t value);
 // own in a line: 452 -> " 452 ".
 std::string NumberValue(int64_t value);
 
+// The text for a message on a Linux terminal: printable ASCII as it stands,
+// a backslash as "\\", tab, CR and LF as "\t", "\r", "\n", and every other
+// byte as "\xHH" (two lower-case hex digits).
+std::string PrintableText(std::string_view text);
+
 }  // namespace brisvane

@@ -1,11 +1,13 @@
 #include "flow/batch.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/runerror.h"
 #include "console/text.h"
 #include "flow/rinlist.h"
@@ -22,10 +24,47 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
 }
 
+// What failed and why, in words: the failure's own "WHAT: REASON" (the
+// system's reason when it came from the system), else a few words for its
+// kind. Never the error number, which means nothing on a command line.
 std::string Describe(const RunError& error) {
-  std::string text = "error number " + std::to_string(error.number);
-  if (!error.detail.empty()) text += " (" + error.detail + ")";
-  return text;
+  if (!error.detail.empty()) return error.detail;
+  switch (error.number) {
+    case kErrOutOfMemory: return "out of memory";
+    case kErrOverflow: return "a number too large";
+    default: return "an unexpected failure";
+  }
+}
+
+// The record length of each data file, by DatabaseFile.
+constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
+                                      kNameRecordLength, kNoteRecordLength};
+
+// The warnings, once for each data file, that a worksheet read a record
+// past the file's end (which read as zeros).
+std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 4>& warned) {
+  std::vector<std::string> warnings;
+  for (size_t f = 0; f < 4; ++f) {
+    const std::optional<FileImage>& image = database.files[f];
+    if (warned[f] || !image || !image->readPastEnd) continue;
+    warned[f] = true;
+    auto file = static_cast<DatabaseFile>(f);
+    int64_t held = int64_t(image->size / kRecordLengths[f]) - 1;
+    if (held < 0) held = 0;
+    int32_t counted = 0;
+    try {
+      counted = ReadRecordCount(database, file);
+    } catch (const RunError&) {
+    }
+    std::string text = image->file.path + ": holds " + std::to_string(held) + " records";
+    if (held < counted) {
+      text += ", fewer than the " + std::to_string(counted) + " its header counts";
+    } else {
+      text += ", and a reference lies past the last";
+    }
+    warnings.push_back(text + "; what lies past its end is read as empty");
+  }
+  return warnings;
 }
 
 struct BatchOptions {
@@ -36,35 +75,19 @@ struct BatchOptions {
   std::vector<RinListEntry> rins;  // from the command line, then the list
 };
 
-bool ParseOptions(const std::vector<std::string>& arguments,
-                  BatchOptions& options) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--output" || arg == "--rin-list") {
-      if (i + 1 >= arguments.size()) {
-        Complain(arg + " needs a file name");
-        return false;
-      }
-      (arg == "--output" ? options.output : options.rinList) = arguments[++i];
-    } else if (arg == "--printer") {
-      options.printer = true;
-    } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
-      Complain("unknown option " + arg);
-      return false;
-    } else if (options.directory.empty()) {
-      options.directory = arg;
-    } else {
-      RinListEntry entry;
-      entry.text = arg;
-      entry.valid = !arg.empty() && ParseNumberLine(arg, entry.rin);
-      options.rins.push_back(entry);
-    }
+BatchOptions OptionsOf(const CommandLine& line) {
+  BatchOptions options;
+  options.output = line.output;
+  options.printer = line.printer;
+  options.rinList = line.rinList;
+  options.directory = line.operands.at(0);
+  for (size_t i = 1; i < line.operands.size(); ++i) {
+    RinListEntry entry;
+    entry.text = line.operands[i];
+    entry.valid = !entry.text.empty() && ParseNumberLine(entry.text, entry.rin);
+    options.rins.push_back(entry);
   }
-  if (options.directory.empty()) {
-    Complain("--worksheet needs the database directory");
-    return false;
-  }
-  return true;
+  return options;
 }
 
 // The run's output, opened for the first worksheet and closed when the run
@@ -121,14 +144,18 @@ std::string OutputHostPath(const std::string& path) {
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& arguments) {
-  BatchOptions options;
-  if (!ParseOptions(arguments, options)) return 2;
+int RunBatch(const CommandLine& line) {
+  BatchOptions options = OptionsOf(line);
 
   std::string dir = options.directory;
   if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
   if (!DirectoryExists(dir)) {
-    Complain("the directory " + options.directory + " does not exist");
+    try {
+      CheckDirectory(dir);
+      Complain(options.directory + ": not a directory that can be read");
+    } catch (const RunError& error) {
+      Complain(Describe(error));
+    }
     return 2;
   }
   // The whole run is one access to the database: each file is opened once.
@@ -138,9 +165,13 @@ int RunBatch(const std::vector<std::string>& arguments) {
     if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
-  } catch (const RunError&) {
-    Complain("the directory " + options.directory +
-             " does not contain a PAF database");
+  } catch (const RunError& error) {
+    // A file that is missing or too short for its header: no database. A
+    // file that is there but cannot be read is reported as it is.
+    bool absent = error.number == kErrFileNotFound || error.number == kErrPathNotFound ||
+                  error.number == kErrInputPastEnd;
+    Complain(absent ? options.directory + ": does not contain a PAF database"
+                    : Describe(error));
     return 2;
   }
 
@@ -154,7 +185,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
       }
     }
   } catch (const RunError& error) {
-    Complain("cannot read KELDOR.CFG: " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   try {
@@ -165,11 +196,11 @@ int RunBatch(const std::vector<std::string>& arguments) {
       }
     }
   } catch (const RunError& error) {
-    Complain("cannot read " + options.rinList + ": " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
-    Complain(options.output + " is a file of the PAF database; it is never written");
+    Complain(options.output + ": is a file of the PAF database, which is never written");
     return 2;
   }
 
@@ -179,6 +210,9 @@ int RunBatch(const std::vector<std::string>& arguments) {
 
   Console console;  // headless: nothing is shown, no key is asked for
   console.printer.device = OutputHostPath(options.output);
+  const bool utf8 = line.encoding == OutputEncoding::kUtf8;
+  console.printer.utf8 = utf8;
+  std::array<bool, 4> warned{};  // data files warned of as short
   BatchOutput output(console, options.output, options.printer);
   IndividualRecord individual;
   MarriageRecord marriage;
@@ -192,14 +226,11 @@ int RunBatch(const std::vector<std::string>& arguments) {
   auto writePending = [&]() -> bool {
     if (pending.empty()) return true;
     try {
-      WriteAll(output.file, pending);
+      WriteAll(output.file, utf8 ? Cp437TextToUtf8(pending) : pending);
     } catch (const RunError& error) {
       pending.clear();
-      if (options.output.empty()) {
-        Complain("standard output: " + Describe(RunError{kErrDeviceIO, "standard output"}));
-        return false;
-      }
-      Complain("cannot write " + options.output + ": " + Describe(error));
+      Complain(Describe(error));
+      if (options.output.empty()) return false;
       allWritten = false;
       return true;
     }
@@ -214,11 +245,12 @@ int RunBatch(const std::vector<std::string>& arguments) {
   };
   for (const RinListEntry& entry : options.rins) {
     if (!entry.valid) {
-      if (!complain("\"" + entry.text + "\" is not a RIN; skipped")) return 1;
+      if (!complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped")) return 1;
       continue;
     }
     if (entry.rin < 1 || entry.rin > settings.individualCount) {
-      if (!complain("RIN " + entry.text + " is not in the database (RINs run from 1 to " +
+      if (!complain("RIN " + PrintableText(entry.text) +
+                    ": not in the database (RINs run from 1 to " +
                     std::to_string(settings.individualCount) + "); skipped")) {
         return 1;
       }
@@ -228,7 +260,9 @@ int RunBatch(const std::vector<std::string>& arguments) {
     try {
       ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
-        if (!complain("RIN " + entry.text + " is a deleted record; skipped")) return 1;
+        if (!complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped")) {
+          return 1;
+        }
         continue;
       }
       OpenBatchOutput(output);
@@ -241,9 +275,12 @@ int RunBatch(const std::vector<std::string>& arguments) {
     }
     if (failure) {
       PrinterClose(console);
-      if (!complain("RIN " + entry.text + ": " + Describe(*failure))) return 1;
+      if (!complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure))) return 1;
     } else if (pending.size() >= kOutputPiece && !writePending()) {
       return 1;
+    }
+    for (const std::string& warning : ShortFileWarnings(database, warned)) {
+      if (!complain(warning)) return 1;
     }
   }
   if (!writePending()) return 1;

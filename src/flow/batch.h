@@ -6,15 +6,14 @@
 // to standard output. No terminal is touched.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "flow/cmdline.h"
 
 namespace brisvane {
 
-// Runs the batch mode with the arguments after "--worksheet". Messages go
-// to standard error. Returns the exit status: 0 when every worksheet was
+// Runs the batch mode for a command line in the worksheet mode (its first
+// operand the directory, the others RINs). Messages go to standard error. Returns the exit status: 0 when every worksheet was
 // written, 1 when a RIN was skipped or a worksheet failed, 2 for a usage
 // error or a directory that is not a database.
-int RunBatch(const std::vector<std::string>& arguments);
+int RunBatch(const CommandLine& line);
 
 }  // namespace brisvane

@@ -8,18 +8,12 @@
 #include "flow/output_menu.h"
 #include "flow/printer_setup.h"
 #include "flow/settings_file.h"
+#include "flow/start_menu.h"
 #include "flow/title.h"
 #include "paf/dosfs.h"
 
 namespace brisvane {
 namespace {
-
-// The five-item menus' item list: element 0 unused.
-std::vector<std::string> FiveItems(const char* a, const char* b, const char* c,
-                                   const char* d) {
-  return {"", MenuItem(a), MenuItem(b), MenuItem(c), MenuItem(d),
-          MenuItem("0.  Return to System")};
-}
 
 FlowState FailureScreen(Program& program, const char* message) {
   Screen& screen = program.console.screen;
@@ -85,17 +79,10 @@ void StartUp(Program& program) {
 }
 
 FlowState RunLocationMenu(Program& program) {
-  Console& console = program.console;
-  DrawTitleScreen(console);
-  WindowSpec& window = program.window;
-  window.result = 1;
-  const std::string title = " Where is the PAF database located? ";
-  window.topRow = 11;
-  window.leftColumn = static_cast<int16_t>(38 - title.size() / 2);
-  ShowWindow(console, window,
-             FiveItems("1.  A:", "2.  B:", "3.  C:\\PAF\\DATA", "4.  Other"),
-             title, program.menuFooter);
-  switch (window.result) {
+  const int choice = ShowFiveItemMenu(
+      program, " Where is the PAF database located? ", 11, 38,
+      FiveItemList("1.  A:", "2.  B:", "3.  C:\\PAF\\DATA", "4.  Other"));
+  switch (choice) {
     case 5:
       return FlowState::kExit;
     case 1:
@@ -107,17 +94,9 @@ FlowState RunLocationMenu(Program& program) {
     case 3:
       program.databaseDir = "C:\\PAF\\DATA\\";
       break;
-    default: {
-      Screen& screen = console.screen;
-      SetColour(screen, program.normal);
-      Locate(screen, 18, 25);
-      WriteText(screen, "Location of PAF database: ");
-      program.databaseDir = ReadLine(console);
-      SetColour(screen, program.normal);
-      Locate(screen, 18, 25);
-      WriteText(screen, std::string(80, ' '));
+    default:
+      program.databaseDir = AskLine(program, 18, 25, "Location of PAF database: ", 25);
       break;
-    }
   }
   return FlowState::kDatabaseCheck;
 }
@@ -142,24 +121,6 @@ FlowState RunDatabaseCheck(Program& program) {
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;
   program.settings.databaseDir = PadTo(dir, 60);
-  return FlowState::kOutputMenu;
-}
-
-FlowState RunStartMenu(Program& program) {
-  // The starting-individual selection is still to come; until then the
-  // menus lead here and back.
-  Console& console = program.console;
-  DrawTitleScreen(console);
-  Screen& screen = console.screen;
-  SetColour(screen, program.message);
-  Locate(screen, 12, 11);
-  WriteText(screen, " Choosing the starting individual is not available yet. ");
-  Locate(screen, 13, 11);
-  WriteText(screen, " Worksheets: brisvane --worksheet DIRECTORY RIN ...     ");
-  Locate(screen, 14, 11);
-  WriteText(screen, " Hit any key to return to the output menu.              ");
-  SetColour(screen, program.normal);
-  WaitKey(console);
   return FlowState::kOutputMenu;
 }
 

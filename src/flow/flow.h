@@ -26,9 +26,6 @@ FlowState RunLocationMenu(Program& program);
 // back to the location menu.
 FlowState RunDatabaseCheck(Program& program);
 
-// The starting-individual menu.
-FlowState RunStartMenu(Program& program);
-
 // Runs the whole program from start-up to its end. `argument` as made by
 // CommandArgument. Every failure ends here through the error trap. Returns
 // the exit status: 0 after "Return to System", 1 after the fatal error

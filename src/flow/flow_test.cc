@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/text.h"
 #include "flow/errortrap.h"
@@ -189,6 +190,72 @@ TEST(Flow, TypedDirectoryIsEchoedAtTheDirectoryPrompt) {
   StartUp(program);
   EXPECT_EQ(RunLocationMenu(program), FlowState::kDatabaseCheck);
   EXPECT_EQ(program.databaseDir, "/tmp");
+}
+
+// KELDOR.CFG with the top margin `top` and the other values at their start.
+std::string SettingsText(int top) {
+  return "N\r\n 1 \r\n\\015\\   \\   \\   \\   \r\n 1 \r\n"
+         "\\018\\   \\   \\   \\   \r\n " +
+         std::to_string(top) + " \r\n 6 \r\n 0 \r\n 0 \r\n 66 \r\n 80 \r\nY\r\n";
+}
+
+TEST(Flow, EachDirectoryChosenBringsItsCountsAndSettingsFile) {
+  ScratchDir first, second, third;
+  WriteDatabase(first, 7, 3);
+  first.Write("KELDOR.CFG", SettingsText(3));
+  WriteDatabase(second, 2, 1);
+  second.Write("KELDOR.CFG", SettingsText(9));
+  WriteDatabase(third, 5, 0);  // no settings file: the values stay
+  Console console;
+  Program program{console};
+  StartUp(program);
+  program.settings.outputFile = PadTo("C:\\SHEETS.TXT", 60);
+  struct Step {
+    const ScratchDir& dir;
+    int32_t individuals;
+    int16_t topMargin;
+  } steps[] = {{first, 7, 3}, {second, 2, 9}, {third, 5, 9}, {first, 7, 3}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.dir.path);
+    program.databaseDir = step.dir.path;
+    EXPECT_EQ(RunDatabaseCheck(program), FlowState::kOutputMenu);
+    EXPECT_EQ(program.settings.individualCount, step.individuals);
+    EXPECT_EQ(program.settings.topMargin, step.topMargin);
+    EXPECT_EQ(program.settings.databaseDir, PadTo(step.dir.path + "\\", 60));
+    EXPECT_EQ(TrimRight(program.settings.outputFile), "C:\\SHEETS.TXT");
+  }
+}
+
+// Every way from the start to "Return to System" (or Esc) along the
+// transitions of the program flow; each run ends with status 0, every key
+// used and the screen cleared.
+TEST(Flow, EveryMenuLeadsOnAndOut) {
+  ScratchDir dir;
+  WriteDatabase(dir, 2, 0);
+  struct Case {
+    const char* name;
+    bool argument;
+    std::vector<KeyCode> keys;
+  } cases[] = {
+      {"location menu", false, {'0'}},
+      {"output menu", true, {'0'}},
+      {"start menu", true, {'1', '0'}},
+      {"Esc in the start menu", true, {'1', kKeyEsc}},
+      {"change output, then change directory", true, {'1', '4', '4', '0'}},
+      {"Esc in the output menu", true, {kKeyEsc, '0'}},
+      {"printer set-up, proceed", true, {'2', '0', '0'}},
+      {"output file prompt", true, {'3', kKeyEnter, '0'}},
+      {"start menu, back, printer", true, {'1', '4', '2', '0', '4', '0'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Console console;
+    for (KeyCode key : c.keys) PushKey(console, key);
+    EXPECT_EQ(RunProgram(console, c.argument ? dir.path : ""), 0);
+    EXPECT_TRUE(console.script.empty());
+    EXPECT_EQ(RowText(console.screen, 1), std::string(80, ' '));
+    EXPECT_EQ(RowText(console.screen, 12), std::string(80, ' '));
+  }
 }
 
 TEST(ErrorTrap, FatalErrorScreenText) {

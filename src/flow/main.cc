@@ -7,54 +7,21 @@
 #include "console/printer.h"
 #include "console/terminal.h"
 #include "flow/batch.h"
+#include "flow/cmdline.h"
 #include "flow/flow.h"
+#include "console/text.h"
+#include "paf/dates.h"
 
 namespace {
 
-const char kHelp[] =
-    "Usage: brisvane [DIRECTORY]\n"
-    "       brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]\n"
-    "                DIRECTORY [RIN ...]\n"
-    "\n"
-    "Writes family research worksheets from a PAF 2 database (INDIV2.DAT,\n"
-    "MARR2.DAT, NAME2.DAT, NOTES2.DAT) in DIRECTORY. Without --worksheet it\n"
-    "runs on the terminal (80x25 or larger) with menus; DIRECTORY may be a\n"
-    "DOS-style path such as C:\\PAF\\DATA, with drives mapped by the\n"
-    "environment variables BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z.\n"
-    "\n"
-    "  --worksheet      write worksheets without the menus, for scripts\n"
-    "  --output FILE    append them to FILE instead of standard output\n"
-    "  --printer        write the printer's byte stream (margins, codes,\n"
-    "                   form feeds) instead of the file's\n"
-    "  --rin-list FILE  also write one for each RIN listed in FILE\n"
-    "  --help           show this text\n"
-    "  --version        show the version\n"
-    "\n"
-    "The printer is the device or file named by BRISVANE_PRINTER\n"
-    "(default /dev/lp0).\n";
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    std::printf("brisvane %s\n", BRISVANE_VERSION);
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--worksheet") {
-    return brisvane::RunBatch(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
-
+int RunMenus(const brisvane::CommandLine& line) {
+  // The directory is the command tail as the menus take it: the operands
+  // joined by blanks.
   std::string tail;
-  for (const std::string& arg : args) {
+  for (const std::string& operand : line.operands) {
     if (!tail.empty()) tail += ' ';
-    tail += arg;
+    tail += operand;
   }
-
   brisvane::Console console;
   console.printer = brisvane::PrinterPortFromEnvironment();
   if (!brisvane::TerminalStart()) {
@@ -72,4 +39,45 @@ int main(int argc, char** argv) {
   brisvane::TerminalStop();
   if (!endMessage.empty()) std::fprintf(stderr, "%s\n", endMessage.c_str());
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  brisvane::CommandLine line =
+      brisvane::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "%s\n", brisvane::UsageMessage(line.error).c_str());
+    return 2;
+  }
+  switch (line.mode) {
+    case brisvane::RunMode::kHelp:
+      std::fputs(brisvane::HelpText(), stdout);
+      return 0;
+    case brisvane::RunMode::kVersion:
+      std::printf("brisvane %s\n", BRISVANE_VERSION);
+      return 0;
+    default:
+      break;
+  }
+  // A fixed date that is not a date is a mistake in either mode: the
+  // worksheets would carry another date than the one asked for.
+  std::string today;
+  if (!brisvane::FixedTodayValid(&today)) {
+    std::fprintf(stderr,
+                 "brisvane: BRISVANE_TODAY: \"%s\" is not a date written "
+                 "MM-DD-YYYY\n",
+                 brisvane::PrintableText(today).c_str());
+    return 2;
+  }
+  switch (line.mode) {
+    case brisvane::RunMode::kWorksheet:
+      return brisvane::RunBatch(line);
+    case brisvane::RunMode::kGedcom:
+      // The GEDCOM export is called here once it is part of the program.
+      std::fputs("brisvane: --gedcom: the GEDCOM export is not in this build\n", stderr);
+      return 2;
+    default:
+      return RunMenus(line);
+  }
 }

@@ -1,8 +1,6 @@
 #include "flow/output_menu.h"
 
 #include "console/text.h"
-#include "console/window.h"
-#include "flow/title.h"
 #include "paf/dosfs.h"
 #include "paf/records.h"
 
@@ -11,23 +9,11 @@ namespace brisvane {
 std::string OutputMenuTitle() { return " What is the location of the output?"; }
 
 std::vector<std::string> OutputMenuItems() {
-  return {"",
-          MenuItem("1.  Screen"),
-          MenuItem("2.  Printer"),
-          MenuItem("3.  File"),
-          MenuItem("4.  Change directory"),
-          MenuItem("0.  Return to System")};
+  return FiveItemList("1.  Screen", "2.  Printer", "3.  File", "4.  Change directory");
 }
 
 FlowState RunOutputMenu(Program& program) {
-  const std::string title = OutputMenuTitle();
-  program.window.topRow = 11;
-  program.window.leftColumn = static_cast<int16_t>(38 - title.size() / 2);
-  program.window.result = 1;
-  DrawTitleScreen(program.console);
-  ShowWindow(program.console, program.window, OutputMenuItems(), title,
-             program.menuFooter);
-  switch (program.window.result) {
+  switch (ShowFiveItemMenu(program, OutputMenuTitle(), 11, 38, OutputMenuItems())) {
     case 5: return FlowState::kExit;
     case 1:
       program.settings.outputTarget = kOutputScreen;
@@ -50,12 +36,7 @@ void StoreOutputFile(Program& program, const std::string& name) {
 FlowState RunOutputFilePrompt(Program& program) {
   Screen& screen = program.console.screen;
   program.settings.outputTarget = kOutputFile;
-  SetColour(screen, program.normal);
-  Locate(screen, 18, 15);
-  WriteText(screen, "Location and name of file: ");
-  std::string name = ReadLine(program.console);
-  Locate(screen, 18, 1);
-  WriteText(screen, std::string(80, ' '));
+  std::string name = AskLine(program, 18, 15, "Location and name of file: ");
   // A line of blanks would name no file at all: it takes the default too.
   if (TrimRight(name).empty()) name = program.databaseDir + "PRINT.DAT";
 
@@ -69,13 +50,7 @@ FlowState RunOutputFilePrompt(Program& program) {
     refusal = "That is a file of the PAF database.  Hit any key";
   }
   if (refusal != nullptr) {
-    Locate(screen, 18, 15);
-    SetColour(screen, program.message);
-    WriteText(screen, refusal);
-    WaitKey(program.console);
-    Locate(screen, 18, 1);
-    SetColour(screen, program.normal);
-    WriteText(screen, std::string(80, ' '));
+    KeyMessage(program, 18, 15, program.message, refusal);
     return FlowState::kOutputMenu;
   }
 

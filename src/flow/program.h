@@ -3,7 +3,9 @@
 // record and returns the state to go to next.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -41,11 +43,36 @@ struct Program {
   int settingsLineCount = 12;
   IndividualRecord individual{};    // the shared read buffers
   MarriageRecord marriage{};
+  int32_t rin = 0;                  // the RIN of the latest choice
   bool outputFileChosen = false;    // an output file was set in this run
 };
 
 // A menu item padded with blanks to `width` characters (35 for the
 // five-item menus, 33 for the printer set-up).
 std::string MenuItem(const std::string& text, size_t width = 35);
+
+// The item list of a five-item menu: the four items given and "0.  Return
+// to System", each padded to 35 (element 0 unused).
+std::vector<std::string> FiveItemList(const char* first, const char* second,
+                                      const char* third, const char* fourth);
+
+// Draws the title screen and over it the five-item menu of `items` with
+// `title`, its top edge on `topRow`, its left edge at `centre` less half the
+// title's length (rounded down), the bar on item 1 and the menu footer.
+// Returns the chosen item (1 to 5), or -1 for Esc.
+int ShowFiveItemMenu(Program& program, const std::string& title, int topRow,
+                     int centre, const std::vector<std::string>& items);
+
+// A prompt for one line of text: in the normal colours, `prompt` at `row`,
+// `column`, the line typed after it (ended by Enter), then 80 blanks from
+// `blankColumn` of the same row. Returns the line as typed.
+std::string AskLine(Program& program, int row, int column, std::string_view prompt,
+                    int blankColumn = 1);
+
+// A message that asks for a key: `text` at `row`, `column` in `colours`, a
+// wait for any key (which is not used), then `blanks` blanks from column 1
+// of the same row in the normal colours, which stay set.
+void KeyMessage(Program& program, int row, int column, ColourPair colours,
+                std::string_view text, int blanks = 80);
 
 }  // namespace brisvane

@@ -232,7 +232,9 @@ std::string DateTextFromSystemDate(std::string_view mmddyyyy) {
 
 namespace {
 
-// Whether a text is a date as MM-DD-YYYY with a month 01-12 and a day 01-31.
+// Whether a text is a real date written MM-DD-YYYY: a month 01-12, a day
+// that the month has (leap years as in the Gregorian calendar), a year from
+// 0001.
 bool IsSystemDate(std::string_view t) {
   if (t.size() != 10 || t[2] != '-' || t[5] != '-') return false;
   for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
@@ -240,10 +242,22 @@ bool IsSystemDate(std::string_view t) {
   }
   int month = (t[0] - '0') * 10 + (t[1] - '0');
   int day = (t[3] - '0') * 10 + (t[4] - '0');
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+  int year = 0;
+  for (int i = 6; i < 10; ++i) year = year * 10 + (t[i] - '0');
+  if (month < 1 || month > 12 || day < 1 || year < 1) return false;
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && !leap) return day <= 28;
+  return day <= kDays[month - 1];
 }
 
 }  // namespace
+
+bool FixedTodayValid(std::string* text) {
+  const char* fixed = std::getenv("BRISVANE_TODAY");
+  if (text != nullptr) *text = fixed == nullptr ? "" : fixed;
+  return fixed == nullptr || *fixed == '\0' || IsSystemDate(fixed);
+}
 
 std::string TodayText() {
   const char* fixed = std::getenv("BRISVANE_TODAY");

@@ -28,9 +28,15 @@ void AppendDecodedDate(std::string& text, const PackedDate& date);
 // anywhere in the text; the fourth byte is always 0.
 PackedDate EncodeDate(std::string_view text);
 
-// Today's date as "09 Mar 1996": from BRISVANE_TODAY when that holds a date
-// as MM-DD-YYYY (for reproducible output), else from the local clock.
+// Today's date as "09 Mar 1996": from BRISVANE_TODAY when that holds a real
+// date written MM-DD-YYYY (for reproducible output), else from the local
+// clock.
 std::string TodayText();
+
+// Whether BRISVANE_TODAY is unset, empty, or a real date written MM-DD-YYYY
+// (a month 01-12 and a day the month has). Its value, "" when unset, goes
+// to `text`. The program refuses to start when it is false.
+bool FixedTodayValid(std::string* text);
 
 // Today's date for a given "MM-DD-YYYY" text (TodayText uses the clock).
 std::string DateTextFromSystemDate(std::string_view mmddyyyy);

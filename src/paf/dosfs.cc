@@ -41,8 +41,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   throw RunError{number, what};
 }
 
-[[noreturn]] void FailErrno(int err, const std::string& what) {
-  Fail(ErrorNumberFromErrno(err), what + ": " + std::strerror(err));
+// A failure for the system's errno `err` on `what`, with the error number
+// `number` (by default the one for `err`), the system's words as the reason.
+[[noreturn]] void FailErrno(int err, const std::string& what, int number = 0) {
+  throw RunError{number != 0 ? number : ErrorNumberFromErrno(err),
+                 what + ": " + std::strerror(err), err};
 }
 
 // The host directory a drive letter maps to, or empty when it is unmapped.
@@ -236,7 +239,7 @@ std::string ParentOf(const std::string& hostPath) {
 // 53 when its directory exists and 76 when it does not.
 [[noreturn]] void FailOpen(int err, const std::string& hostPath) {
   if (err == ENOENT && !IsHostDirectory(ParentOf(hostPath))) {
-    Fail(kErrPathNotFound, hostPath + ": path not found");
+    FailErrno(ENOENT, hostPath, kErrPathNotFound);
   }
   FailErrno(err, hostPath);
 }
@@ -276,6 +279,19 @@ bool DirectoryExists(std::string_view dosPath) {
   } catch (...) {
     return false;
   }
+}
+
+void CheckDirectory(std::string_view dosPath) {
+  std::string host = HostPath(dosPath);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  host = ListingPath(host);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) {
+    int err = errno;
+    FailErrno(err, host, err == ENOENT ? kErrPathNotFound : 0);
+  }
+  if (!S_ISDIR(st.st_mode)) FailErrno(ENOTDIR, host, kErrPathNotFound);
+  if (access(host.c_str(), R_OK | X_OK) != 0) FailErrno(errno, host);
 }
 
 bool FileExists(std::string_view dosPath) {
@@ -342,7 +358,7 @@ DosFile OpenHostForReading(const std::string& hostPath) {
   file.fd = OpenOrThrow(file.path, O_RDONLY | O_NONBLOCK);
   struct stat st;
   if (fstat(file.fd, &st) != 0) FailErrno(errno, file.path);
-  if (S_ISDIR(st.st_mode)) Fail(kErrPathFileAccess, file.path + ": is a directory");
+  if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, file.path, kErrPathFileAccess);
   int flags = fcntl(file.fd, F_GETFL);
   if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
   return file;
@@ -364,7 +380,7 @@ DosFile OpenForAppending(std::string_view dosPath) {
 }
 
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
-  if (offset > uint64_t(INT64_MAX)) Fail(kErrBadRecordNumber, file.path);
+  if (offset > uint64_t(INT64_MAX)) Fail(kErrBadRecordNumber, file.path + ": offset out of range");
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < length) {
@@ -388,7 +404,7 @@ namespace {
 uint64_t RecordOffset(const DosFile& file, int64_t number, size_t length) {
   if (number < 0 || (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length)) {
     Fail(kErrBadRecordNumber,
-         file.path + ": record " + std::to_string(number));
+         file.path + ": record " + std::to_string(number) + " is out of range");
   }
   return uint64_t(number) * length;
 }
@@ -458,10 +474,12 @@ const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length) {
 
 void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer) {
   if (const uint8_t* bytes = ImageRecord(image, number, length)) {
-    std::memcpy(buffer, bytes, length);
+    std::memcpy(buffer, bytes, length);  // wholly inside: not past the end
     return;
   }
-  ReadImage(image, RecordOffset(image.file, number, length), length, buffer);
+  uint64_t offset = RecordOffset(image.file, number, length);
+  if (offset + length > image.size) image.readPastEnd = true;
+  ReadImage(image, offset, length, buffer);
 }
 
 void WriteAll(DosFile& file, std::string_view bytes) {
@@ -472,7 +490,7 @@ void WriteAll(DosFile& file, std::string_view bytes) {
       if (errno == EINTR) continue;
       FailErrno(errno, file.path);
     }
-    if (put == 0) Fail(kErrDiskFull, file.path + ": nothing written");
+    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull);
     done += size_t(put);
   }
 }
@@ -513,11 +531,11 @@ void ReplaceFile(std::string_view dosPath, std::string_view content) {
   std::string target = HostPath(dosPath);
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   std::string dir = ParentOf(target);
-  if (!IsHostDirectory(dir)) Fail(kErrPathNotFound, target + ": path not found");
+  if (!IsHostDirectory(dir)) FailErrno(ENOENT, target, kErrPathNotFound);
   struct stat old;
   bool hadOld = stat(target.c_str(), &old) == 0;
   if (hadOld && S_ISDIR(old.st_mode)) {
-    Fail(kErrPathFileAccess, target + ": is a directory");
+    FailErrno(EISDIR, target, kErrPathFileAccess);
   }
   TemporaryFile temp;
   std::string pattern = Join(dir, ".brisvane-XXXXXX");

@@ -35,6 +35,12 @@ std::string HostPathIn(const std::string& hostDirectory, std::string_view name);
 // Never throws; any failure answers false.
 bool DirectoryExists(std::string_view dosPath);
 
+// Why the path does not name a directory that can be read: throws the
+// RunError with the system's reason (68 an unmapped drive, 76 a missing
+// directory or a file that is not one, 70 no permission). Returns when it
+// names one.
+void CheckDirectory(std::string_view dosPath);
+
 // Whether a file (not a directory) matches the path, whose last component
 // may hold the DOS wild cards * and ?. Never throws.
 bool FileExists(std::string_view dosPath);
@@ -90,6 +96,7 @@ struct FileImage {
   uint64_t covered = 0;  // the bytes the buffer holds room for
   std::unique_ptr<uint8_t[]> bytes;  // `covered` bytes, pieces as loaded
   std::vector<bool> loaded;          // by piece
+  bool readPastEnd = false;  // a record was read that ends past `size`
 };
 
 // Takes an open file for reading through a FileImage. Nothing is read yet.
@@ -100,7 +107,8 @@ FileImage ImageOf(DosFile file);
 void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer);
 
 // ReadRecord on an image: record `number` of `length`-byte records; bytes
-// past the end read as 0; a negative number is RunError 63.
+// past the end read as 0, and such a read sets `readPastEnd`; a negative
+// number is RunError 63.
 void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer);
 
 // The bytes of that record where the image holds all of them (valid while

@@ -237,6 +237,67 @@ TEST_F(DosFsTest, OpenForReadingErrorNumbers) {
   }
 }
 
+TEST_F(DosFsTest, FailuresCarryTheSystemsReason) {
+  const struct {
+    std::string path;
+    int systemError;
+    const char* reason;
+  } cases[] = {
+      {"Q:\\PAF\\DATA\\MARR2.DAT", ENOENT, ": No such file or directory"},
+      {"Q:\\PAF\\NOPE\\MARR2.DAT", ENOENT, ": No such file or directory"},
+      {"Q:\\PAF\\DATA", EISDIR, ": Is a directory"},
+      {"R:\\NAME2.DAT", 0, "drive R: is not mapped"},
+  };
+  for (const auto& c : cases) {
+    try {
+      OpenForReading(c.path);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.systemError, c.systemError) << c.path;
+      EXPECT_NE(error.detail.find(c.reason), std::string::npos) << error.detail;
+    }
+  }
+}
+
+TEST_F(DosFsTest, CheckDirectoryGivesTheReason) {
+  const struct {
+    const char* path;
+    int number;       // 0: a readable directory
+    int systemError;
+  } cases[] = {
+      {"Q:\\PAF\\DATA", 0, 0},
+      {"Q:\\PAF\\DATA\\", 0, 0},
+      {"Q:", 0, 0},
+      {"Q:\\NOPE", 76, ENOENT},
+      {"Q:\\PAF\\DATA\\NAME2.DAT", 76, ENOTDIR},
+      {"R:\\PAF", 68, 0},
+  };
+  for (const auto& c : cases) {
+    int systemError = 0;
+    int number = ErrorOf([&] {
+      try {
+        CheckDirectory(c.path);
+      } catch (const RunError& error) {
+        systemError = error.systemError;
+        throw;
+      }
+    });
+    EXPECT_EQ(number, c.number) << c.path;
+    EXPECT_EQ(systemError, c.systemError) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, AnImageNotesARecordReadPastItsEnd) {
+  scratch.Write("rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
+  FileImage image = ImageOf(OpenForReading("Q:\\REC.DAT"));
+  uint8_t buffer[4];
+  ReadImageRecord(image, 1, 4, buffer);
+  EXPECT_FALSE(image.readPastEnd);
+  ReadImageRecord(image, 2, 4, buffer);  // the half record
+  EXPECT_TRUE(image.readPastEnd);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string("IJ\0\0", 4));
+}
+
 TEST_F(DosFsTest, OpenForReadingIsReadOnly) {
   DosFile file = OpenForReading("Q:\\PAF\\DATA\\NAME2.DAT");
   EXPECT_EQ(file.path, R("Paf/Data/name2.dat"));

@@ -52,7 +52,7 @@ void CloseOutput(LineOutput& out) {
     FlushOutput(out);
     out.file = DosFile();
   } else if (out.printerOpen) {
-    PrinterClose(out.console);
+    PrinterEndJob(out.console);
     out.printerOpen = false;
   }
 }

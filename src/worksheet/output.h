@@ -61,7 +61,8 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
 // when the caller keeps the bytes.
 void FlushOutput(LineOutput& out);
 
-// Flushes, then closes the file or the printer. The screen needs nothing.
+// Flushes, then closes the file, or ends the printer's output (a print
+// queue job is handed over here). The screen needs nothing.
 void CloseOutput(LineOutput& out);
 
 // The 1-based column at which the next character of the current line goes.

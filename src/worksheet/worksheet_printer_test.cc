@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "console/runerror.h"
+#include "testsupport/standin_lp.h"
 #include "worksheet/sheet_fixture.h"
 
 namespace brisvane {
@@ -312,6 +313,21 @@ TEST_F(PrinterSheetTest, APrinterFailureWithoutATrapIsARunErrorAndTheDeviceIsClo
     EXPECT_EQ(error.number, kErrOutOfPaper);
   }
   EXPECT_EQ(console.printer.fd, -1);
+}
+
+TEST_F(PrinterSheetTest, ThePrintQueueGetsEachSheetAsOneJobOfTheDeviceBytes) {
+  UseDirectory(BRISVANE_BINARY_DIR "/sample/");
+  std::string rin1 = Sheet(1, kOutputPrinter);
+  std::string rin31 = Sheet(31, kOutputPrinter);
+  StandInLp lp;
+  EnvGuard printer("BRISVANE_PRINTER", "lp:office");
+  console.printer = PrinterPortFromEnvironment();
+  settings.outputTarget = kOutputPrinter;
+  WriteWorksheet(console, settings, 1, individual, marriage);
+  EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n");  // submitted as the sheet ends
+  WriteWorksheet(console, settings, 31, individual, marriage);
+  EXPECT_EQ(lp.scratch.Read("calls"), "|-d|office\n|-d|office\n");
+  EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n" + rin31 + "<end>\n");
 }
 
 }  // namespace

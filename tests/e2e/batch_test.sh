@@ -47,6 +47,25 @@ run --worksheet --output "$work/out.txt" "$sample" 7 9
 cat "$golden/rin31_file.txt" "$golden/rin7_file.txt" "$golden/rin9_file.txt" >"$work/expected.txt"
 expect_same "RINs 7 and 9 appended" "$work/out.txt" "$work/expected.txt"
 
+# UTF-8: accented names and places, box characters and symbols in the
+# notes, a heart stored as byte 3 (its PC glyph, not a control character).
+"$build/pafmake" "$golden/boxes.paf.txt" "$work/boxes" >/dev/null || fail "pafmake could not make the boxes database"
+run --worksheet --encoding utf-8 "$work/boxes" 1 2 >"$work/boxes.txt"
+[ "$status" -eq 0 ] || fail "UTF-8: exit status $status"
+expect_same "UTF-8 worksheets" "$work/boxes.txt" "$golden/boxes_file_utf8.txt"
+run --worksheet --encoding utf-8 --output "$work/utf8-out.txt" "$sample" 1
+expect_same "UTF-8 worksheet of RIN 1 in a file" "$work/utf8-out.txt" "$golden/rin1_file_utf8.txt"
+run --worksheet "$work/boxes" 1 2 >"$work/boxes437.txt"
+if command -v iconv >/dev/null 2>&1; then
+  # Apart from the heart, the same as the code page 437 bytes through iconv.
+  iconv -f CP437 -t UTF-8 "$work/boxes437.txt" | sed 's/\x03/♥/' >"$work/boxes-iconv.txt"
+  expect_same "UTF-8 against iconv" "$work/boxes.txt" "$work/boxes-iconv.txt"
+  # The printer's stream: text as UTF-8, line ends and form feeds kept.
+  run --worksheet --printer --encoding utf-8 "$sample" 11 >"$work/printer8.bin"
+  iconv -f CP437 -t UTF-8 "$golden/rin11_printer.bin" >"$work/expected8.bin"
+  expect_same "UTF-8 printer stream" "$work/printer8.bin" "$work/expected8.bin"
+fi
+
 # A RIN list: line ends, commas, an empty line that writes nothing.
 printf '7\r\n\r\n9,11\r\n' >"$work/list.rin"
 run --worksheet --rin-list "$work/list.rin" "$sample" >"$work/list.txt"
@@ -78,16 +97,16 @@ expect_same "printer bytes with a short KELDOR.CFG" "$work/short.bin" "$golden/r
 run --worksheet "$sample" 32 7 0 999 >"$work/skip.txt"
 [ "$status" -eq 1 ] || fail "skipped RINs: exit status $status, wanted 1"
 expect_same "RIN 7 among skipped ones" "$work/skip.txt" "$golden/rin7_file.txt"
-grep -q "RIN 32 is a deleted record" "$work/err" || fail "no message for deleted RIN 32: $(cat "$work/err")"
-grep -q "RIN 999 is not in the database" "$work/err" || fail "no message for RIN 999"
-grep -q "RIN 0 is not in the database" "$work/err" || fail "no message for RIN 0"
+grep -qx "brisvane: RIN 32: a deleted record; skipped" "$work/err" || fail "no message for deleted RIN 32: $(cat "$work/err")"
+grep -q "^brisvane: RIN 999: not in the database" "$work/err" || fail "no message for RIN 999"
+grep -q "^brisvane: RIN 0: not in the database" "$work/err" || fail "no message for RIN 0"
 
 # A word in a RIN list is reported as it stands.
 printf '7\r\nabc\r\n' >"$work/words.rin"
 run --worksheet --rin-list "$work/words.rin" "$sample" >"$work/words.txt"
 [ "$status" -eq 1 ] || fail "RIN list with a word: exit status $status, wanted 1"
 expect_same "RIN list with a word" "$work/words.txt" "$golden/rin7_file.txt"
-grep -q '"abc" is not a RIN' "$work/err" || fail "no message naming abc: $(cat "$work/err")"
+grep -qx 'brisvane: "abc": not a RIN; skipped' "$work/err" || fail "no message naming abc: $(cat "$work/err")"
 
 # A database in a directory whose path is longer than 60 characters.
 long="$work/$(printf 'd%.0s' {1..40})/$(printf 'e%.0s' {1..30})"
@@ -107,14 +126,37 @@ run --worksheet --output "$work/db/name2.dat" "$work/db" 31
 cp -r "$sample" "$work/nonotes" && rm "$work/nonotes/NOTES2.DAT"
 run --worksheet "$work/nonotes" 1 31 >"$work/partial.txt"
 [ "$status" -eq 1 ] || fail "missing NOTES2.DAT: exit status $status, wanted 1"
-grep -q "RIN 1: error number 53" "$work/err" || fail "missing NOTES2.DAT: $(cat "$work/err")"
+grep -qx "brisvane: RIN 1: .*/nonotes/NOTES2.DAT: No such file or directory" "$work/err" || fail "missing NOTES2.DAT: $(cat "$work/err")"
 run --worksheet --output "$work/partial-file.txt" "$work/nonotes" 1 31
 expect_same "a failed worksheet on standard output and in a file" "$work/partial.txt" "$work/partial-file.txt"
+
+# A database shorter than its headers count: the worksheets are written as
+# if the missing records were zeros, with one warning for each short file
+# however often it is reached, and status 1.
+cp -r "$sample" "$work/short"
+truncate -s $((31 * 92)) "$work/short/INDIV2.DAT"   # records 0-30 of 32
+truncate -s $((4 * 28)) "$work/short/MARR2.DAT"     # 0-3 of 10
+truncate -s $((30 * 21)) "$work/short/NAME2.DAT"    # 0-29 of 95
+cp -r "$work/short" "$work/zeroed"
+for file in INDIV2.DAT MARR2.DAT NAME2.DAT; do
+  truncate -s "$(wc -c <"$sample/$file")" "$work/zeroed/$file"  # the cut part as zeros
+done
+run --worksheet "$work/short" 1 2 31 1 >"$work/short.txt"
+[ "$status" -eq 1 ] || fail "short database: exit status $status, wanted 1"
+cat >"$work/expected-warnings" <<WARNINGS
+brisvane: $work/short/MARR2.DAT: holds 3 records, fewer than the 10 its header counts; what lies past its end is read as empty
+brisvane: $work/short/NAME2.DAT: holds 29 records, fewer than the 95 its header counts; what lies past its end is read as empty
+brisvane: $work/short/INDIV2.DAT: holds 30 records, fewer than the 32 its header counts; what lies past its end is read as empty
+WARNINGS
+expect_same "warnings of a short database" "$work/err" "$work/expected-warnings"
+run --worksheet "$work/zeroed" 1 2 31 1 >"$work/zeroed.txt"
+[ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "zero-filled database: status $status, $(cat "$work/err")"
+expect_same "a short database against the same with zeros" "$work/short.txt" "$work/zeroed.txt"
 
 # Not a database, and a wrong command line.
 run --worksheet "$work/nowhere" 1 >/dev/null
 [ "$status" -eq 2 ] || fail "missing directory: exit status $status, wanted 2"
-grep -q "does not exist" "$work/err" || fail "missing directory: $(cat "$work/err")"
+grep -qx "brisvane: .*/nowhere: No such file or directory" "$work/err" || fail "missing directory: $(cat "$work/err")"
 mkdir "$work/empty"
 run --worksheet "$work/empty" 1 >/dev/null
 [ "$status" -eq 2 ] || fail "directory without a database: exit status $status"

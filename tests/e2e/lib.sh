@@ -7,11 +7,22 @@
 #   e2e_need_build_dir   fails unless BUILD_DIR was given and has the sample
 #   copy_sample NAME     copies <build>/sample to $work/NAME
 #   start_program [ARG]  starts the program (in $work) with the arguments
+#                        ($program_banner, when set, is printed first, as
+#                        the shell's screen; with $program_job_control=1 it
+#                        runs as a shell job: "fg" typed at the SUSPENDED
+#                        line brings it back after Ctrl+Z)
+#   resize_pane COLS ROWS  changes the size of the pane
 #   wait_for_text, wait_for_row, wait_for_cells   bounded polling of the pane
 #   send_text TEXT       types TEXT literally; send_key NAME sends one key
 #   row_text, text_at, cells_from, style_at   read the last capture
 #   wait_for_exit        waits for the end, the exit status in $exit_status
-#   expect_location_menu, expect_output_menu, expect_clean_exit
+#   expect_location_menu, expect_output_menu, expect_start_menu,
+#   expect_clean_exit
+#   choose_output_file PATH   "3.  File" in the output menu and PATH typed
+#   know_rin RIN         "1.  Know RIN" and RIN typed, up to the question
+#   expect_same_bytes    compares an output file with the expected bytes;
+#                        $golden is the directory of the golden worksheets
+#   expect_closing_step  waits for "Hit <Enter>" after a worksheet
 #
 # Every wait is bounded and the whole script has a deadline ($e2e_deadline
 # seconds from e2e_init), so a hung program fails the test instead of
@@ -23,6 +34,7 @@ set -u
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 e2e_deadline=${E2E_DEADLINE:-25}
+golden=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/worksheet/testdata" && pwd)
 binary=
 build_dir=
 work=
@@ -99,6 +111,11 @@ e2e_check_deadline() {
 
 # Extra NAME=VALUE settings for the program's environment (drive mappings).
 program_env=()
+# Lines the launcher prints before the program starts; after the program
+# they must be on view again.
+program_banner=
+# 1: the program runs as a job of a shell with job control.
+program_job_control=0
 
 # Starts the program in a new 80x25 pane, in $work, with the arguments
 # given and the environment of $program_env. The pane outlives the program
@@ -109,12 +126,18 @@ start_program() {
   rm -f "$status_file"
   {
     echo "cd $(printf '%q' "$work") || exit 1"
+    [[ -n $program_banner ]] && echo "printf '%s\\n' $(printf '%q' "$program_banner")"
+    ((program_job_control)) && echo "set -m"
     printf 'env TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8'
     for arg in "${program_env[@]}"; do printf ' %q' "$arg"; done
     printf ' %q' "$binary"
     for arg in "$@"; do printf ' %q' "$arg"; done
     echo
     echo "status=\$?"
+    if ((program_job_control)); then
+      # 148: the job stopped (128 + SIGTSTP); "fg" typed here resumes it.
+      echo 'while [[ $status == 148 ]]; do echo SUSPENDED; read -r command; $command; status=$?; done'
+    fi
     echo "echo \"\$status\" >$(printf '%q' "$status_file")"
     echo "echo EXIT=\$status"
     echo "sleep 20"
@@ -130,6 +153,10 @@ start_program() {
   local size
   size=$(tm display-message -p -t brisvane:0.0 '#{pane_width}x#{pane_height}')
   [[ $size == 80x25 ]] || fail "the pane is $size, not 80x25"
+}
+
+resize_pane() {
+  tm resize-window -t brisvane -x "$1" -y "$2" >/dev/null 2>&1 || fail "tmux could not resize the pane to $1x$2"
 }
 
 # The pane's text, one line per row (also kept for the failure report).
@@ -272,6 +299,68 @@ expect_output_menu() {
       fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
   done
   [[ $(style_at 12 22) == '97;40' ]] || fail "the bar is not on \"1.  Screen\" $when"
+}
+
+# Fails unless the starting-individual menu with its title and five items
+# is on view, the bar on its first item; $1 says when.
+expect_start_menu() {
+  local when=$1 i row
+  wait_for_row 16 50 '^▓+╚═+ <Character> ↑ ↓ or ◄─┘═+╝▓+$' ||
+    fail "the starting-individual menu did not come up $when"
+  wait_for_row 10 50 'Identify Starting Individual' ||
+    fail "the starting-individual menu did not come up $when"
+  if ! wait_for_row 17 50 '^▓{80}$' || ! wait_for_row 18 50 '^▓{80}$'; then
+    fail "rows 17 and 18 are not the title screen's shade $when"
+  fi
+  [[ $(text_at 10 20 39) == '╔════Identify Starting Individual═════╗' ]] ||
+    fail "row 10 shows '$(text_at 10 20 39)', not the starting-individual menu's title $when"
+  local -a items=("1.  Know RIN" "2.  Do not know RIN" "3.  File input"
+    "4.  Change output" "0.  Return to System")
+  for i in "${!items[@]}"; do
+    row=$((11 + i))
+    [[ $(text_at "$row" 20 39) == "║ $(printf '%-35s' "${items[i]}") ║" ]] ||
+      fail "row $row shows '$(text_at "$row" 20 39)', not the item '${items[i]}' $when"
+  done
+  [[ $(style_at 11 22) == '97;40' ]] || fail "the bar is not on \"1.  Know RIN\" $when"
+}
+
+# At the output menu: "3.  File" and the output file $1 typed at the
+# prompt; fails unless the starting-individual menu follows.
+choose_output_file() {
+  send_text 3
+  wait_for_row 18 50 'Location and name of file:' || fail "\"3.  File\" did not ask for the file"
+  send_text "$1"
+  send_key Enter
+  expect_start_menu "after the output file $1 was named"
+}
+
+# At the starting-individual menu: "1.  Know RIN", the RIN $1 typed at
+# "Which RIN? " and Enter; fails unless the individual's question comes up.
+know_rin() {
+  local rin=$1
+  send_text 1
+  wait_for_row 17 50 'Which RIN\? ' || fail "\"1.  Know RIN\" did not ask \"Which RIN\""
+  [[ $(text_at 17 33 11) == 'Which RIN? ' ]] ||
+    fail "\"Which RIN? \" does not stand at row 17, column 33"
+  send_text "$rin"
+  send_key Enter
+  wait_for_row 23 50 "^RIN = $rin  Is this the individual\\? \\(Y/N\\)" ||
+    fail "no question \"RIN = $rin  Is this the individual? (Y/N)\" at row 23"
+}
+
+# Fails unless "Hit <Enter>" comes up at row 24, column 35 in the message
+# colours within 5 seconds; $1 says when.
+expect_closing_step() {
+  wait_for_row 24 50 '^.{34}Hit <Enter>' || fail "no \"Hit <Enter>\" at row 24, column 35 $1"
+  [[ $(style_at 24 35) == '93;41' ]] ||
+    fail "\"Hit <Enter>\" is not yellow on red (colours $(style_at 24 35)) $1"
+}
+
+# Fails unless the file $1 holds exactly the bytes of the file $2; $3 says
+# when.
+expect_same_bytes() {
+  cmp -s "$1" "$2" ||
+    fail "$(basename "$1") differs from $(basename "$2"): $(cmp "$1" "$2" 2>&1 | head -1) $3"
 }
 
 # The colours of the cell at row $1, column $2 as "FG;BG" in terminal colour

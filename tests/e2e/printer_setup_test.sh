@@ -21,13 +21,6 @@ panel_column=43
 normal='37;44'
 bar='97;40'
 
-# The starting-individual selection is not built yet: the screen that
-# follows the output destination is a notice that says so, and a key leads
-# back to the output menu. Fails with $1 unless the notice comes up.
-expect_start_notice() {
-  expect_text "Choosing the starting individual is not available yet." "$1"
-}
-
 # The panel's text on row $1 from column 43, trailing blanks removed.
 panel_text() {
   local text
@@ -151,9 +144,9 @@ expect_setup 8 "  3 lines" "after Esc"
 # --- proceed, then the same directory again ---------------------------------
 
 send_text 0
-expect_start_notice "\"0.  Proceed to print\" did not lead on to the starting-individual notice"
-send_text x
-expect_output_menu "after a key at the starting-individual notice"
+expect_start_menu 'after "0.  Proceed to print"'
+send_text 4
+expect_output_menu 'after "4.  Change output"'
 
 send_text 4
 expect_location_menu "after \"4.  Change directory\""
@@ -167,9 +160,9 @@ expect_setup 8 "  3 lines" "for the same directory chosen again"
 expect_panel "for the same directory chosen again" "${changed_panel[@]}"
 
 send_text 0
-expect_start_notice "\"0.  Proceed to print\" did not lead on a second time"
-send_text x
-expect_output_menu "after the second notice"
+expect_start_menu 'after "0.  Proceed to print" a second time'
+send_text 4
+expect_output_menu 'after "4.  Change output" a second time'
 expect_clean_exit "the output menu"
 
 # --- a new run reads the saved values -------------------------------------------
@@ -180,9 +173,9 @@ send_text 2
 expect_setup 8 "  3 lines" "in a new run with the saved KELDOR.CFG"
 expect_panel "in a new run with the saved KELDOR.CFG" "${changed_panel[@]}"
 send_text 0
-expect_start_notice "\"0.  Proceed to print\" did not lead on in the second run"
-send_text x
-expect_output_menu "after the notice of the second run"
+expect_start_menu 'after "0.  Proceed to print" in the second run'
+send_text 4
+expect_output_menu 'after "4.  Change output" in the second run'
 
 # --- "3.  File": the default name and the overwrite question ------------------
 
@@ -216,19 +209,17 @@ expect_output_menu "after \"n\" with no output file chosen before"
 choose_default_file "with PRINT.DAT present (answer y)"
 wait_for_cells 50 18 15 "$question" || fail "no overwrite question the second time"
 send_text y
-expect_start_notice "\"y\" did not lead on to the starting individual"
+expect_start_menu 'after "y" to the overwrite question'
 [[ -e $output_file ]] && fail "\"y\" did not delete PRINT.DAT at once"
 grep -qF 'Overwrite it?' "$screen_file" && fail "the overwrite question is still on view after \"y\""
-send_text x
-expect_output_menu "after the notice that followed \"y\""
+send_text 4
+expect_output_menu 'after "4.  Change output" that followed "y"'
 
 choose_default_file "without PRINT.DAT"
-expect_start_notice "Enter at the file name prompt did not lead on to the starting individual"
+expect_start_menu "after Enter at the file name prompt"
 grep -qF 'Overwrite it?' "$screen_file" && fail "the overwrite question came up without a PRINT.DAT"
 [[ -e $output_file ]] && fail "PRINT.DAT was created before any worksheet was written"
-send_text x
-expect_output_menu "after the notice that followed the file prompt"
-expect_clean_exit "the output menu"
+expect_clean_exit "the starting-individual menu"
 
 echo "PASS: printer set-up screen, changes, KELDOR.CFG saved and read back, output file prompt"
 exit 0

@@ -1,0 +1,32 @@
+#include "console/text.h"
+
+#include <gtest/gtest.h>
+
+namespace brisvane {
+namespace {
+
+TEST(PrintableText, EscapesWhatATerminalWouldNotShowAsItStands) {
+  const struct {
+    std::string in;
+    const char* out;
+  } cases[] = {
+      {"abc 12,", "abc 12,"},
+      {"a\\b", "a\\\\b"},
+      {"tab\there", "tab\\there"},
+      {"1\r\n", "1\\r\\n"},
+      {std::string("nul\0x", 5), "nul\\x00x"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"\x7f", "\\x7f"},
+      {"M\x81ller", "M\\x81ller"},  // code page 437 u with diaeresis
+      {"\xc3\xa9", "\\xc3\\xa9"},   // UTF-8 bytes are not passed through
+      {"\"q\"", "\"q\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in), c.out) << c.out;
+}
+
+TEST(UpperAZ, ChangesOnlyTheLettersAToZ) {
+  EXPECT_EQ(UpperAZ("c:\\paf\\data \x81"), "C:\\PAF\\DATA \x81");
+}
+
+}  // namespace
+}  // namespace brisvane

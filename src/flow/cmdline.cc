@@ -1,0 +1,213 @@
+#include "flow/cmdline.h"
+
+#include <string_view>
+
+namespace brisvane {
+namespace {
+
+// The options and the modes they belong to.
+enum ModeMask : unsigned {
+  kInMenus = 1,
+  kInWorksheet = 2,
+  kInGedcom = 4,
+};
+
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+  unsigned modes;  // ModeMask bits of the modes that take it
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--output", true, kInWorksheet | kInGedcom},
+    {"--printer", false, kInWorksheet},
+    {"--rin-list", true, kInWorksheet},
+    {"--encoding", true, kInWorksheet},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+unsigned ModeBit(RunMode mode) {
+  switch (mode) {
+    case RunMode::kWorksheet: return kInWorksheet;
+    case RunMode::kGedcom: return kInGedcom;
+    default: return kInMenus;
+  }
+}
+
+const char* ModeOptionName(RunMode mode) {
+  return mode == RunMode::kGedcom ? "--gedcom" : "--worksheet";
+}
+
+// The options of the given modes, for a message: "--worksheet or --gedcom".
+std::string ModeNames(unsigned modes) {
+  std::string names;
+  if (modes & kInWorksheet) names = "--worksheet";
+  if (modes & kInGedcom) names += names.empty() ? "--gedcom" : " or --gedcom";
+  return names;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
+  std::string lower;
+  for (char c : text) lower += LowerAscii(c);
+  if (lower == "cp437" || lower == "ibm437" || lower == "437") {
+    encoding = OutputEncoding::kCp437;
+  } else if (lower == "utf-8" || lower == "utf8") {
+    encoding = OutputEncoding::kUtf8;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A value given to an option, kept until the mode is known.
+struct GivenOption {
+  const OptionSpec* spec;
+  std::string value;
+};
+
+CommandLine Refused(std::string error) {
+  CommandLine line;
+  line.error = std::move(error);
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::vector<GivenOption> given;
+  std::string firstError;
+  bool help = false, version = false, optionsEnded = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      line.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--worksheet" || arg == "--gedcom") {
+      RunMode mode = arg == "--gedcom" ? RunMode::kGedcom : RunMode::kWorksheet;
+      if (line.mode != RunMode::kMenus && line.mode != mode && firstError.empty()) {
+        firstError = "--worksheet and --gedcom cannot be given together";
+      }
+      line.mode = mode;
+    } else {
+      std::string name = arg, value;
+      size_t equals = arg.find('=');
+      bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+      if (inlineValue) {
+        name = arg.substr(0, equals);
+        value = arg.substr(equals + 1);
+      }
+      const OptionSpec* spec = FindOption(name);
+      if (spec == nullptr || (inlineValue && !spec->takesValue)) {
+        if (firstError.empty()) firstError = "unknown option " + arg;
+        continue;
+      }
+      if (spec->takesValue && !inlineValue) {
+        if (i + 1 >= arguments.size()) {
+          if (firstError.empty()) firstError = name + " needs a value";
+          continue;
+        }
+        value = arguments[++i];
+      }
+      if (spec->takesValue && value.empty() && firstError.empty()) {
+        firstError = name + " needs a value";
+      }
+      given.push_back({spec, value});
+    }
+  }
+  if (help) {
+    CommandLine shown;
+    shown.mode = RunMode::kHelp;
+    return shown;
+  }
+  if (version) {
+    CommandLine shown;
+    shown.mode = RunMode::kVersion;
+    return shown;
+  }
+  if (!firstError.empty()) return Refused(firstError);
+
+  for (const GivenOption& option : given) {
+    const std::string name = option.spec->name;
+    if ((option.spec->modes & ModeBit(line.mode)) == 0) {
+      return Refused(name + " is an option of " + ModeNames(option.spec->modes));
+    }
+    if (name == "--output") {
+      line.output = option.value;
+    } else if (name == "--printer") {
+      line.printer = true;
+    } else if (name == "--rin-list") {
+      line.rinList = option.value;
+    } else if (!ParseEncoding(option.value, line.encoding)) {
+      return Refused("--encoding takes cp437 or utf-8, not " + option.value);
+    }
+  }
+  if (line.mode != RunMode::kMenus) {
+    if (line.operands.empty() || line.operands[0].empty()) {
+      return Refused(std::string(ModeOptionName(line.mode)) +
+                     " needs the database directory");
+    }
+    if (line.mode == RunMode::kGedcom && line.operands.size() > 1) {
+      return Refused("--gedcom takes one directory, not " + line.operands[1]);
+    }
+  }
+  return line;
+}
+
+std::string UsageMessage(const std::string& error) {
+  return "brisvane: " + error +
+         " (usage: brisvane [DIRECTORY], or brisvane --worksheet [OPTION ...] "
+         "DIRECTORY [RIN ...]; see brisvane --help)";
+}
+
+const char* HelpText() {
+  return "Usage: brisvane [--] [DIRECTORY]\n"
+         "       brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]\n"
+         "                [--encoding cp437|utf-8] [--] DIRECTORY [RIN ...]\n"
+         "\n"
+         "Writes family research worksheets from a PAF 2 database (INDIV2.DAT,\n"
+         "MARR2.DAT, NAME2.DAT, NOTES2.DAT) in DIRECTORY.\n"
+         "\n"
+         "Without --worksheet it runs on the terminal (80x25 or larger) with\n"
+         "menus, and asks for the directory when none is given. DIRECTORY may be\n"
+         "a DOS-style path such as C:\\PAF\\DATA, with the drives mapped by the\n"
+         "environment variables BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z.\n"
+         "\n"
+         "With --worksheet it writes one worksheet for each RIN, without menus\n"
+         "and without the terminal, for scripts.\n"
+         "\n"
+         "  --worksheet        write worksheets without the menus\n"
+         "  --output FILE      append them to FILE instead of standard output\n"
+         "  --printer          write the printer's byte stream (margins, codes,\n"
+         "                     form feeds) instead of the file's\n"
+         "  --rin-list FILE    also write one for each RIN listed in FILE\n"
+         "  --encoding utf-8   write UTF-8 instead of code page 437 (the default,\n"
+         "                     --encoding cp437)\n"
+         "  --                 end of the options\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n"
+         "\n"
+         "The printer is the device or file named by BRISVANE_PRINTER (default\n"
+         "/dev/lp0), or the print queue: lp: for the default queue, lp:QUEUE for\n"
+         "another. BRISVANE_TODAY=MM-DD-YYYY fixes the date on the worksheets.\n"
+         "Exit status: 0 done, 1 a worksheet not written or a failure, 2 a wrong\n"
+         "command line or setting, or a directory that holds no database.\n"
+         "See brisvane(1).\n";
+}
+
+}  // namespace brisvane

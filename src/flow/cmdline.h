@@ -1,0 +1,53 @@
+// The command line. Three modes: the menus on the terminal (the default),
+// worksheets without menus (--worksheet) and the GEDCOM export (--gedcom);
+// the mode option may stand anywhere, and so may every other option.
+//
+//   brisvane [DIRECTORY]
+//   brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]
+//            [--encoding cp437|utf-8] DIRECTORY [RIN ...]
+//   brisvane --gedcom [--output FILE] DIRECTORY
+//   brisvane --help | --version
+//
+// "--" ends the options: every argument after it is an operand, so that a
+// directory or RIN that begins with "-" can still be named. Any other
+// argument that begins with "-" and is not an option of the mode is a
+// usage error. An option that takes a value takes the next argument, or
+// the text after "=" ("--output=FILE").
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brisvane {
+
+// What the command line asks for.
+enum class RunMode { kMenus, kWorksheet, kGedcom, kHelp, kVersion };
+
+// The character set worksheets are written in by the batch mode.
+enum class OutputEncoding { kCp437, kUtf8 };
+
+// A parsed command line. When `error` is not empty the line is refused:
+// `error` says why in a few words (without the program's name), and the
+// caller prints it with the usage line and ends with status 2.
+struct CommandLine {
+  RunMode mode = RunMode::kMenus;
+  std::string output;                   // --output FILE; empty: none
+  bool printer = false;                 // --printer
+  std::string rinList;                  // --rin-list FILE; empty: none
+  OutputEncoding encoding = OutputEncoding::kCp437;  // --encoding
+  std::vector<std::string> operands;    // the directory, then the RINs
+  std::string error;
+};
+
+// Parses the arguments after the program's name. --help and --version win
+// over everything else before "--", errors included.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The one-line usage message for a refused command line:
+// "brisvane: <error> (usage: ...; see brisvane --help)".
+std::string UsageMessage(const std::string& error);
+
+// The text of --help: both modes and every option.
+const char* HelpText();
+
+}  // namespace brisvane

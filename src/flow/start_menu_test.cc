@@ -1,0 +1,527 @@
+#include "flow/start_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/runerror.h"
+#include "console/text.h"
+#include "flow/flow.h"
+#include "flow/title.h"
+#include "pafmake/pafmake.h"
+#include "paf/records.h"
+#include "testsupport/guards.h"
+#include "testsupport/scratch_dir.h"
+#include "worksheet/worksheet.h"
+
+namespace brisvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Four people; RIN 4 is a deleted record.
+const char kFamily[] = R"(
+individual 1
+  given Anna Maria
+  surname Ekström
+  sex F
+  birth 5 Jan 1890 @ Dayton, , Ohio
+individual 2
+  given Karl
+  surname Berg
+  sex M
+  birth 1885 @ Lund
+individual 3
+  given Olof
+  surname Berg
+  sex M
+individual 4
+  given Gone
+  surname Berg
+  sex D
+marriage 1
+  husband 2
+  wife 1
+  married 3 Jun 1911 @ Dayton
+  children 3
+)";
+
+const std::string kShade(80, static_cast<char>(178));
+
+std::string Row(const Console& console, int row) {
+  return TrimRight(RowText(console.screen, row));
+}
+
+// `length` cells in reading order from a row and column: a text longer than
+// the rest of its row goes on at the start of the next.
+std::string CellsFrom(const Console& console, int row, int column, size_t length) {
+  std::string cells;
+  for (int r = row; r <= kScreenRows; ++r) cells += RowText(console.screen, r);
+  return cells.substr(static_cast<size_t>(column - 1), length);
+}
+
+// The program flow's record over a scripted console, on a database of
+// kFamily, with worksheets going to a file of the scratch directory.
+struct StartMenuTest : ::testing::Test {
+  EnvGuard today{"BRISVANE_TODAY", "03-09-1996"};
+  Console console;
+  Program program{console};
+  TempDatabase database = MakeTempDatabase(kFamily);
+  ScratchDir scratch;
+
+  StartMenuTest() {
+    StartUp(program);
+    UseDatabase(database.dir);
+    program.settings.outputTarget = kOutputFile;
+    program.settings.outputFile = PadTo(scratch.File("OUT.TXT"), 60);
+    program.outputFileChosen = true;
+    console.printer.device = scratch.File("printer");
+  }
+
+  void UseDatabase(const std::string& dir) {
+    program.databaseDir = dir;
+    program.settings.databaseDir = PadTo(dir, 60);
+    program.settings.individualCount = ReadRecordCount(dir, "INDIV2.DAT");
+    program.settings.marriageCount = ReadRecordCount(dir, "MARR2.DAT");
+  }
+
+  // Runs the menu once with `keys` and expects all of them to be used.
+  FlowState Run(const std::vector<KeyCode>& keys) {
+    for (KeyCode key : keys) PushKey(console, key);
+    FlowState next = RunStartMenu(program);
+    EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
+    return next;
+  }
+  // The same for keys that are all characters.
+  FlowState Run(const std::string& keys) {
+    return Run(std::vector<KeyCode>(keys.begin(), keys.end()));
+  }
+
+  // Runs the menu with `keys` up to the wait for a key that has none.
+  void RunUntilWait(const std::string& keys) {
+    PushKeys(console, keys);
+    EXPECT_THROW(RunStartMenu(program), ScriptExhausted);
+  }
+
+  std::string Output() { return scratch.Read("OUT.TXT"); }
+
+  // What the writer appends to an output file for `rins`, one after another.
+  std::string SheetsOf(const std::vector<int32_t>& rins) {
+    Console quiet;
+    WorksheetSettings settings = program.settings;
+    settings.outputFile = scratch.File("EXPECTED.TXT");
+    IndividualRecord individual;
+    MarriageRecord marriage;
+    fs::remove(settings.outputFile);
+    for (int32_t rin : rins) {
+      WriteWorksheet(quiet, settings, rin, individual, marriage);
+    }
+    return scratch.Read("EXPECTED.TXT");
+  }
+
+  // Writes a RIN list into the database directory.
+  void WriteList(const std::string& name, const std::string& text) {
+    std::ofstream(database.dir + name, std::ios::binary) << text;
+  }
+};
+
+TEST_F(StartMenuTest, MenuStandsOverTheTitleScreenWithItemOneFirst) {
+  program.window.result = 4;  // as an earlier menu may leave it
+  RunUntilWait("\r");         // Enter takes the item under the bar
+  EXPECT_EQ(TextAt(console.screen, 17, 33, 11), "Which RIN? ");
+  const Screen& screen = console.screen;
+  EXPECT_EQ(RowText(screen, 1), kShade);
+  EXPECT_EQ(RowText(screen, 9), kShade);
+  EXPECT_EQ(TextAt(screen, 4, 25, 30), "           Brisvane           ");
+  // Title of 28 at left 20, right column 58: (20 + 58 + 1 - 28) / 2 = 25.
+  EXPECT_EQ(TextAt(screen, 10, 19, 6), "\xB2\xC9\xCD\xCD\xCD\xCD");
+  EXPECT_EQ(TextAt(screen, 10, 25, 28), "Identify Starting Individual");
+  EXPECT_EQ(TextAt(screen, 10, 53, 7), "\xCD\xCD\xCD\xCD\xCD\xBB\xB2");
+  const char* items[] = {"1.  Know RIN", "2.  Do not know RIN", "3.  File input",
+                         "4.  Change output", "0.  Return to System"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(TextAt(screen, 11 + i, 20, 39),
+              "\xBA " + PadOrCut(items[i], 35) + " \xBA");
+  }
+  EXPECT_EQ(TextAt(screen, 16, 28, 23), MenuFooter());
+  EXPECT_EQ(CellAt(screen, 11, 22), (Cell{'1', 15, 0}));  // the bar
+  EXPECT_EQ(CellAt(screen, 14, 22), (Cell{'4', 0, 7}));
+  EXPECT_EQ(CellAt(screen, 11, 20), (Cell{186, 14, 7}));
+}
+
+TEST_F(StartMenuTest, ChangeOutputAndTheWaysOut) {
+  struct Case {
+    KeyCode key;
+    FlowState next;
+  } cases[] = {
+      {'4', FlowState::kOutputMenu},
+      {'0', FlowState::kExit},
+      {kKeyEsc, FlowState::kExit},
+  };
+  const std::string file = program.settings.outputFile;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    program.settings.topMargin = 3;
+    EXPECT_EQ(Run(std::vector<KeyCode>{c.key}), c.next);
+    EXPECT_EQ(program.settings.outputFile, file);
+    EXPECT_EQ(program.settings.outputTarget, kOutputFile);
+    EXPECT_EQ(program.settings.topMargin, 3);
+  }
+  EXPECT_FALSE(fs::exists(scratch.File("OUT.TXT")));
+}
+
+TEST_F(StartMenuTest, WhichRinStandsAtRow17InTheNormalColours) {
+  RunUntilWait("112");
+  EXPECT_EQ(TextAt(console.screen, 17, 33, 13), "Which RIN? 12");
+  EXPECT_EQ(CellAt(console.screen, 17, 33), (Cell{'W', 7, 1}));
+  EXPECT_EQ(CellAt(console.screen, 17, 32), (Cell{178, 7, 0}));
+}
+
+// A typed RIN outside 1 to the count: the range message at row 18, and the
+// menu again.
+TEST_F(StartMenuTest, RinOutsideTheRangeGetsTheRangeMessage) {
+  struct Case {
+    const char* typed;
+    int32_t rin;
+  } cases[] = {
+      {"", 0},          // an empty line is 0
+      {"0", 0},
+      {"5", 5},         // the count + 1
+      {"-2", -2},
+      {"4.6", 5},       // rounded
+      {"x\r7", 7},      // "Redo from start", then 7
+  };
+  const std::string message = "RINs must be between 1 and 4 .  Hit <Enter>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RunUntilWait(std::string("1") + c.typed + "\r");
+    EXPECT_EQ(program.rin, c.rin);
+    EXPECT_EQ(TextAt(console.screen, 18, 15, static_cast<int>(message.size())), message);
+    EXPECT_EQ(CellAt(console.screen, 18, 15), (Cell{'R', 14, 4}));
+    console.script.clear();
+
+    EXPECT_EQ(Run(std::string("1") + c.typed + "\r "), FlowState::kStartMenu);
+    EXPECT_EQ(RowText(console.screen, 17), kShade);
+    EXPECT_EQ(RowText(console.screen, 18), kShade);
+    EXPECT_EQ(CellAt(console.screen, 17, 33), (Cell{178, 7, 0}));
+  }
+  EXPECT_FALSE(fs::exists(scratch.File("OUT.TXT")));
+}
+
+TEST_F(StartMenuTest, RedoFromStartAsksAgain) {
+  RunUntilWait("1abc\r");
+  EXPECT_EQ(TextAt(console.screen, 17, 33, 14), "Which RIN? abc");
+  EXPECT_EQ(TextAt(console.screen, 18, 1, 16), "Redo from start\xB2");
+  EXPECT_EQ(TextAt(console.screen, 19, 1, 3), "? \xB2");
+}
+
+TEST_F(StartMenuTest, WithACountOfZeroEveryRinIsRefused) {
+  TempDatabase empty = MakeTempDatabase("count INDIV2.DAT 0\n");
+  UseDatabase(empty.dir);
+  ASSERT_EQ(program.settings.individualCount, 0);
+  for (const char* typed : {"0", "1", ""}) {
+    SCOPED_TRACE(typed);
+    RunUntilWait(std::string("1") + typed + "\r");
+    EXPECT_EQ(TextAt(console.screen, 18, 15, 43),
+              "RINs must be between 1 and 0 .  Hit <Enter>");
+    console.script.clear();
+  }
+}
+
+TEST_F(StartMenuTest, RinInRangeIsShownForConfirmation) {
+  struct Case {
+    const char* typed;
+    const char* surname;
+    char sex;
+  } cases[] = {
+      {"1", "Ekstr\x94m", 'F'},
+      {"4", "Berg", 'D'},  // the count itself; a deleted record shows its mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RunUntilWait(std::string("1") + c.typed + "\r");
+    // The form of the search, the individual in it, and the question.
+    EXPECT_EQ(TextAt(console.screen, 1, 31, 17), "Individual Search");
+    EXPECT_EQ(TextAt(console.screen, 3, 1, 8), "Surname:");
+    EXPECT_EQ(TextAt(console.screen, 3, 10, static_cast<int>(std::string(c.surname).size())),
+              c.surname);
+    EXPECT_EQ(CellAt(console.screen, 3, 59), (Cell{static_cast<uint8_t>(c.sex), 7, 1}));
+    EXPECT_EQ(Row(console, 23), "RIN = " + std::string(c.typed) +
+                                    "  Is this the individual? (Y/N)");
+    EXPECT_EQ(CellAt(console.screen, 23, 1), (Cell{'R', 14, 4}));
+    EXPECT_EQ(console.screen.fg, 7);
+    EXPECT_EQ(console.screen.bg, 1);
+    console.script.clear();
+  }
+}
+
+// The answer to " Is this the individual? (Y/N)": only Y and N count.
+TEST_F(StartMenuTest, ConfirmationTakesOnlyYAndN) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> answer;
+    bool written;
+  } cases[] = {
+      {"y", {'y'}, true},
+      {"Y", {'Y'}, true},
+      {"n", {'n'}, false},
+      {"N", {'N'}, false},
+      {"keys ignored, then n",
+       {kKeyUp, kKeyDown, kKeyLeft, kKeyF1, kKeyF2, kKeyF10, kKeyEsc, kKeyEnter,
+        'x', ' ', 0x1500 /* Alt+Y */, 'n'},
+       false},
+      {"keys ignored, then y", {kKeyRight, kKeyF1, kKeyHome, 'Z', 'y'}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(scratch.File("OUT.TXT"));
+    std::vector<KeyCode> keys = {'1', '2', kKeyEnter};
+    keys.insert(keys.end(), c.answer.begin(), c.answer.end());
+    if (c.written) keys.push_back(' ');  // the closing step's key
+    EXPECT_EQ(Run(keys), FlowState::kStartMenu);
+    EXPECT_EQ(Output(), c.written ? SheetsOf({2}) : "");
+  }
+}
+
+TEST_F(StartMenuTest, ClosingStepAfterTheWorksheet) {
+  RunUntilWait("12\ry");
+  EXPECT_EQ(SheetsOf({2}), Output());
+  EXPECT_EQ(TextAt(console.screen, 24, 35, 11), "Hit <Enter>");
+  EXPECT_EQ(CellAt(console.screen, 24, 35), (Cell{'H', 14, 4}));
+  console.script.clear();
+
+  EXPECT_EQ(Run("12\ry "), FlowState::kStartMenu);
+  for (int row : {1, 10, 24, 25}) {
+    EXPECT_EQ(RowText(console.screen, row), std::string(80, ' '));
+  }
+  EXPECT_EQ(CellAt(console.screen, 24, 35), (Cell{' ', 7, 1}));
+}
+
+TEST_F(StartMenuTest, DeletedIndividualIsRefusedByTheWriter) {
+  EXPECT_EQ(Run("14\ry  "), FlowState::kStartMenu);  // the writer's key, the closing key
+  EXPECT_EQ(Output(), "");
+}
+
+// --- the search --------------------------------------------------------------
+
+// The three ways out of the search: an accepted individual's worksheet, a
+// search given up, a search without a match.
+TEST_F(StartMenuTest, SearchOutcomes) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keys;  // after "2"
+    std::vector<int32_t> written;
+  } cases[] = {
+      // Surname Berg: RIN 2 first; N, Y to go on, then RIN 3 is taken.
+      {"the second match taken",
+       {'B', 'e', 'r', 'g', kKeyF1, 'n', 'y', 'y', ' '}, {3}},
+      {"an empty form offers RIN 1", {kKeyF1, 'Y', ' '}, {1}},
+      {"given up with F2", {kKeyF2, 'y'}, {}},
+      {"given up at the second question", {kKeyF1, 'n', 'n'}, {}},
+      // No Berg is a woman.
+      {"no match", {'B', 'e', 'r', 'g', kKeyTab, kKeyTab, 'f', kKeyF1, ' '}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(scratch.File("OUT.TXT"));
+    std::vector<KeyCode> keys = {'2'};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    EXPECT_EQ(Run(keys), FlowState::kStartMenu);
+    EXPECT_EQ(Output(), SheetsOf(c.written));
+  }
+}
+
+TEST_F(StartMenuTest, SearchWithoutAMatchSaysSo) {
+  const std::string noMatch = "No match found.  Hit <Enter>";
+  const std::vector<KeyCode> noBergIsAWoman = {'2', 'B', 'e', 'r', 'g', kKeyTab,
+                                               kKeyTab, 'f', kKeyF1};
+  for (KeyCode key : noBergIsAWoman) PushKey(console, key);
+  EXPECT_THROW(RunStartMenu(program), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 28), noMatch);
+  EXPECT_EQ(CellAt(console.screen, 23, 1), (Cell{'N', 14, 4}));
+  console.script.clear();
+
+  for (KeyCode key : noBergIsAWoman) PushKey(console, key);
+  PushKey(console, kKeyEnter);
+  EXPECT_EQ(RunStartMenu(program), FlowState::kStartMenu);
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 29), std::string(29, ' '));
+  EXPECT_EQ(CellAt(console.screen, 23, 29), (Cell{' ', 7, 1}));
+  EXPECT_EQ(program.rin, 0);
+}
+
+TEST_F(StartMenuTest, SearchGivenUpComesBackWithoutAWord) {
+  PushKeys(console, "2");
+  PushKey(console, kKeyF2);
+  PushKeys(console, "y");
+  EXPECT_EQ(RunStartMenu(program), FlowState::kStartMenu);
+  EXPECT_TRUE(console.script.empty());  // no key was asked for after the search
+  EXPECT_LT(program.rin, 0);
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 15).find("No match"), std::string::npos);
+}
+
+// --- the RIN list ----------------------------------------------------------
+
+TEST_F(StartMenuTest, ListPromptStandsAtRow18) {
+  RunUntilWait("3ab");
+  EXPECT_EQ(TextAt(console.screen, 18, 15, 35), "Location and name of input file: ab");
+  EXPECT_EQ(CellAt(console.screen, 18, 15), (Cell{'L', 7, 1}));
+}
+
+TEST_F(StartMenuTest, MissingListIsReportedByTheNameAsTyped) {
+  // The list is always looked for behind the database directory: a whole
+  // path typed names a file that is not there.
+  scratch.Write("LIST.RIN", "1\r\n");
+  struct Case {
+    std::string typed;
+  } cases[] = {{"NOPE.RIN"}, {scratch.File("LIST.RIN")}, {"C:\\LIST.RIN"}, {""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string name = c.typed.empty() ? "INPUT.RIN" : c.typed;
+    const std::string message = name + " doesn't exists.  Hit any key to continue.";
+    RunUntilWait("3" + c.typed + "\r");
+    EXPECT_EQ(CellsFrom(console, 18, 15, message.size()), message);
+    EXPECT_EQ(CellAt(console.screen, 18, 15).bg, 1);
+    console.script.clear();
+
+    EXPECT_EQ(Run("3" + c.typed + "\rx"), FlowState::kStartMenu);
+    EXPECT_EQ(RowText(console.screen, 18), std::string(80, ' '));
+    EXPECT_EQ(CellAt(console.screen, 18, 1), (Cell{' ', 7, 1}));
+  }
+  EXPECT_FALSE(fs::exists(scratch.File("OUT.TXT")));
+}
+
+TEST_F(StartMenuTest, ListNameWithAWildCardIsRefused) {
+  WriteList("INPUT.RIN", "1\r\n");
+  RunUntilWait("3*.RIN\r");
+  EXPECT_EQ(TextAt(console.screen, 18, 15, 47),
+            "The file name may not hold * or ?.  Hit any key");
+  EXPECT_EQ(CellAt(console.screen, 18, 15), (Cell{'T', 14, 4}));
+  console.script.clear();
+  EXPECT_EQ(Run("3INPUT.RI?\rx"), FlowState::kStartMenu);
+  EXPECT_FALSE(fs::exists(scratch.File("OUT.TXT")));
+}
+
+// Each list is read with one closing step after its last worksheet.
+TEST_F(StartMenuTest, ListWritesOneWorksheetForEachRin) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int32_t> rins;
+    int writerKeys;  // keys the writer's own messages ask for
+  } cases[] = {
+      {"lines", "3\r\n1\r\n2\r\n", {3, 1, 2}, 0},
+      {"commas and blanks", "  2 , 3,1  2\r\n", {2, 3, 1, 2}, 0},
+      {"no last line end", "1\r\n3", {1, 3}, 0},
+      {"an empty file", "", {}, 0},
+      {"empty lines and fields are RIN 0", "2\r\n\r\n,,3\r\n\r\n", {2, 3}, 0},
+      {"fractions rounded", "1.4\r\n2.6\r\n", {1, 3}, 0},
+      {"beyond the count, handed to the writer", "9\r\n1\r\n", {1}, 1},
+      {"a deleted individual", "4\r\n2\r\n", {2}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteList("INPUT.RIN", c.text);
+    fs::remove(scratch.File("OUT.TXT"));
+    EXPECT_EQ(Run("3\r" + std::string(static_cast<size_t>(c.writerKeys), 'k') + " "),
+              FlowState::kStartMenu);
+    EXPECT_EQ(Output(), SheetsOf(c.rins));
+  }
+}
+
+TEST_F(StartMenuTest, EmptyListGoesStraightToTheClosingStep) {
+  WriteList("EMPTY.RIN", "");
+  RunUntilWait("3EMPTY.RIN\r");
+  EXPECT_EQ(TextAt(console.screen, 24, 35, 11), "Hit <Enter>");
+}
+
+TEST_F(StartMenuTest, ListRinBeyondTheCountGetsTheWritersMessage) {
+  WriteList("INPUT.RIN", "9\r\n");
+  RunUntilWait("3\r");
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 44), "RIN  9  is not in the database.  Hit <Enter>");
+}
+
+TEST_F(StartMenuTest, WordThatIsNotANumberIsNamedAndTheListGoesOn) {
+  WriteList("INPUT.RIN", "1\r\nabc\r\n3\r\n");
+  RunUntilWait("3\r");
+  EXPECT_EQ(Output(), SheetsOf({1}));  // written before the word
+  EXPECT_EQ(Row(console, 23), "\"abc\" is not a RIN.  Hit <Enter>");  // on the cleared screen
+  EXPECT_EQ(CellAt(console.screen, 23, 1), (Cell{'"', 14, 4}));
+  console.script.clear();
+
+  fs::remove(scratch.File("OUT.TXT"));
+  EXPECT_EQ(Run("3\rkk"), FlowState::kStartMenu);
+  EXPECT_EQ(Output(), SheetsOf({1, 3}));
+
+  // A long word is shown cut, so that the message keeps to its row; a
+  // number too large for a RIN is a word too.
+  const std::string word(100, 'w');
+  WriteList("INPUT.RIN", word + "\r\n99999999999\r\n");
+  RunUntilWait("3\r");
+  const std::string message = "\"" + std::string(40, 'w') + "...\" is not a RIN.  Hit <Enter>";
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 80), message + std::string(80 - message.size(), '\xB2'));
+  EXPECT_EQ(RowText(console.screen, 24), kShade);
+  console.script.clear();
+  PushKeys(console, "3\rk");
+  EXPECT_THROW(RunStartMenu(program), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 40), "\"99999999999\" is not a RIN.  Hit <Enter>");
+}
+
+TEST_F(StartMenuTest, ListThatCannotBeReadGoesToTheErrorTrap) {
+  // A file whose every read fails with an input/output error.
+  fs::create_symlink("/proc/self/mem", database.dir + "INPUT.RIN");
+  PushKeys(console, "3\r");
+  EXPECT_EQ(ErrorOf([&] { RunStartMenu(program); }), kErrDeviceIO);
+
+  // In the running program: the fatal error screen, a key, the end.
+  Console terminal;
+  PushKeys(terminal, "13\r");
+  EXPECT_THROW(RunProgram(terminal, database.dir), ScriptExhausted);
+  EXPECT_EQ(Row(terminal, 1), "Error number  57  has occurred.");
+  PushKeys(terminal, "13\r ");
+  EXPECT_EQ(RunProgram(terminal, database.dir), 1);
+  EXPECT_TRUE(terminal.script.empty());
+}
+
+// The road of a user from the start: the database on the command line, a
+// file as the destination, a worksheet by RIN and a RIN list, the way out.
+TEST_F(StartMenuTest, FromTheStartToWorksheetsAndOut) {
+  WriteList("LIST.RIN", "3\r\n1\r\n");
+  Console terminal;
+  terminal.printer.device = console.printer.device;
+  PushKeys(terminal, "3" + scratch.File("sheets.txt") + "\r");  // output menu, file prompt
+  PushKeys(terminal, "12\ry ");          // Know RIN, 2, yes, the closing key
+  PushKeys(terminal, "3LIST.RIN\r ");    // File input, the closing key
+  PushKeys(terminal, "0");
+  EXPECT_EQ(RunProgram(terminal, database.dir), 0);
+  EXPECT_TRUE(terminal.script.empty());
+  EXPECT_EQ(scratch.Read("SHEETS.TXT"), SheetsOf({2, 3, 1}));
+}
+
+TEST(RinListFile, EntriesInFileOrder) {
+  ScratchDir scratch;
+  struct Case {
+    const char* text;
+    std::vector<int32_t> rins;
+  } cases[] = {
+      {"12\r\n7\r\n340\r\n", {12, 7, 340}},
+      {"12\r\n7\r\n340\r\n\r\n", {12, 7, 340, 0}},  // the empty last line
+      {"5,,6", {5, 0, 6}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    scratch.Write("LIST.RIN", c.text);
+    std::vector<int32_t> rins;
+    ForEachListedRin(scratch.File("LIST.RIN"),
+                     [&](const RinListEntry& entry) { rins.push_back(entry.rin); });
+    EXPECT_EQ(rins, c.rins);
+  }
+  EXPECT_EQ(ErrorOf([&] { ForEachListedRin(scratch.File("NONE.RIN"), [](const RinListEntry&) {}); }),
+            kErrFileNotFound);
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,157 @@
+// The search: the form, then one pass over INDIV2.DAT offering each
+// individual who meets the criteria.
+#include "search/scan.h"
+
+#include <string>
+
+#include "console/keys.h"
+#include "console/text.h"
+#include "paf/record_blocks.h"
+#include "search/display.h"
+
+namespace brisvane {
+namespace {
+
+constexpr int kQuestionRow = 23;
+
+// What the user made of one candidate.
+enum class Answer { kAccepted, kGoOn, kQuit };
+
+// The next key that is Y or N (in either case): true for Y.
+bool YesOrNo(Console& console) {
+  for (;;) {
+    KeyCode key = WaitKey(console);
+    if (key == 'Y' || key == 'y') return true;
+    if (key == 'N' || key == 'n') return false;
+  }
+}
+
+// Writes `text` at row 23, column 1 in `colours`, then sets `normal`.
+void Question(Screen& screen, std::string_view text, ColourPair colours, ColourPair normal) {
+  Locate(screen, kQuestionRow, 1);
+  SetColour(screen, colours);
+  WriteText(screen, text);
+  SetColour(screen, normal);
+}
+
+// Shows candidate `rin` on the form and asks whether it is the one.
+Answer Offer(Console& console, std::string_view databaseDir, int32_t rin, ColourPair normal,
+             ColourPair message, const IndividualRecord& individual) {
+  Screen& screen = console.screen;
+  SetColour(screen, normal);
+  DrawSearchForm(console);
+  ShowIndividual(console, databaseDir, normal, individual);
+  Question(screen, "RIN =" + NumberValue(rin) + " Is this the match? (Y/N)", message, normal);
+  if (YesOrNo(console)) return Answer::kAccepted;
+  Question(screen, std::string(46, ' '), normal, normal);
+  Question(screen, "Continue with the search? (Y/N)", message, normal);
+  if (!YesOrNo(console)) return Answer::kQuit;
+  WriteText(screen, " Y");
+  return Answer::kGoOn;
+}
+
+// Where a field's criterion lies in a stored individual record.
+struct StoredField {
+  uint8_t offset;
+  uint8_t length;
+};
+
+// The names and the sex in the order of the form: Surname, Given1, Sex,
+// Given2, Given3, Title.
+constexpr StoredField kPersonFields[kFieldFirstEvent] = {{0, 2}, {2, 2}, {10, 1},
+                                                         {4, 2}, {6, 2}, {8, 2}};
+
+StoredField StoredFieldOf(int field) {
+  if (field < kFieldFirstEvent) return kPersonFields[field];
+  // Each event takes 12 bytes from offset 11: its date, then four places.
+  const int event = (field - kFieldFirstEvent) / kFieldsPerEvent;
+  const int part = (field - kFieldFirstEvent) % kFieldsPerEvent;
+  const int start = 11 + 12 * event;
+  if (part == 0) return {uint8_t(start), 4};
+  return {uint8_t(start + 2 + 2 * part), 2};
+}
+
+}  // namespace
+
+StoredCriteria StoreCriteria(const SearchCriteria& criteria) {
+  StoredCriteria stored;
+  for (int index = 0; index < kSearchFieldCount; ++index) {
+    const SearchField& field = criteria.fields[static_cast<size_t>(index)];
+    StoredCriterion check;
+    const StoredField at = StoredFieldOf(index);
+    check.offset = at.offset;
+    check.length = at.length;
+    switch (field.kind) {
+      case FieldKind::kName:
+      case FieldKind::kPlace:
+        if (field.node == 0) continue;
+        if (field.node < 0 || field.node > 0xFFFF) stored.unmeetable = true;
+        check.bytes = {uint8_t(field.node & 0xFF), uint8_t((field.node >> 8) & 0xFF), 0, 0};
+        break;
+      case FieldKind::kSex:
+        if (field.sex.empty()) continue;
+        check.bytes[0] = static_cast<uint8_t>(field.sex[0]);
+        break;
+      case FieldKind::kDate:
+        if (field.date == PackedDate{}) continue;
+        check.bytes = field.date;
+        break;
+    }
+    stored.checks.push_back(check);
+  }
+  return stored;
+}
+
+bool StoredRecordMeets(const StoredCriteria& criteria, const uint8_t* record) {
+  if (criteria.unmeetable) return false;
+  for (const StoredCriterion& check : criteria.checks) {
+    const uint8_t* bytes = record + check.offset;
+    for (uint8_t i = 0; i < check.length; ++i) {
+      if (bytes[i] != check.bytes[i]) return false;
+    }
+  }
+  return true;
+}
+
+void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& rin,
+                      ColourPair normal, ColourPair message, IndividualRecord& individual) {
+  SearchCriteria criteria;
+  if (RunSearchForm(console, databaseDir, normal, message, criteria) == kExitQuit) {
+    rin = -1;
+    return;
+  }
+  Screen& screen = console.screen;
+  Locate(screen, kQuestionRow, 1);
+  WriteText(screen, "Searching ...");
+  RecordBlocks file =
+      OpenRecordBlocks(std::string(databaseDir) + "INDIV2.DAT", kIndividualRecordLength);
+  const int32_t count = ParseRecordCount(RecordBytes(file, 0));
+  const StoredCriteria stored = StoreCriteria(criteria);
+  for (int64_t number = 1; number <= count; ++number) {
+    const uint8_t* record = RecordBytes(file, number);
+    if (!StoredRecordMeets(stored, record)) {
+      // Past the end of the file every record reads as zero bytes, which
+      // meet no criterion: a header that counts more individuals than the
+      // file holds ends the pass here instead of running on through them.
+      if (!stored.checks.empty() && PastEnd(file, number)) break;
+      continue;
+    }
+    UnpackIndividual(record, individual);
+    switch (Offer(console, databaseDir, static_cast<int32_t>(number), normal, message,
+                  individual)) {
+      case Answer::kAccepted:
+        rin = static_cast<int32_t>(number);
+        return;
+      case Answer::kQuit:
+        rin = -1;
+        return;
+      case Answer::kGoOn:
+        break;
+    }
+  }
+  // The work record holds the last individual read, as if each had been
+  // unpacked.
+  if (count >= 1) UnpackIndividual(RecordBytes(file, count), individual);
+}
+
+}  // namespace brisvane

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The command line as a new user tries it: for each command line of the
+# table, the exit status and the first line of standard error (a glob
+# pattern; '' for none). No terminal is needed: the menus refuse to start
+# without one, after the command line has been checked.
+#   bash command_line_test.sh BRISVANE BUILD_DIR
+set -u
+binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+build=$2
+here=$(cd "$(dirname "$0")" && pwd)
+golden="$here/../../src/worksheet/testdata"
+sample=$(cd "$build/sample" && pwd)
+work=$(mktemp -d)
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+export BRISVANE_TODAY=03-09-1996
+unset TERM BRISVANE_PRINTER
+for letter in {A..Z}; do unset "BRISVANE_DRIVE_$letter"; done
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+[ -f "$sample/INDIV2.DAT" ] || { echo "FAIL: no sample database in $sample"; exit 1; }
+
+# --- fixtures ------------------------------------------------------------
+cd "$work" || exit 1
+mkdir empty
+cp -r "$sample" ./-db                        # a directory named like an option
+cp -r "$sample" isdir && rm isdir/INDIV2.DAT && mkdir isdir/INDIV2.DAT
+cp -r "$sample" locked && chmod 000 locked/INDIV2.DAT
+echo 'not a directory' >plain.txt
+printf '7\r\n\001\351t\303\251\r\n' >bytes.rin   # control, code page 437 and UTF-8 bytes
+
+# check STATUS STDERR_PATTERN ARGUMENT...: runs the program with the
+# arguments (an argument NAME=VALUE before them sets the environment), with
+# no standard input and standard output to $work/out.
+check() {
+  local want_status=$1 want_err=$2
+  shift 2
+  local -a environment=()
+  while [[ ${1:-} == *=* && ${1:-} != -* ]]; do
+    environment+=("$1")
+    shift
+  done
+  env ${environment[@]+"${environment[@]}"} "$binary" "$@" </dev/null >"$work/out" 2>"$work/err"
+  local status=$? first
+  first=$(head -n 1 "$work/err")
+  local shown="${environment[*]+${environment[*]} }brisvane $*"
+  [[ $status == "$want_status" ]] || fail "$shown: status $status, wanted $want_status ($first)"
+  if [[ -z $want_err ]]; then
+    [[ -s $work/err ]] && fail "$shown: unexpected message: $first"
+  else
+    # shellcheck disable=SC2053
+    [[ $first == $want_err ]] || fail "$shown: first message '$first', wanted '$want_err'"
+  fi
+  if [[ -n $want_err && $(wc -l <"$work/err") -gt 1 && $want_status == 2 && $want_err == *usage:* ]]; then
+    fail "$shown: the usage message is more than one line"
+  fi
+}
+
+usage='brisvane: * (usage: brisvane \[DIRECTORY\], or brisvane --worksheet * see brisvane --help)'
+today_refused='brisvane: BRISVANE_TODAY: "*" is not a date written MM-DD-YYYY'
+
+#     status  first line of standard error                     command line
+check 2 "brisvane: unknown option --bogus (usage:*"           --bogus
+check 2 "$usage"                                              --bogus
+check 2 "brisvane: unknown option -x (usage:*"                -x "$sample"
+check 2 "brisvane: --printer is an option of --worksheet (*"  --printer "$sample" 1
+check 2 "brisvane: --output is an option of --worksheet*"     "$sample" --output o.txt
+check 2 "brisvane: unknown option --bogus (*"                 --worksheet "$sample" 1 --bogus
+check 2 "brisvane: unknown option -5 (*"                      --worksheet "$sample" -5
+check 2 "brisvane: --worksheet needs the database directory (*" --worksheet
+check 2 "brisvane: --rin-list needs a value (*"               --worksheet "$sample" --rin-list
+check 2 "brisvane: --encoding takes cp437 or utf-8, not latin1 (*" --worksheet --encoding latin1 "$sample" 1
+check 2 "brisvane: --worksheet and --gedcom cannot be given together (*" --worksheet --gedcom "$sample"
+check 0 ''                                                    --help
+check 0 ''                                                    --worksheet --help
+check 0 ''                                                    --bogus --help
+check 0 ''                                                    --version
+check 2 "$today_refused"           BRISVANE_TODAY=02-30-1996  --worksheet "$sample" 1
+check 2 "$today_refused"           BRISVANE_TODAY=1996-03-09  "$sample"
+check 2 "$today_refused"           BRISVANE_TODAY=today       --worksheet "$sample" 1
+check 0 ''                         BRISVANE_TODAY=02-29-1996  --worksheet "$sample" 1
+check 2 'brisvane: standard input and output must be a terminal *' "$sample"
+check 2 'brisvane: standard input and output must be a terminal *' -- -db
+check 0 ''                                                    --worksheet -- -db 1
+check 0 ''                                                    "$sample" 1 --worksheet
+check 0 ''                                                    --encoding=utf-8 --worksheet "$sample" 1
+check 2 "brisvane: $work/nowhere: No such file or directory"  --worksheet "$work/nowhere" 1
+check 2 "brisvane: $work/plain.txt: Not a directory"          --worksheet "$work/plain.txt" 1
+check 2 'brisvane: drive Q: is not mapped*'                   --worksheet 'Q:\PAF' 1
+check 2 "brisvane: $work/empty: does not contain a PAF database" --worksheet "$work/empty" 1
+check 2 "brisvane: $work/isdir/INDIV2.DAT: Is a directory"    --worksheet "$work/isdir" 1
+check 2 "brisvane: $work/none.rin: No such file or directory" --worksheet --rin-list "$work/none.rin" "$sample"
+check 1 'brisvane: "\\x01\\xe9t\\xc3\\xa9": not a RIN; skipped' --worksheet --rin-list "$work/bytes.rin" "$sample"
+check 1 'brisvane: "a\\tb": not a RIN; skipped'               --worksheet "$sample" "$(printf 'a\tb')"
+check 1 "brisvane: RIN 1: $work/no/such/out.txt: No such file or directory" --worksheet --output "$work/no/such/out.txt" "$sample" 1
+if [[ $(id -u) != 0 ]]; then
+  check 2 "brisvane: $work/locked/INDIV2.DAT: Permission denied" --worksheet "$work/locked" 1
+else
+  echo "skipped the unreadable INDIV2.DAT: root reads every file"
+fi
+if [[ -w /dev/full ]]; then
+  "$binary" --worksheet "$sample" 1 </dev/null >/dev/full 2>"$work/err"
+  status=$?
+  [[ $status == 1 ]] || fail "standard output on a full disk: status $status, wanted 1"
+  [[ $(head -n 1 "$work/err") == 'brisvane: standard output: No space left on device' ]] ||
+    fail "standard output on a full disk: $(head -n 1 "$work/err")"
+fi
+
+# What the table's successful lines wrote.
+"$binary" --worksheet -- -db 1 </dev/null >"$work/out" 2>/dev/null
+cmp -s "$work/out" "$golden/rin1_file.txt" || fail "the database named -db did not give RIN 1's worksheet"
+"$binary" "$sample" 1 --worksheet </dev/null >"$work/out" 2>/dev/null
+cmp -s "$work/out" "$golden/rin1_file.txt" || fail "--worksheet after the operands did not give RIN 1's worksheet"
+help=$("$binary" --worksheet --help)
+for word in '--worksheet' '--output' '--printer' '--rin-list' '--encoding' 'menus'; do
+  [[ $help == *"$word"* ]] || fail "--help after --worksheet does not describe $word"
+done
+
+if ((failures > 0)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "command lines: all checks passed"
