@@ -226,7 +226,11 @@ int RunBatch(const CommandLine& line) {
   auto writePending = [&]() -> bool {
     if (pending.empty()) return true;
     try {
-      WriteAll(output.file, utf8 ? Cp437TextToUtf8(pending) : pending);
+      if (utf8) {
+        WriteAll(output.file, Cp437TextToUtf8(pending));
+      } else {
+        WriteAll(output.file, pending);  // as it is, not copied
+      }
     } catch (const RunError& error) {
       pending.clear();
       Complain(Describe(error));
