@@ -111,9 +111,9 @@ TEST(UsageMessage, IsOneLineNamingTheProgramAndTheHelp) {
 
 TEST(HelpText, DescribesBothModesAndEveryOption) {
   std::string help = HelpText();
-  for (const char* word : {"--worksheet", "--output", "--printer", "--rin-list", "--encoding",
-                           "--help", "--version", "BRISVANE_DRIVE_A", "BRISVANE_PRINTER",
-                           "BRISVANE_TODAY", "menus", "Exit status"}) {
+  for (const char* word : {"--worksheet", "--gedcom", "--output", "--printer", "--rin-list",
+                           "--encoding", "--help", "--version", "BRISVANE_DRIVE_A",
+                           "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

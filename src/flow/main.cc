@@ -9,6 +9,7 @@
 #include "flow/batch.h"
 #include "flow/cmdline.h"
 #include "flow/flow.h"
+#include "gedcom/command.h"
 #include "console/text.h"
 #include "paf/dates.h"
 
@@ -74,9 +75,7 @@ int main(int argc, char** argv) {
     case brisvane::RunMode::kWorksheet:
       return brisvane::RunBatch(line);
     case brisvane::RunMode::kGedcom:
-      // The GEDCOM export is called here once it is part of the program.
-      std::fputs("brisvane: --gedcom: the GEDCOM export is not in this build\n", stderr);
-      return 2;
+      return brisvane::RunGedcom(line);
     default:
       return RunMenus(line);
   }

@@ -1,7 +1,6 @@
 #include "paf/notes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace brisvane {
 namespace {
@@ -66,24 +65,21 @@ bool NextNoteLine(NoteReader& reader, std::string& line) {
       reader.finished = true;
       return !line.empty();
     }
-    // The text up to the record's next NUL, or its end, in one piece.
-    const uint8_t* at = reader.text.data() + reader.position;
-    const size_t left = kNoteTextLength - reader.position;
-    const void* nul = std::memchr(at, 0, left);
-    const size_t run = nul != nullptr ? size_t(static_cast<const uint8_t*>(nul) - at) : left;
-    line.append(reinterpret_cast<const char*>(at), run);
-    reader.position += run;
-    if (nul == nullptr) continue;
+    // The run of characters up to the next NUL in this record, at once.
+    const uint8_t* from = reader.text.data() + reader.position;
+    const uint8_t* end = reader.text.data() + kNoteTextLength;
+    const uint8_t* nul = std::find(from, end, uint8_t(0));
+    line.append(reinterpret_cast<const char*>(from), size_t(nul - from));
+    reader.position += size_t(nul - from);
+    if (nul == end) continue;
     ++reader.position;  // the NUL
-    {
-      // An empty line in the chain's last record ends the notes.
-      if (line.empty() && reader.lastRecord) {
-        reader.finished = true;
-        return false;
-      }
-      reader.flagState = 2;
-      return true;
+    // An empty line in the chain's last record ends the notes.
+    if (line.empty() && reader.lastRecord) {
+      reader.finished = true;
+      return false;
     }
+    reader.flagState = 2;
+    return true;
   }
 }
 

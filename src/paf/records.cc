@@ -62,6 +62,11 @@ bool InsertRef(RefSet& set, int32_t ref) {
   return true;
 }
 
+std::vector<int32_t> RefsIn(const RefSet& set) {
+  if (set.count < RefSet::kFew) return {set.few.begin(), set.few.begin() + long(set.count)};
+  return {set.many.begin(), set.many.end()};
+}
+
 void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record) {
   record.surnameRef = DecodeReference(bytes + 0);
   record.given1Ref = DecodeReference(bytes + 2);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "paf/database.h"
 
@@ -86,6 +87,9 @@ bool InsertRef(RefSet& set, int32_t ref);
 
 // Whether `ref` is there.
 bool HasRef(const RefSet& set, int32_t ref);
+
+// Every reference there, in no particular order.
+std::vector<int32_t> RefsIn(const RefSet& set);
 
 // Unpacks 92 and 28 stored bytes.
 void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record);

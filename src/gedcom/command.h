@@ -1,0 +1,21 @@
+// The export from the command line:
+//   brisvane --gedcom [--output FILE] DIRECTORY
+// writes the whole database in DIRECTORY as one GEDCOM file to FILE
+// (replaced whole; never one of the database's own files) or to standard
+// output. The database is only read; no terminal is touched.
+#pragma once
+
+#include "flow/cmdline.h"
+
+namespace brisvane {
+
+// Runs the export for a command line in the GEDCOM mode (its one operand
+// the directory, `output` the file or empty). Every problem of
+// the data is reported once on standard error, as "brisvane: " and the
+// problem. Returns the exit status: 0 when the database was written without
+// a problem, 1 when problems were reported (the file is still written
+// whole), 2 for a directory that holds no database, a database that cannot
+// be read, or an output that cannot be written.
+int RunGedcom(const CommandLine& line);
+
+}  // namespace brisvane

@@ -1,0 +1,217 @@
+#include "gedcom/family_links.h"
+
+#include <string>
+
+namespace brisvane {
+namespace {
+
+std::string Rin(int32_t rin) { return "RIN " + std::to_string(rin); }
+std::string Marriage(int32_t number) { return "marriage " + std::to_string(number); }
+
+// One pass over a chain: marks the records met, so that a loop is seen
+// when a record comes round again.
+struct ChainMarks {
+  std::vector<uint32_t> mark;
+  uint32_t pass = 0;
+  explicit ChainMarks(size_t size) : mark(size, 0) {}
+  void Start() { ++pass; }
+  // False when `n` was met before in this pass.
+  bool Meet(int32_t n) {
+    if (mark[size_t(n)] == pass) return false;
+    mark[size_t(n)] = pass;
+    return true;
+  }
+};
+
+// What a message is about, made into text only when there is a problem:
+// "RIN 4: its marriage chain", "marriage 2: the husband".
+struct Subject {
+  bool individual = false;  // a RIN, else a marriage
+  int32_t number = 0;
+  const char* what = "";
+  std::string Text() const {
+    return (individual ? Rin(number) : Marriage(number)) + what;
+  }
+};
+
+// Whether a reference to individual or marriage `ref` can be followed:
+// within the count and the file. Reports it otherwise, as the subject
+// "refers to ...".
+bool Reachable(GedcomProblems& problems, const Subject& subject, const char* kind, int32_t ref,
+               int32_t count, int32_t held, const char* fileName) {
+  if (ref <= count && ref <= held) return true;
+  std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
+  Report(problems,
+         subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName);
+  return false;
+}
+
+bool IndividualReachable(const GedcomDatabase& image, GedcomProblems& problems,
+                         const Subject& subject, int32_t rin) {
+  return Reachable(problems, subject, "RIN ", rin, image.individualCount,
+                   IndividualsHeld(image), "INDIV2.DAT");
+}
+
+bool MarriageReachable(const GedcomDatabase& image, GedcomProblems& problems,
+                       const Subject& subject, int32_t number) {
+  return Reachable(problems, subject, "marriage ", number, image.marriageCount,
+                   MarriagesHeld(image), "MARR2.DAT");
+}
+
+// The husband or wife of a family: the RIN when it is written, else 0.
+int32_t Partner(const GedcomDatabase& image, const GedcomLinks& links, GedcomProblems& problems,
+                int32_t family, const char* side, int32_t rin) {
+  if (rin == 0) return 0;
+  const Subject subject{false, family, side};
+  if (!IndividualReachable(image, problems, subject, rin)) return 0;
+  if (!links.individualWritten[size_t(rin)]) {
+    Report(problems, subject.Text() + ", " + Rin(rin) + ", is a deleted record");
+    return 0;
+  }
+  return rin;
+}
+
+void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblems& problems) {
+  const int32_t families = MarriagesHeld(image);
+  for (int32_t m = 1; m <= families; ++m) {
+    if (!links.familyWritten[size_t(m)]) continue;
+    const MarriageRecord& record = image.marriages[size_t(m)];
+    int32_t husband = Partner(image, links, problems, m, ": the husband", record.husbandRef);
+    int32_t wife = Partner(image, links, problems, m, ": the wife", record.wifeRef);
+    if (husband != 0 && husband == wife) {
+      Report(problems, Marriage(m) + " names " + Rin(husband) + " as both husband and wife");
+      (image.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
+    }
+    links.husband[size_t(m)] = husband;
+    links.wife[size_t(m)] = wife;
+  }
+
+  // Each individual's own chain, then the families that name the
+  // individual but that the chain does not reach.
+  // Whether the husband's and the wife's own chains reached each family.
+  std::vector<bool> husbandLinked(size_t(families) + 1, false);
+  std::vector<bool> wifeLinked(size_t(families) + 1, false);
+  ChainMarks marks(size_t(families) + 1);
+  const int32_t people = IndividualsHeld(image);
+  for (int32_t rin = 1; rin <= people; ++rin) {
+    if (!links.individualWritten[size_t(rin)]) continue;
+    const IndividualRecord& person = image.individuals[size_t(rin)];
+    const bool male = person.sex == 'M';
+    const Subject subject{true, rin, ": its marriage chain"};
+    marks.Start();
+    for (int32_t m = person.marriageRef; m != 0;) {
+      if (!MarriageReachable(image, problems, subject, m)) break;
+      if (!marks.Meet(m)) {
+        Report(problems, subject.Text() + " loops back to " + Marriage(m));
+        break;
+      }
+      if (links.familyWritten[size_t(m)] &&
+          (links.husband[size_t(m)] == rin || links.wife[size_t(m)] == rin)) {
+        links.spouseFamilies[size_t(rin)].push_back(m);
+        (links.husband[size_t(m)] == rin ? husbandLinked : wifeLinked)[size_t(m)] = true;
+      } else {
+        Report(problems, subject.Text() + " holds " + Marriage(m) + ", which does not name it");
+      }
+      const MarriageRecord& record = image.marriages[size_t(m)];
+      m = male ? record.husbandNextMarriageRef : record.wifeNextMarriageRef;
+    }
+  }
+  for (int32_t m = 1; m <= families; ++m) {
+    for (bool husbandSide : {true, false}) {
+      int32_t rin = husbandSide ? links.husband[size_t(m)] : links.wife[size_t(m)];
+      if (rin == 0 || (husbandSide ? husbandLinked : wifeLinked)[size_t(m)]) continue;
+      Report(problems, Marriage(m) + " names " + Rin(rin) +
+                           ", whose marriage chain does not reach it");
+      links.spouseFamilies[size_t(rin)].push_back(m);
+    }
+  }
+}
+
+void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblems& problems) {
+  const int32_t families = MarriagesHeld(image);
+  const int32_t people = IndividualsHeld(image);
+  ChainMarks marks(size_t(people) + 1);
+  // Whether the children chain of the individual's own parents' marriage
+  // holds the individual.
+  std::vector<bool> inParentsChain(size_t(people) + 1, false);
+  for (int32_t m = 1; m <= families; ++m) {
+    if (!links.familyWritten[size_t(m)]) continue;
+    const Subject subject{false, m, ": its children chain"};
+    marks.Start();
+    for (int32_t rin = image.marriages[size_t(m)].firstChildRef; rin != 0;) {
+      if (!IndividualReachable(image, problems, subject, rin)) break;
+      if (!marks.Meet(rin)) {
+        Report(problems, subject.Text() + " loops back to " + Rin(rin));
+        break;
+      }
+      if (links.individualWritten[size_t(rin)]) {
+        links.children[size_t(m)].push_back(rin);
+        if (image.individuals[size_t(rin)].parentsMarriageRef == m) {
+          inParentsChain[size_t(rin)] = true;
+        }
+      } else {
+        Report(problems, subject.Text() + " holds " + Rin(rin) + ", a deleted record");
+      }
+      rin = image.individuals[size_t(rin)].nextSiblingRef;
+    }
+  }
+
+  // The parents' marriage of each individual, then the other families
+  // whose chains hold it.
+  std::vector<int32_t> parents(size_t(people) + 1, 0);
+  for (int32_t rin = 1; rin <= people; ++rin) {
+    if (!links.individualWritten[size_t(rin)]) continue;
+    int32_t m = image.individuals[size_t(rin)].parentsMarriageRef;
+    if (m == 0) continue;
+    const Subject subject{true, rin, ": its parents' marriage"};
+    if (!MarriageReachable(image, problems, subject, m)) continue;
+    if (!links.familyWritten[size_t(m)]) {
+      Report(problems, subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife");
+      continue;
+    }
+    parents[size_t(rin)] = m;
+    links.childFamilies[size_t(rin)].push_back(m);
+    if (!inParentsChain[size_t(rin)]) {
+      Report(problems, Rin(rin) + " names " + Marriage(m) +
+                           " as its parents' marriage, whose children chain does not hold it");
+      links.children[size_t(m)].push_back(rin);
+    }
+  }
+  for (int32_t m = 1; m <= families; ++m) {
+    for (int32_t rin : links.children[size_t(m)]) {
+      if (parents[size_t(rin)] == m) continue;
+      int32_t stored = image.individuals[size_t(rin)].parentsMarriageRef;
+      Report(problems, Marriage(m) + ": its children chain holds " + Rin(rin) +
+                           (stored == 0 ? std::string(", which names no parents' marriage")
+                                        : ", whose parents' marriage is " + Marriage(stored)));
+      links.childFamilies[size_t(rin)].push_back(m);
+    }
+  }
+}
+
+}  // namespace
+
+GedcomLinks LinkFamilies(const GedcomDatabase& image, GedcomProblems& problems) {
+  const size_t people = size_t(IndividualsHeld(image)) + 1;
+  const size_t families = size_t(MarriagesHeld(image)) + 1;
+  GedcomLinks links;
+  links.individualWritten.assign(people, false);
+  for (size_t rin = 1; rin < people; ++rin) {
+    links.individualWritten[rin] = image.individuals[rin].sex != 'D';
+  }
+  links.familyWritten.assign(families, false);
+  for (size_t m = 1; m < families; ++m) {
+    const MarriageRecord& record = image.marriages[m];
+    links.familyWritten[m] = record.husbandRef != 0 || record.wifeRef != 0;
+  }
+  links.husband.assign(families, 0);
+  links.wife.assign(families, 0);
+  links.children.assign(families, {});
+  links.spouseFamilies.assign(people, {});
+  links.childFamilies.assign(people, {});
+  LinkPartners(image, links, problems);
+  LinkChildren(image, links, problems);
+  return links;
+}
+
+}  // namespace brisvane

@@ -1,0 +1,82 @@
+#include "gedcom/gedcom_date.h"
+
+#include <gtest/gtest.h>
+
+#include "paf/dates.h"
+#include "testsupport/guards.h"
+
+namespace brisvane {
+namespace {
+
+// The packed date of year, code, day, modifier and dual-year offset.
+PackedDate Pack(int year, int code, int day, int modifier, int dual = 0) {
+  uint32_t v = (uint32_t(year) << 12) | (uint32_t(code) << 7) | (uint32_t(day) << 2) |
+               uint32_t(modifier);
+  return {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(dual)};
+}
+
+TEST(GedcomDate, EveryKindOfPackedDate) {
+  const struct {
+    PackedDate date;
+    const char* gedcom;
+  } cases[] = {
+      {{0, 0, 0, 0}, ""},                                    // the empty date
+      {Pack(0, 0, 0, 2), ""},                                // a typed date with nothing in it
+      {Pack(0, 0, 0, 2, 3), ""},                             // a second year without a first
+      {Pack(1890, 1, 5, 2), "5 JAN 1890"},
+      {Pack(1890, 12, 31, 2), "31 DEC 1890"},
+      {Pack(1890, 1, 0, 2), "JAN 1890"},
+      {Pack(1890, 0, 0, 2), "1890"},
+      {Pack(1890, 1, 5, 0), "BEF 5 JAN 1890"},
+      {Pack(1890, 1, 5, 1), "ABT 5 JAN 1890"},
+      {Pack(1890, 0, 0, 3), "AFT 1890"},
+      {Pack(1900, 3, 0, 0), "BEF MAR 1900"},
+      {Pack(1750, 2, 10, 2, 1), "10 FEB 1750/51"},
+      {Pack(1799, 0, 0, 1, 1), "ABT 1799/00"},
+      {Pack(5, 6, 1, 2), "1 JUN 5"},
+      {Pack(1896, 2, 29, 2), "29 FEB 1896"},                 // a leap year
+      {Pack(2000, 2, 29, 2), "29 FEB 2000"},
+      // Year 0: a modifier does not show, and what is left has no GEDCOM form.
+      {Pack(0, 1, 5, 2), "(5 Jan _____)"},
+      {Pack(0, 1, 5, 1), "(5 Jan _____)"},
+      {Pack(0, 1, 0, 0), "(___ Jan _____)"},
+      {Pack(0, 0, 5, 2), "(5 ____ _____)"},
+      // What the grammar cannot hold, after the date as far as it fits.
+      {Pack(1890, 0, 5, 2), "INT 1890 (5 ____ 1890)"},
+      {Pack(1890, 2, 31, 2), "INT FEB 1890 (31 Feb 1890)"},
+      {Pack(1900, 2, 29, 2), "INT FEB 1900 (29 Feb 1900)"},
+      {Pack(1890, 4, 31, 2, 1), "INT APR 1890/91 (31 Apr 1890/1891)"},
+      {Pack(1750, 6, 3, 2, 5), "INT 3 JUN 1750 (3 Jun 1750/1755)"},
+      // ... and with a modifier, which an interpreted date cannot carry.
+      {Pack(1890, 0, 5, 1), "(ABT 5 ____ 1890)"},
+      {Pack(1900, 2, 29, 3), "(AFT 29 Feb 1900)"},
+      {Pack(1750, 6, 3, 0, 5), "(BEF 3 Jun 1750/1755)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GedcomDate(c.date), c.gedcom) << DecodeDate(c.date);
+  }
+}
+
+// A status code stands for its word alone, whatever the other bits hold.
+TEST(GedcomDate, StatusWordsBecomeDatePhrases) {
+  for (int code = 13; code <= 31; ++code) {
+    std::string word = DateWord(code);
+    std::string expected = word.empty() ? "" : "(" + word + ")";
+    EXPECT_EQ(GedcomDate(Pack(1890, code, 5, 1, 1)), expected) << code;
+    EXPECT_EQ(GedcomDate(Pack(0, code, 0, 0)), expected) << code;
+  }
+  EXPECT_EQ(GedcomDate(Pack(0, 21, 0, 0)), "(DNS/CAN)");
+  EXPECT_EQ(GedcomDate(Pack(0, 28, 0, 0)), "(Not Married)");
+}
+
+TEST(GedcomDate, TodayWithoutTheLeadingZero) {
+  {
+    EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+    EXPECT_EQ(GedcomToday(), "9 MAR 1996");
+  }
+  EnvGuard today("BRISVANE_TODAY", "12-24-2026");
+  EXPECT_EQ(GedcomToday(), "24 DEC 2026");
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The GEDCOM export from the command line: `brisvane --gedcom` on the
+# sample database and on a damaged one, the output file, the exit status
+# and the messages, with no terminal and no standard input.
+#   bash gedcom_test.sh BRISVANE BUILD_DIR
+set -u
+binary=$1
+build=$2
+sample="$build/sample"
+pafmake="$build/pafmake"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export BRISVANE_TODAY=03-09-1996
+unset TERM
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+run() {  # run ARGS...: status in $status, stderr in $work/err
+  "$binary" "$@" </dev/null 2>"$work/err"
+  status=$?
+}
+
+[ -f "$sample/INDIV2.DAT" ] || { echo "FAIL: no sample database in $sample"; exit 1; }
+cp -r "$sample" "$work/db"
+sums_before=$(cd "$work/db" && md5sum *.DAT)
+
+# Standard output and an output file get the same bytes; the database is
+# only read.
+run --gedcom "$work/db" >"$work/stdout.ged"
+[ "$status" -eq 0 ] || fail "sample to standard output: exit status $status: $(cat "$work/err")"
+[ -s "$work/err" ] && fail "sample: messages on standard error: $(cat "$work/err")"
+head -c 8 "$work/stdout.ged" | od -c | grep -q '0       H   E   A   D  \\r  \\n' \
+  || fail "the file does not start with 0 HEAD and CR LF"
+tail -c 8 "$work/stdout.ged" | grep -q "0 TRLR" || fail "the file does not end with 0 TRLR"
+[ "$(grep -c '^0 @I[0-9]*@ INDI' "$work/stdout.ged")" -eq 31 ] || fail "not 31 INDI records"
+echo "old content" >"$work/out.ged"
+run --gedcom --output "$work/out.ged" "$work/db"
+[ "$status" -eq 0 ] || fail "sample to a file: exit status $status"
+cmp -s "$work/out.ged" "$work/stdout.ged" || fail "the output file differs from standard output"
+[ "$(cd "$work/db" && md5sum *.DAT)" = "$sums_before" ] || fail "the database files changed"
+
+# The database's own files are never written, however they are spelt.
+run --gedcom --output "$work/db/indiv2.dat" "$work/db"
+[ "$status" -eq 2 ] || fail "output to INDIV2.DAT: exit status $status, wanted 2"
+[ "$(cd "$work/db" && md5sum *.DAT)" = "$sums_before" ] || fail "INDIV2.DAT was written"
+
+# A damaged database: status 1, each problem once, the file still whole.
+cat >"$work/damaged.txt" <<'DESC'
+individual 1
+  given Karl
+  sex M
+  note Karl's notes
+individual 2
+  given Elin
+  sex F
+individual 3
+  given Nils
+  sex M
+  set nextSiblingRef 3
+  set parentsMarriageRef 0
+marriage 1
+  husband 1
+  wife 2
+  children 3
+  set husbandRef 999
+DESC
+"$pafmake" "$work/damaged.txt" "$work/damaged" || fail "pafmake failed"
+run --gedcom --output "$work/damaged.ged" "$work/damaged"
+[ "$status" -eq 1 ] || fail "damaged database: exit status $status, wanted 1"
+grep -q "^brisvane: marriage 1: the husband refers to RIN 999, above the count of INDIV2.DAT$" \
+  "$work/err" || fail "no message for the husband: $(cat "$work/err")"
+grep -q "^brisvane: marriage 1: its children chain loops back to RIN 3$" "$work/err" \
+  || fail "no message for the loop: $(cat "$work/err")"
+[ "$(sort "$work/err" | uniq -d | wc -l)" -eq 0 ] || fail "a message came twice: $(cat "$work/err")"
+tail -c 8 "$work/damaged.ged" | grep -q "0 TRLR" || fail "the damaged database's file is not whole"
+grep -q "@I999@" "$work/damaged.ged" && fail "a pointer to RIN 999 was written"
+
+# Without NOTES2.DAT the rest is written, and that is reported once.
+cp -r "$sample" "$work/nonotes" && rm "$work/nonotes/NOTES2.DAT"
+run --gedcom "$work/nonotes" >"$work/nonotes.ged"
+[ "$status" -eq 1 ] || fail "missing NOTES2.DAT: exit status $status, wanted 1"
+[ "$(cat "$work/err")" = "brisvane: NOTES2.DAT is missing; no notes are written" ] \
+  || fail "missing NOTES2.DAT: $(cat "$work/err")"
+[ "$(grep -c '^0 @I[0-9]*@ INDI' "$work/nonotes.ged")" -eq 31 ] || fail "without notes: not 31 INDI"
+
+# Not a database, and wrong command lines.
+run --gedcom "$work/nowhere" >/dev/null
+[ "$status" -eq 2 ] || fail "missing directory: exit status $status, wanted 2"
+grep -q "does not exist" "$work/err" || fail "missing directory: $(cat "$work/err")"
+mkdir "$work/empty"
+run --gedcom "$work/empty" >/dev/null
+[ "$status" -eq 2 ] || fail "directory without a database: exit status $status"
+grep -q "does not contain a PAF database" "$work/err" || fail "no database: $(cat "$work/err")"
+for args in "--bogus $sample" "" "$sample $sample" "--output"; do
+  # shellcheck disable=SC2086
+  run --gedcom $args >/dev/null
+  [ "$status" -eq 2 ] || fail "command line '$args': exit status $status, wanted 2"
+done
+run --gedcom --output "$work/nowhere/x.ged" "$sample"
+[ "$status" -eq 2 ] || fail "output into a missing directory: exit status $status, wanted 2"
+grep -q "cannot write" "$work/err" || fail "output into a missing directory: $(cat "$work/err")"
+
+"$binary" --help </dev/null | grep -q -- "--gedcom" || fail "--help does not describe --gedcom"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "GEDCOM export: all checks passed"
