@@ -95,7 +95,7 @@ BatchOptions OptionsOf(const CommandLine& line) {
 // bytes in one write; for the printer's bytes the printer port holds the
 // descriptor instead.
 // The size above which the gathered worksheets are written out.
-constexpr size_t kOutputPiece = 1 << 20;
+constexpr size_t kOutputPiece = 256 * 1024;
 
 struct BatchOutput {
   Console& console;
@@ -219,13 +219,15 @@ int RunBatch(const CommandLine& line) {
   // both go to one place. Each worksheet's RIN is kept with the offset where
   // its bytes end, so that a failed write names the worksheets it cut.
   std::string pending;
+  pending.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
   std::vector<std::pair<std::string, size_t>> pendingEnds;
+  WorksheetScratch scratch;
   bool allWritten = true;
   auto writePending = [&]() -> bool {
     if (pending.empty()) return true;
     size_t written = 0;
     try {
-      WriteAll(output.file, pending, &written);
+      WriteAll(output.file, pending, &written);  // as it is, not copied
     } catch (const RunError& error) {
       pending.clear();
       if (options.output.empty()) {  // the run ends with its output
@@ -275,7 +277,7 @@ int RunBatch(const CommandLine& line) {
       // What is built before a failure, too, goes out as it would stay in
       // an output file.
       WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
-                     {14, 4}, options.printer ? nullptr : &pending);
+                     {14, 4}, options.printer ? nullptr : &pending, &scratch);
     } catch (const RunError& error) {
       failure = error;
     }

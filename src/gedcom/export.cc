@@ -186,7 +186,7 @@ void PutNotes(GedcomText& out, ExportRun& run, const std::string& who, int32_t n
     text += Utf8(line);
   }
   int32_t beyond = 0;
-  for (int32_t ref : reader.readRefs) {
+  for (int32_t ref : RefsIn(reader.readRefs)) {
     if (!NoteInFile(image, ref) && (beyond == 0 || ref < beyond)) {
       beyond = ref;
     }

@@ -464,7 +464,20 @@ void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer
   std::memset(buffer + got, 0, length - got);
 }
 
+const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length) {
+  uint64_t offset = RecordOffset(image.file, number, length);
+  if (length == 0 || offset >= image.covered || image.covered - offset < length) return nullptr;
+  const uint64_t first = offset / FileImage::kImagePiece;
+  const uint64_t last = (offset + length - 1) / FileImage::kImagePiece;
+  for (uint64_t piece = first; piece <= last; ++piece) LoadPiece(image, piece);
+  return image.bytes.get() + offset;
+}
+
 void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer) {
+  if (const uint8_t* bytes = ImageRecord(image, number, length)) {
+    std::memcpy(buffer, bytes, length);  // wholly inside: not past the end
+    return;
+  }
   uint64_t offset = RecordOffset(image.file, number, length);
   if (offset + length > image.size) image.readPastEnd = true;
   ReadImage(image, offset, length, buffer);

@@ -111,6 +111,11 @@ void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer
 // number is RunError 63.
 void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer);
 
+// The bytes of that record where the image holds all of them (valid while
+// the image lives), else nullptr: read it with ReadImageRecord then. A
+// negative number is RunError 63.
+const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length);
+
 // Writes all bytes. When a write fails, `written` (when given) holds the
 // number of bytes that went out before it.
 void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
