@@ -355,7 +355,7 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   PushKeys(console, "2");         // the search: an empty form, the first match taken
   PushKey(console, kKeyF1);
   PushKeys(console, "Y ");
-  PushKeys(console, "43name2.dat\r ");  // change output: a file; a database file is refused
+  PushKeys(console, "43C:\\PAF\\DATA\\name2.dat\r ");  // change output: a file; a database file is refused
   PushKeys(console, "3\r");       // PRINT.DAT in the database directory
   PushKeys(console, "3\r ");      // File input: INPUT.RIN; the closing key
   PushKeys(console, "43\rn");     // PRINT.DAT again; it exists and is kept
@@ -375,7 +375,7 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   const std::string file = root.Read("PAF/DATA/PRINT.DAT");
   const size_t rin3 = file.find("RIN:  3 "), rin1 = file.find("RIN:  1 "),
                rin5 = file.find("RIN:  5 ");
-  EXPECT_TRUE(rin3 < rin1 && rin1 < rin5 && rin5 != std::string::npos) << rin3 << " " << rin1 << " " << rin5 << file.size();
+  EXPECT_TRUE(rin3 < rin1 && rin1 < rin5 && rin5 != std::string::npos) << file.size() << " bytes";
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(files[i]);
     EXPECT_EQ(ReadHostFile(dir + files[i]), before[i]);
