@@ -672,11 +672,6 @@ void DeleteFile(std::string_view dosPath) {
   if (unlink(path.c_str()) != 0) FailOpen(errno, path);
 }
 
-void EmptyFile(std::string_view dosPath) {
-  std::string path = HostPath(dosPath);
-  if (truncate(path.c_str(), 0) != 0) FailOpen(errno, path);
-}
-
 void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace brisvane

@@ -163,7 +163,10 @@ int PeekByte(ByteStream& stream);
 int NextByte(ByteStream& stream);
 
 // Replaces a file with `content`: written beside the old one and renamed over
-// it only when complete, so a failure leaves the old file intact.
+// it only when complete, so a failure leaves the old file intact. The
+// signals that end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+// SIGXFSZ, SIGALRM) are held meanwhile and come after the temporary file is
+// renamed or removed, so none is ever left behind.
 void ReplaceFile(std::string_view dosPath, std::string_view content);
 
 // Whether two paths name one existing file (the same file on disk, however
@@ -172,9 +175,6 @@ bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 
 // Deletes a file.
 void DeleteFile(std::string_view dosPath);
-
-// Cuts an existing file to no bytes.
-void EmptyFile(std::string_view dosPath);
 
 // Makes a write beyond the process's file size limit fail with error 61
 // (the system's EFBIG) instead of ending the process by SIGXFSZ. Called
