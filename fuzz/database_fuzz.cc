@@ -1,6 +1,7 @@
 // The database readers and the worksheet writer on a database made from the
-// input bytes: the worksheet of every RIN the header counts (up to a bound),
-// to the screen, the printer and a file.
+// input bytes: the worksheet of every RIN the individual file holds (and of
+// RIN 0 and of the one past the last), to the screen, the printer or a file
+// as the input's first byte chooses.
 #include <cstdint>
 #include <string>
 
@@ -13,10 +14,6 @@
 #include "worksheet/worksheet.h"
 
 using namespace brisvane;
-
-namespace {
-constexpr int32_t kMostRins = 40;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = FuzzDirectory();
@@ -38,21 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.compressed = (flags & 2) ? -1 : 0;
   settings.topMargin = flags >> 4;
   settings.paperHeight = static_cast<int16_t>(20 + (flags & 0x0C));
-  const int32_t last = settings.individualCount < kMostRins ? settings.individualCount : kMostRins;
+  settings.outputTarget = static_cast<int16_t>(kOutputScreen + flags % 3);
+  // Every RIN the header counts, as far as the file holds records.
+  int64_t last = RecordsIn(database, kIndividualsFile, kIndividualRecordLength) - 1;
+  if (last > settings.individualCount) last = settings.individualCount;
   IndividualRecord individual;
   MarriageRecord marriage;
   for (int32_t rin = 0; rin <= last + 1; ++rin) {
-    for (int16_t target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
-      Console console;
-      console.printer.device = "/dev/null";
-      settings.outputTarget = target;
-      std::string kept;
-      try {
-        WriteWorksheet(console, database, settings, rin, individual, marriage, {7, 1}, {14, 4},
-                       target == kOutputFile ? &kept : nullptr);
-      } catch (const RunError&) {
-      } catch (const ScriptExhausted&) {
-      }
+    Console console;
+    console.printer.device = "/dev/null";
+    std::string kept;
+    try {
+      WriteWorksheet(console, database, settings, rin, individual, marriage, {7, 1}, {14, 4},
+                     settings.outputTarget == kOutputFile ? &kept : nullptr);
+    } catch (const RunError&) {
+    } catch (const ScriptExhausted&) {
     }
   }
   return 0;
