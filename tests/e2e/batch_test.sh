@@ -93,6 +93,17 @@ run --worksheet --printer "$work/db" 31 >"$work/short.bin"
 expect_same "printer bytes with a short KELDOR.CFG" "$work/short.bin" "$golden/rin31_printer.bin"
 [ -f "$work/db/KELDOR.CFG" ] || fail "the short KELDOR.CFG was deleted"
 
+# A KELDOR.CFG that is a link to a device of endless bytes, or a FIFO, is not
+# the program's: the start values are used and it stays where it is.
+for kind in link fifo; do
+  rm -f "$work/db/KELDOR.CFG"
+  if [ "$kind" = link ]; then ln -s /dev/zero "$work/db/KELDOR.CFG"; else mkfifo "$work/db/KELDOR.CFG"; fi
+  run --worksheet --printer "$work/db" 31 >"$work/foreign.bin"
+  expect_same "printer bytes with a KELDOR.CFG $kind" "$work/foreign.bin" "$golden/rin31_printer.bin"
+  [ -e "$work/db/KELDOR.CFG" ] || [ -L "$work/db/KELDOR.CFG" ] || fail "the KELDOR.CFG $kind was removed"
+done
+rm -f "$work/db/KELDOR.CFG"
+
 # Deleted and out-of-range RINs are skipped with a message; the rest is written.
 run --worksheet "$sample" 32 7 0 999 >"$work/skip.txt"
 [ "$status" -eq 1 ] || fail "skipped RINs: exit status $status, wanted 1"
