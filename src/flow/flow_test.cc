@@ -355,7 +355,8 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   PushKeys(console, "2");         // the search: an empty form, the first match taken
   PushKey(console, kKeyF1);
   PushKeys(console, "Y ");
-  PushKeys(console, "43C:\\PAF\\DATA\\name2.dat\r ");  // change output: a file; a database file is refused
+  // Change output: a file; a file of the database is refused.
+  PushKeys(console, "43C:\\PAF\\DATA\\name2.dat\r ");
   PushKeys(console, "3\r");       // PRINT.DAT in the database directory
   PushKeys(console, "3\r ");      // File input: INPUT.RIN; the closing key
   PushKeys(console, "43\rn");     // PRINT.DAT again; it exists and is kept

@@ -47,11 +47,11 @@ enum class SettingsCheck {
 // Reads the first twelve lines of a settings file from `stream` (reading
 // stops with the twelfth line, so the rest of a file is never read) and,
 // when all twelve are there and none is too long, sets the printer values
-// from them; otherwise changes nothing. A line the program never writes (line 1 or 12 other than its two
-// letters, a count outside 0-5, a code above 255, a number line that is not
-// a decimal whole number in the 16-bit range) keeps the value in force.
-// Lines end at CR LF, LF or CR; a Ctrl+Z ends the text. Read failures are
-// thrown as RunError.
+// from them; otherwise changes nothing. A line the program never writes
+// (line 1 or 12 other than its two letters, a count outside 0-5, a code
+// above 255, a number line that is not a decimal whole number in the 16-bit
+// range) keeps the value in force. Lines end at CR LF, LF or CR; a Ctrl+Z
+// ends the text. Read failures are thrown as RunError.
 SettingsCheck ReadSettingsStream(ByteStream& stream, WorksheetSettings& settings);
 
 // ReadSettingsStream over a text in memory; true when it was applied.
