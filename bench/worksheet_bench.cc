@@ -1,5 +1,5 @@
-// Benchmarks of the work a user waits for: writing one worksheet (every
-// record read opens, reads and closes its file), and the date codec and
+// Benchmarks of the work a user waits for: writing one worksheet (its own
+// open database for the one call), and the date codec and
 // name lookups that every line of a worksheet or search uses.
 //   build/brisvane_bench
 #include <benchmark/benchmark.h>

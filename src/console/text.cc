@@ -2,11 +2,18 @@
 
 namespace brisvane {
 
-std::string UpperAZ(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
+void AppendUpperAZ(std::string& text, std::string_view part) {
+  const size_t start = text.size();
+  text += part;
+  for (size_t i = start; i < text.size(); ++i) {
+    char& c = text[i];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+}
+
+std::string UpperAZ(std::string_view text) {
+  std::string out;
+  AppendUpperAZ(out, text);
   return out;
 }
 

@@ -11,6 +11,9 @@ namespace brisvane {
 // Letters a to z turned into capitals; every other byte unchanged.
 std::string UpperAZ(std::string_view text);
 
+// `part` upper-cased as UpperAZ does, appended to `text`.
+void AppendUpperAZ(std::string& text, std::string_view part);
+
 // The text without blanks (code 32) at its end.
 std::string TrimRight(std::string_view text);
 

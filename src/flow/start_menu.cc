@@ -2,6 +2,7 @@
 
 #include "console/keys.h"
 #include "console/text.h"
+#include "paf/database.h"
 #include "paf/dosfs.h"
 #include "paf/records.h"
 #include "search/display.h"
@@ -18,6 +19,13 @@ constexpr size_t kShownWordLength = 40;
 
 void Worksheet(Program& program) {
   WriteWorksheet(program.console, program.settings, program.rin,
+                 program.individual, program.marriage, program.normal,
+                 program.message);
+}
+
+// A worksheet of a RIN list, which reads the list's one open database.
+void ListedWorksheet(Program& program, Database& database) {
+  WriteWorksheet(program.console, database, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
                  program.message);
 }
@@ -116,13 +124,15 @@ void FileInput(Program& program) {
                name + " doesn't exists.  Hit any key to continue.");
     return;
   }
+  // The whole list is one access to the database.
+  Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
   ForEachListedRin(path, [&](const RinListEntry& entry) {
     if (!entry.valid) {
       ReportWord(program, entry.text);
       return;
     }
     program.rin = entry.rin;
-    Worksheet(program);
+    ListedWorksheet(program, database);
   });
   ClosingStep(program);
 }
@@ -151,7 +161,9 @@ FlowState RunStartMenu(Program& program) {
 
 void ForEachListedRin(std::string_view path,
                       const std::function<void(const RinListEntry&)>& each) {
-  for (const RinListEntry& entry : ParseRinList(ReadWholeFile(path))) each(entry);
+  RinListReader reader = RinListFrom(OpenStream(path));
+  RinListEntry entry;
+  while (ReadRinListEntry(reader, entry)) each(entry);
 }
 
 }  // namespace brisvane

@@ -240,7 +240,7 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
     written = true;
   }
   int32_t beyond = 0;
-  for (int32_t ref : reader.readRefs) {
+  for (int32_t ref : RefsIn(reader.readRefs)) {
     if (!NoteInFile(image, ref) && (beyond == 0 || ref < beyond)) {
       beyond = ref;
     }

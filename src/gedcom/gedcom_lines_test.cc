@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gedcom/gedcom_check.h"
+#include "testsupport/scratch_dir.h"
 
 namespace brisvane {
 namespace {
@@ -134,7 +135,8 @@ TEST(GedcomLines, TextLinesContinueInContLines) {
 // Text sent to a file a piece at a time is the text kept whole; a write
 // that fails is kept, and the rest is dropped.
 TEST(GedcomLines, TextSentOnInPieces) {
-  const std::string path = CreateScratchFile();
+  ScratchDir scratch;
+  const std::string path = scratch.File("pieces.ged");
   GedcomText whole;
   GedcomText pieces;
   {
@@ -153,8 +155,7 @@ TEST(GedcomLines, TextSentOnInPieces) {
   EXPECT_GT(whole.bytes.size(), 3 * kGedcomPiece);
   EXPECT_TRUE(pieces.bytes.empty());
   EXPECT_FALSE(pieces.failed);
-  EXPECT_TRUE(ReadWholeFile(path) == whole.bytes);
-  DeleteFile(path);
+  EXPECT_TRUE(scratch.Read("pieces.ged") == whole.bytes);
 
   DosFile closed;  // no file open: every write fails
   closed.path = "closed";

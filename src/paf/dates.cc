@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "console/runerror.h"
@@ -140,54 +141,72 @@ const char* DateWordText(int32_t code) {
 
 std::string DateWord(int32_t code) { return DateWordText(code); }
 
-namespace {
-
-// A whole number as the decoder writes it: a blank and its digits.
-void AppendNumberText(std::string& text, int value) {
-  char digits[16];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text += ' ';
-  text.append(digits, end);
-}
-
-}  // namespace
-
-std::string DecodeDate(std::string_view bytes) {
+void AppendDecodedDate(std::string& text, std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
   };
   DateFields f = FieldsOf(byteAt(0), byteAt(1), byteAt(2));
+  // Put together in a buffer and appended in one piece; the longest text,
+  // " BEF  31 Not Married 4095/ 4350", has 31 bytes.
+  char buffer[48];
+  char* at = buffer;
+  auto put = [&](std::string_view part) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  };
+  auto number = [&](int value) {  // a whole number: a blank and its digits
+    *at++ = ' ';
+    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
+  };
   if (f.dateCode > 12) {
     // A status word alone; no word begins with a blank.
-    const char* word = DateWordText(f.dateCode);
-    return *word == '\0' ? std::string(" ___ ____ _____") : " " + std::string(word);
+    std::string_view word = DateWordText(f.dateCode);
+    if (word.empty()) {
+      put(" ___ ____ _____");
+    } else {
+      put(" ");
+      put(word);
+    }
+  } else {
+    // The modifier comes first when there is a year; it begins with no
+    // blank, so the text then gets one before it.
+    static constexpr std::string_view kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
+    if (f.year != 0) put(kPrefix[f.modifier]);
+    if (f.day != 0) {
+      number(f.day);
+      put(" ");
+    } else {
+      put(" ___ ");
+    }
+    put(f.dateCode != 0 ? std::string_view(DateWordText(f.dateCode)) : "____");
+    if (f.year != 0) {
+      number(f.year);
+    } else {
+      put(" _____");
+    }
+    if (bytes.size() >= 4 && byteAt(3) != 0) {
+      put("/");
+      number(f.year + byteAt(3));
+    }
   }
-  // The modifier comes first when there is a year; it begins with no blank,
-  // so the text then gets one before it.
-  static const char* const kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
+  text.append(buffer, at);
+}
+
+void AppendDecodedDate(std::string& text, const PackedDate& date) {
+  AppendDecodedDate(text, std::string_view(reinterpret_cast<const char*>(date.data()),
+                                           date.size()));
+}
+
+std::string DecodeDate(std::string_view bytes) {
   std::string text;
-  if (f.year != 0) text += kPrefix[f.modifier];
-  if (f.day != 0) {
-    AppendNumberText(text, f.day);
-    text += ' ';
-  } else {
-    text += " ___ ";
-  }
-  text += f.dateCode != 0 ? DateWordText(f.dateCode) : "____";
-  if (f.year != 0) {
-    AppendNumberText(text, f.year);
-  } else {
-    text += " _____";
-  }
-  if (bytes.size() >= 4 && byteAt(3) != 0) {
-    text += '/';
-    AppendNumberText(text, f.year + byteAt(3));
-  }
+  AppendDecodedDate(text, bytes);
   return text;
 }
 
 std::string DecodeDate(const PackedDate& date) {
-  return DecodeDate(std::string_view(reinterpret_cast<const char*>(date.data()), date.size()));
+  std::string text;
+  AppendDecodedDate(text, date);
+  return text;
 }
 
 PackedDate EncodeDate(std::string_view text) {

@@ -17,6 +17,10 @@ namespace brisvane {
 std::string DecodeDate(std::string_view bytes);
 std::string DecodeDate(const PackedDate& date);
 
+// DecodeDate's text appended to `text`.
+void AppendDecodedDate(std::string& text, std::string_view bytes);
+void AppendDecodedDate(std::string& text, const PackedDate& date);
+
 // The packed date of a typed date text (never empty). Never fails. The first
 // number is the day and the next the year; a text whose only number has no
 // blank after it ("1890", "ABT 1890", "5") gives a year when the number is

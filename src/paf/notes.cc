@@ -10,11 +10,11 @@ namespace {
 void LoadRecord(NoteReader& reader, int32_t ref) {
   uint8_t bytes[kNoteRecordLength];
   ReadImageRecord(*reader.notes, ref, kNoteRecordLength, bytes);
-  reader.readRefs.insert(ref);
+  InsertRef(reader.readRefs, ref);
   reader.nextRef = DecodeReference(bytes);
   std::copy(bytes + 2, bytes + kNoteRecordLength, reader.text.begin());
   reader.position = 0;
-  reader.lastRecord = reader.nextRef == 0 || reader.readRefs.count(reader.nextRef) != 0;
+  reader.lastRecord = reader.nextRef == 0 || HasRef(reader.readRefs, reader.nextRef);
 }
 
 // Makes sure the current record has a byte at `position`, reading the next

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "paf/database.h"
 #include "paf/records.h"
@@ -30,7 +29,7 @@ struct NoteReader {
   size_t position = kNoteTextLength;  // next byte of `text` to look at
   int32_t nextRef = 0;                // the current record's successor
   bool lastRecord = true;             // the current record ends the chain
-  std::unordered_set<int32_t> readRefs;  // records read, to stop a loop
+  RefSet readRefs;                    // records read, to stop a loop
   int flagState = 0;     // next byte: 0 text, 1 the first (unread) flag,
                          // 2 a flag to test
   bool finished = true;  // no more lines

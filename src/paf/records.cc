@@ -2,6 +2,7 @@
 // and the record counts of their headers.
 #include "paf/records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -40,6 +41,30 @@ CodeGroup CodeGroupAt(const uint8_t* bytes) {
 
 int32_t DecodeReference(const uint8_t* bytes) {
   return int32_t(bytes[0]) | (int32_t(bytes[1]) << 8);
+}
+
+bool HasRef(const RefSet& set, int32_t ref) {
+  if (set.count < RefSet::kFew) {
+    return std::find(set.few.begin(), set.few.begin() + long(set.count), ref) !=
+           set.few.begin() + long(set.count);
+  }
+  return set.many.count(ref) != 0;
+}
+
+bool InsertRef(RefSet& set, int32_t ref) {
+  if (HasRef(set, ref)) return false;
+  if (set.count < RefSet::kFew) {
+    set.few[set.count++] = ref;
+    if (set.count == RefSet::kFew) set.many.insert(set.few.begin(), set.few.end());
+  } else {
+    set.many.insert(ref);
+  }
+  return true;
+}
+
+std::vector<int32_t> RefsIn(const RefSet& set) {
+  if (set.count < RefSet::kFew) return {set.few.begin(), set.few.begin() + long(set.count)};
+  return {set.many.begin(), set.many.end()};
 }
 
 void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record) {
@@ -123,18 +148,29 @@ int32_t ReadRecordCount(Database& database, DatabaseFile file) {
   return ParseRecordCount(header);
 }
 
+// Unpacks record `number` of a data file, from the image where it holds the
+// record, else from a copy.
+template <size_t Length, typename Record>
+void ReadDataRecord(Database& database, DatabaseFile file, int64_t number, Record& record,
+                    void (*unpack)(const uint8_t*, Record&)) {
+  FileImage& image = DataFileOf(database, file);
+  if (const uint8_t* bytes = ImageRecord(image, number, Length)) {
+    unpack(bytes, record);
+    return;
+  }
+  uint8_t bytes[Length];
+  ReadImageRecord(image, number, Length, bytes);
+  unpack(bytes, record);
+}
+
 void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record) {
-  uint8_t bytes[kIndividualRecordLength];
-  ReadImageRecord(DataFileOf(database, kIndividualsFile), rin, kIndividualRecordLength,
-                  bytes);
-  UnpackIndividual(bytes, record);
+  ReadDataRecord<kIndividualRecordLength>(database, kIndividualsFile, rin, record,
+                                          UnpackIndividual);
 }
 
 void ReadMarriage(Database& database, int32_t number, MarriageRecord& record) {
-  uint8_t bytes[kMarriageRecordLength];
-  ReadImageRecord(DataFileOf(database, kMarriagesFile), number, kMarriageRecordLength,
-                  bytes);
-  UnpackMarriage(bytes, record);
+  ReadDataRecord<kMarriageRecordLength>(database, kMarriagesFile, number, record,
+                                        UnpackMarriage);
 }
 
 void ReadIndividual(std::string_view databaseDir, int32_t rin,

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "paf/database.h"
 
@@ -69,6 +71,25 @@ struct MarriageRecord {
   int32_t wifeNextMarriageRef = 0;
   char statusChar = ' ';
 };
+
+// The references met along one chain, to stop a chain that leads back: a
+// short list looked through in order, then a hash set once it grows long (a
+// damaged chain may run through every record).
+struct RefSet {
+  static constexpr size_t kFew = 32;
+  std::array<int32_t, kFew> few{};
+  size_t count = 0;                // used entries of `few`
+  std::unordered_set<int32_t> many;  // every entry, once `few` is full
+};
+
+// Adds `ref`; false when it was there already.
+bool InsertRef(RefSet& set, int32_t ref);
+
+// Whether `ref` is there.
+bool HasRef(const RefSet& set, int32_t ref);
+
+// Every reference there, in no particular order.
+std::vector<int32_t> RefsIn(const RefSet& set);
 
 // Unpacks 92 and 28 stored bytes.
 void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record);

@@ -27,43 +27,48 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 
 }  // namespace
 
-std::string FullName(Database& database, const IndividualRecord& individual) {
+void AppendFullName(std::string& text, Database& database,
+                    const IndividualRecord& individual) {
   // Each text is appended at once: the next read may move the texts.
-  std::string name;
-  name.reserve(64);
+  const size_t start = text.size();
   const std::string& first = ReadNameText(database, individual.given1Ref);
   if (first.empty()) {
-    name += kMissingGivenName;
+    text += kMissingGivenName;
   } else {
-    name += first;
-    name += ' ';
+    text += first;
+    text += ' ';
   }
   for (int32_t ref : {individual.given2Ref, individual.given3Ref}) {
     const std::string& given = ReadNameText(database, ref);
     if (!given.empty()) {
-      name += given;
-      name += ' ';
+      text += given;
+      text += ' ';
     }
   }
-  name += UpperAZ(ReadNameText(database, individual.surnameRef));
+  AppendUpperAZ(text, ReadNameText(database, individual.surnameRef));
   if (individual.titleRef != 0) {
-    name += ' ';
-    name += ReadNameText(database, individual.titleRef);
+    text += ' ';
+    text += ReadNameText(database, individual.titleRef);
   }
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (text.size() > start && text.back() == ' ') text.pop_back();
+}
+
+std::string FullName(Database& database, const IndividualRecord& individual) {
+  std::string name;
+  AppendFullName(name, database, individual);
   return name;
 }
 
-namespace {
-
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
+  static constexpr std::string_view kSeparatorAndMissing = ", ____________";
+  static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
   for (int part = 0; part < 3; ++part) {
-    if (part > 0) text += ", ";
-    if (place[part] != 0) {
-      text += ReadNameText(database, place[part]);
-    } else {
-      text += kMissingPlacePart;
+    if (place[part] == 0) {
+      text += part > 0 ? kSeparatorAndMissing : kMissingPlacePart;
+      continue;
     }
+    if (part > 0) text += ", ";
+    text += ReadNameText(database, place[part]);
   }
   if (place[3] != 0) {
     text += ", ";
@@ -71,12 +76,21 @@ void AppendPlaceText(std::string& text, Database& database, const int32_t (&plac
   }
 }
 
-}  // namespace
-
 std::string PlaceText(Database& database, const int32_t (&place)[4]) {
   std::string text;
   AppendPlaceText(text, database, place);
   return text;
+}
+
+void AppendEventLine(std::string& text, Database& database,
+                     const IndividualRecord& individual, int event) {
+  static constexpr const char* kLabels[4] = {"Birth:", "Christening:", "Death:",
+                                             "Burial:"};
+  if (event < 1 || event > 4) return;
+  text += kLabels[event - 1];
+  AppendDecodedDate(text, EventDate(individual, event));
+  text += " at ";
+  AppendPlaceText(text, database, EventPlace(individual, event));
 }
 
 std::string EventPlaceText(Database& database,
@@ -91,16 +105,9 @@ std::string MarriagePlaceText(Database& database, const MarriageRecord& marriage
 
 std::array<std::string, 4> EventLines(Database& database,
                                       const IndividualRecord& individual) {
-  static constexpr const char* kLabels[4] = {"Birth:", "Christening:", "Death:",
-                                             "Burial:"};
   std::array<std::string, 4> lines;
   for (int event = 1; event <= 4; ++event) {
-    std::string& line = lines[event - 1];
-    line.reserve(96);
-    line += kLabels[event - 1];
-    line += DecodeDate(EventDate(individual, event));
-    line += " at ";
-    AppendPlaceText(line, database, EventPlace(individual, event));
+    AppendEventLine(lines[event - 1], database, individual, event);
   }
   return lines;
 }

@@ -1,7 +1,9 @@
 #include "worksheet/output.h"
 
 #include "console/printer.h"
+#include "console/runerror.h"
 #include "console/text.h"
+#include "paf/records.h"
 
 namespace brisvane {
 
@@ -15,6 +17,15 @@ std::string& FileBytes(LineOutput& out) {
   return out.keptBytes != nullptr ? *out.keptBytes : out.fileText;
 }
 
+// A worksheet never goes into a file of the database, however the output
+// was named (the printer comes from the environment): RunError 70.
+void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path) {
+  if (IsDatabaseFile(TrimRight(settings.databaseDir), path)) {
+    throw RunError{kErrPermissionDenied,
+                   std::string(path) + ": is a file of the PAF database, which is never written"};
+  }
+}
+
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
@@ -26,18 +37,27 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
   out.lineCounter = 0;
   if (out.target == kOutputFile) {
     out.keptBytes = keptBytes;
-    if (keptBytes == nullptr) out.file = OpenForAppending(TrimRight(settings.outputFile));
+    if (keptBytes == nullptr) {
+      RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
+      out.file = OpenForAppending(TrimRight(settings.outputFile));
+    }
     out.fileText.clear();
     out.fileLine.clear();
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
+    if (!out.console.printer.spool) RefuseDatabaseFile(settings, out.console.printer.device);
     PrinterOpen(out.console);
     out.printerOpen = true;
   }
 }
 
 void FlushOutput(LineOutput& out) {
-  if (out.target != kOutputFile || out.keptBytes != nullptr || out.fileText.empty()) return;
+  if (out.target != kOutputFile) return;
+  if (out.blockOpen) {
+    FileBytes(out).resize(out.blockStart);
+    out.blockOpen = false;
+  }
+  if (out.keptBytes != nullptr || out.fileText.empty()) return;
   WriteAll(out.file, out.fileText);
   out.fileText.clear();
 }
@@ -163,12 +183,50 @@ void PutBlockOf(LineOutput& out, const Lines& lines) {
 
 }  // namespace
 
-void PutBlock(LineOutput& out, const std::vector<std::string>& lines) {
+void PutBlock(LineOutput& out, std::span<const std::string> lines) {
   PutBlockOf(out, lines);
 }
 
 void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines) {
   PutBlockOf(out, lines);
+}
+
+namespace {
+
+// Whether the block's lines go straight into the file's bytes: on the file,
+// at the start of a line.
+bool BuildsInPlace(const LineOutput& out) {
+  return out.target == kOutputFile && out.fileLine.empty();
+}
+
+}  // namespace
+
+void BeginBlock(LineOutput& out) {
+  out.blockOpen = true;
+  out.blockUsed = 0;
+  out.blockStart = BuildsInPlace(out) ? FileBytes(out).size() : 0;
+}
+
+std::string& NextBlockLine(LineOutput& out) {
+  if (BuildsInPlace(out)) {
+    std::string& bytes = FileBytes(out);
+    if (out.blockUsed++ > 0) bytes += "\r\n";
+    return bytes;
+  }
+  if (out.blockUsed == out.blockLines.size()) out.blockLines.emplace_back();
+  std::string& line = out.blockLines[out.blockUsed++];
+  line.clear();
+  return line;
+}
+
+void EndBlock(LineOutput& out) {
+  out.blockOpen = false;
+  if (BuildsInPlace(out)) {
+    if (out.blockUsed > 0) FileBytes(out) += "\r\n";
+    out.fileColumn = 1;
+    return;
+  }
+  PutBlock(out, std::span<const std::string>(out.blockLines.data(), out.blockUsed));
 }
 
 void CountLines(LineOutput& out, int n) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ struct LineOutput {
   int topMargin = 0;
   int pageLimit = 0;
   int lineCounter = 0;
+  // The block being built (see BeginBlock).
+  bool blockOpen = false;
+  size_t blockStart = 0;   // file: where its bytes begin
+  size_t blockUsed = 0;    // its lines so far
+  std::vector<std::string> blockLines;  // elsewhere: the lines
 
   explicit LineOutput(Console& c) : console(c) {}
   LineOutput(const LineOutput&) = delete;
@@ -44,14 +50,17 @@ struct LineOutput {
 // Takes the destination and the printer layout from the settings and opens
 // the destination: the output file (`outputFile`, trailing blanks removed,
 // created when missing) for appending, or the printer port. Nothing is
-// written. Open failures are RunErrors (the printer's go through its trap).
+// written. Open failures are RunErrors (the printer's go through its trap);
+// an output file or printer device that is a file of the database in
+// `databaseDir` is RunError 70, and is not opened.
 // With `keptBytes` the file destination's whole lines are appended to it
 // instead, and no file is opened.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
                 std::string* keptBytes = nullptr);
 
-// Writes the file lines gathered so far to the output file, in one write.
-// Nothing on other destinations or when the caller keeps the bytes.
+// Writes the file lines gathered so far to the output file, in one write
+// (a block still being built is left out). Nothing on other destinations or
+// when the caller keeps the bytes.
 void FlushOutput(LineOutput& out);
 
 // Flushes, then closes the file, or ends the printer's output (a print
@@ -92,8 +101,17 @@ void PageBreak(LineOutput& out);
 // Writes a block of lines kept on one page: on the printer a page break
 // comes first when the line counter plus the block's size is at least the
 // page limit, and the size is added after the block.
-void PutBlock(LineOutput& out, const std::vector<std::string>& lines);
+void PutBlock(LineOutput& out, std::span<const std::string> lines);
 void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
+
+// A block built in place, line by line, then put as PutBlock puts it:
+// BeginBlock; for each line NextBlockLine, which gives the string to append
+// that line's text to (for the file its bytes themselves, so that nothing is
+// copied again); EndBlock puts the block. A block that is not ended leaves
+// nothing in the output.
+void BeginBlock(LineOutput& out);
+std::string& NextBlockLine(LineOutput& out);
+void EndBlock(LineOutput& out);
 
 // Printer only: adds n written lines to the counter, then a page break when
 // the counter has reached the page limit.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "console/printer.h"
@@ -23,14 +23,6 @@ const std::string kUnknownPerson(27, '_');
 // The head lines up to the individual's last event line, on the printer.
 constexpr int kHeadLines = 12;
 
-// Everything one call needs besides the output.
-struct WorksheetRun {
-  const WorksheetSettings& settings;
-  Database& database;            // the operation's open database
-  IndividualRecord& individual;  // shared read buffers
-  MarriageRecord& marriage;
-};
-
 // A marriage of the individual, as the table keeps it.
 struct MarriageSlot {
   int32_t spouse = 0;
@@ -39,15 +31,29 @@ struct MarriageSlot {
   std::string place;
 };
 
-// A child of one marriage, as the table keeps it.
-struct ChildSlot {
-  int32_t rin = 0;
-  int32_t firstMarriage = 0;  // 0 also when above the marriage count
-  char sex = ' ';
+
+// Everything one call needs besides the output.
+struct WorksheetRun {
+  const WorksheetSettings& settings;
+  Database& database;            // the operation's open database
+  IndividualRecord& individual;  // shared read buffers
+  MarriageRecord& marriage;
+  WorksheetScratch& scratch;     // room kept from worksheet to worksheet
 };
 
-// " (" + the RIN's digits + ")".
-std::string RinInParens(int32_t rin) { return " (" + std::to_string(rin) + ")"; }
+// " (" + the RIN's digits + ")", appended.
+void AppendRin(std::string& text, int32_t rin) {
+  char digits[16] = {' ', '('};
+  char* end = std::to_chars(digits + 2, digits + sizeof digits - 1, rin).ptr;
+  *end++ = ')';
+  text.append(digits, end);
+}
+
+// A person's name and RIN after a label, appended.
+void AppendPerson(std::string& text, WorksheetRun& run, int32_t rin) {
+  AppendFullName(text, run.database, run.individual);
+  AppendRin(text, rin);
+}
 
 std::string SexText(char sex) { return std::string(1, sex); }
 
@@ -68,35 +74,14 @@ void RowMessage(Console& console, std::string_view text, ColourPair normal,
   WriteText(screen, blanks);
 }
 
-// The records already in one chain: a short list looked through in order,
-// and a hash set once it grows long (a damaged chain may run through every
-// record).
-struct SeenRecords {
-  static constexpr size_t kFew = 32;
-  std::vector<int32_t> few;
-  std::unordered_set<int32_t> many;
-
-  // Adds `ref`; false when it was there already.
-  bool Insert(int32_t ref) {
-    if (!many.empty()) return many.insert(ref).second;
-    if (std::find(few.begin(), few.end(), ref) != few.end()) return false;
-    few.push_back(ref);
-    if (few.size() > kFew) many.insert(few.begin(), few.end());
-    return true;
-  }
-};
-
 // The RINs of a chain from `first` through `next` (which reads the record
 // of a RIN and returns its successor), stopping at 0 or at a record that is
 // already in the chain.
 template <typename Next>
-std::vector<int32_t> FollowChain(int32_t first, Next next) {
-  std::vector<int32_t> chain;
-  SeenRecords seen;
-  for (int32_t at = first; at != 0 && seen.Insert(at); at = next(at)) {
-    chain.push_back(at);
+void FollowChain(int32_t first, Next next) {
+  RefSet seen;
+  for (int32_t at = first; at != 0 && InsertRef(seen, at); at = next(at)) {
   }
-  return chain;
 }
 
 // "Father: " or "Mother: " and the parent, after an empty line.
@@ -106,7 +91,7 @@ void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
   std::string line(label);
   if (parent != 0) {
     ReadIndividual(run.database, parent, run.individual);
-    line += FullName(run.database, run.individual) + RinInParens(parent);
+    AppendPerson(line, run, parent);
   } else {
     line += kUnknownPerson;
   }
@@ -131,37 +116,51 @@ void WriteIdentification(LineOutput& out, int32_t rin, char sex,
 
 // The grandchildren of one of a child's marriages, last in the chain first.
 void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
-  std::vector<int32_t> grandchildren = FollowChain(firstChild, [&](int32_t rin) {
+  std::vector<WorksheetChild>& grandchildren = run.scratch.grandchildren;
+  grandchildren.clear();
+  FollowChain(firstChild, [&](int32_t rin) {
     ReadIndividual(run.database, rin, run.individual);
+    grandchildren.push_back({rin, 0, run.individual.sex, run.individual});
     return run.individual.nextSiblingRef;
   });
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    ReadIndividual(run.database, *it, run.individual);
-    PutBlock(out, {"        Grandchild: (" + SexText(run.individual.sex) + ") " +
-                       FullName(run.database, run.individual) + RinInParens(*it),
-                   "          Birth:" + DecodeDate(run.individual.birthDate) + " at " +
-                       EventPlaceText(run.database, run.individual, 1)});
+    run.individual = it->record;  // as read again
+    BeginBlock(out);
+    std::string& name = NextBlockLine(out);
+    name += "        Grandchild: (";
+    name += run.individual.sex;
+    name += ") ";
+    AppendPerson(name, run, it->rin);
+    std::string& birth = NextBlockLine(out);
+    birth += "          ";
+    AppendEventLine(birth, run.database, run.individual, 1);
+    EndBlock(out);
   }
 }
 
 // A child's marriages, each with the spouse and the grandchildren.
-void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const ChildSlot& child) {
+void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChild& child) {
   const bool male = child.sex == 'M';
-  SeenRecords seen;
-  for (int32_t number = child.firstMarriage; number != 0 && seen.Insert(number);) {
+  RefSet seen;
+  for (int32_t number = child.firstMarriage; number != 0 && InsertRef(seen, number);) {
     ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
-    std::string dateLine = "    Marriage date:" + DecodeDate(marriage.marriageDate) +
-                           " at " + MarriagePlaceText(run.database, marriage);
-    std::string spouseLine = "    Spouse: ";
+    BeginBlock(out);
+    std::string& dateLine = NextBlockLine(out);
+    dateLine += "    Marriage date:";
+    AppendDecodedDate(dateLine, marriage.marriageDate);
+    dateLine += " at ";
+    AppendPlaceText(dateLine, run.database, marriage.marriagePlace);
+    std::string& spouseLine = NextBlockLine(out);
+    spouseLine += "    Spouse: ";
     if (spouse != 0) {
       ReadIndividual(run.database, spouse, run.individual);
-      spouseLine += FullName(run.database, run.individual) + RinInParens(spouse);
+      AppendPerson(spouseLine, run, spouse);
     } else {
       spouseLine += kUnknownPerson;
     }
-    PutBlock(out, {dateLine, spouseLine});
+    EndBlock(out);
     WriteGrandchildren(out, run, marriage.firstChildRef);
     number = male ? marriage.husbandNextMarriageRef : marriage.wifeNextMarriageRef;
   }
@@ -169,24 +168,31 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const ChildSlot& ch
 
 // The children of one marriage, last in the chain first.
 void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
-  std::vector<ChildSlot> children;
+  std::vector<WorksheetChild>& children = run.scratch.children;
+  children.clear();
   FollowChain(firstChild, [&](int32_t rin) {
     ReadIndividual(run.database, rin, run.individual);
     int32_t first = run.individual.marriageRef;
     if (first > run.settings.marriageCount) first = 0;
-    children.push_back({rin, first, run.individual.sex});
+    children.push_back({rin, first, run.individual.sex, run.individual});
     return run.individual.nextSiblingRef;
   });
-  const std::string indent = out.target == kOutputFile ? "  " : "    ";
+  const std::string_view indent = out.target == kOutputFile ? "  " : "    ";
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    ReadIndividual(run.database, it->rin, run.individual);
-    std::vector<std::string> block = {
-        "", "  Child: (" + SexText(run.individual.sex) + ") " +
-                FullName(run.database, run.individual) + RinInParens(it->rin)};
-    for (const std::string& line : EventLines(run.database, run.individual)) {
-      block.push_back(indent + line);
+    run.individual = it->record;  // as read again
+    BeginBlock(out);
+    NextBlockLine(out);
+    std::string& name = NextBlockLine(out);
+    name += "  Child: (";
+    name += run.individual.sex;
+    name += ") ";
+    AppendPerson(name, run, it->rin);
+    for (int event = 1; event <= 4; ++event) {
+      std::string& line = NextBlockLine(out);
+      line += indent;
+      AppendEventLine(line, run.database, run.individual, event);
     }
-    PutBlock(out, block);
+    EndBlock(out);
     if (it->firstMarriage == 0) {
       PutBlock(out, {"    No marriage"});
     } else {
@@ -209,13 +215,22 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     if (slot.spouse == 0 && slot.firstChild == 0) continue;
     if (slot.spouse != 0) {
       ReadIndividual(run.database, slot.spouse, run.individual);
-      std::vector<std::string> block = {
-          "", "Marriage date:" + slot.date + " at " + slot.place,
-          "Spouse: " + FullName(run.database, run.individual) + RinInParens(slot.spouse)};
-      for (const std::string& line : EventLines(run.database, run.individual)) {
-        block.push_back("  " + line);
+      BeginBlock(out);
+      NextBlockLine(out);
+      std::string& dateLine = NextBlockLine(out);
+      dateLine += "Marriage date:";
+      dateLine += slot.date;
+      dateLine += " at ";
+      dateLine += slot.place;
+      std::string& spouseLine = NextBlockLine(out);
+      spouseLine += "Spouse: ";
+      AppendPerson(spouseLine, run, slot.spouse);
+      for (int event = 1; event <= 4; ++event) {
+        std::string& line = NextBlockLine(out);
+        line += "  ";
+        AppendEventLine(line, run.database, run.individual, event);
       }
-      PutBlock(out, block);
+      EndBlock(out);
     }
     if (slot.firstChild != 0) WriteChildren(out, run, slot.firstChild);
   }
@@ -333,14 +348,17 @@ void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t
 
 void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
                     int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
-                    ColourPair normal, ColourPair message, std::string* keptBytes) {
+                    ColourPair normal, ColourPair message, std::string* keptBytes,
+                    WorksheetScratch* scratch) {
   if (rin == 0) return;
   if (rin < 0 || rin > settings.individualCount) {
     RowMessage(console, "RIN " + NumberValue(rin) + " is not in the database.  Hit <Enter>",
                normal, message);
     return;
   }
-  WorksheetRun run{settings, database, individual, marriage};
+  WorksheetScratch ownScratch;
+  WorksheetRun run{settings, database, individual, marriage,
+                   scratch != nullptr ? *scratch : ownScratch};
   ReadIndividual(run.database, rin, individual);
   if (individual.sex == 'D') {
     RowMessage(console, "Individual record is deleted.  Hit <Enter>", normal, message);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "paf/database.h"
@@ -18,6 +19,24 @@
 #include "worksheet/settings.h"
 
 namespace brisvane {
+
+// A child in a chain of children, as the writer keeps it while it writes
+// the chain (last first).
+struct WorksheetChild {
+  int32_t rin = 0;
+  int32_t firstMarriage = 0;  // 0 also when above the marriage count
+  char sex = ' ';
+  IndividualRecord record;    // as read
+};
+
+// Room the worksheet writer uses and keeps for the next worksheet of the
+// same operation, so that a batch does not make it anew for each: the
+// children and grandchildren being written. It holds nothing that one
+// worksheet leaves to the next.
+struct WorksheetScratch {
+  std::vector<WorksheetChild> children;
+  std::vector<WorksheetChild> grandchildren;
+};
 
 // Writes the worksheet of `rin`. `individual` and `marriage` are the
 // program's shared read buffers; they hold the last records read afterwards.
@@ -49,11 +68,11 @@ void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t
 // The same from the operation's open database. With `keptBytes` the file
 // destination's bytes are appended to it, built lines before a failure
 // included, and the output file is neither opened nor written: the caller
-// writes them.
+// writes them. `scratch`, when given, is the operation's room (see above).
 void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
                     int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
                     ColourPair normal = {7, 1}, ColourPair message = {14, 4},
-                    std::string* keptBytes = nullptr);
+                    std::string* keptBytes = nullptr, WorksheetScratch* scratch = nullptr);
 
 // The notes section: an empty line and "NOTES:" (on the printer 2 lines
 // counted, then a page break when the page is full); then, when `notesRef`
