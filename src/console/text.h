@@ -16,6 +16,7 @@ void AppendUpperAZ(std::string& text, std::string_view part);
 
 // The text without blanks (code 32) at its end.
 std::string TrimRight(std::string_view text);
+std::string_view WithoutTrailingBlanks(std::string_view text);
 
 // The text padded with blanks on the right, or cut, to exactly `width` bytes.
 std::string PadOrCut(std::string_view text, size_t width);
@@ -32,6 +33,9 @@ std::string SignedNumber(int64_t value);
 // The same followed by one blank, for a number that stands as a value of its
 // own in a line: 452 -> " 452 ".
 std::string NumberValue(int64_t value);
+
+// NumberValue's text appended to `text`.
+void AppendNumberValue(std::string& text, int64_t value);
 
 // The text for a message on a Linux terminal: printable ASCII as it stands,
 // a backslash as "\\", tab, CR and LF as "\t", "\r", "\n", and every other

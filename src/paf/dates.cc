@@ -125,8 +125,8 @@ void DayAndYear(std::string_view u, int& day, int& year) {
 namespace {
 
 // DateWord without a copy.
-const char* DateWordText(int32_t code) {
-  static const char* const kWords[29] = {
+std::string_view DateWordText(int32_t code) {
+  static constexpr std::string_view kWords[29] = {
       "",          "Jan",       "Feb",       "Mar",       "Apr",    "May",
       "Jun",       "Jul",       "Aug",       "Sep",       "Oct",    "Nov",
       "Dec",       "SEE NOTES", "SUBMITTED", "CLEARED",   "UNCLEARED",
@@ -137,9 +137,24 @@ const char* DateWordText(int32_t code) {
   return kWords[code];
 }
 
+// The decimal digits of a number from 0 to 9999 at `at`; returns their end.
+char* PutDigits(char* at, unsigned value) {
+  if (value >= 1000) *at++ = static_cast<char>('0' + value / 1000);
+  if (value >= 100) *at++ = static_cast<char>('0' + value / 100 % 10);
+  if (value >= 10) *at++ = static_cast<char>('0' + value / 10 % 10);
+  *at++ = static_cast<char>('0' + value % 10);
+  return at;
+}
+
+// `part` at `at`; returns its end.
+char* PutText(char* at, std::string_view part) {
+  std::memcpy(at, part.data(), part.size());
+  return at + part.size();
+}
+
 }  // namespace
 
-std::string DateWord(int32_t code) { return DateWordText(code); }
+std::string DateWord(int32_t code) { return std::string(DateWordText(code)); }
 
 void AppendDecodedDate(std::string& text, std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
@@ -147,49 +162,44 @@ void AppendDecodedDate(std::string& text, std::string_view bytes) {
   };
   DateFields f = FieldsOf(byteAt(0), byteAt(1), byteAt(2));
   // Put together in a buffer and appended in one piece; the longest text,
-  // " BEF  31 Not Married 4095/ 4350", has 31 bytes.
+  // " BEF  31 Not Married 4095/ 4350", has 31 bytes. Every number is a
+  // blank and its digits: the day (below 32) and the years (below 4351).
   char buffer[48];
   char* at = buffer;
-  auto put = [&](std::string_view part) {
-    std::memcpy(at, part.data(), part.size());
-    at += part.size();
-  };
-  auto number = [&](int value) {  // a whole number: a blank and its digits
-    *at++ = ' ';
-    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
-  };
   if (f.dateCode > 12) {
     // A status word alone; no word begins with a blank.
     std::string_view word = DateWordText(f.dateCode);
     if (word.empty()) {
-      put(" ___ ____ _____");
+      at = PutText(at, " ___ ____ _____");
     } else {
-      put(" ");
-      put(word);
+      *at++ = ' ';
+      at = PutText(at, word);
     }
   } else {
     // The modifier comes first when there is a year; it begins with no
     // blank, so the text then gets one before it.
     static constexpr std::string_view kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
-    if (f.year != 0) put(kPrefix[f.modifier]);
+    if (f.year != 0) at = PutText(at, kPrefix[f.modifier]);
     if (f.day != 0) {
-      number(f.day);
-      put(" ");
+      *at++ = ' ';
+      at = PutDigits(at, unsigned(f.day));
+      *at++ = ' ';
     } else {
-      put(" ___ ");
+      at = PutText(at, " ___ ");
     }
-    put(f.dateCode != 0 ? std::string_view(DateWordText(f.dateCode)) : "____");
+    at = PutText(at, f.dateCode != 0 ? DateWordText(f.dateCode) : "____");
     if (f.year != 0) {
-      number(f.year);
+      *at++ = ' ';
+      at = PutDigits(at, unsigned(f.year));
     } else {
-      put(" _____");
+      at = PutText(at, " _____");
     }
     if (bytes.size() >= 4 && byteAt(3) != 0) {
-      put("/");
-      number(f.year + byteAt(3));
+      at = PutText(at, "/ ");
+      at = PutDigits(at, unsigned(f.year + byteAt(3)));
     }
   }
-  text.append(buffer, at);
+  text.append(buffer, size_t(at - buffer));
 }
 
 void AppendDecodedDate(std::string& text, const PackedDate& date) {
@@ -225,11 +235,16 @@ PackedDate EncodeDate(std::string_view text) {
 }
 
 std::string DateTextFromSystemDate(std::string_view mmddyyyy) {
-  std::string t(mmddyyyy.substr(0, 10));
-  t.resize(10, ' ');
+  char t[10];  // the text cut or padded with blanks to ten characters
+  for (size_t i = 0; i < sizeof t; ++i) t[i] = i < mmddyyyy.size() ? mmddyyyy[i] : ' ';
   int month = 0;
   for (size_t i = 0; i < 2 && IsDigit(t[i]); ++i) month = month * 10 + (t[i] - '0');
-  return t.substr(3, 2) + " " + DateWord(month) + " " + t.substr(6, 4);
+  std::string text(t + 3, 2);
+  text += ' ';
+  text += DateWordText(month);
+  text += ' ';
+  text.append(t + 6, 4);
+  return text;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // settings say.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,13 +30,26 @@ struct WorksheetChild {
   IndividualRecord record;    // as read
 };
 
+// A marriage of the individual, as the writer keeps it from reading the
+// chain of marriages to writing them.
+struct WorksheetMarriage {
+  int32_t spouse = 0;
+  int32_t firstChild = 0;
+  std::string date;   // decoded
+  std::string place;  // the place text
+};
+
 // Room the worksheet writer uses and keeps for the next worksheet of the
 // same operation, so that a batch does not make it anew for each: the
-// children and grandchildren being written. It holds nothing that one
-// worksheet leaves to the next.
+// children, grandchildren and marriages being written and the texts of the
+// head. It holds nothing that one worksheet leaves to the next.
 struct WorksheetScratch {
   std::vector<WorksheetChild> children;
   std::vector<WorksheetChild> grandchildren;
+  std::vector<WorksheetMarriage> marriages;  // the leading ones in use
+  std::string title;                 // the centred title line
+  std::array<std::string, 4> events;  // the individual's event lines
+  std::string text;                  // a text being put together
 };
 
 // Writes the worksheet of `rin`. `individual` and `marriage` are the
