@@ -3,10 +3,34 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace brisvane {
+
+// A short text put together in a fixed buffer, for the texts made very many
+// times over (dates, names, places, worksheet lines), to be appended to a
+// string in one piece. A part that would not fit in the room is left out;
+// none of the texts made this way comes near it.
+struct ShortText {
+  static constexpr size_t kRoom = 256;
+  char bytes[kRoom];
+  size_t size = 0;
+};
+
+inline void Put(ShortText& text, std::string_view part) {
+  if (part.size() <= ShortText::kRoom - text.size) {
+    std::memcpy(text.bytes + text.size, part.data(), part.size());
+    text.size += part.size();
+  }
+}
+
+inline void Put(ShortText& text, char c) {
+  if (text.size < ShortText::kRoom) text.bytes[text.size++] = c;
+}
+
+inline std::string_view TextOf(const ShortText& text) { return {text.bytes, text.size}; }
 
 // Letters a to z turned into capitals; every other byte unchanged.
 std::string UpperAZ(std::string_view text);

@@ -137,74 +137,75 @@ std::string_view DateWordText(int32_t code) {
   return kWords[code];
 }
 
-// The decimal digits of a number from 0 to 9999 at `at`; returns their end.
-char* PutDigits(char* at, unsigned value) {
-  if (value >= 1000) *at++ = static_cast<char>('0' + value / 1000);
-  if (value >= 100) *at++ = static_cast<char>('0' + value / 100 % 10);
-  if (value >= 10) *at++ = static_cast<char>('0' + value / 10 % 10);
-  *at++ = static_cast<char>('0' + value % 10);
-  return at;
+// The decimal digits of a number from 0 to 9999.
+void PutDigits(ShortText& text, unsigned value) {
+  if (value >= 1000) Put(text, static_cast<char>('0' + value / 1000));
+  if (value >= 100) Put(text, static_cast<char>('0' + value / 100 % 10));
+  if (value >= 10) Put(text, static_cast<char>('0' + value / 10 % 10));
+  Put(text, static_cast<char>('0' + value % 10));
 }
 
-// `part` at `at`; returns its end.
-char* PutText(char* at, std::string_view part) {
-  std::memcpy(at, part.data(), part.size());
-  return at + part.size();
+// The text of the date bytes; `dualOffset` is the fourth byte (0 for none).
+void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
+  DateFields f = FieldsOf(b1, b2, b3);
+  // Every number is a blank and its digits: the day (below 32) and the
+  // years (below 4351).
+  if (f.dateCode > 12) {
+    // A status word alone; no word begins with a blank.
+    std::string_view word = DateWordText(f.dateCode);
+    if (word.empty()) {
+      Put(text, " ___ ____ _____");
+    } else {
+      Put(text, ' ');
+      Put(text, word);
+    }
+    return;
+  }
+  // The modifier comes first when there is a year; it begins with no
+  // blank, so the text then gets one before it.
+  static constexpr std::string_view kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
+  if (f.year != 0) Put(text, kPrefix[f.modifier]);
+  if (f.day != 0) {
+    Put(text, ' ');
+    PutDigits(text, unsigned(f.day));
+    Put(text, ' ');
+  } else {
+    Put(text, " ___ ");
+  }
+  Put(text, f.dateCode != 0 ? DateWordText(f.dateCode) : "____");
+  if (f.year != 0) {
+    Put(text, ' ');
+    PutDigits(text, unsigned(f.year));
+  } else {
+    Put(text, " _____");
+  }
+  if (dualOffset != 0) {
+    Put(text, "/ ");
+    PutDigits(text, unsigned(f.year + dualOffset));
+  }
 }
 
 }  // namespace
 
 std::string DateWord(int32_t code) { return std::string(DateWordText(code)); }
 
+void PutDecodedDate(ShortText& text, const PackedDate& date) {
+  PutDate(text, date[0], date[1], date[2], date[3]);
+}
+
 void AppendDecodedDate(std::string& text, std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
   };
-  DateFields f = FieldsOf(byteAt(0), byteAt(1), byteAt(2));
-  // Put together in a buffer and appended in one piece; the longest text,
-  // " BEF  31 Not Married 4095/ 4350", has 31 bytes. Every number is a
-  // blank and its digits: the day (below 32) and the years (below 4351).
-  char buffer[48];
-  char* at = buffer;
-  if (f.dateCode > 12) {
-    // A status word alone; no word begins with a blank.
-    std::string_view word = DateWordText(f.dateCode);
-    if (word.empty()) {
-      at = PutText(at, " ___ ____ _____");
-    } else {
-      *at++ = ' ';
-      at = PutText(at, word);
-    }
-  } else {
-    // The modifier comes first when there is a year; it begins with no
-    // blank, so the text then gets one before it.
-    static constexpr std::string_view kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
-    if (f.year != 0) at = PutText(at, kPrefix[f.modifier]);
-    if (f.day != 0) {
-      *at++ = ' ';
-      at = PutDigits(at, unsigned(f.day));
-      *at++ = ' ';
-    } else {
-      at = PutText(at, " ___ ");
-    }
-    at = PutText(at, f.dateCode != 0 ? DateWordText(f.dateCode) : "____");
-    if (f.year != 0) {
-      *at++ = ' ';
-      at = PutDigits(at, unsigned(f.year));
-    } else {
-      at = PutText(at, " _____");
-    }
-    if (bytes.size() >= 4 && byteAt(3) != 0) {
-      at = PutText(at, "/ ");
-      at = PutDigits(at, unsigned(f.year + byteAt(3)));
-    }
-  }
-  text.append(buffer, size_t(at - buffer));
+  ShortText date;
+  PutDate(date, byteAt(0), byteAt(1), byteAt(2), byteAt(3));
+  text += TextOf(date);
 }
 
 void AppendDecodedDate(std::string& text, const PackedDate& date) {
-  AppendDecodedDate(text, std::string_view(reinterpret_cast<const char*>(date.data()),
-                                           date.size()));
+  ShortText decoded;
+  PutDecodedDate(decoded, date);
+  text += TextOf(decoded);
 }
 
 std::string DecodeDate(std::string_view bytes) {

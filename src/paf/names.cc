@@ -77,20 +77,34 @@ int32_t NameNotFound(Console& console) {
 
 }  // namespace
 
-const std::string& ReadNameText(Database& database, int32_t number) {
-  static const std::string kNone;
-  if (number == 0) return kNone;
+namespace {
+
+const std::string kNoText;
+
+// ReadNameText for a node not read yet in this operation, or above 65535.
+const std::string& ReadNewNameText(Database& database, int32_t number) {
+  if (number == 0) return kNoText;
   if (number < 0 || number > 65535) {
     database.otherNameText = TrimRight(ReadNode(database, number).text);
     return database.otherNameText;
   }
-  // A worksheet names the same people and places many times: each node is
-  // read once per operation.
   std::vector<std::optional<std::string>>& texts = database.nameTexts;
   if (texts.size() <= size_t(number)) texts.resize(size_t(number) + 1);
   std::optional<std::string>& text = texts[size_t(number)];
-  if (!text) text = TrimRight(ReadNode(database, number).text);
+  text = TrimRight(ReadNode(database, number).text);
   return *text;
+}
+
+}  // namespace
+
+const std::string& ReadNameText(Database& database, int32_t number) {
+  // A worksheet names the same people and places many times: each node is
+  // read once per operation.
+  const std::vector<std::optional<std::string>>& texts = database.nameTexts;
+  if (number > 0 && size_t(number) < texts.size() && texts[size_t(number)]) {
+    return *texts[size_t(number)];
+  }
+  return ReadNewNameText(database, number);
 }
 
 std::string ReadNameText(std::string_view databaseDir, int32_t number) {

@@ -27,30 +27,64 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 
 }  // namespace
 
-void AppendFullName(std::string& text, Database& database,
-                    const IndividualRecord& individual) {
-  // Each text is appended at once: the next read may move the texts.
-  const size_t start = text.size();
+namespace {
+
+// Names and places are put together in a ShortText and appended in one
+// piece: each name or place part has at most 17 bytes.
+
+void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
+  const size_t start = text.size;
   const std::string& first = ReadNameText(database, individual.given1Ref);
   if (first.empty()) {
-    text += kMissingGivenName;
+    Put(text, kMissingGivenName);
   } else {
-    text += first;
-    text += ' ';
+    Put(text, first);
+    Put(text, ' ');
   }
   for (int32_t ref : {individual.given2Ref, individual.given3Ref}) {
     const std::string& given = ReadNameText(database, ref);
     if (!given.empty()) {
-      text += given;
-      text += ' ';
+      Put(text, given);
+      Put(text, ' ');
     }
   }
-  AppendUpperAZ(text, ReadNameText(database, individual.surnameRef));
-  if (individual.titleRef != 0) {
-    text += ' ';
-    text += ReadNameText(database, individual.titleRef);
+  const size_t surname = text.size;
+  Put(text, ReadNameText(database, individual.surnameRef));
+  for (size_t i = surname; i < text.size; ++i) {
+    char& c = text.bytes[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  while (text.size() > start && text.back() == ' ') text.pop_back();
+  if (individual.titleRef != 0) {
+    Put(text, ' ');
+    Put(text, ReadNameText(database, individual.titleRef));
+  }
+  while (text.size > start && text.bytes[text.size - 1] == ' ') --text.size;
+}
+
+void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
+  static constexpr std::string_view kSeparatorAndMissing = ", ____________";
+  static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
+  for (int part = 0; part < 3; ++part) {
+    if (place[part] == 0) {
+      Put(text, part > 0 ? kSeparatorAndMissing : kMissingPlacePart);
+      continue;
+    }
+    if (part > 0) Put(text, ", ");
+    Put(text, ReadNameText(database, place[part]));
+  }
+  if (place[3] != 0) {
+    Put(text, ", ");
+    Put(text, ReadNameText(database, place[3]));
+  }
+}
+
+}  // namespace
+
+void AppendFullName(std::string& text, Database& database,
+                    const IndividualRecord& individual) {
+  ShortText name;
+  PutFullName(name, database, individual);
+  text += TextOf(name);
 }
 
 std::string FullName(Database& database, const IndividualRecord& individual) {
@@ -60,20 +94,9 @@ std::string FullName(Database& database, const IndividualRecord& individual) {
 }
 
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
-  static constexpr std::string_view kSeparatorAndMissing = ", ____________";
-  static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
-  for (int part = 0; part < 3; ++part) {
-    if (place[part] == 0) {
-      text += part > 0 ? kSeparatorAndMissing : kMissingPlacePart;
-      continue;
-    }
-    if (part > 0) text += ", ";
-    text += ReadNameText(database, place[part]);
-  }
-  if (place[3] != 0) {
-    text += ", ";
-    text += ReadNameText(database, place[3]);
-  }
+  ShortText placeText;
+  PutPlaceText(placeText, database, place);
+  text += TextOf(placeText);
 }
 
 std::string PlaceText(Database& database, const int32_t (&place)[4]) {
@@ -84,13 +107,15 @@ std::string PlaceText(Database& database, const int32_t (&place)[4]) {
 
 void AppendEventLine(std::string& text, Database& database,
                      const IndividualRecord& individual, int event) {
-  static constexpr const char* kLabels[4] = {"Birth:", "Christening:", "Death:",
-                                             "Burial:"};
+  static constexpr std::string_view kLabels[4] = {"Birth:", "Christening:", "Death:",
+                                                  "Burial:"};
   if (event < 1 || event > 4) return;
-  text += kLabels[event - 1];
-  AppendDecodedDate(text, EventDate(individual, event));
-  text += " at ";
-  AppendPlaceText(text, database, EventPlace(individual, event));
+  ShortText line;
+  Put(line, kLabels[event - 1]);
+  PutDecodedDate(line, EventDate(individual, event));
+  Put(line, " at ");
+  PutPlaceText(line, database, EventPlace(individual, event));
+  text += TextOf(line);
 }
 
 std::string EventPlaceText(Database& database,

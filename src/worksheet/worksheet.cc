@@ -259,7 +259,8 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   MarriageRecord& marriage = run.marriage;
 
   WorksheetScratch& scratch = run.scratch;
-  if (out.target == kOutputFile) {
+  const bool showsProgress = out.target == kOutputFile && !console.unseen;
+  if (showsProgress) {
     ClearScreen(screen);
     Locate(screen, 10, 23);
     SetColour(screen, message);
@@ -305,10 +306,12 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     }
   } else if (out.target == kOutputFile) {
     PutLine(out, titleLine);
-    Locate(screen, 15, std::max(1, 40 - titleLength / 2));
-    SetColour(screen, message);
-    WriteText(screen, title);
-    SetColour(screen, normal);
+    if (showsProgress) {
+      Locate(screen, 15, std::max(1, 40 - titleLength / 2));
+      SetColour(screen, message);
+      WriteText(screen, title);
+      SetColour(screen, normal);
+    }
   } else {
     ClearScreen(screen);
     PutLine(out, titleLine);

@@ -66,7 +66,8 @@ struct WorksheetScratch {
 //   and a closing form feed.
 // - File: `outputFile` (trailing blanks removed) is opened for appending
 //   (created when missing) and closed at the end; the screen shows "Writing
-//   to file: " with the name, and the title.
+//   to file: " with the name, and the title (an unseen console's screen is
+//   left as it is).
 // - Chains that lead back to a record already in them stop there; every
 //   marriage, child and grandchild is written, however many there are.
 // - The file's bytes are built in memory and written in one piece at the
