@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text.h"
 #include "paf/database.h"
 
 namespace brisvane {
@@ -28,5 +29,20 @@ int32_t FindNameRecord(Console& console, std::string_view databaseDir,
 // stays valid until its next ReadNameText.
 const std::string& ReadNameText(Database& database, int32_t number);
 int32_t FindNameRecord(Console& console, Database& database, std::string_view text);
+
+// ReadNameText's text as a field (see NameField), for texts put together
+// very many times. Each node is read once per operation; the field stays
+// valid while the database is open, or, for a node above 65535, until the
+// next such read.
+const NameField& ReadNameField(Database& database, int32_t number);
+
+// A field's text put at the end of `text`: the whole field is copied at
+// once and only the text's bytes counted.
+inline void Put(ShortText& text, const NameField& field) {
+  if (NameField::kWidth <= ShortText::kRoom - text.size) {
+    std::memcpy(text.bytes + text.size, field.bytes, NameField::kWidth);
+    text.size += field.length;
+  }
+}
 
 }  // namespace brisvane

@@ -30,33 +30,33 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 namespace {
 
 // Names and places are put together in a ShortText and appended in one
-// piece: each name or place part has at most 17 bytes.
+// piece; each name or place part is a NameField, copied whole.
 
 void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
   const size_t start = text.size;
-  const std::string& first = ReadNameText(database, individual.given1Ref);
-  if (first.empty()) {
+  const NameField& first = ReadNameField(database, individual.given1Ref);
+  if (first.length == 0) {
     Put(text, kMissingGivenName);
   } else {
     Put(text, first);
     Put(text, ' ');
   }
   for (int32_t ref : {individual.given2Ref, individual.given3Ref}) {
-    const std::string& given = ReadNameText(database, ref);
-    if (!given.empty()) {
+    const NameField& given = ReadNameField(database, ref);
+    if (given.length != 0) {
       Put(text, given);
       Put(text, ' ');
     }
   }
   const size_t surname = text.size;
-  Put(text, ReadNameText(database, individual.surnameRef));
+  Put(text, ReadNameField(database, individual.surnameRef));
   for (size_t i = surname; i < text.size; ++i) {
     char& c = text.bytes[i];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   if (individual.titleRef != 0) {
     Put(text, ' ');
-    Put(text, ReadNameText(database, individual.titleRef));
+    Put(text, ReadNameField(database, individual.titleRef));
   }
   while (text.size > start && text.bytes[text.size - 1] == ' ') --text.size;
 }
@@ -66,15 +66,19 @@ void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]
   static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
   for (int part = 0; part < 3; ++part) {
     if (place[part] == 0) {
-      Put(text, part > 0 ? kSeparatorAndMissing : kMissingPlacePart);
+      if (part > 0) {
+        Put(text, kSeparatorAndMissing);
+      } else {
+        Put(text, kMissingPlacePart);
+      }
       continue;
     }
     if (part > 0) Put(text, ", ");
-    Put(text, ReadNameText(database, place[part]));
+    Put(text, ReadNameField(database, place[part]));
   }
   if (place[3] != 0) {
     Put(text, ", ");
-    Put(text, ReadNameText(database, place[3]));
+    Put(text, ReadNameField(database, place[3]));
   }
 }
 
