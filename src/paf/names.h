@@ -32,8 +32,7 @@ int32_t FindNameRecord(Console& console, Database& database, std::string_view te
 
 // ReadNameText's text as a field (see NameField), for texts put together
 // very many times. Each node is read once per operation; the field stays
-// valid while the database is open, or, for a node above 65535, until the
-// next such read.
+// valid until the next ReadNameField or ReadNameText.
 const NameField& ReadNameField(Database& database, int32_t number);
 
 // A field's text put at the end of `text`: the whole field is copied at
