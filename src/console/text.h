@@ -30,6 +30,17 @@ inline void Put(ShortText& text, char c) {
   if (text.size < ShortText::kRoom) text.bytes[text.size++] = c;
 }
 
+// The first `length` of the `Width` bytes at `from` (all of them readable)
+// put at the end of `text`: the whole width is copied at once, which for
+// short parts is quicker than a copy of exactly their length.
+template <size_t Width>
+inline void PutFirst(ShortText& text, const char* from, size_t length) {
+  if (Width <= ShortText::kRoom - text.size) {
+    std::memcpy(text.bytes + text.size, from, Width);
+    text.size += length;
+  }
+}
+
 inline std::string_view TextOf(const ShortText& text) { return {text.bytes, text.size}; }
 
 // Letters a to z turned into capitals; every other byte unchanged.

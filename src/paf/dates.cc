@@ -124,25 +124,57 @@ void DayAndYear(std::string_view u, int& day, int& year) {
 
 namespace {
 
+// A word of the dates (a month abbreviation or a status word, 11 bytes at
+// most) in a field of 12 bytes, zeros after it, to be copied whole.
+struct DateWordField {
+  char bytes[12] = {};
+  uint8_t length = 0;
+};
+
+constexpr DateWordField WordField(std::string_view word) {
+  DateWordField field;
+  for (size_t i = 0; i < word.size(); ++i) field.bytes[i] = word[i];
+  field.length = static_cast<uint8_t>(word.size());
+  return field;
+}
+
+constexpr DateWordField kDateWords[29] = {
+    WordField(""),          WordField("Jan"),       WordField("Feb"),
+    WordField("Mar"),       WordField("Apr"),       WordField("May"),
+    WordField("Jun"),       WordField("Jul"),       WordField("Aug"),
+    WordField("Sep"),       WordField("Oct"),       WordField("Nov"),
+    WordField("Dec"),       WordField("SEE NOTES"), WordField("SUBMITTED"),
+    WordField("CLEARED"),   WordField("UNCLEARED"), WordField("COMPLETED"),
+    WordField("CANCELLED"), WordField("STILLBORN"), WordField("INFANT"),
+    WordField("DNS/CAN"),   WordField("DNS"),       WordField("BIC"),
+    WordField("CHILD"),     WordField(""),          WordField(""),
+    WordField(""),          WordField("Not Married")};
+
+// The word of a code (1-12 a month, 13-24 and 28 a status), empty for
+// every other code.
+const DateWordField& DateWordOf(int32_t code) {
+  return kDateWords[code >= 0 && code <= 28 ? code : 0];
+}
+
 // DateWord without a copy.
 std::string_view DateWordText(int32_t code) {
-  static constexpr std::string_view kWords[29] = {
-      "",          "Jan",       "Feb",       "Mar",       "Apr",    "May",
-      "Jun",       "Jul",       "Aug",       "Sep",       "Oct",    "Nov",
-      "Dec",       "SEE NOTES", "SUBMITTED", "CLEARED",   "UNCLEARED",
-      "COMPLETED", "CANCELLED", "STILLBORN", "INFANT",    "DNS/CAN",
-      "DNS",       "BIC",       "CHILD",     "",          "",     "",
-      "Not Married"};
-  if (code < 0 || code > 28) return "";
-  return kWords[code];
+  const DateWordField& word = DateWordOf(code);
+  return {word.bytes, word.length};
+}
+
+void Put(ShortText& text, const DateWordField& word) {
+  PutFirst<sizeof word.bytes>(text, word.bytes, word.length);
 }
 
 // The decimal digits of a number from 0 to 9999.
 void PutDigits(ShortText& text, unsigned value) {
-  if (value >= 1000) Put(text, static_cast<char>('0' + value / 1000));
-  if (value >= 100) Put(text, static_cast<char>('0' + value / 100 % 10));
-  if (value >= 10) Put(text, static_cast<char>('0' + value / 10 % 10));
-  Put(text, static_cast<char>('0' + value % 10));
+  char digits[4];
+  size_t count = 0;
+  if (value >= 1000) digits[count++] = static_cast<char>('0' + value / 1000);
+  if (value >= 100) digits[count++] = static_cast<char>('0' + value / 100 % 10);
+  if (value >= 10) digits[count++] = static_cast<char>('0' + value / 10 % 10);
+  digits[count++] = static_cast<char>('0' + value % 10);
+  PutFirst<sizeof digits>(text, digits, count);
 }
 
 // The text of the date bytes; `dualOffset` is the fourth byte (0 for none).
@@ -152,8 +184,8 @@ void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOf
   // years (below 4351).
   if (f.dateCode > 12) {
     // A status word alone; no word begins with a blank.
-    std::string_view word = DateWordText(f.dateCode);
-    if (word.empty()) {
+    const DateWordField& word = DateWordOf(f.dateCode);
+    if (word.length == 0) {
       Put(text, " ___ ____ _____");
     } else {
       Put(text, ' ');
@@ -163,7 +195,8 @@ void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOf
   }
   // The modifier comes first when there is a year; it begins with no
   // blank, so the text then gets one before it.
-  static constexpr std::string_view kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
+  static constexpr DateWordField kPrefix[4] = {WordField(" BEF "), WordField(" ABT "),
+                                               WordField(""), WordField(" AFT ")};
   if (f.year != 0) Put(text, kPrefix[f.modifier]);
   if (f.day != 0) {
     Put(text, ' ');
@@ -172,7 +205,11 @@ void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOf
   } else {
     Put(text, " ___ ");
   }
-  Put(text, f.dateCode != 0 ? DateWordText(f.dateCode) : "____");
+  if (f.dateCode != 0) {
+    Put(text, DateWordOf(f.dateCode));
+  } else {
+    Put(text, "____");
+  }
   if (f.year != 0) {
     Put(text, ' ');
     PutDigits(text, unsigned(f.year));

@@ -91,8 +91,12 @@ void FillField(Database& database, int32_t number, NameField& field) {
   field.read = true;
 }
 
-// ReadNameField for a node not read yet in this operation, or above 65535.
+}  // namespace
+
 const NameField& ReadNewNameField(Database& database, int32_t number) {
+  // A worksheet names the same people and places many times: each node is
+  // read once per operation.
+  if (number == 0) return kNoName;
   if (number < 0 || number > 65535) {
     FillField(database, number, database.otherName);
     return database.otherName;
@@ -101,19 +105,6 @@ const NameField& ReadNewNameField(Database& database, int32_t number) {
   if (fields.size() <= size_t(number)) fields.resize(size_t(number) + 1);
   FillField(database, number, fields[size_t(number)]);
   return fields[size_t(number)];
-}
-
-}  // namespace
-
-const NameField& ReadNameField(Database& database, int32_t number) {
-  // A worksheet names the same people and places many times: each node is
-  // read once per operation.
-  if (number == 0) return kNoName;
-  const std::vector<NameField>& fields = database.nameFields;
-  if (number > 0 && size_t(number) < fields.size() && fields[size_t(number)].read) {
-    return fields[size_t(number)];
-  }
-  return ReadNewNameField(database, number);
 }
 
 const std::string& ReadNameText(Database& database, int32_t number) {

@@ -30,18 +30,24 @@ int32_t FindNameRecord(Console& console, std::string_view databaseDir,
 const std::string& ReadNameText(Database& database, int32_t number);
 int32_t FindNameRecord(Console& console, Database& database, std::string_view text);
 
+// ReadNameField for a node that is not in the database's list of fields
+// read (0, not read yet, or above 65535).
+const NameField& ReadNewNameField(Database& database, int32_t number);
+
 // ReadNameText's text as a field (see NameField), for texts put together
 // very many times. Each node is read once per operation; the field stays
 // valid until the next ReadNameField or ReadNameText.
-const NameField& ReadNameField(Database& database, int32_t number);
-
-// A field's text put at the end of `text`: the whole field is copied at
-// once and only the text's bytes counted.
-inline void Put(ShortText& text, const NameField& field) {
-  if (NameField::kWidth <= ShortText::kRoom - text.size) {
-    std::memcpy(text.bytes + text.size, field.bytes, NameField::kWidth);
-    text.size += field.length;
+inline const NameField& ReadNameField(Database& database, int32_t number) {
+  const std::vector<NameField>& fields = database.nameFields;
+  if (number > 0 && size_t(number) < fields.size() && fields[size_t(number)].read) {
+    return fields[size_t(number)];
   }
+  return ReadNewNameField(database, number);
+}
+
+// A field's text put at the end of `text`, the field copied whole.
+inline void Put(ShortText& text, const NameField& field) {
+  PutFirst<NameField::kWidth>(text, field.bytes, field.length);
 }
 
 }  // namespace brisvane
