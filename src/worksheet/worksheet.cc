@@ -91,7 +91,7 @@ void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
 // The identification line, with its tabs to fixed columns; `text` is room
 // to put each field together in.
 void WriteIdentification(LineOutput& out, int32_t rin, char sex, std::string_view soundex,
-                         std::string_view id, std::string& text) {
+                         std::string_view id, std::string_view today, std::string& text) {
   MarginTab(out);
   text = "RIN: ";
   AppendNumberValue(text, rin);
@@ -109,7 +109,7 @@ void WriteIdentification(LineOutput& out, int32_t rin, char sex, std::string_vie
   text += id;
   PutText(out, text);
   TabTo(out, 69);
-  PutText(out, TodayText());
+  PutText(out, today);
   EndLine(out);
 }
 
@@ -316,7 +316,8 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     ClearScreen(screen);
     PutLine(out, titleLine);
   }
-  WriteIdentification(out, rin, self.sex, soundex, id, scratch.text);
+  if (scratch.today.empty()) scratch.today = TodayText();
+  WriteIdentification(out, rin, self.sex, soundex, id, scratch.today, scratch.text);
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
   PutLine(out, "");

@@ -42,7 +42,9 @@ struct WorksheetMarriage {
 // Room the worksheet writer uses and keeps for the next worksheet of the
 // same operation, so that a batch does not make it anew for each: the
 // children, grandchildren and marriages being written and the texts of the
-// head. It holds nothing that one worksheet leaves to the next.
+// head. Besides today's date, taken once for the operation (every worksheet
+// of a batch shows the date on which it began), it holds nothing that one
+// worksheet leaves to the next.
 struct WorksheetScratch {
   std::vector<WorksheetChild> children;
   std::vector<WorksheetChild> grandchildren;
@@ -50,6 +52,7 @@ struct WorksheetScratch {
   std::string title;                 // the centred title line
   std::array<std::string, 4> events;  // the individual's event lines
   std::string text;                  // a text being put together
+  std::string today;                 // TodayText, once taken
 };
 
 // Writes the worksheet of `rin`. `individual` and `marriage` are the
