@@ -27,12 +27,14 @@ enum DatabaseFile : size_t {
 // The file name of a data file, in capitals.
 std::string_view DatabaseFileName(DatabaseFile file);
 
-// A NAME2.DAT text as ReadNameText gives it, in a field of the stored
-// text's full width (zeros after the text), so that it can be copied whole
-// without a look at its length first.
+// A NAME2.DAT text as ReadNameText gives it, and in capitals (a to z upper-
+// cased, as surnames are written), each in a field of the stored text's full
+// width (zeros after the text), so that it can be copied whole without a look
+// at its length first.
 struct NameField {
   static constexpr size_t kWidth = 17;
   char bytes[kWidth] = {};
+  char upper[kWidth] = {};
   uint8_t length = 0;
   bool read = false;  // in the database's list: read in this operation
 };

@@ -168,13 +168,14 @@ void Put(ShortText& text, const DateWordField& word) {
 
 // The decimal digits of a number from 0 to 9999.
 void PutDigits(ShortText& text, unsigned value) {
-  char digits[4];
-  size_t count = 0;
-  if (value >= 1000) digits[count++] = static_cast<char>('0' + value / 1000);
-  if (value >= 100) digits[count++] = static_cast<char>('0' + value / 100 % 10);
-  if (value >= 10) digits[count++] = static_cast<char>('0' + value / 10 % 10);
-  digits[count++] = static_cast<char>('0' + value % 10);
-  PutFirst<sizeof digits>(text, digits, count);
+  if (ShortText::kRoom - text.size < 4) return;
+  char* const start = text.bytes + text.size;
+  char* at = start;
+  if (value >= 1000) *at++ = static_cast<char>('0' + value / 1000);
+  if (value >= 100) *at++ = static_cast<char>('0' + value / 100 % 10);
+  if (value >= 10) *at++ = static_cast<char>('0' + value / 10 % 10);
+  *at++ = static_cast<char>('0' + value % 10);
+  text.size += size_t(at - start);
 }
 
 // The text of the date bytes; `dualOffset` is the fourth byte (0 for none).

@@ -80,13 +80,13 @@ int32_t NameNotFound(Console& console) {
 
 namespace {
 
-const NameField kNoName;
-
 // The field of a node's stored text, trailing blanks removed.
 void FillField(Database& database, int32_t number, NameField& field) {
   const std::string text = TrimRight(ReadNode(database, number).text);
   field = NameField{};
   std::memcpy(field.bytes, text.data(), text.size());  // at most 17 bytes
+  const std::string upper = UpperAZ(text);
+  std::memcpy(field.upper, upper.data(), upper.size());
   field.length = static_cast<uint8_t>(text.size());
   field.read = true;
 }
@@ -96,7 +96,7 @@ void FillField(Database& database, int32_t number, NameField& field) {
 const NameField& ReadNewNameField(Database& database, int32_t number) {
   // A worksheet names the same people and places many times: each node is
   // read once per operation.
-  if (number == 0) return kNoName;
+  if (number == 0) return kNoNameField;
   if (number < 0 || number > 65535) {
     FillField(database, number, database.otherName);
     return database.otherName;

@@ -37,7 +37,10 @@ const NameField& ReadNewNameField(Database& database, int32_t number);
 // ReadNameText's text as a field (see NameField), for texts put together
 // very many times. Each node is read once per operation; the field stays
 // valid until the next ReadNameField or ReadNameText.
+inline constexpr NameField kNoNameField{};
+
 inline const NameField& ReadNameField(Database& database, int32_t number) {
+  if (number == 0) return kNoNameField;
   const std::vector<NameField>& fields = database.nameFields;
   if (number > 0 && size_t(number) < fields.size() && fields[size_t(number)].read) {
     return fields[size_t(number)];
@@ -45,9 +48,13 @@ inline const NameField& ReadNameField(Database& database, int32_t number) {
   return ReadNewNameField(database, number);
 }
 
-// A field's text put at the end of `text`, the field copied whole.
+// A field's text, or its text in capitals, put at the end of `text`, the
+// field copied whole.
 inline void Put(ShortText& text, const NameField& field) {
   PutFirst<NameField::kWidth>(text, field.bytes, field.length);
+}
+inline void PutUpper(ShortText& text, const NameField& field) {
+  PutFirst<NameField::kWidth>(text, field.upper, field.length);
 }
 
 }  // namespace brisvane

@@ -111,13 +111,17 @@ TEST_F(NameFile, AFieldHoldsTheTextFollowedByZerosAndPutsTheTextAlone) {
       SCOPED_TRACE(std::to_string(c.number) + " pass " + std::to_string(pass));
       const NameField& field = ReadNameField(database, c.number);
       EXPECT_EQ(std::string(field.bytes, field.length), text);
-      EXPECT_EQ(std::string(field.bytes + text.size(), NameField::kWidth - text.size()),
-                std::string(NameField::kWidth - text.size(), '\0'));
+      const std::string zeros(NameField::kWidth - text.size(), '\0');
+      EXPECT_EQ(std::string(field.bytes + text.size(), zeros.size()), zeros);
+      EXPECT_EQ(std::string(field.upper, field.length), UpperAZ(text));
+      EXPECT_EQ(std::string(field.upper + text.size(), zeros.size()), zeros);
       ShortText joined;
       Put(joined, "<");
       Put(joined, field);
+      Put(joined, "|");
+      PutUpper(joined, field);
       Put(joined, ">");
-      EXPECT_EQ(TextOf(joined), "<" + text + ">");
+      EXPECT_EQ(TextOf(joined), "<" + text + "|" + UpperAZ(text) + ">");
       EXPECT_EQ(ReadNameText(database, c.number), text);
     }
   }

@@ -48,12 +48,7 @@ void PutFullName(ShortText& text, Database& database, const IndividualRecord& in
       Put(text, ' ');
     }
   }
-  const size_t surname = text.size;
-  Put(text, ReadNameField(database, individual.surnameRef));
-  for (size_t i = surname; i < text.size; ++i) {
-    char& c = text.bytes[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  PutUpper(text, ReadNameField(database, individual.surnameRef));
   if (individual.titleRef != 0) {
     Put(text, ' ');
     Put(text, ReadNameField(database, individual.titleRef));
