@@ -30,13 +30,29 @@ inline void Put(ShortText& text, char c) {
   if (text.size < ShortText::kRoom) text.bytes[text.size++] = c;
 }
 
-// The first `length` of the `Width` bytes at `from` (all of them readable)
-// put at the end of `text`: the whole width is copied at once, which for
-// short parts is quicker than a copy of exactly their length.
+// Pointer forms, for a text put together in a buffer of the caller's with a
+// cursor of its own (which stays in a register as it moves, where a size in
+// memory would be stored and loaded again for every part): each copies to
+// `at`, which must have room, and returns the end of the part.
+inline char* CopyText(char* at, std::string_view part) {
+  std::memcpy(at, part.data(), part.size());
+  return at + part.size();
+}
+
+// The first `length` of the `Width` bytes at `from` (all of them readable),
+// the whole width copied at once: for short parts quicker than a copy of
+// exactly their length.
+template <size_t Width>
+inline char* CopyFirst(char* at, const char* from, size_t length) {
+  std::memcpy(at, from, Width);
+  return at + length;
+}
+
+// CopyFirst's part put at the end of `text`.
 template <size_t Width>
 inline void PutFirst(ShortText& text, const char* from, size_t length) {
   if (Width <= ShortText::kRoom - text.size) {
-    std::memcpy(text.bytes + text.size, from, Width);
+    CopyFirst<Width>(text.bytes + text.size, from, length);
     text.size += length;
   }
 }

@@ -162,65 +162,66 @@ std::string_view DateWordText(int32_t code) {
   return {word.bytes, word.length};
 }
 
-void Put(ShortText& text, const DateWordField& word) {
-  PutFirst<sizeof word.bytes>(text, word.bytes, word.length);
+char* CopyWord(char* at, const DateWordField& word) {
+  return CopyFirst<sizeof word.bytes>(at, word.bytes, word.length);
 }
 
-// The decimal digits of a number from 0 to 9999.
-void PutDigits(ShortText& text, unsigned value) {
-  if (ShortText::kRoom - text.size < 4) return;
-  char* const start = text.bytes + text.size;
-  char* at = start;
+// The decimal digits of a number from 0 to 9999 at `at`; returns their end.
+char* CopyDigits(char* at, unsigned value) {
   if (value >= 1000) *at++ = static_cast<char>('0' + value / 1000);
   if (value >= 100) *at++ = static_cast<char>('0' + value / 100 % 10);
   if (value >= 10) *at++ = static_cast<char>('0' + value / 10 % 10);
   *at++ = static_cast<char>('0' + value % 10);
-  text.size += size_t(at - start);
+  return at;
 }
 
-// The text of the date bytes; `dualOffset` is the fourth byte (0 for none).
-void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
+// The room a date text is put together in: the longest text, " BEF  31 Not
+// Married 4095/ 4350", has 31 bytes, and a word is copied in 12.
+constexpr size_t kDateRoom = 48;
+
+// The text of the date bytes at `at` (room for kDateRoom bytes); returns
+// its end. `dualOffset` is the fourth byte (0 for none).
+char* CopyDate(char* at, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
   DateFields f = FieldsOf(b1, b2, b3);
   // Every number is a blank and its digits: the day (below 32) and the
   // years (below 4351).
   if (f.dateCode > 12) {
     // A status word alone; no word begins with a blank.
     const DateWordField& word = DateWordOf(f.dateCode);
-    if (word.length == 0) {
-      Put(text, " ___ ____ _____");
-    } else {
-      Put(text, ' ');
-      Put(text, word);
-    }
-    return;
+    if (word.length == 0) return CopyText(at, " ___ ____ _____");
+    *at++ = ' ';
+    return CopyWord(at, word);
   }
   // The modifier comes first when there is a year; it begins with no
   // blank, so the text then gets one before it.
   static constexpr DateWordField kPrefix[4] = {WordField(" BEF "), WordField(" ABT "),
                                                WordField(""), WordField(" AFT ")};
-  if (f.year != 0) Put(text, kPrefix[f.modifier]);
+  if (f.year != 0) at = CopyWord(at, kPrefix[f.modifier]);
   if (f.day != 0) {
-    Put(text, ' ');
-    PutDigits(text, unsigned(f.day));
-    Put(text, ' ');
+    *at++ = ' ';
+    at = CopyDigits(at, unsigned(f.day));
+    *at++ = ' ';
   } else {
-    Put(text, " ___ ");
+    at = CopyText(at, " ___ ");
   }
-  if (f.dateCode != 0) {
-    Put(text, DateWordOf(f.dateCode));
-  } else {
-    Put(text, "____");
-  }
+  at = f.dateCode != 0 ? CopyWord(at, DateWordOf(f.dateCode)) : CopyText(at, "____");
   if (f.year != 0) {
-    Put(text, ' ');
-    PutDigits(text, unsigned(f.year));
+    *at++ = ' ';
+    at = CopyDigits(at, unsigned(f.year));
   } else {
-    Put(text, " _____");
+    at = CopyText(at, " _____");
   }
   if (dualOffset != 0) {
-    Put(text, "/ ");
-    PutDigits(text, unsigned(f.year + dualOffset));
+    at = CopyText(at, "/ ");
+    at = CopyDigits(at, unsigned(f.year + dualOffset));
   }
+  return at;
+}
+
+void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
+  char date[kDateRoom] = {};
+  const size_t length = size_t(CopyDate(date, b1, b2, b3, dualOffset) - date);
+  PutFirst<kDateRoom>(text, date, length);
 }
 
 }  // namespace
