@@ -48,13 +48,20 @@ inline const NameField& ReadNameField(Database& database, int32_t number) {
   return ReadNewNameField(database, number);
 }
 
-// A field's text, or its text in capitals, put at the end of `text`, the
-// field copied whole.
+// A field's text, or its text in capitals, put at the end of `text`, or
+// copied to `at` (with room for the whole field; the text's end is
+// returned), the field copied whole.
 inline void Put(ShortText& text, const NameField& field) {
   PutFirst<NameField::kWidth>(text, field.bytes, field.length);
 }
 inline void PutUpper(ShortText& text, const NameField& field) {
   PutFirst<NameField::kWidth>(text, field.upper, field.length);
+}
+inline char* CopyField(char* at, const NameField& field) {
+  return CopyFirst<NameField::kWidth>(at, field.bytes, field.length);
+}
+inline char* CopyUpper(char* at, const NameField& field) {
+  return CopyFirst<NameField::kWidth>(at, field.upper, field.length);
 }
 
 }  // namespace brisvane

@@ -29,52 +29,63 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 
 namespace {
 
-// Names and places are put together in a ShortText and appended in one
-// piece; each name or place part is a NameField, copied whole.
+// Names and places are put together in a buffer of their own with a
+// cursor (see CopyText), then put in a ShortText in one piece; each name or
+// place part is a NameField, copied whole.
+
+// The longest full name: three given names and a blank after each, the
+// surname, a blank and the title, each part at most a field's width.
+constexpr size_t kNameRoom = 3 * (NameField::kWidth + 1) + NameField::kWidth + 1 +
+                             NameField::kWidth;
 
 void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
-  const size_t start = text.size;
+  char name[kNameRoom] = {};
+  char* at = name;
   const NameField& first = ReadNameField(database, individual.given1Ref);
   if (first.length == 0) {
-    Put(text, kMissingGivenName);
+    at = CopyText(at, kMissingGivenName);
   } else {
-    Put(text, first);
-    Put(text, ' ');
+    at = CopyField(at, first);
+    *at++ = ' ';
   }
   for (int32_t ref : {individual.given2Ref, individual.given3Ref}) {
     const NameField& given = ReadNameField(database, ref);
     if (given.length != 0) {
-      Put(text, given);
-      Put(text, ' ');
+      at = CopyField(at, given);
+      *at++ = ' ';
     }
   }
-  PutUpper(text, ReadNameField(database, individual.surnameRef));
+  at = CopyUpper(at, ReadNameField(database, individual.surnameRef));
   if (individual.titleRef != 0) {
-    Put(text, ' ');
-    Put(text, ReadNameField(database, individual.titleRef));
+    *at++ = ' ';
+    at = CopyField(at, ReadNameField(database, individual.titleRef));
   }
-  while (text.size > start && text.bytes[text.size - 1] == ' ') --text.size;
+  while (at > name && at[-1] == ' ') --at;
+  PutFirst<kNameRoom>(text, name, size_t(at - name));
 }
+
+// The longest place text: four parts, a separator before the last three,
+// each part at most a field's width.
+constexpr size_t kPlaceRoom = 4 * NameField::kWidth + 3 * 2;
 
 void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
   static constexpr std::string_view kSeparatorAndMissing = ", ____________";
   static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
+  char placeText[kPlaceRoom] = {};
+  char* at = placeText;
   for (int part = 0; part < 3; ++part) {
     if (place[part] == 0) {
-      if (part > 0) {
-        Put(text, kSeparatorAndMissing);
-      } else {
-        Put(text, kMissingPlacePart);
-      }
+      at = part > 0 ? CopyText(at, kSeparatorAndMissing) : CopyText(at, kMissingPlacePart);
       continue;
     }
-    if (part > 0) Put(text, ", ");
-    Put(text, ReadNameField(database, place[part]));
+    if (part > 0) at = CopyText(at, ", ");
+    at = CopyField(at, ReadNameField(database, place[part]));
   }
   if (place[3] != 0) {
-    Put(text, ", ");
-    Put(text, ReadNameField(database, place[3]));
+    at = CopyText(at, ", ");
+    at = CopyField(at, ReadNameField(database, place[3]));
   }
+  PutFirst<kPlaceRoom>(text, placeText, size_t(at - placeText));
 }
 
 }  // namespace
