@@ -30,10 +30,10 @@ inline void Put(ShortText& text, char c) {
   if (text.size < ShortText::kRoom) text.bytes[text.size++] = c;
 }
 
-// Pointer forms, for a text put together in a buffer of the caller's with a
-// cursor of its own (which stays in a register as it moves, where a size in
-// memory would be stored and loaded again for every part): each copies to
-// `at`, which must have room, and returns the end of the part.
+// Pointer forms, for a text put together with a cursor of its own (which
+// stays in a register as it moves, where a size in memory would be stored
+// and loaded again for every part): each copies to `at`, which must have
+// room, and returns the end of the part.
 inline char* CopyText(char* at, std::string_view part) {
   std::memcpy(at, part.data(), part.size());
   return at + part.size();
@@ -47,6 +47,14 @@ inline char* CopyFirst(char* at, const char* from, size_t length) {
   std::memcpy(at, from, Width);
   return at + length;
 }
+
+// Where a part of at most `room` bytes, put together with a cursor, begins
+// at the end of `text`; nullptr when that much room is not free (the part
+// is then left out). EndAt makes the part's end the end of `text`.
+inline char* RoomFor(ShortText& text, size_t room) {
+  return room <= ShortText::kRoom - text.size ? text.bytes + text.size : nullptr;
+}
+inline void EndAt(ShortText& text, const char* end) { text.size = size_t(end - text.bytes); }
 
 // CopyFirst's part put at the end of `text`.
 template <size_t Width>

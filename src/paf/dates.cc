@@ -219,9 +219,7 @@ char* CopyDate(char* at, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset)
 }
 
 void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
-  char date[kDateRoom] = {};
-  const size_t length = size_t(CopyDate(date, b1, b2, b3, dualOffset) - date);
-  PutFirst<kDateRoom>(text, date, length);
+  if (char* at = RoomFor(text, kDateRoom)) EndAt(text, CopyDate(at, b1, b2, b3, dualOffset));
 }
 
 }  // namespace

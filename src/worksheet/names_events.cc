@@ -29,9 +29,8 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 
 namespace {
 
-// Names and places are put together in a buffer of their own with a
-// cursor (see CopyText), then put in a ShortText in one piece; each name or
-// place part is a NameField, copied whole.
+// Names and places are put together in a ShortText with a cursor (see
+// CopyText); each name or place part is a NameField, copied whole.
 
 // The longest full name: three given names and a blank after each, the
 // surname, a blank and the title, each part at most a field's width.
@@ -39,7 +38,8 @@ constexpr size_t kNameRoom = 3 * (NameField::kWidth + 1) + NameField::kWidth + 1
                              NameField::kWidth;
 
 void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
-  char name[kNameRoom] = {};
+  char* const name = RoomFor(text, kNameRoom);
+  if (name == nullptr) return;
   char* at = name;
   const NameField& first = ReadNameField(database, individual.given1Ref);
   if (first.length == 0) {
@@ -61,7 +61,7 @@ void PutFullName(ShortText& text, Database& database, const IndividualRecord& in
     at = CopyField(at, ReadNameField(database, individual.titleRef));
   }
   while (at > name && at[-1] == ' ') --at;
-  PutFirst<kNameRoom>(text, name, size_t(at - name));
+  EndAt(text, at);
 }
 
 // The longest place text: four parts, a separator before the last three,
@@ -71,8 +71,8 @@ constexpr size_t kPlaceRoom = 4 * NameField::kWidth + 3 * 2;
 void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
   static constexpr std::string_view kSeparatorAndMissing = ", ____________";
   static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
-  char placeText[kPlaceRoom] = {};
-  char* at = placeText;
+  char* at = RoomFor(text, kPlaceRoom);
+  if (at == nullptr) return;
   for (int part = 0; part < 3; ++part) {
     if (place[part] == 0) {
       at = part > 0 ? CopyText(at, kSeparatorAndMissing) : CopyText(at, kMissingPlacePart);
@@ -85,7 +85,7 @@ void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]
     at = CopyText(at, ", ");
     at = CopyField(at, ReadNameField(database, place[3]));
   }
-  PutFirst<kPlaceRoom>(text, placeText, size_t(at - placeText));
+  EndAt(text, at);
 }
 
 }  // namespace
