@@ -8,6 +8,10 @@ build_dir=${1:-build}
 shift || true
 
 packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux man-db)
+# A build with clang++ (CXX=clang++) and the fuzz targets need Debian's clang,
+# the fuzz targets also its run-time libraries.
+case "${CXX:-}" in *clang*) packages+=(clang) ;; esac
+case " $* " in *" -DBRISVANE_FUZZ=ON "*) packages+=(clang libclang-rt-14-dev) ;; esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \

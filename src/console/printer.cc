@@ -1,5 +1,6 @@
 #include "console/printer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@ namespace brisvane {
 namespace {
 
 int PrinterErrorNumber(int err) {
+  if (err == EFBIG) return kErrDiskFull;  // a printer file at the size limit
   return err == ENOSPC ? kErrOutOfPaper : kErrDeviceTimeout;
 }
 
@@ -32,11 +34,6 @@ template <typename Operation>
 void WithRetry(Console& console, Operation operation) {
   for (;;) {
     try {
-      PrinterPort& port = console.printer;
-      if (port.injectFailures > 0) {
-        --port.injectFailures;
-        throw RunError{port.injectedError, "injected printer failure"};
-      }
       operation();
       return;
     } catch (const RunError& error) {
@@ -48,21 +45,38 @@ void WithRetry(Console& console, Operation operation) {
   }
 }
 
-void WriteBytes(PrinterPort& port, std::string_view bytes) {
+// The fault a test set up for write number `write`, or none.
+const PrinterFault* FaultAt(const PrinterPort& port, int write) {
+  for (const PrinterFault& fault : port.faults) {
+    if (fault.write == write) return &fault;
+  }
+  return nullptr;
+}
+
+// Writes bytes[done..] and moves `done` past every byte the device takes,
+// also when a later write fails, so that a retry goes on from there. For
+// the print queue the bytes join the job.
+void WriteBytes(PrinterPort& port, std::string_view bytes, size_t& done) {
   if (port.spool) {
     if (!port.jobOpen) throw RunError{kErrDeviceTimeout, "printer not open"};
-    port.job.append(bytes);
+    port.job.append(bytes.substr(done));
+    done = bytes.size();
     return;
   }
   if (port.fd < 0) throw RunError{kErrDeviceTimeout, "printer not open"};
-  size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(port.fd, bytes.data() + done, bytes.size() - done);
+    size_t length = bytes.size() - done;
+    const PrinterFault* fault = FaultAt(port, ++port.writes);
+    if (fault != nullptr) length = std::min(length, fault->partial);
+    ssize_t n = length == 0 ? 0 : ::write(port.fd, bytes.data() + done, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw PrinterFailure(port, errno);
     }
     done += static_cast<size_t>(n);
+    if (fault != nullptr) {
+      throw RunError{fault->number, "printer fault set up by a test"};
+    }
   }
 }
 
@@ -225,17 +239,18 @@ void PrinterSetWidth(Console& console, int width) {
 }
 
 void PrinterSend(Console& console, std::string_view bytes) {
-  WithRetry(console, [&] {
-    PrinterPort& port = console.printer;
-    int column = port.column;
-    std::string out = Expand(bytes, port.lineWidth, column);
-    WriteBytes(port, port.utf8 ? Cp437TextToUtf8(out) : out);
-    port.column = column;
-  });
+  PrinterPort& port = console.printer;
+  int column = port.column;
+  std::string out = Expand(bytes, port.lineWidth, column);
+  if (port.utf8) out = Cp437TextToUtf8(out);
+  size_t done = 0;
+  WithRetry(console, [&] { WriteBytes(console.printer, out, done); });
+  port.column = column;
 }
 
 void PrinterSendCodes(Console& console, std::string_view bytes) {
-  WithRetry(console, [&] { WriteBytes(console.printer, bytes); });
+  size_t done = 0;
+  WithRetry(console, [&] { WriteBytes(console.printer, bytes, done); });
 }
 
 void PrinterLine(Console& console, std::string_view text) {

@@ -7,16 +7,32 @@
 // characters. A failure reported as ENOSPC (the parallel printer's "out of
 // paper") is error 27, any other failure error 24 (also an `lp` that cannot
 // be started or fails); both go to the console's printer trap and the failed
-// operation is then carried out again (for the print queue, the whole job is
-// handed over again).
+// operation is then carried out again: what the printer did not take is
+// sent, so that no byte is lost or sent twice, even after a write that put
+// out part of a line before it failed (for the print queue, the whole job
+// is handed over again). A printer file that reaches the process's file
+// size limit (EFBIG) is error 61, which is not retried.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/runerror.h"
 
 namespace brisvane {
 
 struct Console;
+
+// A printer fault that a test sets up: write number `write` to the device
+// (counting every write from 1, failed ones included) puts out only its
+// first `partial` bytes and then fails with error `number` (24: the printer
+// does not respond, 27: out of paper).
+struct PrinterFault {
+  int write = 0;
+  int number = kErrDeviceTimeout;
+  size_t partial = 0;
+};
 
 // The printer device and the state of the line being printed.
 struct PrinterPort {
@@ -31,8 +47,8 @@ struct PrinterPort {
   bool utf8 = false;                // text (not codes) goes out as UTF-8
   int lineWidth = 80;               // characters before a forced line end
   int column = 0;                   // characters on the current line
-  int injectFailures = 0;           // tests: fail this many operations
-  int injectedError = 24;           // tests: with this error number
+  int writes = 0;                   // writes to the device so far
+  std::vector<PrinterFault> faults;  // tests only: writes that fail
 };
 
 // A printer port for the device named by BRISVANE_PRINTER, or /dev/lp0;
@@ -66,7 +82,8 @@ void PrinterSend(Console& console, std::string_view bytes);
 // never broken by the line width.
 void PrinterSendCodes(Console& console, std::string_view bytes);
 
-// Sends a text and CR LF; the whole line is sent again after a failure.
+// Sends a text and CR LF; after a failure the line is sent again from the
+// first byte the printer did not take.
 void PrinterLine(Console& console, std::string_view text);
 
 }  // namespace brisvane

@@ -84,8 +84,7 @@ TEST(Printer, AFailedLineGoesToTheTrapAndIsSentAgainWhole) {
   trapCalls.clear();
   PrinterOpen(console);
   PrinterLine(console, "first");
-  console.printer.injectFailures = 2;
-  console.printer.injectedError = kErrOutOfPaper;
+  console.printer.faults = {{2, kErrOutOfPaper}, {3, kErrOutOfPaper}};
   PrinterLine(console, "second");
   PrinterClose(console);
   EXPECT_EQ(trapCalls, (std::vector<int>{27, 27}));

@@ -72,7 +72,7 @@ struct BatchOptions {
   bool printer = false;
   std::string rinList;      // empty: none
   std::string directory;
-  std::vector<RinListEntry> rins;  // from the command line, then the list
+  std::vector<RinListEntry> rins;  // from the command line
 };
 
 BatchOptions OptionsOf(const CommandLine& line) {
@@ -178,22 +178,19 @@ int RunBatch(const CommandLine& line) {
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either.
   try {
-    if (FileExists(dir + "KELDOR.CFG")) {
-      WorksheetSettings read = settings;
-      if (ApplySettingsText(ReadWholeFile(dir + "KELDOR.CFG"), read)) {
-        settings = read;
-      }
-    }
+    if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
     Complain(Describe(error));
     return 2;
   }
+  // The list is read as the worksheets are written, one RIN at a time, so
+  // that it may be a pipe ("-" is standard input) or of any length.
+  RinListReader list;
+  const bool haveList = !options.rinList.empty();
   try {
-    if (!options.rinList.empty()) {
-      std::string text = ReadWholeFile(options.rinList);
-      for (const RinListEntry& entry : ParseRinList(text)) {
-        if (!entry.empty) options.rins.push_back(entry);  // an empty line writes nothing
-      }
+    if (haveList) {
+      list = RinListFrom(options.rinList == "-" ? StandardInputStream()
+                                                : OpenStream(options.rinList));
     }
   } catch (const RunError& error) {
     Complain(Describe(error));
@@ -217,29 +214,36 @@ int RunBatch(const CommandLine& line) {
   BatchOutput output(console, options.output, options.printer);
   IndividualRecord individual;
   MarriageRecord marriage;
-  // The file destination's bytes, gathered over several worksheets and
-  // written in large pieces; always written out before a message, so that
-  // messages and worksheets keep their order where both go to one place.
+  // The file destination's bytes (in the output's encoding), gathered over
+  // several worksheets and written in large pieces; always written out
+  // before a message, so that messages and worksheets keep their order where
+  // both go to one place. Each worksheet's RIN is kept with the offset where
+  // its bytes end, so that a failed write names the worksheets it cut.
   std::string pending;
   pending.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
+  std::vector<std::pair<std::string, size_t>> pendingEnds;
   WorksheetScratch scratch;
   bool allWritten = true;
   auto writePending = [&]() -> bool {
     if (pending.empty()) return true;
+    size_t written = 0;
     try {
-      if (utf8) {
-        WriteAll(output.file, Cp437TextToUtf8(pending));
-      } else {
-        WriteAll(output.file, pending);  // as it is, not copied
-      }
+      WriteAll(output.file, pending, &written);  // as it is, not copied
     } catch (const RunError& error) {
       pending.clear();
-      Complain(Describe(error));
-      if (options.output.empty()) return false;
+      if (options.output.empty()) {  // the run ends with its output
+        Complain(Describe(error));
+        return false;
+      }
+      for (const auto& [rin, end] : pendingEnds) {
+        if (end > written) Complain("RIN " + PrintableText(rin) + ": " + Describe(error));
+      }
+      pendingEnds.clear();
       allWritten = false;
       return true;
     }
     pending.clear();
+    pendingEnds.clear();
     return true;
   };
   auto complain = [&](const std::string& text) -> bool {
@@ -248,27 +252,27 @@ int RunBatch(const CommandLine& line) {
     allWritten = false;
     return true;
   };
-  for (const RinListEntry& entry : options.rins) {
+  // Writes the worksheet of one entry; false when the run must end (its
+  // standard output failed).
+  auto writeEntry = [&](const RinListEntry& entry) -> bool {
+    if (entry.cutShort) {
+      return complain("\"" + PrintableText(entry.text) + "...\": not a RIN (cut short after " +
+                      std::to_string(kRinWordLimit) + " characters); skipped");
+    }
     if (!entry.valid) {
-      if (!complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped")) return 1;
-      continue;
+      return complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
     }
     if (entry.rin < 1 || entry.rin > settings.individualCount) {
-      if (!complain("RIN " + PrintableText(entry.text) +
-                    ": not in the database (RINs run from 1 to " +
-                    std::to_string(settings.individualCount) + "); skipped")) {
-        return 1;
-      }
-      continue;
+      return complain("RIN " + PrintableText(entry.text) +
+                      ": not in the database (RINs run from 1 to " +
+                      std::to_string(settings.individualCount) + "); skipped");
     }
     std::optional<RunError> failure;
+    const size_t start = pending.size();
     try {
       ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
-        if (!complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped")) {
-          return 1;
-        }
-        continue;
+        return complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
       }
       OpenBatchOutput(output);
       // What is built before a failure, too, goes out as it would stay in
@@ -278,14 +282,38 @@ int RunBatch(const CommandLine& line) {
     } catch (const RunError& error) {
       failure = error;
     }
+    if (utf8 && pending.size() > start) {
+      pending.replace(start, std::string::npos, Cp437TextToUtf8(pending.substr(start)));
+    }
+    if (pending.size() > start) pendingEnds.emplace_back(entry.text, pending.size());
     if (failure) {
       PrinterClose(console);
-      if (!complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure))) return 1;
+      if (!complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure))) return false;
     } else if (pending.size() >= kOutputPiece && !writePending()) {
-      return 1;
+      return false;
     }
     for (const std::string& warning : ShortFileWarnings(database, warned)) {
-      if (!complain(warning)) return 1;
+      if (!complain(warning)) return false;
+    }
+    return true;
+  };
+  for (const RinListEntry& entry : options.rins) {
+    if (!writeEntry(entry)) return 1;
+  }
+  if (haveList) {
+    RinListEntry entry;
+    for (;;) {
+      // A list from a pipe or a FIFO may keep the next RIN waiting: what is
+      // written so far goes out first.
+      if (!list.stream.regularFile && !writePending()) return 1;
+      try {
+        if (!ReadRinListEntry(list, entry)) break;
+      } catch (const RunError& error) {
+        complain(Describe(error));
+        return 1;
+      }
+      if (entry.empty) continue;  // an empty line writes nothing
+      if (!writeEntry(entry)) return 1;
     }
   }
   if (!writePending()) return 1;

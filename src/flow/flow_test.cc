@@ -1,7 +1,11 @@
 #include "flow/flow.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +15,8 @@
 #include "console/text.h"
 #include "flow/errortrap.h"
 #include "flow/title.h"
+#include "paf/dosfs.h"
+#include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 
 namespace brisvane {
@@ -312,6 +318,110 @@ TEST(ErrorTrap, PrinterMessagesThenTheTitleScreen) {
   EXPECT_EQ(Row(console, 1), cases[0].message);
   EXPECT_EQ(CellAt(console.screen, 1, 1), (Cell{'T', 14, 4}));
   EXPECT_EQ(console.screen.row, 2);  // the message ends with a line end
+}
+
+// Every way through the program leaves the database as it was: the four
+// data files keep every byte and their modification times.
+TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
+  ScratchDir root;
+  EnvGuard driveC("BRISVANE_DRIVE_C", root.path.c_str());
+  EnvGuard driveA("BRISVANE_DRIVE_A", nullptr);
+  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  const std::string dir = root.path + "/PAF/DATA/";
+  std::filesystem::create_directories(dir);
+  const char* const files[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"};
+  std::string before[4];
+  struct stat times[4];
+  for (int i = 0; i < 4; ++i) {
+    before[i] = ReadHostFile(BRISVANE_BINARY_DIR "/sample/" + std::string(files[i]));
+    ASSERT_FALSE(before[i].empty()) << files[i];
+    root.Write(std::string("PAF/DATA/") + files[i], before[i]);
+    // Modification times well in the past, so that any write would show.
+    const struct timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir + files[i]).c_str(), old, 0), 0);
+    ASSERT_EQ(stat((dir + files[i]).c_str(), &times[i]), 0);
+  }
+  root.Write("PAF/DATA/INPUT.RIN", "3\r\n1\r\n");
+
+  Console console;
+  console.printer.device = root.File("printer");
+  PushKeys(console, "1 ");        // location menu: A:, which does not exist; a key
+  PushKeys(console, "3");         // C:\PAF\DATA
+  PushKeys(console, "1");         // output menu: the screen
+  PushKeys(console, "12\ry ");    // Know RIN 2, confirmed; the closing key
+  PushKeys(console, "42");        // change output: the printer set-up
+  PushKeys(console, "1" "227\r15\r\r" "43\r" "P" "S" "\x1b");  // every kind of item, saves
+  PushKeys(console, "0");         // proceed
+  PushKeys(console, "2");         // the search: an empty form, the first match taken
+  PushKey(console, kKeyF1);
+  PushKeys(console, "Y ");
+  // Change output: a file; a file of the database is refused.
+  PushKeys(console, "43C:\\PAF\\DATA\\name2.dat\r ");
+  PushKeys(console, "3\r");       // PRINT.DAT in the database directory
+  PushKeys(console, "3\r ");      // File input: INPUT.RIN; the closing key
+  PushKeys(console, "43\rn");     // PRINT.DAT again; it exists and is kept
+  PushKeys(console, "15\ry ");    // Know RIN 5 to the same file
+  PushKeys(console, "44");        // change directory
+  PushKeys(console, "4C:\\PAF\\DATA\r");  // Other, typed
+  PushKeys(console, "0");         // Return to System
+  EXPECT_EQ(RunProgram(console, ""), 0);
+  EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
+
+  // Each way wrote where it was sent: the search's worksheet to the printer
+  // in compressed print, the list's two and RIN 5's to PRINT.DAT.
+  const std::string printed = root.Read("printer");
+  EXPECT_NE(printed.find("\x1b\x0f"), std::string::npos);
+  EXPECT_NE(printed.find("Worksheet for"), std::string::npos);
+  EXPECT_NE(root.Read("PAF/DATA/KELDOR.CFG").find("\\027\\015"), std::string::npos);
+  const std::string file = root.Read("PAF/DATA/PRINT.DAT");
+  const size_t rin3 = file.find("RIN:  3 "), rin1 = file.find("RIN:  1 "),
+               rin5 = file.find("RIN:  5 ");
+  EXPECT_TRUE(rin3 < rin1 && rin1 < rin5 && rin5 != std::string::npos) << file.size() << " bytes";
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(files[i]);
+    EXPECT_EQ(ReadHostFile(dir + files[i]), before[i]);
+    struct stat after;
+    ASSERT_EQ(stat((dir + files[i]).c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, times[i].st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, times[i].st_mtim.tv_nsec);
+  }
+}
+
+// A disk that fills while a worksheet is appended: the fatal error screen
+// with error 61, and the output file keeps the worksheet written before.
+TEST(Flow, ADiskThatFillsDuringAWorksheetIsErrorSixtyOne) {
+  ScratchDir scratch;
+  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  const std::string earlier =
+      ReadHostFile(BRISVANE_SOURCE_DIR "/src/worksheet/testdata/rin7_file.txt");
+  ASSERT_FALSE(earlier.empty());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file may hold 500 bytes more than RIN 7's worksheet: a file size
+    // limit, as a full disk.
+    IgnoreFileSizeSignal();
+    rlimit small{earlier.size() + 500, earlier.size() + 500};
+    setrlimit(RLIMIT_FSIZE, &small);
+    Console console;
+    PushKeys(console, "3" + scratch.File("OUT.TXT") + "\r");  // a new file
+    PushKeys(console, "17\ry ");  // the worksheet of RIN 7; the closing key
+    PushKeys(console, "11\ry");   // the worksheet of RIN 1
+    // No key for the fatal error screen: the run stops there, on it.
+    try {
+      RunProgram(console, BRISVANE_BINARY_DIR "/sample/");
+    } catch (const ScriptExhausted&) {
+      _exit(Row(console, 1) == "Error number  61  has occurred." ? 61 : 2);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 61);
+  const std::string after = scratch.Read("OUT.TXT");
+  EXPECT_EQ(after.size(), earlier.size() + 500);
+  EXPECT_EQ(after.substr(0, earlier.size()), earlier);
 }
 
 }  // namespace

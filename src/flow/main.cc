@@ -12,6 +12,7 @@
 #include "gedcom/command.h"
 #include "console/text.h"
 #include "paf/dates.h"
+#include "paf/dosfs.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int RunMenus(const brisvane::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  brisvane::IgnoreFileSizeSignal();
   brisvane::CommandLine line =
       brisvane::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {

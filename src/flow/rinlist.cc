@@ -1,40 +1,75 @@
 #include "flow/rinlist.h"
 
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 
 namespace brisvane {
+namespace {
+
+bool EndsWord(int c) {
+  return c == ' ' || c == ',' || c == '\r' || c == '\n';
+}
+
+void SkipBlanks(ByteStream& stream) {
+  while (PeekByte(stream) == ' ') NextByte(stream);
+}
+
+// Passes over the blanks after a word and the comma or line end that ends
+// its field.
+void EndField(ByteStream& stream) {
+  SkipBlanks(stream);
+  int c = PeekByte(stream);
+  if (c == ',' || c == '\n') {
+    NextByte(stream);
+  } else if (c == '\r') {
+    NextByte(stream);
+    if (PeekByte(stream) == '\n') NextByte(stream);
+  }
+}
+
+}  // namespace
+
+RinListReader RinListFrom(ByteStream stream) {
+  RinListReader reader;
+  reader.stream = std::move(stream);
+  return reader;
+}
+
+bool ReadRinListEntry(RinListReader& reader, RinListEntry& entry) {
+  ByteStream& stream = reader.stream;
+  if (reader.restOfWord) {
+    while (PeekByte(stream) >= 0 && !EndsWord(PeekByte(stream))) NextByte(stream);
+    EndField(stream);
+    reader.restOfWord = false;
+  }
+  if (PeekByte(stream) < 0) return false;
+  SkipBlanks(stream);
+  RinListEntry read;
+  while (PeekByte(stream) >= 0 && !EndsWord(PeekByte(stream))) {
+    if (read.text.size() == kRinWordLimit) {
+      read.cutShort = true;
+      read.valid = false;
+      reader.restOfWord = true;
+      entry = std::move(read);
+      return true;
+    }
+    read.text += static_cast<char>(NextByte(stream));
+  }
+  EndField(stream);
+  read.empty = read.text.empty();
+  if (!read.empty) read.valid = ParseNumberLine(read.text, read.rin);
+  if (!read.valid) read.rin = 0;
+  entry = std::move(read);
+  return true;
+}
 
 std::vector<RinListEntry> ParseRinList(std::string_view text) {
+  RinListReader reader = RinListFrom(TextStream(text));
   std::vector<RinListEntry> entries;
-  size_t pos = 0;
-  auto isEnd = [](char c) {
-    return c == ' ' || c == ',' || c == '\r' || c == '\n';
-  };
-  while (pos < text.size()) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    size_t start = pos;
-    while (pos < text.size() && !isEnd(text[pos])) ++pos;
-    std::string_view token = text.substr(start, pos - start);
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    if (pos < text.size()) {
-      if (text[pos] == ',') {
-        ++pos;
-      } else if (text[pos] == '\r') {
-        ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
-      } else if (text[pos] == '\n') {
-        ++pos;
-      }
-    }
-    RinListEntry entry;
-    entry.empty = token.empty();
-    entry.text = std::string(token);
-    if (!token.empty()) entry.valid = ParseNumberLine(token, entry.rin);
-    if (!entry.valid) entry.rin = 0;
-    entries.push_back(entry);
-  }
+  RinListEntry entry;
+  while (ReadRinListEntry(reader, entry)) entries.push_back(entry);
   return entries;
 }
 

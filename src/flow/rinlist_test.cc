@@ -1,6 +1,9 @@
 #include "flow/rinlist.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace brisvane {
 namespace {
@@ -40,6 +43,62 @@ TEST(RinList, WordsAreMarkedInvalidAndEmptyLinesEmpty) {
   EXPECT_TRUE(entries[1].empty);
   EXPECT_TRUE(entries[2].valid);
   EXPECT_EQ(entries[2].rin, 9);
+}
+
+TEST(RinList, WordsLongerThanAnyNumberAreCutShort) {
+  const std::string longest(kRinWordLimit, '7');
+  const std::string huge(5'000'000, 'x');
+  struct Case {
+    std::string text;
+    std::vector<std::string> texts;  // of the entries; "!" + text when cut short
+  } cases[] = {
+      {longest + "\r\n5", {longest, "5"}},          // a word of the limit is whole
+      {longest + "8\r\n5", {"!" + longest, "5"}},   // one more is cut
+      {huge + " , 5", {"!" + huge.substr(0, kRinWordLimit), "5"}},
+      {"3\r\n" + huge + "\r\n\r\n6", {"3", "!" + huge.substr(0, kRinWordLimit), "", "6"}},
+      {huge, {"!" + huge.substr(0, kRinWordLimit)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    std::vector<std::string> texts;
+    for (const RinListEntry& entry : ParseRinList(c.text)) {
+      texts.push_back((entry.cutShort ? "!" : "") + entry.text);
+      if (entry.cutShort) {
+        EXPECT_FALSE(entry.valid);
+        EXPECT_EQ(entry.rin, 0);
+      }
+    }
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
+TEST(RinList, AnEndlessWordIsAnsweredWithoutReadingItsEnd) {
+  // A list that is a device giving zero bytes without end: the first entry
+  // comes back cut short at once.
+  RinListReader reader = RinListFrom(OpenStream("/dev/zero"));
+  RinListEntry entry;
+  ASSERT_TRUE(ReadRinListEntry(reader, entry));
+  EXPECT_TRUE(entry.cutShort);
+  EXPECT_EQ(entry.text, std::string(kRinWordLimit, '\0'));
+}
+
+TEST(RinList, ReadFromAPipeOneEntryAtATime) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  RinListReader reader;
+  reader.stream.file.fd = fds[0];
+  reader.stream.regularFile = false;
+  RinListEntry entry;
+  // Each entry is answered as soon as its line has come, before the writer
+  // has sent the rest or closed the pipe.
+  for (const char* line : {"12\r\n", "7,", "340\n"}) {
+    ASSERT_EQ(write(fds[1], line, strlen(line)), ssize_t(strlen(line)));
+    ASSERT_TRUE(ReadRinListEntry(reader, entry));
+    EXPECT_TRUE(entry.valid);
+  }
+  EXPECT_EQ(entry.rin, 340);
+  close(fds[1]);
+  EXPECT_FALSE(ReadRinListEntry(reader, entry));
 }
 
 }  // namespace

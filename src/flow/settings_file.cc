@@ -9,26 +9,27 @@
 namespace brisvane {
 namespace {
 
-// The text split into lines at CR LF, LF or CR; a final line without a line
-// end counts, an empty remainder after the last line end does not.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  size_t eof = text.find('\x1A');
-  if (eof != std::string_view::npos) text = text.substr(0, eof);
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// Reads the next line (its line end, CR LF, LF or CR, is taken but not
+// kept). kEnd when the text ends where a line would start: at the end of
+// the stream or at a Ctrl+Z, which is left unread.
+LineRead ReadLine(ByteStream& stream, std::string& line) {
+  line.clear();
+  int c = PeekByte(stream);
+  if (c < 0 || c == 0x1A) return LineRead::kEnd;
+  for (;;) {
+    c = PeekByte(stream);
+    if (c < 0 || c == 0x1A) return LineRead::kLine;
+    NextByte(stream);
+    if (c == '\n') return LineRead::kLine;
+    if (c == '\r') {
+      if (PeekByte(stream) == '\n') NextByte(stream);
+      return LineRead::kLine;
     }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-      ++start;
-    }
+    if (line.size() == kSettingsLineLimit) return LineRead::kTooLong;
+    line += static_cast<char>(c);
   }
-  return lines;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -138,9 +139,16 @@ std::string SettingsFileText(const WorksheetSettings& s) {
   return text;
 }
 
-bool ApplySettingsText(std::string_view text, WorksheetSettings& s) {
-  std::vector<std::string_view> lines = SplitLines(text);
-  if (lines.size() < static_cast<size_t>(kSettingsLineCount)) return false;
+SettingsCheck ReadSettingsStream(ByteStream& stream, WorksheetSettings& s) {
+  if (!stream.regularFile) return SettingsCheck::kForeign;
+  std::vector<std::string> lines(kSettingsLineCount);
+  for (std::string& line : lines) {
+    switch (ReadLine(stream, line)) {
+      case LineRead::kLine: break;
+      case LineRead::kEnd: return SettingsCheck::kIncomplete;
+      case LineRead::kTooLong: return SettingsCheck::kForeign;
+    }
+  }
   ApplyFlag(lines[0], 'C', s.compressed);
   ApplyCount(lines[1], s.startCodeCount);
   ApplyCodes(lines[2], s.startCodes);
@@ -153,17 +161,30 @@ bool ApplySettingsText(std::string_view text, WorksheetSettings& s) {
   ApplyNumber(lines[9], s.paperHeight);
   ApplyNumber(lines[10], s.paperWidth);
   ApplyFlag(lines[11], 'Y', s.printNotes);
-  return true;
+  return SettingsCheck::kApplied;
+}
+
+bool ApplySettingsText(std::string_view text, WorksheetSettings& settings) {
+  ByteStream stream = TextStream(text);
+  return ReadSettingsStream(stream, settings) == SettingsCheck::kApplied;
+}
+
+SettingsCheck LoadSettingsFile(std::string_view databaseDir,
+                               WorksheetSettings& settings) {
+  ByteStream stream =
+      OpenStream(SettingsPath(databaseDir), StreamOpen::kRegularOnly);
+  return ReadSettingsStream(stream, settings);
 }
 
 void ReadSettingsFile(std::string_view databaseDir,
                       WorksheetSettings& settings) {
-  const std::string path = SettingsPath(databaseDir);
-  if (ApplySettingsText(ReadWholeFile(path), settings)) return;
+  if (LoadSettingsFile(databaseDir, settings) != SettingsCheck::kIncomplete) {
+    return;
+  }
   // An incomplete file is deleted; on a write-protected database (a locked
   // diskette, a read-only share) it stays, and the values stay in force.
   try {
-    DeleteFile(path);
+    DeleteFile(SettingsPath(databaseDir));
   } catch (const RunError&) {
   }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "paf/dosfs.h"
 #include "worksheet/settings.h"
 
 namespace brisvane {
@@ -31,18 +32,40 @@ std::string SettingsFileText(const WorksheetSettings& settings);
 // is taken as 5, one below 1 as none.
 std::string CodeListLine(const uint8_t codes[5], int count);
 
-// Takes the printer values from the text of a settings file. A text of
-// fewer than twelve lines changes nothing and answers false. Otherwise each
-// line sets its value; a line the program never writes (line 1 or 12 other
-// than its two letters, a count outside 0-5, a code above 255, a number line
-// that is not a decimal whole number in the 16-bit range) keeps the value in
-// force. Lines end at CR LF, LF or CR; a Ctrl+Z ends the text.
+// The longest line of a settings file that the program reads; it writes
+// none longer than 20 characters.
+constexpr size_t kSettingsLineLimit = 255;
+
+// What the first twelve lines of a settings file turned out to be.
+enum class SettingsCheck {
+  kApplied,     // all twelve were there and have been read
+  kIncomplete,  // the text ended before its twelfth line
+  kForeign,     // not a file of this program: a line longer than
+                // kSettingsLineLimit, or not a regular file
+};
+
+// Reads the first twelve lines of a settings file from `stream` (reading
+// stops with the twelfth line, so the rest of a file is never read) and,
+// when all twelve are there and none is too long, sets the printer values
+// from them; otherwise changes nothing. A line the program never writes
+// (line 1 or 12 other than its two letters, a count outside 0-5, a code
+// above 255, a number line that is not a decimal whole number in the 16-bit
+// range) keeps the value in force. Lines end at CR LF, LF or CR; a Ctrl+Z
+// ends the text. Read failures are thrown as RunError.
+SettingsCheck ReadSettingsStream(ByteStream& stream, WorksheetSettings& settings);
+
+// ReadSettingsStream over a text in memory; true when it was applied.
 bool ApplySettingsText(std::string_view text, WorksheetSettings& settings);
 
-// Reads databaseDir + KELDOR.CFG into the printer values. A file of fewer
-// than twelve lines is deleted, silently, and changes nothing. `databaseDir`
-// ends with a backslash (or slash). Read and delete failures are thrown as
-// RunError.
+// Reads databaseDir + KELDOR.CFG into the printer values as
+// ReadSettingsStream does, without changing the file. A file that is not a
+// regular file (a device, a FIFO) is not read at all. `databaseDir` ends
+// with a backslash (or slash). Open and read failures are RunError.
+SettingsCheck LoadSettingsFile(std::string_view databaseDir,
+                               WorksheetSettings& settings);
+
+// LoadSettingsFile, then an incomplete file is deleted, silently (where the
+// disk allows it). A foreign file is left in place; the values in force stay.
 void ReadSettingsFile(std::string_view databaseDir, WorksheetSettings& settings);
 
 // Writes the printer values to databaseDir + KELDOR.CFG. The new file is

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -162,6 +164,51 @@ TEST_F(SettingsFileTest, TwelfthLineWithoutLineEndAndExtraLinesAreRead) {
   ReadSettingsFile(dir, settings);
   EXPECT_EQ(settings.compressed, -1);
   EXPECT_EQ(settings.printNotes, -1);
+}
+
+TEST_F(SettingsFileTest, ReadingStopsWithTheTwelfthLine) {
+  // What follows the twelfth line is never read: an endless thirteenth
+  // line does not matter.
+  Put(WithLine(0, "C") + std::string(5'000'000, 'x'));
+  WorksheetSettings settings;
+  ReadSettingsFile(dir, settings);
+  EXPECT_EQ(settings.compressed, -1);
+}
+
+TEST_F(SettingsFileTest, AFileThatIsNotTheProgramsIsLeftAndIgnored) {
+  const std::string tooLong(kSettingsLineLimit + 1, ' ');
+  const std::string longest(kSettingsLineLimit - 1, ' ');  // with the "2"
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool read;  // whether the values are taken
+  } cases[] = {
+      {"a line of the longest length is read",
+       [&] { Put(WithLines({{0, "C"}, {3, longest + "2"}})); }, true},
+      {"a line longer than any written",
+       [&] { Put(WithLines({{0, "C"}, {3, tooLong}})); }, false},
+      {"a long line in a file too short to be complete",
+       [&] { Put("C\r\n" + tooLong + "\r\n"); }, false},
+      {"one endless line", [&] { Put("C" + std::string(5'000'000, ' ')); }, false},
+      {"a link to a device of endless bytes",
+       [&] { fs::create_symlink("/dev/zero", Path()); }, false},
+      {"a FIFO, which is not even opened",
+       [&] { ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Path());
+    c.make();
+    WorksheetSettings settings;
+    settings.topMargin = 11;
+    ReadSettingsFile(dir, settings);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(Path())));
+    EXPECT_EQ(settings.compressed, c.read ? -1 : 0);
+    EXPECT_EQ(settings.topMargin, c.read ? 6 : 11);
+    WorksheetSettings loaded;
+    EXPECT_EQ(LoadSettingsFile(dir, loaded),
+              c.read ? SettingsCheck::kApplied : SettingsCheck::kForeign);
+  }
 }
 
 struct LineCase {

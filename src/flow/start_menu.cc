@@ -161,7 +161,9 @@ FlowState RunStartMenu(Program& program) {
 
 void ForEachListedRin(std::string_view path,
                       const std::function<void(const RinListEntry&)>& each) {
-  for (const RinListEntry& entry : ParseRinList(ReadWholeFile(path))) each(entry);
+  RinListReader reader = RinListFrom(OpenStream(path));
+  RinListEntry entry;
+  while (ReadRinListEntry(reader, entry)) each(entry);
 }
 
 }  // namespace brisvane

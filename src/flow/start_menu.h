@@ -37,9 +37,11 @@ namespace brisvane {
 FlowState RunStartMenu(Program& program);
 
 // Calls `each` for every entry of the RIN list file at `path`, in file
-// order, as ParseRinList reads them (an empty line or field is an entry 0,
-// a word that is not a number an invalid entry). A file that cannot be
-// read is a RunError.
+// order, as ReadRinListEntry reads them (an empty line or field is an entry
+// 0, a word that is not a number an invalid entry, one longer than any
+// number an invalid entry cut short), each as soon as it is read: the file
+// is read as a stream, so it may be of any length, a pipe or a FIFO. A file
+// that cannot be read is a RunError.
 void ForEachListedRin(std::string_view path,
                       const std::function<void(const RinListEntry&)>& each);
 

@@ -523,5 +523,16 @@ TEST(RinListFile, EntriesInFileOrder) {
             kErrFileNotFound);
 }
 
+TEST(RinListFile, AHugeWordIsOneEntryCutShort) {
+  ScratchDir scratch;
+  scratch.Write("LIST.RIN", "3\r\n" + std::string(5'000'000, '9') + "\r\n7");
+  std::vector<std::string> seen;
+  ForEachListedRin(scratch.File("LIST.RIN"), [&](const RinListEntry& entry) {
+    seen.push_back(entry.cutShort ? "cut " + std::to_string(entry.text.size())
+                                  : std::to_string(entry.rin));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"3", "cut " + std::to_string(kRinWordLimit), "7"}));
+}
+
 }  // namespace
 }  // namespace brisvane

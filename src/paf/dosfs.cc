@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -485,9 +486,10 @@ void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* b
   ReadImage(image, offset, length, buffer);
 }
 
-void WriteAll(DosFile& file, std::string_view bytes) {
+void WriteAll(DosFile& file, std::string_view bytes, size_t* written) {
   size_t done = 0;
   while (done < bytes.size()) {
+    if (written != nullptr) *written = done;
     ssize_t put = write(file.fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
@@ -496,6 +498,7 @@ void WriteAll(DosFile& file, std::string_view bytes) {
     if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull);
     done += size_t(put);
   }
+  if (written != nullptr) *written = done;
 }
 
 std::string ReadWholeFile(std::string_view dosPath) {
@@ -510,6 +513,77 @@ std::string ReadWholeFile(std::string_view dosPath) {
   return content;
 }
 
+ByteStream OpenStream(std::string_view dosPath, StreamOpen how) {
+  ByteStream stream;
+  DosFile& file = stream.file;
+  file.path = HostPath(dosPath);
+  const bool regularOnly = how == StreamOpen::kRegularOnly;
+  struct stat st;
+  if (regularOnly && stat(file.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISDIR(st.st_mode)) {
+    stream.regularFile = false;  // not opened, so a FIFO cannot hold us up
+    stream.ended = true;
+    return stream;
+  }
+  // Only regular files wanted: opened without blocking all the same, in
+  // case a FIFO has just taken the file's place. Otherwise a FIFO's open
+  // waits for its writer.
+  file.fd = OpenOrThrow(file.path, regularOnly ? O_RDONLY | O_NONBLOCK : O_RDONLY);
+  if (fstat(file.fd, &st) != 0) FailErrno(errno, file.path);
+  if (S_ISDIR(st.st_mode)) Fail(kErrPathFileAccess, file.path + ": is a directory");
+  stream.regularFile = S_ISREG(st.st_mode);
+  if (!stream.regularFile && regularOnly) {
+    close(file.fd);
+    file.fd = -1;
+    stream.ended = true;
+  }
+  return stream;
+}
+
+ByteStream StandardInputStream() {
+  ByteStream stream;
+  stream.file.path = "standard input";
+  stream.file.fd = dup(STDIN_FILENO);
+  if (stream.file.fd < 0) FailErrno(errno, stream.file.path);
+  struct stat st;
+  stream.regularFile = fstat(stream.file.fd, &st) == 0 && S_ISREG(st.st_mode);
+  return stream;
+}
+
+ByteStream TextStream(std::string_view text) {
+  ByteStream stream;
+  stream.data = text.data();
+  stream.size = text.size();
+  stream.ended = true;
+  return stream;
+}
+
+int PeekByte(ByteStream& stream) {
+  while (stream.pos == stream.size) {
+    if (stream.ended || stream.file.fd < 0) {
+      stream.ended = true;
+      return -1;
+    }
+    stream.chunk.resize(65536);
+    ssize_t got = read(stream.file.fd, stream.chunk.data(), stream.chunk.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(errno, stream.file.path);
+    }
+    if (got == 0) stream.ended = true;
+    stream.data = stream.chunk.data();
+    stream.size = size_t(got);
+    stream.pos = 0;
+  }
+  return static_cast<unsigned char>(stream.data[stream.pos]);
+}
+
+int NextByte(ByteStream& stream) {
+  int byte = PeekByte(stream);
+  if (byte >= 0) ++stream.pos;
+  return byte;
+}
+
 namespace {
 
 // The permission bits for a new file: 0666 less the process's umask.
@@ -518,6 +592,25 @@ mode_t NewFileMode() {
   umask(mask);
   return 0666 & ~mask;
 }
+
+// Holds back the signals that end the process while it lasts; one that
+// comes meanwhile is delivered when the hold ends. A temporary file made
+// under the hold is thus always removed or renamed before such a signal can
+// end the process.
+struct SignalHold {
+  sigset_t saved;
+  SignalHold() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM}) {
+      sigaddset(&ending, sig);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &saved);
+  }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+  ~SignalHold() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
+};
 
 // Removes a temporary file unless it was renamed into place.
 struct TemporaryFile {
@@ -540,6 +633,7 @@ void ReplaceFile(std::string_view dosPath, std::string_view content) {
   if (hadOld && S_ISDIR(old.st_mode)) {
     FailErrno(EISDIR, target, kErrPathFileAccess);
   }
+  SignalHold hold;  // ends after `temp` is gone
   TemporaryFile temp;
   std::string pattern = Join(dir, ".brisvane-XXXXXX");
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -581,21 +675,6 @@ void DeleteFile(std::string_view dosPath) {
   if (unlink(path.c_str()) != 0) FailOpen(errno, path);
 }
 
-void EmptyFile(std::string_view dosPath) {
-  std::string path = HostPath(dosPath);
-  if (truncate(path.c_str(), 0) != 0) FailOpen(errno, path);
-}
-
-std::string CreateScratchFile() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/brisvane-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) FailErrno(errno, pattern);
-  close(fd);
-  return name.data();
-}
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace brisvane

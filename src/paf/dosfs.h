@@ -116,14 +116,57 @@ void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* b
 // negative number is RunError 63.
 const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length);
 
-// Writes all bytes.
-void WriteAll(DosFile& file, std::string_view bytes);
+// Writes all bytes. When a write fails, `written` (when given) holds the
+// number of bytes that went out before it.
+void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
 
 // The whole content of a file.
 std::string ReadWholeFile(std::string_view dosPath);
 
+// Bytes read one at a time from the start of a file to its end, a chunk at
+// a time underneath, so that a file of any length, a pipe, a FIFO or a
+// device is read in bounded memory; or the bytes of a text in memory, read
+// the same way (the text must outlive the stream).
+struct ByteStream {
+  DosFile file;             // fd -1 for a text in memory or a closed stream
+  bool regularFile = true;  // false for a pipe, FIFO, device or socket
+  std::vector<char> chunk;  // what the last read brought
+  const char* data = nullptr;
+  size_t size = 0;          // bytes at `data`
+  size_t pos = 0;           // the next byte is data[pos]
+  bool ended = false;       // nothing more comes after data[size - 1]
+};
+
+// How OpenStream treats a file that is not a regular file.
+enum class StreamOpen {
+  kAnyFile,      // read it too; a FIFO's open waits for its writer
+  kRegularOnly,  // do not read it: the stream is at its end at once, with
+                 // regularFile false, and opening it never waits
+};
+
+// Opens a file for reading as a stream. A directory is RunError 75; the
+// other failures as for OpenForReading.
+ByteStream OpenStream(std::string_view dosPath,
+                      StreamOpen how = StreamOpen::kAnyFile);
+
+// The process's standard input as a stream (it stays open after the stream).
+ByteStream StandardInputStream();
+
+// The bytes of `text` as a stream.
+ByteStream TextStream(std::string_view text);
+
+// The next byte (0-255) without taking it, or -1 at the end. Read failures
+// are thrown as RunError.
+int PeekByte(ByteStream& stream);
+
+// Takes the next byte (0-255), or answers -1 at the end.
+int NextByte(ByteStream& stream);
+
 // Replaces a file with `content`: written beside the old one and renamed over
-// it only when complete, so a failure leaves the old file intact.
+// it only when complete, so a failure leaves the old file intact. The
+// signals that end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+// SIGXFSZ, SIGALRM) are held meanwhile and come after the temporary file is
+// renamed or removed, so none is ever left behind.
 void ReplaceFile(std::string_view dosPath, std::string_view content);
 
 // Whether two paths name one existing file (the same file on disk, however
@@ -133,11 +176,9 @@ bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 // Deletes a file.
 void DeleteFile(std::string_view dosPath);
 
-// Cuts an existing file to no bytes.
-void EmptyFile(std::string_view dosPath);
-
-// Creates a new empty file of a unique name in $TMPDIR (or /tmp) and
-// returns its host path; the caller deletes it.
-std::string CreateScratchFile();
+// Makes a write beyond the process's file size limit fail with error 61
+// (the system's EFBIG) instead of ending the process by SIGXFSZ. Called
+// once at start.
+void IgnoreFileSizeSignal();
 
 }  // namespace brisvane

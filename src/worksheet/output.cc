@@ -1,7 +1,9 @@
 #include "worksheet/output.h"
 
 #include "console/printer.h"
+#include "console/runerror.h"
 #include "console/text.h"
+#include "paf/records.h"
 
 namespace brisvane {
 
@@ -25,6 +27,15 @@ std::string& FileLineBytes(LineOutput& out) {
   return bytes;
 }
 
+// A worksheet never goes into a file of the database, however the output
+// was named (the printer comes from the environment): RunError 70.
+void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path) {
+  if (IsDatabaseFile(TrimRight(settings.databaseDir), path)) {
+    throw RunError{kErrPermissionDenied,
+                   std::string(path) + ": is a file of the PAF database, which is never written"};
+  }
+}
+
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
@@ -36,11 +47,15 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
   out.lineCounter = 0;
   if (out.target == kOutputFile) {
     out.keptBytes = keptBytes;
-    if (keptBytes == nullptr) out.file = OpenForAppending(TrimRight(settings.outputFile));
+    if (keptBytes == nullptr) {
+      RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
+      out.file = OpenForAppending(TrimRight(settings.outputFile));
+    }
     out.fileText.clear();
     out.lineOpen = false;
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
+    if (!out.console.printer.spool) RefuseDatabaseFile(settings, out.console.printer.device);
     PrinterOpen(out.console);
     out.printerOpen = true;
   }

@@ -55,7 +55,9 @@ struct LineOutput {
 // Takes the destination and the printer layout from the settings and opens
 // the destination: the output file (`outputFile`, trailing blanks removed,
 // created when missing) for appending, or the printer port. Nothing is
-// written. Open failures are RunErrors (the printer's go through its trap).
+// written. Open failures are RunErrors (the printer's go through its trap);
+// an output file or printer device that is a file of the database in
+// `databaseDir` is RunError 70, and is not opened.
 // With `keptBytes` the file destination's whole lines are appended to it
 // instead, and no file is opened.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings,

@@ -164,8 +164,7 @@ TEST_F(OutputTest, AFailedPrinterLineIsSentAgainWhole) {
   LineOutput out(console);
   OpenOutput(out, settings);
   PutLine(out, "first");
-  console.printer.injectFailures = 1;
-  console.printer.injectedError = kErrOutOfPaper;
+  console.printer.faults = {{console.printer.writes + 1, kErrOutOfPaper}};
   PutLine(out, "second");
   PutLine(out, "third");
   EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});

@@ -270,8 +270,7 @@ TEST_F(PrinterSheetTest, APrinterThatFailsOnceGetsTheSameSheet) {
   std::string clean = Sheet(1, kOutputPrinter);
   trapCalls.clear();
   console.printerTrap = RecordingTrap;
-  console.printer.injectFailures = 1;
-  console.printer.injectedError = kErrDeviceTimeout;
+  console.printer.faults = {{console.printer.writes + 1, kErrDeviceTimeout}};
   EXPECT_EQ(Sheet(1, kOutputPrinter), clean);
   EXPECT_EQ(trapCalls, std::vector<int>{kErrDeviceTimeout});
 }
@@ -303,8 +302,7 @@ TEST_F(PrinterSheetTest, ALineRefusedForWantOfPaperIsSentAgainWhole) {
 
 TEST_F(PrinterSheetTest, APrinterFailureWithoutATrapIsARunErrorAndTheDeviceIsClosed) {
   UseDescription(kAlone);
-  console.printer.injectFailures = 1;
-  console.printer.injectedError = kErrOutOfPaper;
+  console.printer.faults = {{1, kErrOutOfPaper}};
   settings.outputTarget = kOutputPrinter;
   try {
     WriteWorksheet(console, settings, 1, individual, marriage);

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "console/runerror.h"
 #include "console/text.h"
+#include "paf/dosfs.h"
+#include "testsupport/guards.h"
 #include "worksheet/sheet_fixture.h"
 
 namespace brisvane {
@@ -445,6 +451,67 @@ TEST_F(WorksheetTest, SuccessiveWorksheetsFollowOneAnotherInTheFile) {
   ASSERT_EQ(both.substr(0, first.size()), first);
   EXPECT_EQ(both.substr(first.size(), 30), Blanks(28) + "Wo");
   EXPECT_EQ(CrLfLines(both.substr(first.size()))[0], Blanks(28) + "Worksheet for Tor HAUGE");
+}
+
+TEST_F(WorksheetTest, EarlierOutputIsKeptWholeWhenTheDiskFills) {
+  UseDescription(kFamily);
+  const std::string sheet = Sheet(5, kOutputFile);
+  const std::string earlier = "earlier worksheets\r\n" + std::string(3000, 'x') + "\r\n";
+  const std::string path = outDir + "/PRINT.DAT";
+  settings.outputTarget = kOutputFile;
+  // The disk fills (a file size limit in a child process) nowhere, at the
+  // first byte of the worksheet, and within it.
+  for (size_t room : {sheet.size() + 10, size_t(0), sheet.size() / 2}) {
+    SCOPED_TRACE(room);
+    std::filesystem::remove(path);
+    scratch.Write("PRINT.DAT", earlier);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      IgnoreFileSizeSignal();
+      rlim_t limit = static_cast<rlim_t>(earlier.size() + room);
+      rlimit small{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &small);
+      int number = 0;
+      try {
+        WriteWorksheet(console, settings, 5, individual, marriage);
+      } catch (const RunError& error) {
+        number = error.number;
+      }
+      _exit(number);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string after = ReadHostFile(path);
+    ASSERT_GE(after.size(), earlier.size());
+    EXPECT_EQ(after.substr(0, earlier.size()), earlier);
+    if (room > sheet.size()) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(after, earlier + sheet);
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), kErrDiskFull);
+      EXPECT_EQ(after, earlier + sheet.substr(0, room));
+    }
+  }
+}
+
+TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfTheDatabase) {
+  UseDescription(kFamily);
+  const std::string individuals = database->dir + "INDIV2.DAT";
+  const std::string names = database->dir + "NAME2.DAT";
+  const std::string before = ReadHostFile(individuals) + ReadHostFile(names);
+  // The printer named by the environment, and an output file however it is
+  // spelt.
+  console.printer.device = individuals;
+  settings.outputTarget = kOutputPrinter;
+  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+            kErrPermissionDenied);
+  settings.outputFile = database->dir + "name2.dat";
+  settings.outputTarget = kOutputFile;
+  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+            kErrPermissionDenied);
+  EXPECT_EQ(ReadHostFile(individuals) + ReadHostFile(names), before);
 }
 
 TEST_F(WorksheetTest, FileDestinationShowsTheFileAndTheTitle) {

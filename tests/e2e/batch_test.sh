@@ -93,6 +93,17 @@ run --worksheet --printer "$work/db" 31 >"$work/short.bin"
 expect_same "printer bytes with a short KELDOR.CFG" "$work/short.bin" "$golden/rin31_printer.bin"
 [ -f "$work/db/KELDOR.CFG" ] || fail "the short KELDOR.CFG was deleted"
 
+# A KELDOR.CFG that is a link to a device of endless bytes, or a FIFO, is not
+# the program's: the start values are used and it stays where it is.
+for kind in link fifo; do
+  rm -f "$work/db/KELDOR.CFG"
+  if [ "$kind" = link ]; then ln -s /dev/zero "$work/db/KELDOR.CFG"; else mkfifo "$work/db/KELDOR.CFG"; fi
+  run --worksheet --printer "$work/db" 31 >"$work/foreign.bin"
+  expect_same "printer bytes with a KELDOR.CFG $kind" "$work/foreign.bin" "$golden/rin31_printer.bin"
+  [ -e "$work/db/KELDOR.CFG" ] || [ -L "$work/db/KELDOR.CFG" ] || fail "the KELDOR.CFG $kind was removed"
+done
+rm -f "$work/db/KELDOR.CFG"
+
 # Deleted and out-of-range RINs are skipped with a message; the rest is written.
 run --worksheet "$sample" 32 7 0 999 >"$work/skip.txt"
 [ "$status" -eq 1 ] || fail "skipped RINs: exit status $status, wanted 1"
@@ -107,6 +118,71 @@ run --worksheet --rin-list "$work/words.rin" "$sample" >"$work/words.txt"
 [ "$status" -eq 1 ] || fail "RIN list with a word: exit status $status, wanted 1"
 expect_same "RIN list with a word" "$work/words.txt" "$golden/rin7_file.txt"
 grep -qx 'brisvane: "abc": not a RIN; skipped' "$work/err" || fail "no message naming abc: $(cat "$work/err")"
+
+# The list read from standard input, and from a FIFO whose writer comes
+# later; each RIN is written as it is read.
+printf '7\r\n9,11' | "$binary" --worksheet --rin-list - "$sample" >"$work/stdin.txt" 2>"$work/err"
+[ $? -eq 0 ] || fail "RIN list from standard input: $(cat "$work/err")"
+cat "$golden/rin7_file.txt" "$golden/rin9_file.txt" "$golden/rin11_file.txt" >"$work/expected.txt"
+expect_same "RIN list from standard input" "$work/stdin.txt" "$work/expected.txt"
+mkfifo "$work/list.fifo"
+run --worksheet --rin-list "$work/list.fifo" "$sample" >"$work/fifo.txt" &
+reader=$!
+printf '7\r\n9,11\r\n' >"$work/list.fifo"
+wait "$reader"
+expect_same "RIN list from a FIFO" "$work/fifo.txt" "$work/expected.txt"
+
+# Huge and endless lists: a word of 5 MB is
+# reported cut short and the RINs after it are written; the word without
+# end of a device is reported at once, and the rest ends with the pipe.
+{ head -c 5000000 /dev/zero | tr '\0' 'x'; printf '\r\n7\r\n'; } >"$work/huge.rin"
+run --worksheet --rin-list "$work/huge.rin" "$sample" >"$work/huge.txt"
+expect_same "RIN after a 5 MB word" "$work/huge.txt" "$golden/rin7_file.txt"
+grep -q '"xxxxxxxx*\.\.\.": not a RIN (cut short' "$work/err" || fail "5 MB word: $(head -c 300 "$work/err")"
+head -c 20000000 /dev/zero | "$binary" --worksheet --rin-list - "$sample" >/dev/null 2>"$work/err"
+[ "$(grep -c 'cut short' "$work/err")" -eq 1 ] || fail "endless word: $(head -c 300 "$work/err")"
+
+# A file size limit: the worksheet that reaches it is error 61, reported
+# with its RIN; the earlier bytes of the output file are kept whole, and
+# the printer's stream is limited the same way.
+head -c 3000 /dev/zero | tr '\0' 'o' >"$work/old.txt"
+cp "$work/old.txt" "$work/limited.txt"
+( ulimit -f 4; "$binary" --worksheet --output "$work/limited.txt" "$sample" 1 7 ) </dev/null 2>"$work/err"
+[ $? -eq 1 ] || fail "size limit: exit status, wanted 1"
+grep -q "^brisvane: RIN 1: .*limited.txt: File too large" "$work/err" || fail "size limit: $(cat "$work/err")"
+[ "$(head -c 3000 "$work/limited.txt")" = "$(cat "$work/old.txt")" ] || fail "size limit: earlier bytes changed"
+[ "$(wc -c <"$work/limited.txt")" -eq 4096 ] || fail "size limit: $(wc -c <"$work/limited.txt") bytes, wanted 4096"
+rm -f "$work/limited.bin"
+( ulimit -f 1; "$binary" --worksheet --printer --output "$work/limited.bin" "$sample" 1 ) </dev/null 2>"$work/err"
+grep -q "^brisvane: RIN 1: .*limited.bin: File too large" "$work/err" || fail "size limit on the printer: $(cat "$work/err")"
+
+# A run ended by SIGTERM or SIGINT while it waits for more of its list, or
+# by SIGPIPE when its reader goes away, leaves no file behind: not in the
+# temporary directory, not beside the database.
+cp -r "$sample" "$work/sigdb"
+mkdir "$work/sigtmp" "$work/sigout"
+for sig in TERM INT; do
+  rm -f "$work/sig.fifo" && mkfifo "$work/sig.fifo"
+  set -m  # a job of its own, so that SIGINT is not ignored in it
+  TMPDIR="$work/sigtmp" "$binary" --worksheet --rin-list "$work/sig.fifo" "$work/sigdb" \
+    </dev/null >"$work/sigout/out.txt" 2>/dev/null &
+  pid=$!
+  set +m
+  exec 7>"$work/sig.fifo"
+  printf '7\r\n' >&7
+  for _ in $(seq 200); do [ -s "$work/sigout/out.txt" ] && break; sleep 0.05; done
+  kill -"$sig" "$pid"
+  wait "$pid"
+  [ $? -gt 128 ] || fail "SIG$sig did not end the run"
+  exec 7>&-
+  expect_same "worksheet before SIG$sig" "$work/sigout/out.txt" "$golden/rin7_file.txt"
+  rm -f "$work/sigout/out.txt"
+done
+rm -f "$work/sig.fifo"
+TMPDIR="$work/sigtmp" "$binary" --worksheet "$work/sigdb" $(seq 31) 2>/dev/null </dev/null | head -c 10 >/dev/null
+left=$(find "$work/sigtmp" "$work/sigout" -mindepth 1)
+[ -z "$left" ] || fail "files left behind: $left"
+[ "$(cd "$work/sigdb" && ls)" = "$(cd "$sample" && ls)" ] || fail "files left beside the database: $(ls "$work/sigdb")"
 
 # A database in a directory whose path is longer than 60 characters.
 long="$work/$(printf 'd%.0s' {1..40})/$(printf 'e%.0s' {1..30})"

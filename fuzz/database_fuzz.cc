@@ -1,0 +1,56 @@
+// The database readers and the worksheet writer on a database made from the
+// input bytes: the worksheet of every RIN the individual file holds (and of
+// RIN 0 and of the one past the last), to the screen, the printer or a file
+// as the input's first byte chooses.
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "console/runerror.h"
+#include "fuzz_support.h"
+#include "paf/database.h"
+#include "paf/records.h"
+#include "worksheet/settings.h"
+#include "worksheet/worksheet.h"
+
+using namespace brisvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& dir = FuzzDirectory();
+  FuzzInput input{data, size};
+  const uint8_t flags = input.Byte();
+  WriteFuzzDatabase(dir, input);
+
+  Database database = OpenDatabase(dir);
+  WorksheetSettings settings;
+  try {
+    settings.individualCount = ReadRecordCount(database, kIndividualsFile);
+    settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
+  } catch (const RunError&) {
+    return 0;
+  }
+  settings.databaseDir = dir;
+  settings.outputFile = dir + "PRINT.DAT";
+  settings.printNotes = (flags & 1) ? 0 : -1;
+  settings.compressed = (flags & 2) ? -1 : 0;
+  settings.topMargin = flags >> 4;
+  settings.paperHeight = static_cast<int16_t>(20 + (flags & 0x0C));
+  settings.outputTarget = static_cast<int16_t>(kOutputScreen + flags % 3);
+  // Every RIN the header counts, as far as the file holds records.
+  int64_t last = RecordsIn(database, kIndividualsFile, kIndividualRecordLength) - 1;
+  if (last > settings.individualCount) last = settings.individualCount;
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  for (int32_t rin = 0; rin <= last + 1; ++rin) {
+    Console console;
+    console.printer.device = "/dev/null";
+    std::string kept;
+    try {
+      WriteWorksheet(console, database, settings, rin, individual, marriage, {7, 1}, {14, 4},
+                     settings.outputTarget == kOutputFile ? &kept : nullptr);
+    } catch (const RunError&) {
+    } catch (const ScriptExhausted&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,103 @@
+// The printer's faults through the error trap: whatever write fails, and
+// however much of it the printer took, the user gets the message and a key,
+// and the printer ends with exactly the bytes of a run without a fault.
+#include "flow/errortrap.h"
+
+#include <gtest/gtest.h>
+
+#include "console/runerror.h"
+#include "flow/flow.h"
+#include "testsupport/guards.h"
+#include "worksheet/sheet_fixture.h"
+
+namespace brisvane {
+namespace {
+
+struct PrinterFaultTest : SheetFixture {
+  PrinterFaultTest() {
+    UseDirectory(BRISVANE_BINARY_DIR "/sample/");
+    settings.compressed = -1;  // the printer codes are sent too
+    settings.leftMargin = 4;
+    settings.paperHeight = 40;  // page breaks within the sheet
+    console.printerTrap = PrinterErrorTrap;
+  }
+};
+
+TEST_F(PrinterFaultTest, EveryWriteThatFailsIsCarriedOnWithoutLossOrDoubling) {
+  const std::string clean = Sheet(1, kOutputPrinter);
+  const int writes = console.printer.writes;
+  ASSERT_GT(writes, 50);
+  for (int n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    const int number = n % 2 == 0 ? kErrOutOfPaper : kErrDeviceTimeout;
+    const size_t partial = static_cast<size_t>(n % 4);  // 0 to 3 bytes taken first
+    console.printer.writes = 0;
+    console.printer.faults = {{n, number, partial}};
+    PushKeys(console, " ");  // the user's key after fixing the printer
+    EXPECT_EQ(Sheet(1, kOutputPrinter), clean);
+    EXPECT_TRUE(console.script.empty());
+  }
+}
+
+TEST_F(PrinterFaultTest, AWriteThatFailsAgainAfterTheKeyIsTriedUntilItGoesThrough) {
+  const std::string clean = Sheet(1, kOutputPrinter);
+  console.printer.writes = 0;
+  // The third write fails, its retry too (out of paper), then the printer
+  // goes off on its second retry, taking one byte first.
+  console.printer.faults = {{3, kErrDeviceTimeout, 2}, {4, kErrOutOfPaper, 0},
+                            {5, kErrDeviceTimeout, 1}};
+  PushKeys(console, "abc");
+  EXPECT_EQ(Sheet(1, kOutputPrinter), clean);
+  EXPECT_TRUE(console.script.empty());
+}
+
+TEST_F(PrinterFaultTest, TheMessageWaitsForAKeyAtTheTopLeft) {
+  Sheet(1, kOutputPrinter);
+  for (int number : {kErrDeviceTimeout, kErrOutOfPaper}) {
+    console.printer.writes = 0;
+    console.printer.faults = {{7, number, 0}};
+    // No key to give: the trap's wait ends the run, with its message shown.
+    EXPECT_THROW(Sheet(1, kOutputPrinter), ScriptExhausted);
+    EXPECT_EQ(TextAt(console.screen, 1, 1, 16),
+              number == kErrOutOfPaper ? "The printer is o" : "The printer is n");
+    EXPECT_EQ(CellAt(console.screen, 1, 1).fg, 14);
+    EXPECT_EQ(CellAt(console.screen, 1, 1).bg, 4);
+    PrinterClose(console);
+  }
+}
+
+// In the running program: the printer chosen in the output menu, a
+// worksheet by RIN, the printer failing on chosen writes; each failure gets
+// its message and a key, and the paper ends up as without a failure.
+TEST(PrinterFaultsInTheProgram, TheWorksheetIsPrintedWholeThroughTheMenus) {
+  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  ScratchDir scratch;
+  const std::string sample = BRISVANE_BINARY_DIR "/sample/";
+  // The printer, the worksheet of RIN 1, the closing key, the way out.
+  auto run = [&](const std::vector<PrinterFault>& faults, const std::string& trapKeys) {
+    Console console;
+    console.printer.device = scratch.File("paper");
+    console.printer.faults = faults;
+    std::filesystem::remove(console.printer.device);
+    PushKeys(console, "20" "11\ry");
+    PushKeys(console, trapKeys);
+    PushKeys(console, " 0");
+    EXPECT_EQ(RunProgram(console, sample), 0);
+    EXPECT_TRUE(console.script.empty());
+    return scratch.Read("paper");
+  };
+  const std::string clean = run({}, "");
+  ASSERT_FALSE(clean.empty());
+  struct Case {
+    std::vector<PrinterFault> faults;
+    std::string keys;  // one for each failure
+  } cases[] = {
+      {{{1, kErrDeviceTimeout, 0}}, "k"},
+      {{{9, kErrOutOfPaper, 5}}, "k"},
+      {{{20, kErrOutOfPaper, 1}, {21, kErrDeviceTimeout, 0}, {40, kErrOutOfPaper, 2}}, "abc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.faults, c.keys), clean);
+}
+
+}  // namespace
+}  // namespace brisvane
