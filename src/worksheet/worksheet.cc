@@ -277,7 +277,8 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   const int titleLength = static_cast<int>(titleLine.size());
   titleLine.insert(0, static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ');
   const std::string_view title = std::string_view(titleLine).substr(titleLine.size() - size_t(titleLength));
-  const std::string soundex = SoundexCode(ReadNameText(run.database, self.surnameRef));
+  const NameField& surname = ReadNameField(run.database, self.surnameRef);
+  const std::string soundex = SoundexCode(std::string_view(surname.bytes, surname.length));
   int32_t father = 0;
   int32_t mother = 0;
   if (self.parentsMarriageRef != 0) {
