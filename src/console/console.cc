@@ -95,11 +95,22 @@ bool ParseNumberLine(std::string_view line, int32_t& value) {
   size_t begin = 0, end = line.size();
   while (begin < end && line[begin] == ' ') ++begin;
   while (end > begin && line[end - 1] == ' ') --end;
-  std::string text(line.substr(begin, end - begin));
-  if (text.empty()) {
+  if (begin == end) {
     value = 0;
     return true;
   }
+  // Up to nine plain digits, the common case (a RIN list), need no
+  // floating-point reading: they always fit.
+  if (end - begin <= 9) {
+    int32_t whole = 0;
+    size_t at = begin;
+    while (at < end && line[at] >= '0' && line[at] <= '9') whole = whole * 10 + (line[at++] - '0');
+    if (at == end) {
+      value = whole;
+      return true;
+    }
+  }
+  std::string text(line.substr(begin, end - begin));
   // [+-] digits [. digits] [E|D [+-] digits], at least one mantissa digit.
   size_t i = 0;
   if (text[i] == '+' || text[i] == '-') ++i;

@@ -32,6 +32,8 @@ using PrinterTrap = void (*)(Console& console, int errorNumber);
 struct Console {
   Screen screen;
   bool terminal = false;         // attached to the terminal
+  bool unseen = false;           // the screen is never shown (the batch mode):
+                                 // what only shows progress is not drawn
   std::deque<KeyCode> script;    // scripted keys, taken from the front
   std::vector<Sound> sounds;     // every beep and tone, in order
   PrinterPort printer;

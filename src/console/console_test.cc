@@ -66,6 +66,9 @@ TEST(NumberEntry, ParsesWhatANumberLineMayHold) {
       {"", true, 0},
       {"   ", true, 0},
       {"25", true, 25},
+      {"007", true, 7},
+      {"999999999", true, 999999999},
+      {"1000000000", true, 1000000000},
       {"  -7 ", true, -7},
       {"+12", true, 12},
       {"2.5", true, 2},            // halves to the even neighbour

@@ -1,13 +1,18 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace brisvane {
 
 void ClearScreen(Screen& screen) {
-  for (Cell& cell : screen.cells[0]) cell = Cell{' ', screen.fg, screen.bg};
-  for (int row = 1; row < kScreenRows; ++row) {
-    std::copy(std::begin(screen.cells[0]), std::end(screen.cells[0]), screen.cells[row]);
+  const Cell blank{' ', screen.fg, screen.bg};
+  for (Cell& cell : screen.cells[0]) cell = blank;
+  // The blank rows doubled: row 1 to row 2, rows 1-2 to rows 3-4, ...
+  auto* bytes = reinterpret_cast<unsigned char*>(screen.cells);
+  const size_t rowBytes = sizeof screen.cells[0];
+  for (size_t done = rowBytes; done < sizeof screen.cells; done *= 2) {
+    std::memcpy(bytes + done, bytes, std::min(done, sizeof screen.cells - done));
   }
   screen.row = 1;
   screen.column = 1;
@@ -45,23 +50,32 @@ void ScrollUp(Screen& screen) {
 }
 
 void WriteText(Screen& screen, std::string_view text) {
-  for (char c : text) {
+  size_t at = 0;
+  while (at < text.size()) {
     if (screen.pending) {
       ScrollUp(screen);
       screen.row = kScreenRows;
       screen.column = 1;
       screen.pending = false;
     }
+    // The characters that go on the cursor's row, in one run; the last one
+    // decides where the cursor goes.
+    const size_t room = size_t(kScreenColumns - screen.column + 1);
+    const size_t count = std::min(room, text.size() - at);
+    Cell* cell = &screen.cells[screen.row - 1][screen.column - 1];
+    const uint8_t fg = screen.fg, bg = screen.bg;
+    const char* from = text.data() + at;
+    for (size_t i = 0; i < count; ++i) cell[i] = Cell{static_cast<uint8_t>(from[i]), fg, bg};
+    at += count;
     screen.wrapped = false;
-    screen.cells[screen.row - 1][screen.column - 1] =
-        Cell{static_cast<uint8_t>(c), screen.fg, screen.bg};
-    if (screen.column < kScreenColumns) {
-      ++screen.column;
+    if (count < room) {
+      screen.column += static_cast<int>(count);
     } else if (screen.row < kScreenRows) {
       ++screen.row;
       screen.column = 1;
       screen.wrapped = true;
     } else {
+      screen.column = kScreenColumns;
       screen.pending = true;
     }
   }

@@ -62,5 +62,41 @@ TEST(Screen, WritesInCurrentColours) {
   EXPECT_EQ(screen.column, 7);
 }
 
+TEST(Screen, ClearingBlanksEveryCellInTheCurrentColours) {
+  Screen screen;
+  for (int r = 1; r <= kScreenRows; ++r) WriteText(screen, std::string(80, 'x'));
+  SetColour(screen, 3, 5);
+  ClearScreen(screen);
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) ASSERT_EQ(CellAt(screen, r, c), (Cell{' ', 3, 5}));
+  }
+}
+
+// A text written in one piece lands, wraps and scrolls as its characters
+// written one by one do, wherever it starts.
+TEST(Screen, ALongTextActsAsItsCharactersOneByOne) {
+  std::string text;
+  for (int i = 0; i < 250; ++i) text += static_cast<char>('A' + i % 26);
+  const int starts[][2] = {{1, 1}, {3, 80}, {24, 70}, {25, 1}, {25, 80}};
+  for (const auto& start : starts) {
+    for (size_t length : {size_t(1), size_t(11), size_t(80), size_t(81), size_t(250)}) {
+      SCOPED_TRACE(std::to_string(start[0]) + "," + std::to_string(start[1]) + " " +
+                   std::to_string(length));
+      Screen whole, single;
+      for (Screen* s : {&whole, &single}) {
+        ClearScreen(*s);
+        Locate(*s, start[0], start[1]);
+      }
+      WriteText(whole, text.substr(0, length));
+      for (size_t i = 0; i < length; ++i) WriteText(single, text.substr(i, 1));
+      for (int r = 1; r <= kScreenRows; ++r) EXPECT_EQ(RowText(whole, r), RowText(single, r));
+      EXPECT_EQ(whole.row, single.row);
+      EXPECT_EQ(whole.column, single.column);
+      EXPECT_EQ(whole.wrapped, single.wrapped);
+      EXPECT_EQ(whole.pending, single.pending);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brisvane

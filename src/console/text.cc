@@ -1,5 +1,7 @@
 #include "console/text.h"
 
+#include <charconv>
+
 namespace brisvane {
 
 void AppendUpperAZ(std::string& text, std::string_view part) {
@@ -17,11 +19,13 @@ std::string UpperAZ(std::string_view text) {
   return out;
 }
 
-std::string TrimRight(std::string_view text) {
+std::string_view WithoutTrailingBlanks(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
+  return text.substr(0, end);
 }
+
+std::string TrimRight(std::string_view text) { return std::string(WithoutTrailingBlanks(text)); }
 
 std::string PadOrCut(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));
@@ -40,7 +44,21 @@ std::string SignedNumber(int64_t value) {
   return " " + std::to_string(value);
 }
 
-std::string NumberValue(int64_t value) { return SignedNumber(value) + " "; }
+std::string NumberValue(int64_t value) {
+  std::string text;
+  AppendNumberValue(text, value);
+  return text;
+}
+
+void AppendNumberValue(std::string& text, int64_t value) {
+  // The sign position, the digits (of the value's magnitude) and a blank.
+  char digits[24];
+  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  text += value < 0 ? '-' : ' ';
+  text.append(digits, size_t(end - digits));
+  text += ' ';
+}
 
 std::string PrintableText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -28,5 +28,33 @@ TEST(UpperAZ, ChangesOnlyTheLettersAToZ) {
   EXPECT_EQ(UpperAZ("c:\\paf\\data \x81"), "C:\\PAF\\DATA \x81");
 }
 
+TEST(NumberValue, HasTheSignPositionAndATrailingBlank) {
+  const struct {
+    int64_t value;
+    const char* text;
+  } cases[] = {{452, " 452 "}, {0, " 0 "}, {-3, "-3 "}, {INT64_MIN, "-9223372036854775808 "}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberValue(c.value), c.text);
+    std::string appended = "RIN:";
+    AppendNumberValue(appended, c.value);
+    EXPECT_EQ(appended, std::string("RIN:") + c.text);
+  }
+}
+
+TEST(ShortText, JoinsItsPartsAndLeavesOutOneThatWouldNotFit) {
+  ShortText text;
+  Put(text, "ab");
+  Put(text, 'c');
+  Put(text, "");
+  EXPECT_EQ(TextOf(text), "abc");
+  const std::string filler(ShortText::kRoom - 4, 'x');
+  Put(text, filler);
+  Put(text, "yz");  // one byte too many: left out
+  Put(text, 'y');
+  EXPECT_EQ(TextOf(text), "abc" + filler + "y");
+  Put(text, 'z');
+  EXPECT_EQ(text.size, ShortText::kRoom);
+}
+
 }  // namespace
 }  // namespace brisvane

@@ -206,6 +206,7 @@ int RunBatch(const CommandLine& line) {
   settings.outputFile = options.output;
 
   Console console;  // headless: nothing is shown, no key is asked for
+  console.unseen = true;
   console.printer.device = OutputHostPath(options.output);
   const bool utf8 = line.encoding == OutputEncoding::kUtf8;
   console.printer.utf8 = utf8;

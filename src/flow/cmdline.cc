@@ -171,8 +171,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageMessage(const std::string& error) {
   return "brisvane: " + error +
-         " (usage: brisvane [DIRECTORY], or brisvane --worksheet [OPTION ...] "
-         "DIRECTORY [RIN ...]; see brisvane --help)";
+         " (usage: brisvane [DIRECTORY], brisvane --worksheet [OPTION ...] "
+         "DIRECTORY [RIN ...], or brisvane --gedcom [--output FILE] DIRECTORY; "
+         "see brisvane --help)";
 }
 
 const char* HelpText() {

@@ -27,6 +27,18 @@ enum DatabaseFile : size_t {
 // The file name of a data file, in capitals.
 std::string_view DatabaseFileName(DatabaseFile file);
 
+// A NAME2.DAT text as ReadNameText gives it, and in capitals (a to z upper-
+// cased, as surnames are written), each in a field of the stored text's full
+// width (zeros after the text), so that it can be copied whole without a look
+// at its length first.
+struct NameField {
+  static constexpr size_t kWidth = 17;
+  char bytes[kWidth] = {};
+  char upper[kWidth] = {};
+  uint8_t length = 0;
+  bool read = false;  // in the database's list: read in this operation
+};
+
 // An open database. Movable, not copyable; the readers take it by reference
 // in place of the directory text.
 struct Database {
@@ -34,9 +46,11 @@ struct Database {
   std::string hostDir;    // its host path, once resolved
   bool resolved = false;
   std::array<std::optional<FileImage>, 4> files;  // by DatabaseFile, once open
-  // NAME2.DAT texts as ReadNameText gives them, by node number, once read.
-  std::vector<std::optional<std::string>> nameTexts;
-  std::string otherNameText;  // the last text of a node above 65535
+  // NAME2.DAT texts as ReadNameText gives them, by node number (up to
+  // 65535), once read; a node above is read each time into `otherName`.
+  std::vector<NameField> nameFields;
+  NameField otherName;
+  std::string nameText;  // the text ReadNameText gave last
 };
 
 // A database for `databaseDir` (which ends with a backslash). Nothing is

@@ -124,77 +124,125 @@ void DayAndYear(std::string_view u, int& day, int& year) {
 
 namespace {
 
+// A word of the dates (a month abbreviation or a status word, 11 bytes at
+// most) in a field of 12 bytes, zeros after it, to be copied whole.
+struct DateWordField {
+  char bytes[12] = {};
+  uint8_t length = 0;
+};
+
+constexpr DateWordField WordField(std::string_view word) {
+  DateWordField field;
+  for (size_t i = 0; i < word.size(); ++i) field.bytes[i] = word[i];
+  field.length = static_cast<uint8_t>(word.size());
+  return field;
+}
+
+constexpr DateWordField kDateWords[29] = {
+    WordField(""),          WordField("Jan"),       WordField("Feb"),
+    WordField("Mar"),       WordField("Apr"),       WordField("May"),
+    WordField("Jun"),       WordField("Jul"),       WordField("Aug"),
+    WordField("Sep"),       WordField("Oct"),       WordField("Nov"),
+    WordField("Dec"),       WordField("SEE NOTES"), WordField("SUBMITTED"),
+    WordField("CLEARED"),   WordField("UNCLEARED"), WordField("COMPLETED"),
+    WordField("CANCELLED"), WordField("STILLBORN"), WordField("INFANT"),
+    WordField("DNS/CAN"),   WordField("DNS"),       WordField("BIC"),
+    WordField("CHILD"),     WordField(""),          WordField(""),
+    WordField(""),          WordField("Not Married")};
+
+// The word of a code (1-12 a month, 13-24 and 28 a status), empty for
+// every other code.
+const DateWordField& DateWordOf(int32_t code) {
+  return kDateWords[code >= 0 && code <= 28 ? code : 0];
+}
+
 // DateWord without a copy.
-const char* DateWordText(int32_t code) {
-  static const char* const kWords[29] = {
-      "",          "Jan",       "Feb",       "Mar",       "Apr",    "May",
-      "Jun",       "Jul",       "Aug",       "Sep",       "Oct",    "Nov",
-      "Dec",       "SEE NOTES", "SUBMITTED", "CLEARED",   "UNCLEARED",
-      "COMPLETED", "CANCELLED", "STILLBORN", "INFANT",    "DNS/CAN",
-      "DNS",       "BIC",       "CHILD",     "",          "",     "",
-      "Not Married"};
-  if (code < 0 || code > 28) return "";
-  return kWords[code];
+std::string_view DateWordText(int32_t code) {
+  const DateWordField& word = DateWordOf(code);
+  return {word.bytes, word.length};
+}
+
+char* CopyWord(char* at, const DateWordField& word) {
+  return CopyFirst<sizeof word.bytes>(at, word.bytes, word.length);
+}
+
+// The decimal digits of a number from 0 to 9999 at `at`; returns their end.
+char* CopyDigits(char* at, unsigned value) {
+  if (value >= 1000) *at++ = static_cast<char>('0' + value / 1000);
+  if (value >= 100) *at++ = static_cast<char>('0' + value / 100 % 10);
+  if (value >= 10) *at++ = static_cast<char>('0' + value / 10 % 10);
+  *at++ = static_cast<char>('0' + value % 10);
+  return at;
+}
+
+// The room a date text is put together in: the longest text, " BEF  31 Not
+// Married 4095/ 4350", has 31 bytes, and a word is copied in 12.
+constexpr size_t kDateRoom = 48;
+
+// The text of the date bytes at `at` (room for kDateRoom bytes); returns
+// its end. `dualOffset` is the fourth byte (0 for none).
+char* CopyDate(char* at, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
+  DateFields f = FieldsOf(b1, b2, b3);
+  // Every number is a blank and its digits: the day (below 32) and the
+  // years (below 4351).
+  if (f.dateCode > 12) {
+    // A status word alone; no word begins with a blank.
+    const DateWordField& word = DateWordOf(f.dateCode);
+    if (word.length == 0) return CopyText(at, " ___ ____ _____");
+    *at++ = ' ';
+    return CopyWord(at, word);
+  }
+  // The modifier comes first when there is a year; it begins with no
+  // blank, so the text then gets one before it.
+  static constexpr DateWordField kPrefix[4] = {WordField(" BEF "), WordField(" ABT "),
+                                               WordField(""), WordField(" AFT ")};
+  if (f.year != 0) at = CopyWord(at, kPrefix[f.modifier]);
+  if (f.day != 0) {
+    *at++ = ' ';
+    at = CopyDigits(at, unsigned(f.day));
+    *at++ = ' ';
+  } else {
+    at = CopyText(at, " ___ ");
+  }
+  at = f.dateCode != 0 ? CopyWord(at, DateWordOf(f.dateCode)) : CopyText(at, "____");
+  if (f.year != 0) {
+    *at++ = ' ';
+    at = CopyDigits(at, unsigned(f.year));
+  } else {
+    at = CopyText(at, " _____");
+  }
+  if (dualOffset != 0) {
+    at = CopyText(at, "/ ");
+    at = CopyDigits(at, unsigned(f.year + dualOffset));
+  }
+  return at;
+}
+
+void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
+  if (char* at = RoomFor(text, kDateRoom)) EndAt(text, CopyDate(at, b1, b2, b3, dualOffset));
 }
 
 }  // namespace
 
-std::string DateWord(int32_t code) { return DateWordText(code); }
+std::string DateWord(int32_t code) { return std::string(DateWordText(code)); }
+
+void PutDecodedDate(ShortText& text, const PackedDate& date) {
+  PutDate(text, date[0], date[1], date[2], date[3]);
+}
 
 void AppendDecodedDate(std::string& text, std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
   };
-  DateFields f = FieldsOf(byteAt(0), byteAt(1), byteAt(2));
-  // Put together in a buffer and appended in one piece; the longest text,
-  // " BEF  31 Not Married 4095/ 4350", has 31 bytes.
-  char buffer[48];
-  char* at = buffer;
-  auto put = [&](std::string_view part) {
-    std::memcpy(at, part.data(), part.size());
-    at += part.size();
-  };
-  auto number = [&](int value) {  // a whole number: a blank and its digits
-    *at++ = ' ';
-    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
-  };
-  if (f.dateCode > 12) {
-    // A status word alone; no word begins with a blank.
-    std::string_view word = DateWordText(f.dateCode);
-    if (word.empty()) {
-      put(" ___ ____ _____");
-    } else {
-      put(" ");
-      put(word);
-    }
-  } else {
-    // The modifier comes first when there is a year; it begins with no
-    // blank, so the text then gets one before it.
-    static constexpr std::string_view kPrefix[4] = {" BEF ", " ABT ", "", " AFT "};
-    if (f.year != 0) put(kPrefix[f.modifier]);
-    if (f.day != 0) {
-      number(f.day);
-      put(" ");
-    } else {
-      put(" ___ ");
-    }
-    put(f.dateCode != 0 ? std::string_view(DateWordText(f.dateCode)) : "____");
-    if (f.year != 0) {
-      number(f.year);
-    } else {
-      put(" _____");
-    }
-    if (bytes.size() >= 4 && byteAt(3) != 0) {
-      put("/");
-      number(f.year + byteAt(3));
-    }
-  }
-  text.append(buffer, at);
+  ShortText date;
+  PutDate(date, byteAt(0), byteAt(1), byteAt(2), byteAt(3));
+  text += TextOf(date);
 }
 
 void AppendDecodedDate(std::string& text, const PackedDate& date) {
-  AppendDecodedDate(text, std::string_view(reinterpret_cast<const char*>(date.data()),
-                                           date.size()));
+  ShortText decoded;
+  PutDecodedDate(decoded, date);
+  text += TextOf(decoded);
 }
 
 std::string DecodeDate(std::string_view bytes) {
@@ -225,11 +273,16 @@ PackedDate EncodeDate(std::string_view text) {
 }
 
 std::string DateTextFromSystemDate(std::string_view mmddyyyy) {
-  std::string t(mmddyyyy.substr(0, 10));
-  t.resize(10, ' ');
+  char t[10];  // the text cut or padded with blanks to ten characters
+  for (size_t i = 0; i < sizeof t; ++i) t[i] = i < mmddyyyy.size() ? mmddyyyy[i] : ' ';
   int month = 0;
   for (size_t i = 0; i < 2 && IsDigit(t[i]); ++i) month = month * 10 + (t[i] - '0');
-  return t.substr(3, 2) + " " + DateWord(month) + " " + t.substr(6, 4);
+  std::string text(t + 3, 2);
+  text += ' ';
+  text += DateWordText(month);
+  text += ' ';
+  text.append(t + 6, 4);
+  return text;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/text.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -20,6 +21,7 @@ std::string DecodeDate(const PackedDate& date);
 // DecodeDate's text appended to `text`.
 void AppendDecodedDate(std::string& text, std::string_view bytes);
 void AppendDecodedDate(std::string& text, const PackedDate& date);
+void PutDecodedDate(ShortText& text, const PackedDate& date);
 
 // The packed date of a typed date text (never empty). Never fails. The first
 // number is the day and the next the year; a text whose only number has no

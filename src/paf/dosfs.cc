@@ -403,7 +403,10 @@ namespace {
 // The offset of record `number`; RunError 63 for a negative number or one
 // whose offset does not fit.
 uint64_t RecordOffset(const DosFile& file, int64_t number, size_t length) {
-  if (number < 0 || (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length)) {
+  // A number below 2^31 and a length below 2^32 always fit; only other
+  // numbers and lengths need the division.
+  const bool small = uint64_t(number) < (uint64_t(1) << 31) && length < (uint64_t(1) << 32);
+  if (!small && (number < 0 || (length != 0 && uint64_t(number) > uint64_t(INT64_MAX) / length))) {
     Fail(kErrBadRecordNumber,
          file.path + ": record " + std::to_string(number) + " is out of range");
   }

@@ -1,5 +1,6 @@
 #include "paf/names.h"
 
+#include <cstring>
 #include <string>
 
 #include "console/screen.h"
@@ -77,20 +78,39 @@ int32_t NameNotFound(Console& console) {
 
 }  // namespace
 
-const std::string& ReadNameText(Database& database, int32_t number) {
-  static const std::string kNone;
-  if (number == 0) return kNone;
-  if (number < 0 || number > 65535) {
-    database.otherNameText = TrimRight(ReadNode(database, number).text);
-    return database.otherNameText;
-  }
+namespace {
+
+// The field of a node's stored text, trailing blanks removed.
+void FillField(Database& database, int32_t number, NameField& field) {
+  const std::string text = TrimRight(ReadNode(database, number).text);
+  field = NameField{};
+  std::memcpy(field.bytes, text.data(), text.size());  // at most 17 bytes
+  const std::string upper = UpperAZ(text);
+  std::memcpy(field.upper, upper.data(), upper.size());
+  field.length = static_cast<uint8_t>(text.size());
+  field.read = true;
+}
+
+}  // namespace
+
+const NameField& ReadNewNameField(Database& database, int32_t number) {
   // A worksheet names the same people and places many times: each node is
   // read once per operation.
-  std::vector<std::optional<std::string>>& texts = database.nameTexts;
-  if (texts.size() <= size_t(number)) texts.resize(size_t(number) + 1);
-  std::optional<std::string>& text = texts[size_t(number)];
-  if (!text) text = TrimRight(ReadNode(database, number).text);
-  return *text;
+  if (number == 0) return kNoNameField;
+  if (number < 0 || number > 65535) {
+    FillField(database, number, database.otherName);
+    return database.otherName;
+  }
+  std::vector<NameField>& fields = database.nameFields;
+  if (fields.size() <= size_t(number)) fields.resize(size_t(number) + 1);
+  FillField(database, number, fields[size_t(number)]);
+  return fields[size_t(number)];
+}
+
+const std::string& ReadNameText(Database& database, int32_t number) {
+  const NameField& field = ReadNameField(database, number);
+  database.nameText.assign(field.bytes, field.length);
+  return database.nameText;
 }
 
 std::string ReadNameText(std::string_view databaseDir, int32_t number) {

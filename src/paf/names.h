@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text.h"
 #include "paf/database.h"
 
 namespace brisvane {
@@ -28,5 +29,39 @@ int32_t FindNameRecord(Console& console, std::string_view databaseDir,
 // stays valid until its next ReadNameText.
 const std::string& ReadNameText(Database& database, int32_t number);
 int32_t FindNameRecord(Console& console, Database& database, std::string_view text);
+
+// ReadNameField for a node that is not in the database's list of fields
+// read (0, not read yet, or above 65535).
+const NameField& ReadNewNameField(Database& database, int32_t number);
+
+// ReadNameText's text as a field (see NameField), for texts put together
+// very many times. Each node is read once per operation; the field stays
+// valid until the next ReadNameField or ReadNameText.
+inline constexpr NameField kNoNameField{};
+
+inline const NameField& ReadNameField(Database& database, int32_t number) {
+  if (number == 0) return kNoNameField;
+  const std::vector<NameField>& fields = database.nameFields;
+  if (number > 0 && size_t(number) < fields.size() && fields[size_t(number)].read) {
+    return fields[size_t(number)];
+  }
+  return ReadNewNameField(database, number);
+}
+
+// A field's text, or its text in capitals, put at the end of `text`, or
+// copied to `at` (with room for the whole field; the text's end is
+// returned), the field copied whole.
+inline void Put(ShortText& text, const NameField& field) {
+  PutFirst<NameField::kWidth>(text, field.bytes, field.length);
+}
+inline void PutUpper(ShortText& text, const NameField& field) {
+  PutFirst<NameField::kWidth>(text, field.upper, field.length);
+}
+inline char* CopyField(char* at, const NameField& field) {
+  return CopyFirst<NameField::kWidth>(at, field.bytes, field.length);
+}
+inline char* CopyUpper(char* at, const NameField& field) {
+  return CopyFirst<NameField::kWidth>(at, field.upper, field.length);
+}
 
 }  // namespace brisvane

@@ -77,24 +77,54 @@ struct NameFile : ::testing::Test {
   }
 };
 
+// The texts of WriteTree's nodes.
+const struct {
+  int32_t number;
+  const char* text;
+} kTreeTexts[] = {
+    {1, "Miller"},
+    {5, "Smith"},
+    {8, "Smith"},                  // trailing blanks removed
+    {6, ""},                       // NUL at byte 3
+    {9, "ABCDEFGHIJKLMNOP"},       // right field not joined
+    {10, "CCCCCCCCCCCCCCCCC"},     // the whole field
+    {11, "  Lead"},                // leading blanks kept
+    {7, "\x8Eland"},
+    {40000, "Kelly"},              // above 32767
+    {5000, ""},                    // past the end of the file
+    {0, ""},
+};
+
 TEST_F(NameFile, ReadsTheStoredTextWithoutTrailingBlanks) {
   WriteTree();
-  const struct {
-    int32_t number;
-    const char* text;
-  } cases[] = {
-      {1, "Miller"},
-      {5, "Smith"},
-      {8, "Smith"},                  // trailing blanks removed
-      {6, ""},                       // NUL at byte 3
-      {9, "ABCDEFGHIJKLMNOP"},       // right field not joined
-      {10, "CCCCCCCCCCCCCCCCC"},     // the whole field
-      {11, "  Lead"},                // leading blanks kept
-      {7, "\x8Eland"},
-      {40000, "Kelly"},              // above 32767
-      {5000, ""},                    // past the end of the file
-  };
-  for (const auto& c : cases) EXPECT_EQ(ReadNameText(dir, c.number), c.text) << c.number;
+  for (const auto& c : kTreeTexts) EXPECT_EQ(ReadNameText(dir, c.number), c.text) << c.number;
+}
+
+// Each text read twice in one open database, in an order that grows the
+// list of fields read between the two.
+TEST_F(NameFile, AFieldHoldsTheTextFollowedByZerosAndPutsTheTextAlone) {
+  WriteTree();
+  Database database = OpenDatabase(dir);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : kTreeTexts) {
+      const std::string text = c.text;
+      SCOPED_TRACE(std::to_string(c.number) + " pass " + std::to_string(pass));
+      const NameField& field = ReadNameField(database, c.number);
+      EXPECT_EQ(std::string(field.bytes, field.length), text);
+      const std::string zeros(NameField::kWidth - text.size(), '\0');
+      EXPECT_EQ(std::string(field.bytes + text.size(), zeros.size()), zeros);
+      EXPECT_EQ(std::string(field.upper, field.length), UpperAZ(text));
+      EXPECT_EQ(std::string(field.upper + text.size(), zeros.size()), zeros);
+      ShortText joined;
+      Put(joined, "<");
+      Put(joined, field);
+      Put(joined, "|");
+      PutUpper(joined, field);
+      Put(joined, ">");
+      EXPECT_EQ(TextOf(joined), "<" + text + "|" + UpperAZ(text) + ">");
+      EXPECT_EQ(ReadNameText(database, c.number), text);
+    }
+  }
 }
 
 TEST_F(NameFile, NumberZeroIsEmptyAndNeverOpensTheFile) {

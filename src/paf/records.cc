@@ -29,12 +29,12 @@ void CharsAt(const uint8_t* bytes, std::array<char, N>& text) {
   for (size_t i = 0; i < N; ++i) text[i] = char(bytes[i]);
 }
 
-// A code group: three characters followed by a reference-style word.
-CodeGroup CodeGroupAt(const uint8_t* bytes) {
-  CodeGroup group;
+// A code group: three characters followed by a reference-style word
+// (unpacked in place: a group made aside and copied costs more than the
+// rest of the record).
+void CodeGroupAt(const uint8_t* bytes, CodeGroup& group) {
   CharsAt(bytes, group.groupCode);
   group.groupWord = DecodeReference(bytes + 3);
-  return group;
 }
 
 }  // namespace
@@ -82,9 +82,9 @@ void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record) {
   PlaceAt(bytes + 39, record.deathPlace);
   record.burialDate = DateAt(bytes + 47);
   PlaceAt(bytes + 51, record.burialPlace);
-  record.codeGroup[0] = CodeGroupAt(bytes + 59);
-  record.codeGroup[1] = CodeGroupAt(bytes + 64);
-  record.codeGroup[2] = CodeGroupAt(bytes + 69);
+  CodeGroupAt(bytes + 59, record.codeGroup[0]);
+  CodeGroupAt(bytes + 64, record.codeGroup[1]);
+  CodeGroupAt(bytes + 69, record.codeGroup[2]);
   record.nextSiblingRef = DecodeReference(bytes + 74);
   record.marriageRef = DecodeReference(bytes + 76);
   record.parentsMarriageRef = DecodeReference(bytes + 78);
@@ -98,7 +98,7 @@ void UnpackMarriage(const uint8_t* bytes, MarriageRecord& record) {
   record.firstChildRef = DecodeReference(bytes + 4);
   record.marriageDate = DateAt(bytes + 6);
   PlaceAt(bytes + 10, record.marriagePlace);
-  record.codeGroup = CodeGroupAt(bytes + 18);
+  CodeGroupAt(bytes + 18, record.codeGroup);
   record.husbandNextMarriageRef = DecodeReference(bytes + 23);
   record.wifeNextMarriageRef = DecodeReference(bytes + 25);
   record.statusChar = char(bytes[27]);

@@ -77,8 +77,9 @@ struct MarriageRecord {
 // damaged chain may run through every record).
 struct RefSet {
   static constexpr size_t kFew = 32;
-  std::array<int32_t, kFew> few{};
-  size_t count = 0;                // used entries of `few`
+  std::array<int32_t, kFew> few;   // the first `count` in use (not cleared
+                                   // beforehand: a set is made for every chain)
+  size_t count = 0;
   std::unordered_set<int32_t> many;  // every entry, once `few` is full
 };
 

@@ -27,30 +27,74 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 
 }  // namespace
 
-void AppendFullName(std::string& text, Database& database,
-                    const IndividualRecord& individual) {
-  // Each text is appended at once: the next read may move the texts.
-  const size_t start = text.size();
-  const std::string& first = ReadNameText(database, individual.given1Ref);
-  if (first.empty()) {
-    text += kMissingGivenName;
+namespace {
+
+// Names and places are put together in a ShortText with a cursor (see
+// CopyText); each name or place part is a NameField, copied whole.
+
+// The longest full name: three given names and a blank after each, the
+// surname, a blank and the title, each part at most a field's width.
+constexpr size_t kNameRoom = 3 * (NameField::kWidth + 1) + NameField::kWidth + 1 +
+                             NameField::kWidth;
+
+void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
+  char* const name = RoomFor(text, kNameRoom);
+  if (name == nullptr) return;
+  char* at = name;
+  const NameField& first = ReadNameField(database, individual.given1Ref);
+  if (first.length == 0) {
+    at = CopyText(at, kMissingGivenName);
   } else {
-    text += first;
-    text += ' ';
+    at = CopyField(at, first);
+    *at++ = ' ';
   }
   for (int32_t ref : {individual.given2Ref, individual.given3Ref}) {
-    const std::string& given = ReadNameText(database, ref);
-    if (!given.empty()) {
-      text += given;
-      text += ' ';
+    const NameField& given = ReadNameField(database, ref);
+    if (given.length != 0) {
+      at = CopyField(at, given);
+      *at++ = ' ';
     }
   }
-  AppendUpperAZ(text, ReadNameText(database, individual.surnameRef));
+  at = CopyUpper(at, ReadNameField(database, individual.surnameRef));
   if (individual.titleRef != 0) {
-    text += ' ';
-    text += ReadNameText(database, individual.titleRef);
+    *at++ = ' ';
+    at = CopyField(at, ReadNameField(database, individual.titleRef));
   }
-  while (text.size() > start && text.back() == ' ') text.pop_back();
+  while (at > name && at[-1] == ' ') --at;
+  EndAt(text, at);
+}
+
+// The longest place text: four parts, a separator before the last three,
+// each part at most a field's width.
+constexpr size_t kPlaceRoom = 4 * NameField::kWidth + 3 * 2;
+
+void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
+  static constexpr std::string_view kSeparatorAndMissing = ", ____________";
+  static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
+  char* at = RoomFor(text, kPlaceRoom);
+  if (at == nullptr) return;
+  for (int part = 0; part < 3; ++part) {
+    if (place[part] == 0) {
+      at = part > 0 ? CopyText(at, kSeparatorAndMissing) : CopyText(at, kMissingPlacePart);
+      continue;
+    }
+    if (part > 0) at = CopyText(at, ", ");
+    at = CopyField(at, ReadNameField(database, place[part]));
+  }
+  if (place[3] != 0) {
+    at = CopyText(at, ", ");
+    at = CopyField(at, ReadNameField(database, place[3]));
+  }
+  EndAt(text, at);
+}
+
+}  // namespace
+
+void AppendFullName(std::string& text, Database& database,
+                    const IndividualRecord& individual) {
+  ShortText name;
+  PutFullName(name, database, individual);
+  text += TextOf(name);
 }
 
 std::string FullName(Database& database, const IndividualRecord& individual) {
@@ -60,20 +104,9 @@ std::string FullName(Database& database, const IndividualRecord& individual) {
 }
 
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
-  static constexpr std::string_view kSeparatorAndMissing = ", ____________";
-  static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
-  for (int part = 0; part < 3; ++part) {
-    if (place[part] == 0) {
-      text += part > 0 ? kSeparatorAndMissing : kMissingPlacePart;
-      continue;
-    }
-    if (part > 0) text += ", ";
-    text += ReadNameText(database, place[part]);
-  }
-  if (place[3] != 0) {
-    text += ", ";
-    text += ReadNameText(database, place[3]);
-  }
+  ShortText placeText;
+  PutPlaceText(placeText, database, place);
+  text += TextOf(placeText);
 }
 
 std::string PlaceText(Database& database, const int32_t (&place)[4]) {
@@ -84,13 +117,15 @@ std::string PlaceText(Database& database, const int32_t (&place)[4]) {
 
 void AppendEventLine(std::string& text, Database& database,
                      const IndividualRecord& individual, int event) {
-  static constexpr const char* kLabels[4] = {"Birth:", "Christening:", "Death:",
-                                             "Burial:"};
+  static constexpr std::string_view kLabels[4] = {"Birth:", "Christening:", "Death:",
+                                                  "Burial:"};
   if (event < 1 || event > 4) return;
-  text += kLabels[event - 1];
-  AppendDecodedDate(text, EventDate(individual, event));
-  text += " at ";
-  AppendPlaceText(text, database, EventPlace(individual, event));
+  ShortText line;
+  Put(line, kLabels[event - 1]);
+  PutDecodedDate(line, EventDate(individual, event));
+  Put(line, " at ");
+  PutPlaceText(line, database, EventPlace(individual, event));
+  text += TextOf(line);
 }
 
 std::string EventPlaceText(Database& database,

@@ -34,6 +34,11 @@ individual 6
   given "Mary Ann" "" Lou
   surname Smith
   birth @ Graz
+individual 7
+  given Bartholomewsonian Christophersonia Maximilianusabcd
+  surname vonderschulenburg
+  title "Fourth Baronet Xy"
+  burial BEF 31 Dec 1890 @ Aaaaaaaaaaaaaaaaa, Bbbbbbbbbbbbbbbbb, Ccccccccccccccccc, Ddddddddddddddddd
 marriage 1
   husband 1
   wife 3
@@ -76,6 +81,8 @@ TEST_F(NamesEventsTest, FullNames) {
       {4, "________________ Henry SMITH"},   // second given name without a first
       {5, "________________ Paul BR\x84NDLI"},  // empty first text; only a-z capitalised
       {6, "Mary Ann Lou SMITH"},             // empty second text leaves no gap
+      {7, "Bartholomewsonian Christophersonia Maximilianusabcd VONDERSCHULENBURG "
+          "Fourth Baronet Xy"},              // every part of the longest texts
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(FullName(database->dir, Person(c.rin)), c.name) << "RIN " << c.rin;
@@ -102,6 +109,12 @@ TEST_F(NamesEventsTest, EventLinesOfEachShape) {
         "Christening: ___ ____ _____ at " + kNoPlace,
         "Death: ABT  ___ ____ 1901 at Lyon, ____________, Rh\x93ne, France",
         "Burial: ___ ____ _____ at " + kNoPlace}},
+      {7,
+       {"Birth: ___ ____ _____ at " + kNoPlace,
+        "Christening: ___ ____ _____ at " + kNoPlace,
+        "Death: ___ ____ _____ at " + kNoPlace,
+        "Burial: BEF  31 Dec 1890 at Aaaaaaaaaaaaaaaaa, Bbbbbbbbbbbbbbbbb, Ccccccccccccccccc, "
+        "Ddddddddddddddddd"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EventLines(database->dir, Person(c.rin)), c.lines) << "RIN " << c.rin;

@@ -17,6 +17,16 @@ std::string& FileBytes(LineOutput& out) {
   return out.keptBytes != nullptr ? *out.keptBytes : out.fileText;
 }
 
+// The file's bytes, with the current line open at their end.
+std::string& FileLineBytes(LineOutput& out) {
+  std::string& bytes = FileBytes(out);
+  if (!out.lineOpen) {
+    out.lineOpen = true;
+    out.lineStart = bytes.size();
+  }
+  return bytes;
+}
+
 // A worksheet never goes into a file of the database, however the output
 // was named (the printer comes from the environment): RunError 70.
 void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path) {
@@ -42,7 +52,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
       out.file = OpenForAppending(TrimRight(settings.outputFile));
     }
     out.fileText.clear();
-    out.fileLine.clear();
+    out.lineOpen = false;
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
     if (!out.console.printer.spool) RefuseDatabaseFile(settings, out.console.printer.device);
@@ -53,10 +63,12 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
 
 void FlushOutput(LineOutput& out) {
   if (out.target != kOutputFile) return;
-  if (out.blockOpen) {
-    FileBytes(out).resize(out.blockStart);
-    out.blockOpen = false;
+  if (out.lineOpen) {
+    FileBytes(out).resize(out.lineStart);
+    out.lineOpen = false;
   }
+  if (out.blockOpen && out.blockInPlace) FileBytes(out).resize(out.blockStart);
+  out.blockOpen = false;
   if (out.keptBytes != nullptr || out.fileText.empty()) return;
   WriteAll(out.file, out.fileText);
   out.fileText.clear();
@@ -86,7 +98,7 @@ void PutText(LineOutput& out, std::string_view text) {
       PrinterSend(out.console, text);
       break;
     case kOutputFile:
-      out.fileLine += text;
+      FileLineBytes(out) += text;
       out.fileColumn += static_cast<int>(text.size());
       break;
     default:
@@ -100,8 +112,8 @@ void EndLine(LineOutput& out) {
       PrinterSend(out.console, "\r\n");
       break;
     case kOutputFile:
-      FileBytes(out).append(out.fileLine).append("\r\n");
-      out.fileLine.clear();
+      FileBytes(out) += "\r\n";
+      out.lineOpen = false;
       out.fileColumn = 1;
       break;
     default:
@@ -114,14 +126,21 @@ void TabTo(LineOutput& out, int column) {
   if (now > column) {
     if (out.target == kOutputFile) {
       // A line end inside the file line: the rest is one more line.
-      out.fileLine += "\r\n";
+      FileLineBytes(out) += "\r\n";
       out.fileColumn = 1;
     } else {
       EndLine(out);
     }
     now = 1;
   }
-  if (now < column) PutText(out, std::string(static_cast<size_t>(column - now), ' '));
+  if (now >= column) return;
+  const auto blanks = static_cast<size_t>(column - now);
+  if (out.target == kOutputFile) {
+    FileLineBytes(out).append(blanks, ' ');
+    out.fileColumn = column;
+  } else {
+    PutText(out, std::string(blanks, ' '));
+  }
 }
 
 void MarginTab(LineOutput& out) {
@@ -145,7 +164,7 @@ void PutLine(LineOutput& out, std::string_view text) {
       break;
     }
     case kOutputFile:
-      if (out.fileLine.empty()) {  // the line is whole: straight to the bytes
+      if (!out.lineOpen) {  // the line is whole: straight to the bytes
         FileBytes(out).append(text).append("\r\n");
         out.fileColumn = 1;
       } else {
@@ -155,6 +174,20 @@ void PutLine(LineOutput& out, std::string_view text) {
       break;
     default:
       WriteLine(out.console.screen, text);
+  }
+}
+
+std::string& StartLine(LineOutput& out) {
+  if (out.target == kOutputFile) return FileLineBytes(out);
+  out.builtLine.clear();
+  return out.builtLine;
+}
+
+void FinishLine(LineOutput& out) {
+  if (out.target == kOutputFile) {
+    EndLine(out);
+  } else {
+    PutLine(out, out.builtLine);
   }
 }
 
@@ -196,7 +229,7 @@ namespace {
 // Whether the block's lines go straight into the file's bytes: on the file,
 // at the start of a line.
 bool BuildsInPlace(const LineOutput& out) {
-  return out.target == kOutputFile && out.fileLine.empty();
+  return out.target == kOutputFile && !out.lineOpen;
 }
 
 }  // namespace
@@ -204,11 +237,12 @@ bool BuildsInPlace(const LineOutput& out) {
 void BeginBlock(LineOutput& out) {
   out.blockOpen = true;
   out.blockUsed = 0;
-  out.blockStart = BuildsInPlace(out) ? FileBytes(out).size() : 0;
+  out.blockInPlace = BuildsInPlace(out);
+  out.blockStart = out.blockInPlace ? FileBytes(out).size() : 0;
 }
 
 std::string& NextBlockLine(LineOutput& out) {
-  if (BuildsInPlace(out)) {
+  if (out.blockInPlace) {
     std::string& bytes = FileBytes(out);
     if (out.blockUsed++ > 0) bytes += "\r\n";
     return bytes;
@@ -221,7 +255,7 @@ std::string& NextBlockLine(LineOutput& out) {
 
 void EndBlock(LineOutput& out) {
   out.blockOpen = false;
-  if (BuildsInPlace(out)) {
+  if (out.blockInPlace) {
     if (out.blockUsed > 0) FileBytes(out) += "\r\n";
     out.fileColumn = 1;
     return;

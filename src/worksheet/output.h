@@ -28,8 +28,12 @@ struct LineOutput {
   DosFile file;                // the open output file (file destination)
   std::string fileText;        // the file's whole lines, not yet written
   std::string* keptBytes = nullptr;  // the caller's, when it keeps the bytes
-  std::string fileLine;        // the file line being put together
-  int fileColumn = 1;          // 1-based column of the next byte in it
+  // The file line being put together goes straight into the bytes; it is
+  // left out when the output is flushed before it ends.
+  bool lineOpen = false;
+  size_t lineStart = 0;        // where its bytes begin
+  int fileColumn = 1;          // 1-based column of its next byte
+  std::string builtLine;       // elsewhere: the line of StartLine
   bool printerOpen = false;
   int leftMargin = 0;
   int topMargin = 0;
@@ -37,7 +41,8 @@ struct LineOutput {
   int lineCounter = 0;
   // The block being built (see BeginBlock).
   bool blockOpen = false;
-  size_t blockStart = 0;   // file: where its bytes begin
+  bool blockInPlace = false;  // file: its lines go straight into the bytes
+  size_t blockStart = 0;   // then where its bytes begin
   size_t blockUsed = 0;    // its lines so far
   std::vector<std::string> blockLines;  // elsewhere: the lines
 
@@ -89,6 +94,13 @@ void MarginTab(LineOutput& out);
 // margin first, and the line is sent as one piece (sent again whole after a
 // printer failure). Nothing is counted.
 void PutLine(LineOutput& out, std::string_view text);
+
+// One whole line built in place, then put as PutLine puts it: StartLine
+// gives the string to append the line's text to (for the file its bytes
+// themselves, so that nothing is copied again), FinishLine puts it. A line
+// that is not finished leaves nothing in the output.
+std::string& StartLine(LineOutput& out);
+void FinishLine(LineOutput& out);
 
 // Printer only: raw bytes (printer codes, form feeds), no line end, no
 // margin, taking no column. Nothing on other destinations.

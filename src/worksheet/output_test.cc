@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "console/runerror.h"
@@ -193,6 +194,47 @@ TEST_F(OutputTest, FileLinesAreAppendedWithCrLf) {
   // The name is looked up without regard to case: the old file is found.
   EXPECT_EQ(ReadHostFile(dir + "/PRINT.DAT"),
             "old\r\ntitle\r\nRIN:  1 \r\n    M    z\r\n\r\n");
+}
+
+// A line built in place is put as PutLine puts it; one left unfinished,
+// like a line of PutText not yet ended, leaves nothing once the output is
+// flushed.
+TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
+  settings.leftMargin = 3;
+  for (int target : {kOutputFile, kOutputPrinter}) {
+    SCOPED_TRACE(target);
+    settings.outputTarget = static_cast<int16_t>(target);
+    std::string kept = "before\r\n";
+    std::filesystem::remove(console.printer.device);
+    {
+      LineOutput out(console);
+      OpenOutput(out, settings, &kept);
+      PutLine(out, "a");
+      StartLine(out) += "b";
+      FinishLine(out);
+      PutText(out, "c");
+      StartLine(out) += "d";  // continues the line of PutText
+      FinishLine(out);
+      StartLine(out) += "unfinished";
+      FlushOutput(out);
+      CloseOutput(out);
+    }
+    if (target == kOutputFile) {
+      EXPECT_EQ(kept, "before\r\na\r\nb\r\ncd\r\n");
+    } else {
+      EXPECT_EQ(kept, "before\r\n");
+      EXPECT_EQ(Printed(), "  a\r\n  b\r\nc d\r\n");  // padded to the margin
+    }
+  }
+  settings.outputTarget = kOutputFile;
+  std::string kept;
+  LineOutput out(console);
+  OpenOutput(out, settings, &kept);
+  PutLine(out, "whole");
+  PutText(out, "RIN:");
+  TabTo(out, 10);
+  FlushOutput(out);  // the line of PutText is not ended: left out
+  EXPECT_EQ(kept, "whole\r\n");
 }
 
 TEST_F(OutputTest, ScreenLinesScrollWithoutPaging) {

@@ -1,7 +1,5 @@
 #include "worksheet/soundex.h"
 
-#include <vector>
-
 namespace brisvane {
 namespace {
 
@@ -30,18 +28,21 @@ char LetterCode(char letter) {
 }  // namespace
 
 std::string SoundexCode(std::string_view surname) {
-  std::string letters;
+  std::string code;
+  // The letters one after another, each compared with the letter before it
+  // as that letter was coded, dropped or not; four characters are enough.
+  char before = 0;
   for (char c : surname) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') letters.push_back(c);
-  }
-  std::string code;
-  if (!letters.empty()) code.push_back(letters[0]);
-  // A letter whose code equals the code of the letter before it (as that
-  // letter was coded, dropped or not) adds nothing.
-  for (size_t i = 1; i < letters.size(); ++i) {
-    char digit = LetterCode(letters[i]);
-    if (digit != 0 && digit != LetterCode(letters[i - 1])) code.push_back(digit);
+    if (c < 'A' || c > 'Z') continue;
+    if (before == 0) {
+      code.push_back(c);
+    } else {
+      char digit = LetterCode(c);
+      if (digit != 0 && digit != LetterCode(before)) code.push_back(digit);
+    }
+    before = c;
+    if (code.size() == 4) return code;
   }
   code += "000";
   return code.substr(0, 4);

@@ -23,15 +23,6 @@ const std::string kUnknownPerson(27, '_');
 // The head lines up to the individual's last event line, on the printer.
 constexpr int kHeadLines = 12;
 
-// A marriage of the individual, as the table keeps it.
-struct MarriageSlot {
-  int32_t spouse = 0;
-  int32_t firstChild = 0;
-  std::string date;
-  std::string place;
-};
-
-
 // Everything one call needs besides the output.
 struct WorksheetRun {
   const WorksheetSettings& settings;
@@ -46,7 +37,7 @@ void AppendRin(std::string& text, int32_t rin) {
   char digits[16] = {' ', '('};
   char* end = std::to_chars(digits + 2, digits + sizeof digits - 1, rin).ptr;
   *end++ = ')';
-  text.append(digits, end);
+  text.append(digits, size_t(end - digits));
 }
 
 // A person's name and RIN after a label, appended.
@@ -54,8 +45,6 @@ void AppendPerson(std::string& text, WorksheetRun& run, int32_t rin) {
   AppendFullName(text, run.database, run.individual);
   AppendRin(text, rin);
 }
-
-std::string SexText(char sex) { return std::string(1, sex); }
 
 // The message at row 23 that asks for a key and is blanked again.
 void RowMessage(Console& console, std::string_view text, ColourPair normal,
@@ -88,29 +77,39 @@ void FollowChain(int32_t first, Next next) {
 void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
                  int32_t parent) {
   PutLine(out, "");
-  std::string line(label);
+  std::string& line = StartLine(out);
+  line += label;
   if (parent != 0) {
     ReadIndividual(run.database, parent, run.individual);
     AppendPerson(line, run, parent);
   } else {
     line += kUnknownPerson;
   }
-  PutLine(out, line);
+  FinishLine(out);
 }
 
-// The identification line, with its tabs to fixed columns.
-void WriteIdentification(LineOutput& out, int32_t rin, char sex,
-                         const std::string& soundex, const std::string& id) {
+// The identification line, with its tabs to fixed columns; `text` is room
+// to put each field together in.
+void WriteIdentification(LineOutput& out, int32_t rin, char sex, std::string_view soundex,
+                         std::string_view id, std::string_view today, std::string& text) {
   MarginTab(out);
-  PutText(out, "RIN: " + NumberValue(rin));
+  text = "RIN: ";
+  AppendNumberValue(text, rin);
+  PutText(out, text);
   TabTo(out, 20);
-  PutText(out, "Sex: " + SexText(sex));
+  text = "Sex: ";
+  text += sex;
+  PutText(out, text);
   TabTo(out, 30);
-  PutText(out, "Soundex: " + soundex);
+  text = "Soundex: ";
+  text += soundex;
+  PutText(out, text);
   TabTo(out, 50);
-  PutText(out, "ID: " + id);
+  text = "ID: ";
+  text += id;
+  PutText(out, text);
   TabTo(out, 69);
-  PutText(out, TodayText());
+  PutText(out, today);
   EndLine(out);
 }
 
@@ -203,15 +202,23 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
 
 // Every marriage of the individual with its spouse block and children.
 void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, bool male) {
-  std::vector<MarriageSlot> slots;
+  std::vector<WorksheetMarriage>& slots = run.scratch.marriages;
+  size_t used = 0;  // the slots of this chain; their texts' room is kept
   FollowChain(firstMarriage, [&](int32_t number) {
     ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord& m = run.marriage;
-    slots.push_back({male ? m.wifeRef : m.husbandRef, m.firstChildRef,
-                     DecodeDate(m.marriageDate), MarriagePlaceText(run.database, m)});
+    if (used == slots.size()) slots.emplace_back();
+    WorksheetMarriage& slot = slots[used++];
+    slot.spouse = male ? m.wifeRef : m.husbandRef;
+    slot.firstChild = m.firstChildRef;
+    slot.date.clear();
+    AppendDecodedDate(slot.date, m.marriageDate);
+    slot.place.clear();
+    AppendPlaceText(slot.place, run.database, m.marriagePlace);
     return male ? m.husbandNextMarriageRef : m.wifeNextMarriageRef;
   });
-  for (const MarriageSlot& slot : slots) {
+  for (size_t i = 0; i < used; ++i) {
+    const WorksheetMarriage& slot = slots[i];
     if (slot.spouse == 0 && slot.firstChild == 0) continue;
     if (slot.spouse != 0) {
       ReadIndividual(run.database, slot.spouse, run.individual);
@@ -251,16 +258,27 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   const WorksheetSettings& settings = run.settings;
   MarriageRecord& marriage = run.marriage;
 
-  if (out.target == kOutputFile) {
+  WorksheetScratch& scratch = run.scratch;
+  const bool showsProgress = out.target == kOutputFile && !console.unseen;
+  if (showsProgress) {
     ClearScreen(screen);
     Locate(screen, 10, 23);
     SetColour(screen, message);
-    WriteLine(screen, "Writing to file: " + UpperAZ(TrimRight(settings.outputFile)));
+    scratch.text = "Writing to file: ";
+    AppendUpperAZ(scratch.text, WithoutTrailingBlanks(settings.outputFile));
+    WriteLine(screen, scratch.text);
     SetColour(screen, normal);
   }
 
-  const std::string fullName = FullName(run.database, self);
-  const std::string soundex = SoundexCode(ReadNameText(run.database, self.surnameRef));
+  // The title, centred: blanks go before it once its length is known.
+  std::string& titleLine = scratch.title;
+  titleLine = "Worksheet for ";
+  AppendFullName(titleLine, run.database, self);
+  const int titleLength = static_cast<int>(titleLine.size());
+  titleLine.insert(0, static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ');
+  const std::string_view title = std::string_view(titleLine).substr(titleLine.size() - size_t(titleLength));
+  const NameField& surname = ReadNameField(run.database, self.surnameRef);
+  const std::string soundex = SoundexCode(std::string_view(surname.bytes, surname.length));
   int32_t father = 0;
   int32_t mother = 0;
   if (self.parentsMarriageRef != 0) {
@@ -269,12 +287,13 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     father = known(marriage.husbandRef);
     mother = known(marriage.wifeRef);
   }
-  const std::string title = "Worksheet for " + fullName;
-  const int titleLength = static_cast<int>(title.size());
-  const std::string titleLine =
-      std::string(static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ') + title;
-  const std::array<std::string, 4> events = EventLines(run.database, self);
-  const std::string id = TrimRight(std::string_view(self.idText.data(), self.idText.size()));
+  std::array<std::string, 4>& events = scratch.events;
+  for (int event = 1; event <= 4; ++event) {
+    events[size_t(event - 1)].clear();
+    AppendEventLine(events[size_t(event - 1)], run.database, self, event);
+  }
+  const std::string_view id =
+      WithoutTrailingBlanks(std::string_view(self.idText.data(), self.idText.size()));
 
   // The head.
   if (out.target == kOutputPrinter) {
@@ -288,15 +307,18 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     }
   } else if (out.target == kOutputFile) {
     PutLine(out, titleLine);
-    Locate(screen, 15, std::max(1, 40 - titleLength / 2));
-    SetColour(screen, message);
-    WriteText(screen, title);
-    SetColour(screen, normal);
+    if (showsProgress) {
+      Locate(screen, 15, std::max(1, 40 - titleLength / 2));
+      SetColour(screen, message);
+      WriteText(screen, title);
+      SetColour(screen, normal);
+    }
   } else {
     ClearScreen(screen);
     PutLine(out, titleLine);
   }
-  WriteIdentification(out, rin, self.sex, soundex, id);
+  if (scratch.today.empty()) scratch.today = TodayText();
+  WriteIdentification(out, rin, self.sex, soundex, id, scratch.today, scratch.text);
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
   PutLine(out, "");

@@ -7,6 +7,7 @@
 // settings say.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,13 +30,29 @@ struct WorksheetChild {
   IndividualRecord record;    // as read
 };
 
+// A marriage of the individual, as the writer keeps it from reading the
+// chain of marriages to writing them.
+struct WorksheetMarriage {
+  int32_t spouse = 0;
+  int32_t firstChild = 0;
+  std::string date;   // decoded
+  std::string place;  // the place text
+};
+
 // Room the worksheet writer uses and keeps for the next worksheet of the
 // same operation, so that a batch does not make it anew for each: the
-// children and grandchildren being written. It holds nothing that one
+// children, grandchildren and marriages being written and the texts of the
+// head. Besides today's date, taken once for the operation (every worksheet
+// of a batch shows the date on which it began), it holds nothing that one
 // worksheet leaves to the next.
 struct WorksheetScratch {
   std::vector<WorksheetChild> children;
   std::vector<WorksheetChild> grandchildren;
+  std::vector<WorksheetMarriage> marriages;  // the leading ones in use
+  std::string title;                 // the centred title line
+  std::array<std::string, 4> events;  // the individual's event lines
+  std::string text;                  // a text being put together
+  std::string today;                 // TodayText, once taken
 };
 
 // Writes the worksheet of `rin`. `individual` and `marriage` are the
@@ -52,7 +69,8 @@ struct WorksheetScratch {
 //   and a closing form feed.
 // - File: `outputFile` (trailing blanks removed) is opened for appending
 //   (created when missing) and closed at the end; the screen shows "Writing
-//   to file: " with the name, and the title.
+//   to file: " with the name, and the title (an unseen console's screen is
+//   left as it is).
 // - Chains that lead back to a record already in them stop there; every
 //   marriage, child and grandchild is written, however many there are.
 // - The file's bytes are built in memory and written in one piece at the

@@ -533,6 +533,19 @@ TEST_F(WorksheetTest, FileDestinationShowsTheFileAndTheTitle) {
   for (int row : {1, 2, 3, 11, 14, 16, 25}) EXPECT_EQ(TrimRight(RowText(console.screen, row)), "");
 }
 
+TEST_F(WorksheetTest, AnUnseenScreenIsLeftAsItIsAndTheFileGetsTheSameBytes) {
+  UseDescription(kFamily);
+  const std::string seen = Sheet(1, kOutputFile);
+  SetColour(console.screen, 2, 3);
+  ClearScreen(console.screen);
+  WriteText(console.screen, "before");
+  const std::string rowsBefore = ScreenRows(console.screen);
+  console.unseen = true;
+  EXPECT_EQ(Sheet(1, kOutputFile), seen);
+  EXPECT_EQ(ScreenRows(console.screen), rowsBefore);
+  EXPECT_EQ(CellAt(console.screen, 1, 1).bg, 3);
+}
+
 TEST_F(WorksheetTest, ALongOutputPathIsUsedWhole) {
   UseDescription(kFamily);
   std::string deep = outDir + "/a-directory-with-a-rather-long-name/and-another-one-below-it";

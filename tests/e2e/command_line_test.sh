@@ -58,7 +58,7 @@ check() {
   fi
 }
 
-usage='brisvane: * (usage: brisvane \[DIRECTORY\], or brisvane --worksheet * see brisvane --help)'
+usage='brisvane: * (usage: brisvane \[DIRECTORY\], brisvane --worksheet *, or brisvane --gedcom * see brisvane --help)'
 today_refused='brisvane: BRISVANE_TODAY: "*" is not a date written MM-DD-YYYY'
 
 #     status  first line of standard error                     command line
