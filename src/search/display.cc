@@ -11,6 +11,12 @@ namespace brisvane {
 
 void ShowIndividual(Console& console, std::string_view databaseDir, ColourPair colours,
                     const IndividualRecord& individual) {
+  Database database = OpenDatabase(databaseDir);
+  ShowIndividual(console, database, colours, individual);
+}
+
+void ShowIndividual(Console& console, Database& database, ColourPair colours,
+                    const IndividualRecord& individual) {
   Screen& screen = console.screen;
   const SearchCriteria form = EmptyCriteria();  // the positions of the fields
   auto writeAt = [&](int field, std::string_view text) {
@@ -19,7 +25,7 @@ void ShowIndividual(Console& console, std::string_view databaseDir, ColourPair c
     WriteText(screen, text);
   };
   auto nameAt = [&](int field, int32_t number) {
-    writeAt(field, ReadNameText(databaseDir, number));
+    writeAt(field, ReadNameText(database, number));
   };
   SetColour(screen, colours);
   nameAt(kFieldSurname, individual.surnameRef);

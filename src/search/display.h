@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "paf/database.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -17,5 +18,9 @@ namespace brisvane {
 // failures are RunErrors.
 void ShowIndividual(Console& console, std::string_view databaseDir,
                     ColourPair colours, const IndividualRecord& individual);
+
+// The same from an operation's open database.
+void ShowIndividual(Console& console, Database& database, ColourPair colours,
+                    const IndividualRecord& individual);
 
 }  // namespace brisvane

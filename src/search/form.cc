@@ -69,11 +69,11 @@ void WriteEventLines(Screen& screen, const char* dateLabel) {
 
 // Works out the criterion of `field` from its text as the field is left.
 // False when the text is refused and the field is to be edited again.
-bool WorkOutCriterion(Console& console, std::string_view databaseDir, SearchField& field) {
+bool WorkOutCriterion(Console& console, Database& database, SearchField& field) {
   switch (field.kind) {
     case FieldKind::kName:
     case FieldKind::kPlace:
-      field.node = field.text.empty() ? 0 : FindNameRecord(console, databaseDir, field.text);
+      field.node = field.text.empty() ? 0 : FindNameRecord(console, database, field.text);
       return field.text.empty() || field.node != 0;
     case FieldKind::kSex: {
       field.text = UpperAZ(field.text);
@@ -280,6 +280,12 @@ SearchCriteria EmptyCriteria() {
 
 EditExit RunSearchForm(Console& console, std::string_view databaseDir, ColourPair normal,
                        ColourPair message, SearchCriteria& criteria) {
+  Database database = OpenDatabase(databaseDir);
+  return RunSearchForm(console, database, normal, message, criteria);
+}
+
+EditExit RunSearchForm(Console& console, Database& database, ColourPair normal,
+                       ColourPair message, SearchCriteria& criteria) {
   Screen& screen = console.screen;
   criteria = EmptyCriteria();
   SetColour(screen, normal);
@@ -301,7 +307,7 @@ EditExit RunSearchForm(Console& console, std::string_view databaseDir, ColourPai
       current = 0;
       continue;
     }
-    if (!WorkOutCriterion(console, databaseDir, field)) continue;
+    if (!WorkOutCriterion(console, database, field)) continue;
     if (exit == kExitSearch) return kExitSearch;
     current = NextField(field, current, exit);
   }

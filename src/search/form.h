@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "paf/database.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -98,6 +99,11 @@ SearchCriteria EmptyCriteria();
 // `databaseDir`; a text not found there gets the lookup's message and the
 // same field again.
 EditExit RunSearchForm(Console& console, std::string_view databaseDir, ColourPair normal,
+                       ColourPair message, SearchCriteria& criteria);
+
+// The same on the search's open database, whose NAME2.DAT is then read once
+// for the whole form.
+EditExit RunSearchForm(Console& console, Database& database, ColourPair normal,
                        ColourPair message, SearchCriteria& criteria);
 
 }  // namespace brisvane

@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "console/text.h"
+#include "paf/database.h"
 #include "paf/record_blocks.h"
 #include "search/display.h"
 
@@ -35,12 +36,12 @@ void Question(Screen& screen, std::string_view text, ColourPair colours, ColourP
 }
 
 // Shows candidate `rin` on the form and asks whether it is the one.
-Answer Offer(Console& console, std::string_view databaseDir, int32_t rin, ColourPair normal,
+Answer Offer(Console& console, Database& database, int32_t rin, ColourPair normal,
              ColourPair message, const IndividualRecord& individual) {
   Screen& screen = console.screen;
   SetColour(screen, normal);
   DrawSearchForm(console);
-  ShowIndividual(console, databaseDir, normal, individual);
+  ShowIndividual(console, database, normal, individual);
   Question(screen, "RIN =" + NumberValue(rin) + " Is this the match? (Y/N)", message, normal);
   if (YesOrNo(console)) return Answer::kAccepted;
   Question(screen, std::string(46, ' '), normal, normal);
@@ -113,16 +114,22 @@ bool StoredRecordMeets(const StoredCriteria& criteria, const uint8_t* record) {
   return true;
 }
 
+
 void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& rin,
                       ColourPair normal, ColourPair message, IndividualRecord& individual) {
+  // One search is one access to NAME2.DAT, for the form's look-ups and the
+  // display of each candidate; every file is closed on every way out.
+  Database database = OpenDatabase(databaseDir);
   SearchCriteria criteria;
-  if (RunSearchForm(console, databaseDir, normal, message, criteria) == kExitQuit) {
+  if (RunSearchForm(console, database, normal, message, criteria) == kExitQuit) {
     rin = -1;
     return;
   }
   Screen& screen = console.screen;
   Locate(screen, kQuestionRow, 1);
   WriteText(screen, "Searching ...");
+  // The pass reads INDIV2.DAT front to back in blocks of its own, through
+  // one buffer, rather than keeping the whole file.
   RecordBlocks file =
       OpenRecordBlocks(std::string(databaseDir) + "INDIV2.DAT", kIndividualRecordLength);
   const int32_t count = ParseRecordCount(RecordBytes(file, 0));
@@ -137,7 +144,7 @@ void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& r
       continue;
     }
     UnpackIndividual(record, individual);
-    switch (Offer(console, databaseDir, static_cast<int32_t>(number), normal, message,
+    switch (Offer(console, database, static_cast<int32_t>(number), normal, message,
                   individual)) {
       case Answer::kAccepted:
         rin = static_cast<int32_t>(number);
