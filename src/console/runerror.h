@@ -45,6 +45,19 @@ struct RunError {
   int systemError = 0;
 };
 
+// What failed and why, in words, for a message on the command line: the
+// failure's own "WHAT: REASON" (the system's reason when it came from the
+// system), else a few words for its kind; never the error number, which
+// means nothing there.
+inline std::string FailureText(const RunError& error) {
+  if (!error.detail.empty()) return error.detail;
+  switch (error.number) {
+    case kErrOutOfMemory: return "out of memory";
+    case kErrOverflow: return "a number too large";
+    default: return "an unexpected failure";
+  }
+}
+
 // Thrown by the menu box for its four fatal descriptor faults; the program
 // writes `message` at the cursor and ends.
 struct WindowFault {

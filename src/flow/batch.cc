@@ -24,17 +24,7 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
 }
 
-// What failed and why, in words: the failure's own "WHAT: REASON" (the
-// system's reason when it came from the system), else a few words for its
-// kind. Never the error number, which means nothing on a command line.
-std::string Describe(const RunError& error) {
-  if (!error.detail.empty()) return error.detail;
-  switch (error.number) {
-    case kErrOutOfMemory: return "out of memory";
-    case kErrOverflow: return "a number too large";
-    default: return "an unexpected failure";
-  }
-}
+std::string Describe(const RunError& error) { return FailureText(error); }
 
 // The record length of each data file, by DatabaseFile.
 constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,

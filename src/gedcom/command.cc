@@ -16,11 +16,7 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
 }
 
-std::string Describe(const RunError& error) {
-  std::string text = "error number " + std::to_string(error.number);
-  if (!error.detail.empty()) text += " (" + error.detail + ")";
-  return text;
-}
+std::string Describe(const RunError& error) { return FailureText(error); }
 
 }  // namespace
 
@@ -34,16 +30,21 @@ int RunGedcom(const CommandLine& line) {
   std::string dir = directory;
   if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
   if (!DirectoryExists(dir)) {
-    Complain("the directory " + directory + " does not exist");
+    try {
+      CheckDirectory(dir);
+      Complain(directory + ": not a directory that can be read");
+    } catch (const RunError& error) {
+      Complain(Describe(error));
+    }
     return 2;
   }
   if (!FileExists(dir + "NAME2.DAT") || !FileExists(dir + "INDIV2.DAT") ||
       !FileExists(dir + "MARR2.DAT")) {
-    Complain("the directory " + directory + " does not contain a PAF database");
+    Complain(directory + ": does not contain a PAF database");
     return 2;
   }
   if (!output.empty() && IsDatabaseFile(dir, output)) {
-    Complain(output + " is a file of the PAF database; it is never written");
+    Complain(output + ": is a file of the PAF database, which is never written");
     return 2;
   }
 
@@ -52,7 +53,7 @@ int RunGedcom(const CommandLine& line) {
   try {
     image = ReadGedcomDatabase(dir, problems);
   } catch (const RunError& error) {
-    Complain("cannot read the database in " + directory + ": " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   // The text goes out a piece at a time: to standard output as it is made,
@@ -77,7 +78,7 @@ int RunGedcom(const CommandLine& line) {
   try {
     ExportImage(image, problems, out);
   } catch (const RunError& error) {
-    Complain("cannot read the database in " + directory + ": " + Describe(error));
+    Complain(Describe(error));
     return 2;
   }
   for (const std::string& message : problems.messages) Complain(message);
@@ -90,8 +91,9 @@ int RunGedcom(const CommandLine& line) {
     }
   }
   if (out.failed) {
-    Complain("cannot write " + (output.empty() ? "standard output" : output) + ": " +
-             Describe(out.error));
+    const std::string what = output.empty() ? "standard output" : output;
+    const std::string reason = Describe(out.error);
+    Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;
   }
   return problems.messages.empty() ? 0 : 1;

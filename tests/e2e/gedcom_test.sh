@@ -90,7 +90,7 @@ run --gedcom "$work/nonotes" >"$work/nonotes.ged"
 # Not a database, and wrong command lines.
 run --gedcom "$work/nowhere" >/dev/null
 [ "$status" -eq 2 ] || fail "missing directory: exit status $status, wanted 2"
-grep -q "does not exist" "$work/err" || fail "missing directory: $(cat "$work/err")"
+grep -q "No such file or directory" "$work/err" || fail "missing directory: $(cat "$work/err")"
 mkdir "$work/empty"
 run --gedcom "$work/empty" >/dev/null
 [ "$status" -eq 2 ] || fail "directory without a database: exit status $status"
@@ -102,7 +102,7 @@ for args in "--bogus $sample" "" "$sample $sample" "--output"; do
 done
 run --gedcom --output "$work/nowhere/x.ged" "$sample"
 [ "$status" -eq 2 ] || fail "output into a missing directory: exit status $status, wanted 2"
-grep -q "cannot write" "$work/err" || fail "output into a missing directory: $(cat "$work/err")"
+grep -q "No such file or directory" "$work/err" || fail "output into a missing directory: $(cat "$work/err")"
 
 "$binary" --help </dev/null | grep -q -- "--gedcom" || fail "--help does not describe --gedcom"
 
