@@ -393,7 +393,12 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
   try {
     WriteSheet(out, run, rin, self, normal, message);
   } catch (...) {
-    FlushOutput(out);  // what was built goes out, then the failure
+    // What was built goes out, then the failure that stopped the worksheet,
+    // also when writing what was built fails too.
+    try {
+      FlushOutput(out);
+    } catch (const RunError&) {
+    }
     throw;
   }
   CloseOutput(out);

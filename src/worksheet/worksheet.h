@@ -75,7 +75,8 @@ struct WorksheetScratch {
 //   marriage, child and grandchild is written, however many there are.
 // - The file's bytes are built in memory and written in one piece at the
 //   end; when a failure stops the worksheet, the whole lines built before it
-//   are written first, then the failure is thrown.
+//   are written first, then that failure is thrown (also when the writing
+//   fails too).
 // Failures of the database files and the output are RunErrors; NOTES2.DAT
 // missing for notes that are to be written is RunError 53. The database of
 // `settings.databaseDir` is opened for this one worksheet.
