@@ -461,8 +461,10 @@ void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer
     std::memcpy(buffer, image.bytes.get() + offset, inside);
   }
   size_t got = inside;
-  if (got < length && image.size > image.covered) {
-    got += ReadAt(image.file, offset + got, buffer + got, length - got);
+  const uint64_t from = offset + got;  // beyond the buffer: up to `size` from the file
+  if (got < length && from < image.size) {
+    const size_t held = size_t(std::min<uint64_t>(length - got, image.size - from));
+    got += ReadAt(image.file, from, buffer + got, held);
   }
   std::memset(buffer + got, 0, length - got);
 }

@@ -400,6 +400,27 @@ TEST_F(DosFsTest, BytesBeyondTheImageLimitAreReadFromTheFile) {
   EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
 }
 
+// Bytes past the size at opening read as 0 however large the file: what
+// another program appends meanwhile is not read, and a read into it counts
+// as past the end.
+TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
+  const uint64_t size = FileImage::kImageLimit + 1000;
+  const std::string path = (root / "grow.dat").string();
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "end", 3, off_t(size - 3)), 3);  // a sparse file
+  FileImage image = ImageOf(OpenForReading("Q:\\GROW.DAT"));
+  ASSERT_EQ(image.size, size);
+  ASSERT_EQ(pwrite(fd, "more", 4, off_t(size)), 4);
+  close(fd);
+  uint8_t buffer[8];
+  ReadImage(image, size - 3, 8, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 8), std::string("end\0\0\0\0\0", 8));
+  ReadImageRecord(image, int64_t(size / 4), 4, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+  EXPECT_TRUE(image.readPastEnd);
+}
+
 TEST_F(DosFsTest, DosFileMovesItsDescriptor) {
   DosFile first = OpenForReading("Q:\\PLAIN\\README");
   int fd = first.fd;
