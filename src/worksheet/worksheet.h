@@ -26,7 +26,6 @@ namespace brisvane {
 struct WorksheetChild {
   int32_t rin = 0;
   int32_t firstMarriage = 0;  // 0 also when above the marriage count
-  char sex = ' ';
   IndividualRecord record;    // as read
 };
 
@@ -97,7 +96,6 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
 // counted, then a page break when the page is full); then, when `notesRef`
 // is not 0, every line of the individual's notes as it stands, each counted
 // on the printer with a page break when the page is full.
-void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef);
 void WriteNotes(LineOutput& out, Database& database, int32_t notesRef);
 
 }  // namespace brisvane
