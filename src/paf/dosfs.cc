@@ -385,9 +385,12 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < length) {
+    // No byte lies at INT64_MAX or beyond, and a read that would run past
+    // it fails as a whole: it stops there.
     uint64_t at = offset + done;
-    if (at > uint64_t(INT64_MAX)) break;
-    ssize_t got = pread(file.fd, bytes + done, length - done, off_t(at));
+    if (at >= uint64_t(INT64_MAX)) break;
+    size_t want = size_t(std::min<uint64_t>(length - done, uint64_t(INT64_MAX) - at));
+    ssize_t got = pread(file.fd, bytes + done, want, off_t(at));
     if (got < 0) {
       if (errno == EINTR) continue;
       FailErrno(errno, file.path);

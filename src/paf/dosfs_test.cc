@@ -319,6 +319,9 @@ TEST_F(DosFsTest, ReadRecordZeroFillsPastTheEnd) {
   std::memset(buffer, 0x55, sizeof buffer);
   ReadRecord(file, 1000, 4, buffer);
   EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+  std::memset(buffer, 0x55, sizeof buffer);
+  ReadRecord(file, INT64_MAX / 4, 4, buffer);  // the last whose offset fits
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
   EXPECT_EQ(ErrorOf([&] { ReadRecord(file, -1, 4, buffer); }), 63);
   EXPECT_EQ(ErrorOf([&] { ReadRecord(file, INT64_MAX, 4, buffer); }), 63);
 
