@@ -47,17 +47,11 @@ std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord
 std::array<std::string, 4> EventLines(std::string_view databaseDir,
                                       const IndividualRecord& individual);
 
-// The same texts from the open database, and appended to `text` (an event
+// The same texts from the open database, appended to `text` (an event
 // line: one of EventLines' lines; nothing for an event number out of 1-4).
 void AppendFullName(std::string& text, Database& database, const IndividualRecord& individual);
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]);
 void AppendEventLine(std::string& text, Database& database, const IndividualRecord& individual,
                      int event);
-std::string FullName(Database& database, const IndividualRecord& individual);
-std::string PlaceText(Database& database, const int32_t (&place)[4]);
-std::string EventPlaceText(Database& database, const IndividualRecord& individual,
-                           int event);
-std::string MarriagePlaceText(Database& database, const MarriageRecord& marriage);
-std::array<std::string, 4> EventLines(Database& database, const IndividualRecord& individual);
 
 }  // namespace brisvane
