@@ -73,7 +73,8 @@ SplitPath Split(std::string_view dosPath) {
     split.base = DriveDirectory(rest[0]);
     if (split.base.empty()) {
       Fail(kErrDeviceUnavailable,
-           std::string("drive ") + FoldAZ(rest[0]) + ": is not mapped");
+           std::string("drive ") + FoldAZ(rest[0]) + ": is not mapped (set BRISVANE_DRIVE_" +
+               FoldAZ(rest[0]) + " to its directory)");
     }
     split.rooted = true;
     rest.remove_prefix(2);

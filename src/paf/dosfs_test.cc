@@ -248,7 +248,7 @@ TEST_F(DosFsTest, FailuresCarryTheSystemsReason) {
       {"Q:\\PAF\\DATA\\MARR2.DAT", ENOENT, ": No such file or directory"},
       {"Q:\\PAF\\NOPE\\MARR2.DAT", ENOENT, ": No such file or directory"},
       {"Q:\\PAF\\DATA", EISDIR, ": Is a directory"},
-      {"R:\\NAME2.DAT", 0, "drive R: is not mapped"},
+      {"R:\\NAME2.DAT", 0, "drive R: is not mapped (set BRISVANE_DRIVE_R to its directory)"},
   };
   for (const auto& c : cases) {
     try {
