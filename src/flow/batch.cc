@@ -207,11 +207,15 @@ int RunBatch(const CommandLine& line) {
   // before a message, so that messages and worksheets keep their order where
   // both go to one place. Each worksheet's RIN is kept with the offset where
   // its bytes end, so that a failed write names the worksheets it cut.
-  std::string pending;
+  // A worksheet larger than the output's bound goes out in pieces as it is
+  // built (see `spill` below).
+  KeptBytes kept;
+  std::string& pending = kept.bytes;
   pending.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
   std::vector<std::pair<std::string, size_t>> pendingEnds;
   WorksheetScratch scratch;
   bool allWritten = true;
+  bool writeFailed = false;  // the last write of `pending` failed
   auto writePending = [&]() -> bool {
     if (pending.empty()) return true;
     size_t written = 0;
@@ -219,6 +223,7 @@ int RunBatch(const CommandLine& line) {
       WriteAll(output.file, pending, &written);  // as it is, not copied
     } catch (const RunError& error) {
       pending.clear();
+      writeFailed = true;
       if (options.output.empty()) {  // the run ends with its output
         Complain(FailureText(error));
         return false;
@@ -240,6 +245,35 @@ int RunBatch(const CommandLine& line) {
     allWritten = false;
     return true;
   };
+  // The worksheet being written: the entry, where its bytes begin in
+  // `pending` (in the worksheet's code page from there on), and whether a
+  // failed write cut it (its later bytes are dropped, as the rest of a
+  // worksheet whose write fails is) or ended the run.
+  const RinListEntry* sheetEntry = nullptr;
+  size_t sheetStart = 0;
+  bool sheetCut = false;
+  bool runEnded = false;
+  // The worksheet's bytes from `sheetStart` on, in the output's encoding,
+  // and their end kept with its RIN.
+  auto encodeSheet = [&]() {
+    if (utf8 && pending.size() > sheetStart) {
+      pending.replace(sheetStart, std::string::npos,
+                      Cp437TextToUtf8(std::string_view(pending).substr(sheetStart)));
+    }
+    if (pending.size() > sheetStart) pendingEnds.emplace_back(sheetEntry->text, pending.size());
+  };
+  // A worksheet that passes the bound: its whole lines so far go out with
+  // the worksheets before it, as they would at its end.
+  kept.spill = [&](std::string&) {
+    if (!sheetCut) {
+      encodeSheet();
+      writeFailed = false;
+      runEnded = !writePending();
+      sheetCut = writeFailed;
+    }
+    pending.clear();  // written, or dropped with the cut worksheet
+    sheetStart = 0;
+  };
   // Writes the worksheet of one entry; false when the run must end (its
   // standard output failed).
   auto writeEntry = [&](const RinListEntry& entry) -> bool {
@@ -256,7 +290,9 @@ int RunBatch(const CommandLine& line) {
                       std::to_string(settings.individualCount) + "); skipped");
     }
     std::optional<RunError> failure;
-    const size_t start = pending.size();
+    sheetEntry = &entry;
+    sheetStart = pending.size();
+    sheetCut = false;
     try {
       ReadIndividual(database, entry.rin, individual);
       if (individual.sex == 'D') {
@@ -266,14 +302,16 @@ int RunBatch(const CommandLine& line) {
       // What is built before a failure, too, goes out as it would stay in
       // an output file.
       WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
-                     {14, 4}, options.printer ? nullptr : &pending, &scratch);
+                     {14, 4}, options.printer ? nullptr : &kept, &scratch);
     } catch (const RunError& error) {
       failure = error;
     }
-    if (utf8 && pending.size() > start) {
-      pending.replace(start, std::string::npos, Cp437TextToUtf8(pending.substr(start)));
+    if (runEnded) return false;
+    if (sheetCut) {
+      pending.resize(sheetStart);
+    } else {
+      encodeSheet();
     }
-    if (pending.size() > start) pendingEnds.emplace_back(entry.text, pending.size());
     if (failure) {
       PrinterClose(console);
       if (!complain("RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) return false;

@@ -14,7 +14,31 @@ LineOutput::~LineOutput() {
 namespace {
 
 std::string& FileBytes(LineOutput& out) {
-  return out.keptBytes != nullptr ? *out.keptBytes : out.fileText;
+  return out.keptBytes != nullptr ? out.keptBytes->bytes : out.fileText;
+}
+
+// Writes the gathered file lines and drops them, also when the write fails.
+void WriteFileText(LineOutput& out) {
+  if (out.fileText.empty()) return;
+  try {
+    WriteAll(out.file, out.fileText);
+  } catch (...) {
+    out.fileText.clear();
+    throw;
+  }
+  out.fileText.clear();
+}
+
+// At the end of a file line or block: once the gathered lines pass the
+// bound, they go out (all of them are whole lines then).
+void SpillWhenFull(LineOutput& out) {
+  if (out.lineOpen || out.blockOpen) return;
+  if (FileBytes(out).size() < out.bound) return;
+  if (out.keptBytes == nullptr) {
+    WriteFileText(out);
+  } else if (out.keptBytes->spill) {
+    out.keptBytes->spill(out.keptBytes->bytes);
+  }
 }
 
 // The file's bytes, with the current line open at their end.
@@ -39,7 +63,7 @@ void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
-                std::string* keptBytes) {
+                KeptBytes* keptBytes) {
   out.target = settings.outputTarget;
   out.leftMargin = settings.leftMargin;
   out.topMargin = settings.topMargin;
@@ -47,6 +71,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
   out.lineCounter = 0;
   if (out.target == kOutputFile) {
     out.keptBytes = keptBytes;
+    out.bound = keptBytes != nullptr ? keptBytes->bound : out.bound;
     if (keptBytes == nullptr) {
       RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
       out.file = OpenForAppending(TrimRight(settings.outputFile));
@@ -69,9 +94,7 @@ void FlushOutput(LineOutput& out) {
   }
   if (out.blockOpen && out.blockInPlace) FileBytes(out).resize(out.blockStart);
   out.blockOpen = false;
-  if (out.keptBytes != nullptr || out.fileText.empty()) return;
-  WriteAll(out.file, out.fileText);
-  out.fileText.clear();
+  if (out.keptBytes == nullptr) WriteFileText(out);
 }
 
 void CloseOutput(LineOutput& out) {
@@ -115,6 +138,7 @@ void EndLine(LineOutput& out) {
       FileBytes(out) += "\r\n";
       out.lineOpen = false;
       out.fileColumn = 1;
+      SpillWhenFull(out);
       break;
     default:
       NewLine(out.console.screen);
@@ -167,6 +191,7 @@ void PutLine(LineOutput& out, std::string_view text) {
       if (!out.lineOpen) {  // the line is whole: straight to the bytes
         FileBytes(out).append(text).append("\r\n");
         out.fileColumn = 1;
+        SpillWhenFull(out);
       } else {
         PutText(out, text);
         EndLine(out);
@@ -258,6 +283,7 @@ void EndBlock(LineOutput& out) {
   if (out.blockInPlace) {
     if (out.blockUsed > 0) FileBytes(out) += "\r\n";
     out.fileColumn = 1;
+    SpillWhenFull(out);
     return;
   }
   PutBlock(out, std::span<const std::string>(out.blockLines.data(), out.blockUsed));

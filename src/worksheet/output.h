@@ -3,9 +3,12 @@
 // margin, line counter, page limit, page breaks) or a text file opened for
 // appending. Lines on the printer and in the file end in CR LF. The file's
 // lines are gathered in memory and written in one piece when the output is
-// flushed or closed.
+// flushed or closed, or, once they pass kOutputBound, at the end of the line
+// or block that passes it.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -18,6 +21,22 @@
 
 namespace brisvane {
 
+// The size of the gathered file lines above which the whole lines gathered
+// so far are written out before the worksheet ends; a sound worksheet is far
+// smaller and goes out in one write.
+constexpr size_t kOutputBound = size_t(1) << 20;
+
+// The file destination's bytes when the caller keeps them and writes them
+// itself. The output appends to `bytes`; when they hold `bound` bytes or
+// more at the end of a line or block (all of them whole lines then), it
+// calls `spill`, which takes them out of `bytes` (written or dropped): what
+// is left in `bytes` afterwards is kept. Without `spill` they are all kept.
+struct KeptBytes {
+  std::string bytes;
+  size_t bound = kOutputBound;
+  std::function<void(std::string& bytes)> spill;
+};
+
 // One worksheet's output while it is written. The printer fields are used
 // for the printer only: `lineCounter` counts the lines on the current page,
 // top margin included, against `pageLimit` (paper height less the bottom
@@ -27,7 +46,8 @@ struct LineOutput {
   int target = kOutputScreen;  // an OutputTarget
   DosFile file;                // the open output file (file destination)
   std::string fileText;        // the file's whole lines, not yet written
-  std::string* keptBytes = nullptr;  // the caller's, when it keeps the bytes
+  KeptBytes* keptBytes = nullptr;  // the caller's, when it keeps the bytes
+  size_t bound = kOutputBound;  // file: fileText written out past this
   // The file line being put together goes straight into the bytes; it is
   // left out when the output is flushed before it ends.
   bool lineOpen = false;
@@ -58,14 +78,18 @@ struct LineOutput {
 // written. Open failures are RunErrors (the printer's go through its trap);
 // an output file or printer device that is a file of the database in
 // `databaseDir` is RunError 70, and is not opened.
-// With `keptBytes` the file destination's whole lines are appended to it
-// instead, and no file is opened.
+// With `keptBytes` the file destination's whole lines are appended to its
+// bytes instead (and handed to its `spill` past its bound), and no file is
+// opened.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
-                std::string* keptBytes = nullptr);
+                KeptBytes* keptBytes = nullptr);
 
 // Writes the file lines gathered so far to the output file, in one write
-// (a block still being built is left out). Nothing on other destinations or
-// when the caller keeps the bytes.
+// (a line or block still being built is left out and dropped). Nothing on
+// other destinations; when the caller keeps the bytes they stay there. A
+// write that fails drops the bytes too (none is sent twice) and throws.
+// While lines are put, the same write happens on its own at the end of a
+// line or block once the gathered lines hold `bound` bytes or more.
 void FlushOutput(LineOutput& out);
 
 // Flushes, then closes the file, or ends the printer's output (a print

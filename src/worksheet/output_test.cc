@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "console/runerror.h"
 #include "testsupport/scratch_dir.h"
@@ -204,7 +205,8 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
   for (int target : {kOutputFile, kOutputPrinter}) {
     SCOPED_TRACE(target);
     settings.outputTarget = static_cast<int16_t>(target);
-    std::string kept = "before\r\n";
+    KeptBytes kept;
+    kept.bytes = "before\r\n";
     std::filesystem::remove(console.printer.device);
     {
       LineOutput out(console);
@@ -220,21 +222,81 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
       CloseOutput(out);
     }
     if (target == kOutputFile) {
-      EXPECT_EQ(kept, "before\r\na\r\nb\r\ncd\r\n");
+      EXPECT_EQ(kept.bytes, "before\r\na\r\nb\r\ncd\r\n");
     } else {
-      EXPECT_EQ(kept, "before\r\n");
+      EXPECT_EQ(kept.bytes, "before\r\n");
       EXPECT_EQ(Printed(), "  a\r\n  b\r\nc d\r\n");  // padded to the margin
     }
   }
   settings.outputTarget = kOutputFile;
-  std::string kept;
+  KeptBytes kept;
   LineOutput out(console);
   OpenOutput(out, settings, &kept);
   PutLine(out, "whole");
   PutText(out, "RIN:");
   TabTo(out, 10);
   FlushOutput(out);  // the line of PutText is not ended: left out
-  EXPECT_EQ(kept, "whole\r\n");
+  EXPECT_EQ(kept.bytes, "whole\r\n");
+}
+
+// Past the bound the file's whole lines go out at the end of a line or
+// block, before the output is closed; a line or block being built waits,
+// and is left out when the output is flushed before it ends.
+TEST_F(OutputTest, FileLinesPastTheBoundGoOutAtTheEndOfALineOrBlock) {
+  settings.outputTarget = kOutputFile;
+  LineOutput out(console);
+  OpenOutput(out, settings);
+  out.bound = 8;
+  auto file = [&] { return ReadHostFile(settings.outputFile); };
+  PutLine(out, "short");
+  EXPECT_EQ(file(), "");  // 7 bytes: below the bound
+  PutText(out, "ab");
+  TabTo(out, 4);
+  EXPECT_EQ(file(), "");  // the line is open
+  EndLine(out);
+  EXPECT_EQ(file(), "short\r\nab \r\n");
+  BeginBlock(out);
+  NextBlockLine(out) += "block line 1";
+  NextBlockLine(out) += "block line 2";
+  EXPECT_EQ(file(), "short\r\nab \r\n");  // the block is open
+  EndBlock(out);
+  EXPECT_EQ(file(), "short\r\nab \r\nblock line 1\r\nblock line 2\r\n");
+  PutLine(out, "x");  // 3 bytes: kept
+  StartLine(out) += "a long line left unfinished";
+  EXPECT_EQ(file(), "short\r\nab \r\nblock line 1\r\nblock line 2\r\n");
+  CloseOutput(out);
+  EXPECT_EQ(file(), "short\r\nab \r\nblock line 1\r\nblock line 2\r\nx\r\n");
+}
+
+// Kept bytes go to their `spill` past their bound, and only the whole lines
+// it leaves stay; without a spill they are all kept.
+TEST_F(OutputTest, KeptBytesPastTheirBoundGoToTheirSpill) {
+  settings.outputTarget = kOutputFile;
+  for (bool withSpill : {true, false}) {
+    SCOPED_TRACE(withSpill);
+    KeptBytes kept;
+    kept.bytes = "earlier\r\n";
+    kept.bound = 16;
+    std::vector<std::string> spilled;
+    if (withSpill) {
+      kept.spill = [&](std::string& bytes) {
+        spilled.push_back(bytes);
+        bytes.clear();
+      };
+    }
+    LineOutput out(console);
+    OpenOutput(out, settings, &kept);
+    PutLine(out, "one");               // 14 bytes
+    PutBlock(out, {"two", "three"});  // 19 after "two", then 7
+    PutText(out, "four");
+    CloseOutput(out);  // the open line is left out
+    if (withSpill) {
+      EXPECT_EQ(spilled, std::vector<std::string>{"earlier\r\none\r\ntwo\r\n"});
+      EXPECT_EQ(kept.bytes, "three\r\n");
+    } else {
+      EXPECT_EQ(kept.bytes, "earlier\r\none\r\ntwo\r\nthree\r\n");
+    }
+  }
 }
 
 TEST_F(OutputTest, ScreenLinesScrollWithoutPaging) {

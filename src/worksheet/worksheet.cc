@@ -366,7 +366,7 @@ void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t
 
 void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
                     int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
-                    ColourPair normal, ColourPair message, std::string* keptBytes,
+                    ColourPair normal, ColourPair message, KeptBytes* keptBytes,
                     WorksheetScratch* scratch) {
   if (rin == 0) return;
   if (rin < 0 || rin > settings.individualCount) {

@@ -73,9 +73,11 @@ struct WorksheetScratch {
 // - Chains that lead back to a record already in them stop there; every
 //   marriage, child and grandchild is written, however many there are.
 // - The file's bytes are built in memory and written in one piece at the
-//   end; when a failure stops the worksheet, the whole lines built before it
-//   are written first, then that failure is thrown (also when the writing
-//   fails too).
+//   end, or, for a worksheet larger than kOutputBound, in pieces of whole
+//   lines as each passes the bound; when a failure stops the worksheet, the
+//   whole lines built before it are written first, then that failure is
+//   thrown (also when the writing fails too). A failed write stops the
+//   worksheet with its failure.
 // Failures of the database files and the output are RunErrors; NOTES2.DAT
 // missing for notes that are to be written is RunError 53. The database of
 // `settings.databaseDir` is opened for this one worksheet.
@@ -84,13 +86,13 @@ void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t
                     ColourPair normal = {7, 1}, ColourPair message = {14, 4});
 
 // The same from the operation's open database. With `keptBytes` the file
-// destination's bytes are appended to it, built lines before a failure
-// included, and the output file is neither opened nor written: the caller
-// writes them. `scratch`, when given, is the operation's room (see above).
+// destination's bytes are appended to its bytes, built lines before a
+// failure included (and handed to its `spill` past its bound), and the
+// output file is neither opened nor written: the caller writes them. `scratch`, when given, is the operation's room (see above).
 void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
                     int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
                     ColourPair normal = {7, 1}, ColourPair message = {14, 4},
-                    std::string* keptBytes = nullptr, WorksheetScratch* scratch = nullptr);
+                    KeptBytes* keptBytes = nullptr, WorksheetScratch* scratch = nullptr);
 
 // The notes section: an empty line and "NOTES:" (on the printer 2 lines
 // counted, then a page break when the page is full); then, when `notesRef`

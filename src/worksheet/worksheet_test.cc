@@ -395,18 +395,78 @@ TEST_F(WorksheetTest, KeptBytesAreTheFileBytesAndNoFileIsOpened) {
   const std::string file = Sheet(1, kOutputFile);
   std::filesystem::remove(outDir + "/PRINT.DAT");
   Database db = OpenDatabase(database->dir);
-  std::string kept = "earlier";
+  KeptBytes kept;
+  kept.bytes = "earlier";
   WriteWorksheet(console, db, settings, 1, individual, marriage, {7, 1}, {14, 4}, &kept);
-  EXPECT_EQ(kept, "earlier" + file);
+  EXPECT_EQ(kept.bytes, "earlier" + file);
   EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
   // After a failure the bytes hold what was built before it.
   std::filesystem::remove(database->dir + "NOTES2.DAT");
   Database other = OpenDatabase(database->dir);
-  kept.clear();
+  kept.bytes.clear();
   EXPECT_THROW(WriteWorksheet(console, other, settings, 1, individual, marriage, {7, 1},
                               {14, 4}, &kept),
                RunError);
-  EXPECT_EQ(kept, file.substr(0, file.find("NOTES:\r\n") + 8));
+  EXPECT_EQ(kept.bytes, file.substr(0, file.find("NOTES:\r\n") + 8));
+}
+
+// A damaged database in which every child's marriage is the parents' own:
+// each child lists all the children again as grandchildren, so that the
+// worksheet of the father grows with the square of their number. He has a
+// note.
+std::string LoopingChildren(int children) {
+  std::string text = "individual 1\n  given Adam\n  surname Brändli\n  sex M\n  note A line\n"
+                     "individual 2\n  given Eve\n  sex F\n";
+  std::string list;
+  for (int rin = 3; rin < 3 + children; ++rin) {
+    text += "individual " + std::to_string(rin) + "\n  given Kid" + std::to_string(rin) +
+            "\n  surname Brändli\n  sex " + (rin % 2 != 0 ? "M" : "F") +
+            "\n  birth 2 Feb 1830 @ Dayton, Ohio\n  set marriageRef 1\n";
+    list += " " + std::to_string(rin);
+  }
+  return text + "marriage 1\n  husband 1\n  wife 2\n  children" + list + "\n";
+}
+
+// A worksheet larger than the bound goes out in pieces of whole lines as it
+// is built, with the same bytes as when it is held whole; after a failure
+// the whole lines built before it are all there.
+TEST_F(WorksheetTest, AWorksheetPastTheBoundGoesOutInPiecesWithTheSameBytes) {
+  UseDescription(LoopingChildren(120));
+  settings.outputTarget = kOutputFile;
+  auto write = [&](KeptBytes& kept) {
+    Database db = OpenDatabase(database->dir);
+    WriteWorksheet(console, db, settings, 1, individual, marriage, {7, 1}, {14, 4}, &kept);
+  };
+  KeptBytes whole;
+  whole.bound = SIZE_MAX;
+  write(whole);
+  ASSERT_GT(whole.bytes.size(), kOutputBound);
+  EXPECT_EQ(Sheet(1, kOutputFile), whole.bytes);  // the file, in pieces of the real bound
+
+  KeptBytes pieces;
+  pieces.bound = 4096;
+  std::string spilled;
+  int spills = 0;
+  pieces.spill = [&](std::string& bytes) {
+    EXPECT_GE(bytes.size(), 4096u);
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+    spilled += bytes;
+    bytes.clear();
+    ++spills;
+  };
+  write(pieces);
+  EXPECT_GT(spills, 1);
+  EXPECT_LT(pieces.bytes.size(), 4096u + 200);  // what is left: lines of the last block
+  EXPECT_EQ(spilled + pieces.bytes, whole.bytes);
+
+  std::filesystem::remove(database->dir + "NOTES2.DAT");
+  spilled.clear();
+  spills = 0;
+  pieces.bytes.clear();
+  EXPECT_THROW(write(pieces), RunError);
+  EXPECT_GT(spills, 1);
+  EXPECT_EQ(spilled + pieces.bytes,
+            whole.bytes.substr(0, whole.bytes.find("NOTES:\r\n") + 8));
 }
 
 TEST_F(WorksheetTest, ADatabaseChangedBetweenTwoWorksheetsIsReadAfresh) {

@@ -156,6 +156,47 @@ rm -f "$work/limited.bin"
 ( ulimit -f 1; "$binary" --worksheet --printer --output "$work/limited.bin" "$sample" 1 ) </dev/null 2>"$work/err"
 grep -q "^brisvane: RIN 1: .*limited.bin: File too large" "$work/err" || fail "size limit on the printer: $(cat "$work/err")"
 
+# A damaged database in which every child's marriage is the parents' own:
+# each child lists all the children again as grandchildren, so that the
+# father's worksheet grows with the square of their number (2 MB here). It
+# goes out in pieces as it is built, with the bytes it has whole, alone or
+# among other worksheets, in either encoding.
+{
+  printf 'individual 1\n  given Adam\n  surname Br\xc3\xa4ndli\n  sex M\nindividual 2\n  given Eve\n  sex F\n'
+  for rin in $(seq 3 152); do
+    printf 'individual %d\n  given Kid%d\n  surname Br\xc3\xa4ndli\n  sex M\n' "$rin" "$rin"
+    printf '  birth 2 Feb 1830 @ Dayton, Ohio\n  set marriageRef 1\n'
+  done
+  printf 'marriage 1\n  husband 1\n  wife 2\n  children %s\n' "$(seq -s ' ' 3 152)"
+} >"$work/looping.paf.txt"
+"$build/pafmake" "$work/looping.paf.txt" "$work/looping" >/dev/null || fail "pafmake could not make the looping database"
+for encoding in cp437 utf-8; do
+  for rin in 1 3; do
+    run --worksheet --encoding "$encoding" "$work/looping" "$rin" >"$work/loop$rin-$encoding.txt"
+  done
+  [ "$(wc -c <"$work/loop1-$encoding.txt")" -gt 2000000 ] || fail "looping children ($encoding): the worksheet is too small"
+  cat "$work/loop3-$encoding.txt" "$work/loop1-$encoding.txt" "$work/loop3-$encoding.txt" >"$work/expected.txt"
+  run --worksheet --encoding "$encoding" "$work/looping" 3 1 3 >"$work/loop.txt"
+  [ "$status" -eq 0 ] || fail "looping children ($encoding): exit status $status"
+  expect_same "looping children among others ($encoding)" "$work/loop.txt" "$work/expected.txt"
+  rm -f "$work/loop-out.txt"
+  run --worksheet --encoding "$encoding" --output "$work/loop-out.txt" "$work/looping" 3 1 3
+  expect_same "looping children in a file ($encoding)" "$work/loop-out.txt" "$work/expected.txt"
+done
+LC_ALL=C grep -q "Kid152 BR.NDLI (152)" "$work/loop1-cp437.txt" || fail "looping children: no last child"
+if command -v iconv >/dev/null 2>&1; then
+  iconv -f CP437 -t UTF-8 "$work/loop1-cp437.txt" >"$work/expected.txt"
+  expect_same "looping children in UTF-8 through iconv" "$work/loop1-utf-8.txt" "$work/expected.txt"
+fi
+# A size limit reached part way: each worksheet it cuts is reported once,
+# and the file holds the bytes up to the limit.
+rm -f "$work/loop-limited.txt"
+( ulimit -f 256; "$binary" --worksheet --output "$work/loop-limited.txt" "$work/looping" 1 1 ) </dev/null 2>"$work/err"
+[ $? -eq 1 ] || fail "looping children past a size limit: exit status, wanted 1"
+[ "$(grep -c "^brisvane: RIN 1: .*loop-limited.txt: File too large" "$work/err")" -eq 2 ] || fail "looping children past a size limit: $(cat "$work/err")"
+head -c 262144 "$work/loop1-cp437.txt" >"$work/expected.txt"
+expect_same "looping children past a size limit" "$work/loop-limited.txt" "$work/expected.txt"
+
 # A run ended by SIGTERM or SIGINT while it waits for more of its list, or
 # by SIGPIPE when its reader goes away, leaves no file behind: not in the
 # temporary directory, not beside the database.
