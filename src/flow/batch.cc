@@ -24,8 +24,6 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
 }
 
-std::string Describe(const RunError& error) { return FailureText(error); }
-
 // The record length of each data file, by DatabaseFile.
 constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
                                       kNameRecordLength, kNoteRecordLength};
@@ -80,13 +78,13 @@ BatchOptions OptionsOf(const CommandLine& line) {
   return options;
 }
 
-// The run's output, opened for the first worksheet and closed when the run
-// ends: the output file or standard output, which takes each worksheet's
-// bytes in one write; for the printer's bytes the printer port holds the
-// descriptor instead.
 // The size above which the gathered worksheets are written out.
 constexpr size_t kOutputPiece = 256 * 1024;
 
+// The run's output, opened for the first worksheet and closed when the run
+// ends: the output file or standard output, which takes the gathered
+// worksheets' bytes in pieces of about kOutputPiece; for the printer's bytes
+// the printer port holds the descriptor instead.
 struct BatchOutput {
   Console& console;
   std::string path;  // empty: standard output
@@ -144,7 +142,7 @@ int RunBatch(const CommandLine& line) {
       CheckDirectory(dir);
       Complain(options.directory + ": not a directory that can be read");
     } catch (const RunError& error) {
-      Complain(Describe(error));
+      Complain(FailureText(error));
     }
     return 2;
   }
@@ -161,7 +159,7 @@ int RunBatch(const CommandLine& line) {
     bool absent = error.number == kErrFileNotFound || error.number == kErrPathNotFound ||
                   error.number == kErrInputPastEnd;
     Complain(absent ? options.directory + ": does not contain a PAF database"
-                    : Describe(error));
+                    : FailureText(error));
     return 2;
   }
 
@@ -170,7 +168,7 @@ int RunBatch(const CommandLine& line) {
   try {
     if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
-    Complain(Describe(error));
+    Complain(FailureText(error));
     return 2;
   }
   // The list is read as the worksheets are written, one RIN at a time, so
@@ -183,7 +181,7 @@ int RunBatch(const CommandLine& line) {
                                                 : OpenStream(options.rinList));
     }
   } catch (const RunError& error) {
-    Complain(Describe(error));
+    Complain(FailureText(error));
     return 2;
   }
   if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
@@ -222,11 +220,11 @@ int RunBatch(const CommandLine& line) {
     } catch (const RunError& error) {
       pending.clear();
       if (options.output.empty()) {  // the run ends with its output
-        Complain(Describe(error));
+        Complain(FailureText(error));
         return false;
       }
       for (const auto& [rin, end] : pendingEnds) {
-        if (end > written) Complain("RIN " + PrintableText(rin) + ": " + Describe(error));
+        if (end > written) Complain("RIN " + PrintableText(rin) + ": " + FailureText(error));
       }
       pendingEnds.clear();
       allWritten = false;
@@ -278,7 +276,7 @@ int RunBatch(const CommandLine& line) {
     if (pending.size() > start) pendingEnds.emplace_back(entry.text, pending.size());
     if (failure) {
       PrinterClose(console);
-      if (!complain("RIN " + PrintableText(entry.text) + ": " + Describe(*failure))) return false;
+      if (!complain("RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) return false;
     } else if (pending.size() >= kOutputPiece && !writePending()) {
       return false;
     }
@@ -299,7 +297,7 @@ int RunBatch(const CommandLine& line) {
       try {
         if (!ReadRinListEntry(list, entry)) break;
       } catch (const RunError& error) {
-        complain(Describe(error));
+        complain(FailureText(error));
         return 1;
       }
       if (entry.empty) continue;  // an empty line writes nothing

@@ -11,9 +11,10 @@
 namespace brisvane {
 
 // Runs the batch mode for a command line in the worksheet mode (its first
-// operand the directory, the others RINs). Messages go to standard error. Returns the exit status: 0 when every worksheet was
-// written, 1 when a RIN was skipped or a worksheet failed, 2 for a usage
-// error or a directory that is not a database.
+// operand the directory, the others RINs). Messages go to standard error.
+// Returns the exit status: 0 when every worksheet was written, 1 when a RIN
+// was skipped or a worksheet failed, 2 for a usage error or a directory that
+// is not a database.
 int RunBatch(const CommandLine& line);
 
 }  // namespace brisvane

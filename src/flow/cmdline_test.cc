@@ -109,10 +109,10 @@ TEST(UsageMessage, IsOneLineNamingTheProgramAndTheHelp) {
   EXPECT_NE(message.find("brisvane --help"), std::string::npos);
 }
 
-TEST(HelpText, DescribesBothModesAndEveryOption) {
+TEST(HelpText, DescribesEachModeAndEveryOption) {
   std::string help = HelpText();
   for (const char* word : {"--worksheet", "--gedcom", "--output", "--printer", "--rin-list",
-                           "--encoding", "--help", "--version", "BRISVANE_DRIVE_A",
+                           "--encoding", "-h, --help", "--version", "BRISVANE_DRIVE_A",
                            "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }

@@ -1,8 +1,9 @@
 // The database of one operation (a worksheet, a search, a batch run, a RIN
-// list): its directory resolved once, and each of the four data files found,
-// opened and read into memory once, when it is first needed, then read from
-// there; everything is closed when the operation's Database goes. Nothing is
-// kept between operations, so each sees the files as they are when it runs.
+// list): its directory resolved once, and each of the four data files found
+// and opened once, when it is first needed, and read through a FileImage
+// (each piece of it read into memory once; see paf/dosfs.h); everything is
+// closed when the operation's Database goes. Nothing is kept between
+// operations, so each sees the files as they are when it runs.
 #pragma once
 
 #include <array>

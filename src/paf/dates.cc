@@ -175,8 +175,9 @@ char* CopyDigits(char* at, unsigned value) {
   return at;
 }
 
-// The room a date text is put together in: the longest text, " BEF  31 Not
-// Married 4095/ 4350", has 31 bytes, and a word is copied in 12.
+// The room a date text is put together in, with room to spare: the longest
+// text, " BEF  31 Jan 4095/ 4350", has 23 bytes, a status word stands alone
+// (" Not Married", 12), and a word is copied in 12 whatever its length.
 constexpr size_t kDateRoom = 48;
 
 // The text of the date bytes at `at` (room for kDateRoom bytes); returns

@@ -73,7 +73,8 @@ SplitPath Split(std::string_view dosPath) {
     split.base = DriveDirectory(rest[0]);
     if (split.base.empty()) {
       Fail(kErrDeviceUnavailable,
-           std::string("drive ") + FoldAZ(rest[0]) + ": is not mapped");
+           std::string("drive ") + FoldAZ(rest[0]) + ": is not mapped (set BRISVANE_DRIVE_" +
+               FoldAZ(rest[0]) + " to its directory)");
     }
     split.rooted = true;
     rest.remove_prefix(2);
@@ -385,9 +386,12 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < length) {
+    // No byte lies at INT64_MAX or beyond, and a read that would run past
+    // it fails as a whole: it stops there.
     uint64_t at = offset + done;
-    if (at > uint64_t(INT64_MAX)) break;
-    ssize_t got = pread(file.fd, bytes + done, length - done, off_t(at));
+    if (at >= uint64_t(INT64_MAX)) break;
+    size_t want = size_t(std::min<uint64_t>(length - done, uint64_t(INT64_MAX) - at));
+    ssize_t got = pread(file.fd, bytes + done, want, off_t(at));
     if (got < 0) {
       if (errno == EINTR) continue;
       FailErrno(errno, file.path);
@@ -461,8 +465,10 @@ void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer
     std::memcpy(buffer, image.bytes.get() + offset, inside);
   }
   size_t got = inside;
-  if (got < length && image.size > image.covered) {
-    got += ReadAt(image.file, offset + got, buffer + got, length - got);
+  const uint64_t from = offset + got;  // beyond the buffer: up to `size` from the file
+  if (got < length && from < image.size) {
+    const size_t held = size_t(std::min<uint64_t>(length - got, image.size - from));
+    got += ReadAt(image.file, from, buffer + got, held);
   }
   std::memset(buffer + got, 0, length - got);
 }

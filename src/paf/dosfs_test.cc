@@ -248,7 +248,7 @@ TEST_F(DosFsTest, FailuresCarryTheSystemsReason) {
       {"Q:\\PAF\\DATA\\MARR2.DAT", ENOENT, ": No such file or directory"},
       {"Q:\\PAF\\NOPE\\MARR2.DAT", ENOENT, ": No such file or directory"},
       {"Q:\\PAF\\DATA", EISDIR, ": Is a directory"},
-      {"R:\\NAME2.DAT", 0, "drive R: is not mapped"},
+      {"R:\\NAME2.DAT", 0, "drive R: is not mapped (set BRISVANE_DRIVE_R to its directory)"},
   };
   for (const auto& c : cases) {
     try {
@@ -318,6 +318,9 @@ TEST_F(DosFsTest, ReadRecordZeroFillsPastTheEnd) {
   EXPECT_EQ(std::string(buffer, buffer + 4), std::string("IJ\0\0", 4));
   std::memset(buffer, 0x55, sizeof buffer);
   ReadRecord(file, 1000, 4, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+  std::memset(buffer, 0x55, sizeof buffer);
+  ReadRecord(file, INT64_MAX / 4, 4, buffer);  // the last whose offset fits
   EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
   EXPECT_EQ(ErrorOf([&] { ReadRecord(file, -1, 4, buffer); }), 63);
   EXPECT_EQ(ErrorOf([&] { ReadRecord(file, INT64_MAX, 4, buffer); }), 63);
@@ -398,6 +401,27 @@ TEST_F(DosFsTest, BytesBeyondTheImageLimitAreReadFromTheFile) {
   EXPECT_EQ(std::string(buffer, buffer + 6), std::string("\0far\0\0", 6));
   ReadImage(image, FileImage::kImageLimit - 2, 4, buffer);  // across the limit
   EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+}
+
+// Bytes past the size at opening read as 0 however large the file: what
+// another program appends meanwhile is not read, and a read into it counts
+// as past the end.
+TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
+  const uint64_t size = FileImage::kImageLimit + 1000;
+  const std::string path = (root / "grow.dat").string();
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "end", 3, off_t(size - 3)), 3);  // a sparse file
+  FileImage image = ImageOf(OpenForReading("Q:\\GROW.DAT"));
+  ASSERT_EQ(image.size, size);
+  ASSERT_EQ(pwrite(fd, "more", 4, off_t(size)), 4);
+  close(fd);
+  uint8_t buffer[8];
+  ReadImage(image, size - 3, 8, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 8), std::string("end\0\0\0\0\0", 8));
+  ReadImageRecord(image, int64_t(size / 4), 4, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+  EXPECT_TRUE(image.readPastEnd);
 }
 
 TEST_F(DosFsTest, DosFileMovesItsDescriptor) {

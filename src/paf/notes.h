@@ -43,7 +43,8 @@ struct NoteReader {
 // back to a record already read ends at the record holding that link.
 void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef);
 
-// The same from the open database, which must outlive the reader's use.
+// The same from the open database, which must outlive the reader's use and
+// stay where it is (the reader keeps a pointer to its NOTES2.DAT).
 void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef);
 
 // The next line to write, in order, the empty lines included; false when the

@@ -1,5 +1,6 @@
 #include "paf/record_blocks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -36,7 +37,7 @@ const uint8_t* ReadRecordBlock(RecordBlocks& blocks, int64_t number) {
     if (blocks.endRecord < 0 || end < blocks.endRecord) blocks.endRecord = end;
   }
   blocks.blockFirst = first;
-  blocks.blockEnd = first + perBlock;
+  blocks.blockEnd = first + std::min(perBlock, INT64_MAX - first);  // no overflow
   return blocks.block.data() + static_cast<size_t>(number - first) * blocks.recordLength;
 }
 

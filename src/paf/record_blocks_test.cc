@@ -80,6 +80,20 @@ TEST_F(RecordBlocksTest, ANegativeRecordNumberIsRunError63) {
   EXPECT_EQ(ErrorOf([&] { RecordBytes(blocks, INT64_MAX / 10); }), kErrBadRecordNumber);
 }
 
+TEST_F(RecordBlocksTest, TheLastNumberWhoseOffsetFitsReadsAsZeros) {
+  scratch.Write("INDIV2.DAT", "abc");
+  for (size_t length : {size_t(1), size_t(3)}) {
+    SCOPED_TRACE(length);
+    RecordBlocks blocks = OpenRecordBlocks(path, length);
+    const int64_t last = INT64_MAX / int64_t(length);
+    for (int64_t number : {last, last - 1, last}) {
+      const uint8_t* got = RecordBytes(blocks, number);
+      EXPECT_EQ(std::vector<uint8_t>(got, got + length), std::vector<uint8_t>(length, 0));
+    }
+    EXPECT_TRUE(PastEnd(blocks, last));
+  }
+}
+
 TEST_F(RecordBlocksTest, AMissingFileIsRunError53) {
   EXPECT_EQ(ErrorOf([&] { OpenRecordBlocks(path, 92); }), kErrFileNotFound);
 }

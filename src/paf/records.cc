@@ -186,8 +186,10 @@ void ReadMarriage(std::string_view databaseDir, int32_t number,
 }
 
 bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
-  for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
-    if (SameFile(std::string(databaseDir) + name, path)) return true;
+  for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
+    if (SameFile(std::string(databaseDir) + std::string(DatabaseFileName(file)), path)) {
+      return true;
+    }
   }
   return false;
 }

@@ -25,10 +25,6 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Names and places are put together in a ShortText with a cursor (see
 // CopyText); each name or place part is a NameField, copied whole.
 
@@ -97,22 +93,10 @@ void AppendFullName(std::string& text, Database& database,
   text += TextOf(name);
 }
 
-std::string FullName(Database& database, const IndividualRecord& individual) {
-  std::string name;
-  AppendFullName(name, database, individual);
-  return name;
-}
-
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
   ShortText placeText;
   PutPlaceText(placeText, database, place);
   text += TextOf(placeText);
-}
-
-std::string PlaceText(Database& database, const int32_t (&place)[4]) {
-  std::string text;
-  AppendPlaceText(text, database, place);
-  return text;
 }
 
 void AppendEventLine(std::string& text, Database& database,
@@ -128,50 +112,38 @@ void AppendEventLine(std::string& text, Database& database,
   text += TextOf(line);
 }
 
-std::string EventPlaceText(Database& database,
-                           const IndividualRecord& individual, int event) {
-  if (event < 1 || event > 4) return "";
-  return PlaceText(database, EventPlace(individual, event));
-}
-
-std::string MarriagePlaceText(Database& database, const MarriageRecord& marriage) {
-  return PlaceText(database, marriage.marriagePlace);
-}
-
-std::array<std::string, 4> EventLines(Database& database,
-                                      const IndividualRecord& individual) {
-  std::array<std::string, 4> lines;
-  for (int event = 1; event <= 4; ++event) {
-    AppendEventLine(lines[event - 1], database, individual, event);
-  }
-  return lines;
-}
-
 std::string FullName(std::string_view databaseDir, const IndividualRecord& individual) {
   Database database = OpenDatabase(databaseDir);
-  return FullName(database, individual);
+  std::string name;
+  AppendFullName(name, database, individual);
+  return name;
 }
 
 std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]) {
   Database database = OpenDatabase(databaseDir);
-  return PlaceText(database, place);
+  std::string text;
+  AppendPlaceText(text, database, place);
+  return text;
 }
 
 std::string EventPlaceText(std::string_view databaseDir,
                            const IndividualRecord& individual, int event) {
-  Database database = OpenDatabase(databaseDir);
-  return EventPlaceText(database, individual, event);
+  if (event < 1 || event > 4) return "";
+  return PlaceText(databaseDir, EventPlace(individual, event));
 }
 
 std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage) {
-  Database database = OpenDatabase(databaseDir);
-  return MarriagePlaceText(database, marriage);
+  return PlaceText(databaseDir, marriage.marriagePlace);
 }
 
 std::array<std::string, 4> EventLines(std::string_view databaseDir,
                                       const IndividualRecord& individual) {
   Database database = OpenDatabase(databaseDir);
-  return EventLines(database, individual);
+  std::array<std::string, 4> lines;
+  for (int event = 1; event <= 4; ++event) {
+    AppendEventLine(lines[size_t(event - 1)], database, individual, event);
+  }
+  return lines;
 }
 
 }  // namespace brisvane

@@ -2,8 +2,9 @@
 // of an individual, the four event lines (birth, christening, death,
 // burial) and the place text of an event or a marriage. Names and places are
 // looked up in NAME2.DAT of the operation's open database, or of
-// `databaseDir` (ending with a backslash), opened for the one call; missing parts are runs of underscores, so a printed sheet
-// has room to fill them in by hand.
+// `databaseDir` (ending with a backslash), opened for the one call. Missing
+// parts are runs of underscores, so a printed sheet has room to fill them in
+// by hand.
 #pragma once
 
 #include <array>
@@ -26,10 +27,10 @@ inline constexpr std::string_view kMissingPlacePart = "____________";
 // as kMissingGivenName. The title is written when its reference is not 0.
 std::string FullName(std::string_view databaseDir, const IndividualRecord& individual);
 
-// The place text of four place references: the first three parts each the text of
-// its reference, or kMissingPlacePart for a reference of 0, joined by ", ";
-// then ", " and the fourth part only when its reference is not 0. A reference whose
-// record has no text gives an empty part.
+// The place text of four place references: the first three parts each the
+// text of its reference, or kMissingPlacePart for a reference of 0, joined by
+// ", "; then ", " and the fourth part only when its reference is not 0. A
+// reference whose record has no text gives an empty part.
 std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]);
 
 // The place text of event 1 (birth), 2 (christening), 3 (death) or 4
@@ -46,17 +47,11 @@ std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord
 std::array<std::string, 4> EventLines(std::string_view databaseDir,
                                       const IndividualRecord& individual);
 
-// The same texts from the open database, and appended to `text` (an event
+// The same texts from the open database, appended to `text` (an event
 // line: one of EventLines' lines; nothing for an event number out of 1-4).
 void AppendFullName(std::string& text, Database& database, const IndividualRecord& individual);
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]);
 void AppendEventLine(std::string& text, Database& database, const IndividualRecord& individual,
                      int event);
-std::string FullName(Database& database, const IndividualRecord& individual);
-std::string PlaceText(Database& database, const int32_t (&place)[4]);
-std::string EventPlaceText(Database& database, const IndividualRecord& individual,
-                           int event);
-std::string MarriagePlaceText(Database& database, const MarriageRecord& marriage);
-std::array<std::string, 4> EventLines(Database& database, const IndividualRecord& individual);
 
 }  // namespace brisvane

@@ -97,8 +97,9 @@ void PutLine(LineOutput& out, std::string_view text);
 
 // One whole line built in place, then put as PutLine puts it: StartLine
 // gives the string to append the line's text to (for the file its bytes
-// themselves, so that nothing is copied again), FinishLine puts it. A line
-// that is not finished leaves nothing in the output.
+// themselves, so that nothing is copied again), FinishLine puts it. Only
+// appending is allowed, and nothing else goes to the output meanwhile. A
+// line that is not finished leaves nothing in the output.
 std::string& StartLine(LineOutput& out);
 void FinishLine(LineOutput& out);
 
@@ -119,8 +120,9 @@ void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
 // A block built in place, line by line, then put as PutBlock puts it:
 // BeginBlock; for each line NextBlockLine, which gives the string to append
 // that line's text to (for the file its bytes themselves, so that nothing is
-// copied again); EndBlock puts the block. A block that is not ended leaves
-// nothing in the output.
+// copied again); EndBlock puts the block. A line is done with once the next
+// one is asked for: its string may then be another line's or gone. A block
+// that is not ended leaves nothing in the output.
 void BeginBlock(LineOutput& out);
 std::string& NextBlockLine(LineOutput& out);
 void EndBlock(LineOutput& out);

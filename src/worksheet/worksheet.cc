@@ -46,6 +46,17 @@ void AppendPerson(std::string& text, WorksheetRun& run, int32_t rin) {
   AppendRin(text, rin);
 }
 
+// A parent or spouse after a label, appended: read and named as
+// AppendPerson names them, or kUnknownPerson for RIN 0.
+void AppendKnownPerson(std::string& text, WorksheetRun& run, int32_t rin) {
+  if (rin == 0) {
+    text += kUnknownPerson;
+    return;
+  }
+  ReadIndividual(run.database, rin, run.individual);
+  AppendPerson(text, run, rin);
+}
+
 // The message at row 23 that asks for a key and is blanked again.
 void RowMessage(Console& console, std::string_view text, ColourPair normal,
                 ColourPair message) {
@@ -79,12 +90,7 @@ void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
   PutLine(out, "");
   std::string& line = StartLine(out);
   line += label;
-  if (parent != 0) {
-    ReadIndividual(run.database, parent, run.individual);
-    AppendPerson(line, run, parent);
-  } else {
-    line += kUnknownPerson;
-  }
+  AppendKnownPerson(line, run, parent);
   FinishLine(out);
 }
 
@@ -119,7 +125,7 @@ void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) 
   grandchildren.clear();
   FollowChain(firstChild, [&](int32_t rin) {
     ReadIndividual(run.database, rin, run.individual);
-    grandchildren.push_back({rin, 0, run.individual.sex, run.individual});
+    grandchildren.push_back({rin, 0, run.individual});
     return run.individual.nextSiblingRef;
   });
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
@@ -139,7 +145,7 @@ void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) 
 
 // A child's marriages, each with the spouse and the grandchildren.
 void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChild& child) {
-  const bool male = child.sex == 'M';
+  const bool male = child.record.sex == 'M';
   RefSet seen;
   for (int32_t number = child.firstMarriage; number != 0 && InsertRef(seen, number);) {
     ReadMarriage(run.database, number, run.marriage);
@@ -153,12 +159,7 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     AppendPlaceText(dateLine, run.database, marriage.marriagePlace);
     std::string& spouseLine = NextBlockLine(out);
     spouseLine += "    Spouse: ";
-    if (spouse != 0) {
-      ReadIndividual(run.database, spouse, run.individual);
-      AppendPerson(spouseLine, run, spouse);
-    } else {
-      spouseLine += kUnknownPerson;
-    }
+    AppendKnownPerson(spouseLine, run, spouse);
     EndBlock(out);
     WriteGrandchildren(out, run, marriage.firstChildRef);
     number = male ? marriage.husbandNextMarriageRef : marriage.wifeNextMarriageRef;
@@ -173,7 +174,7 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
     ReadIndividual(run.database, rin, run.individual);
     int32_t first = run.individual.marriageRef;
     if (first > run.settings.marriageCount) first = 0;
-    children.push_back({rin, first, run.individual.sex, run.individual});
+    children.push_back({rin, first, run.individual});
     return run.individual.nextSiblingRef;
   });
   const std::string_view indent = out.target == kOutputFile ? "  " : "    ";
@@ -342,11 +343,6 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
 
 }  // namespace
 
-void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef) {
-  Database database = OpenDatabase(databaseDir);
-  WriteNotes(out, database, notesRef);
-}
-
 void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
   PutLine(out, "");
   PutLine(out, "NOTES:");
@@ -393,7 +389,12 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
   try {
     WriteSheet(out, run, rin, self, normal, message);
   } catch (...) {
-    FlushOutput(out);  // what was built goes out, then the failure
+    // What was built goes out, then the failure that stopped the worksheet,
+    // also when writing what was built fails too.
+    try {
+      FlushOutput(out);
+    } catch (const RunError&) {
+    }
     throw;
   }
   CloseOutput(out);

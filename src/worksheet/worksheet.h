@@ -26,7 +26,6 @@ namespace brisvane {
 struct WorksheetChild {
   int32_t rin = 0;
   int32_t firstMarriage = 0;  // 0 also when above the marriage count
-  char sex = ' ';
   IndividualRecord record;    // as read
 };
 
@@ -75,7 +74,8 @@ struct WorksheetScratch {
 //   marriage, child and grandchild is written, however many there are.
 // - The file's bytes are built in memory and written in one piece at the
 //   end; when a failure stops the worksheet, the whole lines built before it
-//   are written first, then the failure is thrown.
+//   are written first, then that failure is thrown (also when the writing
+//   fails too).
 // Failures of the database files and the output are RunErrors; NOTES2.DAT
 // missing for notes that are to be written is RunError 53. The database of
 // `settings.databaseDir` is opened for this one worksheet.
@@ -96,7 +96,6 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
 // counted, then a page break when the page is full); then, when `notesRef`
 // is not 0, every line of the individual's notes as it stands, each counted
 // on the printer with a page break when the page is full.
-void WriteNotes(LineOutput& out, std::string_view databaseDir, int32_t notesRef);
 void WriteNotes(LineOutput& out, Database& database, int32_t notesRef);
 
 }  // namespace brisvane

@@ -366,6 +366,19 @@ TEST_F(WorksheetTest, MissingNotesFileGoesToTheErrorTrap) {
   EXPECT_EQ(FileLines(1).back(), "  No marriage");
 }
 
+TEST_F(WorksheetTest, AFailurePartWayIsReportedEvenWhenTheLinesBeforeItCannotBeWritten) {
+  UseDescription("individual 1\n  note A line\n");
+  std::filesystem::remove(database->dir + "NOTES2.DAT");
+  settings.outputTarget = kOutputFile;
+  settings.outputFile = "/dev/full";  // every write fails: the disk is full
+  try {
+    WriteWorksheet(console, settings, 1, individual, marriage);
+    FAIL() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number, kErrFileNotFound) << error.detail;
+  }
+}
+
 TEST_F(WorksheetTest, AFailurePartWayAppendsTheLinesBuiltBeforeIt) {
   UseDescription("individual 1\n  given Ada\n  note A line\n");
   std::filesystem::remove(database->dir + "NOTES2.DAT");
