@@ -131,6 +131,22 @@ KeyCode LetterKey(char final, int modifier) {
   }
 }
 
+// A key of the numeric keypad in application mode whose meaning does not
+// hang on Num Lock: its Enter as Enter and its signs as the characters
+// that the PC's keypad gives.
+KeyCode KeypadKey(char final) {
+  switch (final) {
+    case 'M': return kKeyEnter;
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'o': return '/';
+    case 'X': return '=';
+    default: return kKeyNone;
+  }
+}
+
 // The key of a "[n~" sequence.
 KeyCode TildeKey(int number, int modifier) {
   switch (number) {
@@ -170,7 +186,9 @@ KeyCode DecodeEscapeSequence(std::string_view sequence) {
   char introducer = sequence[0];
   std::string_view body = sequence.substr(1);
   if (introducer == 'O') {
-    return body.size() == 1 ? LetterKey(body[0], 1) : kKeyNone;
+    if (body.size() != 1) return kKeyNone;
+    KeyCode keypad = KeypadKey(body[0]);
+    return keypad != kKeyNone ? keypad : LetterKey(body[0], 1);
   }
   if (introducer != '[') return kKeyNone;
   if (body.size() == 2 && body[0] == '[') {  // Linux console F1-F5

@@ -34,8 +34,11 @@ KeyCode DecodeAltCharacter(char32_t unicode);
 // An escape sequence that the terminal description did not know, given
 // without its leading Esc: the common VT and xterm forms of the cursor and
 // function keys ("[A", "OA", "[1;5A", "[3~", "[15;2~", "OP", "[Z", the
-// Linux console's "[[A"), with the modifier parameter as above. 0 for any
-// other sequence, which the backend swallows as a whole.
+// Linux console's "[[A"), with the modifier parameter as above, and the
+// numeric keypad's Enter and signs in application mode ("OM" Enter, "Oj"
+// *, "Ok" +, "Ol" ",", "Om" -, "Oo" /, "OX" =), should a terminal send
+// them (the backend asks for the keypad's numeric mode). 0 for any other
+// sequence, which the backend swallows as a whole.
 KeyCode DecodeEscapeSequence(std::string_view sequence);
 
 }  // namespace brisvane

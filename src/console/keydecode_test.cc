@@ -118,6 +118,10 @@ TEST(KeyDecode, EscapeSequencesTheTerminalDescriptionMissed) {
       {"[1;A", kKeyNone},      {"[99999~", kKeyNone},    {"[", kKeyNone},
       {"O", kKeyNone},         {"OAB", kKeyNone},        {"x", kKeyNone},
       {"", kKeyNone},          {"[M", kKeyNone},
+      // The numeric keypad in application mode: Enter and the signs.
+      {"OM", kKeyEnter},       {"Oj", '*'},              {"Ok", '+'},
+      {"Ol", ','},             {"Om", '-'},              {"Oo", '/'},
+      {"OX", '='},             {"Oz", kKeyNone},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeEscapeSequence(c.sequence), c.expected) << c.sequence;
 }

@@ -94,6 +94,19 @@ const char* CursorResetString() {
   return reset;
 }
 
+// The terminal library's keypad mode also switches the numeric keypad to
+// its application mode, in which the keypad's digits and Enter send escape
+// sequences that many terminal descriptions do not name (and so reach the
+// program as nothing). The PC's keypad gives them as characters: the keypad
+// goes back to numeric mode, while the cursor keys stay as the library
+// expects them.
+void NumericKeypad() {
+  const char* transmit = tigetstr("smkx");
+  if (transmit == nullptr || transmit == reinterpret_cast<const char*>(-1)) return;
+  if (std::strstr(transmit, "\033=") == nullptr) return;
+  WriteRaw("\033>", 2);
+}
+
 // The fatal-signal path: give the tty back and die of the same signal.
 void RestoreOnSignal(int signalNumber) {
   WriteRaw(state.restore, state.restoreLength);
@@ -242,6 +255,10 @@ void Suspend(const Screen& screen) {
   state.lastValid = false;
   state.shownRows = state.shownColumns = 0;  // the size may have changed
   TerminalShow(screen);
+  // The keypad mode now, rather than at the next key read, and then the
+  // keypad's numeric mode.
+  keypad(stdscr, TRUE);
+  NumericKeypad();
 }
 
 // Standard input has closed under us: no key can ever come.
@@ -319,6 +336,7 @@ bool TerminalStart() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  NumericKeypad();
   meta(stdscr, TRUE);
   set_escdelay(25);
   if (has_colors() && start_color() == OK) {

@@ -2,9 +2,9 @@
 # "1.  Know RIN" on the real program, on a copy of the sample database: the
 # starting-individual menu after the destination, a RIN out of range and
 # its message, the individual on the search form with its question (arrow
-# and function keys ignored), and the worksheet by RIN to the screen, to a
-# file and to the printer (a file named by BRISVANE_PRINTER), each compared
-# with the golden worksheets; "0" in the starting-individual menu ends the
+# and function keys ignored), a RIN typed on the numeric keypad, and the
+# worksheet by RIN to the screen, to a file and to the printer (a file named
+# by BRISVANE_PRINTER), each compared with the golden worksheets; "0" in the starting-individual menu ends the
 # program.
 #
 # Usage: know_rin_test.sh BRISVANE_BINARY BUILD_DIR
@@ -71,6 +71,18 @@ expect_start_menu "after the closing step"
 know_rin 7
 send_text n
 expect_start_menu 'after "n"'
+
+# --- the numeric keypad: its digits and its Enter, as on the PC -------------------
+
+send_key KP1
+wait_for_row 17 50 'Which RIN\? ' || fail "the keypad's 1 did not choose \"1.  Know RIN\""
+send_key KP1
+send_key KP2
+send_key KPEnter
+wait_for_row 23 50 '^RIN = 12  Is this the individual\? \(Y/N\)' ||
+  fail "RIN 12 typed on the keypad was not shown for confirmation"
+send_text n
+expect_start_menu 'after "n" to the RIN typed on the keypad'
 
 # --- to a file -------------------------------------------------------------------
 

@@ -67,6 +67,9 @@ expect_location_menu "after fg"
 # The keyboard works as before.
 send_key Up
 wait_for_cells 30 12 22 "1.  A:" || fail "the menu lost its items after fg"
+# The numeric keypad sends its digits and Enter as characters again.
+[[ $(tm display-message -p -t brisvane:0.0 '#{keypad_flag}') == 0 ]] ||
+  fail "the numeric keypad is left in application mode after fg"
 expect_clean_exit "the location menu after fg"
 expect_shell_screen "after \"0\" following fg"
 
