@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t rin = 0; rin <= last + 1; ++rin) {
     Console console;
     console.printer.device = "/dev/null";
-    std::string kept;
+    KeptBytes kept;
     try {
       WriteWorksheet(console, database, settings, rin, individual, marriage, {7, 1}, {14, 4},
                      settings.outputTarget == kOutputFile ? &kept : nullptr);
