@@ -12,22 +12,24 @@ enum ModeMask : unsigned {
   kInGedcom = 4,
 };
 
-struct OptionSpec {
+// A known option: its name, whether a value follows it, and the modes it
+// belongs to.
+struct KnownOption {
   const char* name;
   bool takesValue;
   unsigned modes;  // ModeMask bits of the modes that take it
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"--output", true, kInWorksheet | kInGedcom},
     {"--printer", false, kInWorksheet},
     {"--rin-list", true, kInWorksheet},
     {"--encoding", true, kInWorksheet},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name) return &spec;
+const KnownOption* FindOption(std::string_view name) {
+  for (const KnownOption& known : kOptions) {
+    if (name == known.name) return &known;
   }
   return nullptr;
 }
@@ -69,7 +71,7 @@ bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
 
 // A value given to an option, kept until the mode is known.
 struct GivenOption {
-  const OptionSpec* spec;
+  const KnownOption* known;
   std::string value;
 };
 
@@ -112,22 +114,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         name = arg.substr(0, equals);
         value = arg.substr(equals + 1);
       }
-      const OptionSpec* spec = FindOption(name);
-      if (spec == nullptr || (inlineValue && !spec->takesValue)) {
+      const KnownOption* known = FindOption(name);
+      if (known == nullptr || (inlineValue && !known->takesValue)) {
         if (firstError.empty()) firstError = "unknown option " + arg;
         continue;
       }
-      if (spec->takesValue && !inlineValue) {
+      if (known->takesValue && !inlineValue) {
         if (i + 1 >= arguments.size()) {
           if (firstError.empty()) firstError = name + " needs a value";
           continue;
         }
         value = arguments[++i];
       }
-      if (spec->takesValue && value.empty() && firstError.empty()) {
+      if (known->takesValue && value.empty() && firstError.empty()) {
         firstError = name + " needs a value";
       }
-      given.push_back({spec, value});
+      given.push_back({known, value});
     }
   }
   if (help) {
@@ -143,9 +145,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!firstError.empty()) return Refused(firstError);
 
   for (const GivenOption& option : given) {
-    const std::string name = option.spec->name;
-    if ((option.spec->modes & ModeBit(line.mode)) == 0) {
-      return Refused(name + " is an option of " + ModeNames(option.spec->modes));
+    const std::string name = option.known->name;
+    if ((option.known->modes & ModeBit(line.mode)) == 0) {
+      return Refused(name + " is an option of " + ModeNames(option.known->modes));
     }
     if (name == "--output") {
       line.output = option.value;

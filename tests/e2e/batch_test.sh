@@ -3,22 +3,7 @@
 # database, compared byte for byte with the golden worksheets that the unit
 # tests keep, with no terminal and no standard input.
 #   bash batch_test.sh BRISVANE BUILD_DIR
-set -u
-binary=$1
-build=$2
-here=$(cd "$(dirname "$0")" && pwd)
-golden="$here/../../src/worksheet/testdata"
-sample="$build/sample"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export BRISVANE_TODAY=03-09-1996
-unset TERM
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/cli.sh" "$@"
 
 # expect_same NAME ACTUAL_FILE EXPECTED_FILE
 expect_same() {
@@ -28,12 +13,6 @@ expect_same() {
   fi
 }
 
-run() {  # run ARGS...: status in $status, stderr in $work/err
-  "$binary" "$@" </dev/null 2>"$work/err"
-  status=$?
-}
-
-[ -f "$sample/INDIV2.DAT" ] || { echo "FAIL: no sample database in $sample"; exit 1; }
 
 # One worksheet to standard output: the file destination's bytes.
 run --worksheet "$sample" 1 >"$work/rin1.txt"
@@ -287,8 +266,4 @@ run --worksheet --bogus "$sample" 1 >/dev/null
 "$binary" "$sample" </dev/null >/dev/null 2>"$work/err"
 [ $? -ne 0 ] && grep -q "must be a terminal" "$work/err" || fail "the menus started without a terminal"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "batch worksheets: all checks passed"
+finish "batch worksheets"

@@ -4,23 +4,9 @@
 # pattern; '' for none). No terminal is needed: the menus refuse to start
 # without one, after the command line has been checked.
 #   bash command_line_test.sh BRISVANE BUILD_DIR
-set -u
-binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-build=$2
-here=$(cd "$(dirname "$0")" && pwd)
-golden="$here/../../src/worksheet/testdata"
-sample=$(cd "$build/sample" && pwd)
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
-export BRISVANE_TODAY=03-09-1996
-unset TERM BRISVANE_PRINTER
+source "$(dirname "${BASH_SOURCE[0]}")/cli.sh" "$@"
+unset BRISVANE_PRINTER
 for letter in {A..Z}; do unset "BRISVANE_DRIVE_$letter"; done
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-[ -f "$sample/INDIV2.DAT" ] || { echo "FAIL: no sample database in $sample"; exit 1; }
 
 # --- fixtures ------------------------------------------------------------
 cd "$work" || exit 1
@@ -118,8 +104,4 @@ for word in '--worksheet' '--output' '--printer' '--rin-list' '--encoding' 'menu
   [[ $help == *"$word"* ]] || fail "--help after --worksheet does not describe $word"
 done
 
-if ((failures > 0)); then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "command lines: all checks passed"
+finish "command lines"

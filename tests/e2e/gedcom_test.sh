@@ -3,28 +3,8 @@
 # sample database and on a damaged one, the output file, the exit status
 # and the messages, with no terminal and no standard input.
 #   bash gedcom_test.sh BRISVANE BUILD_DIR
-set -u
-binary=$1
-build=$2
-sample="$build/sample"
+source "$(dirname "${BASH_SOURCE[0]}")/cli.sh" "$@"
 pafmake="$build/pafmake"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export BRISVANE_TODAY=03-09-1996
-unset TERM
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-run() {  # run ARGS...: status in $status, stderr in $work/err
-  "$binary" "$@" </dev/null 2>"$work/err"
-  status=$?
-}
-
-[ -f "$sample/INDIV2.DAT" ] || { echo "FAIL: no sample database in $sample"; exit 1; }
 cp -r "$sample" "$work/db"
 sums_before=$(cd "$work/db" && md5sum *.DAT)
 
@@ -106,8 +86,4 @@ grep -q "No such file or directory" "$work/err" || fail "output into a missing d
 
 "$binary" --help </dev/null | grep -q -- "--gedcom" || fail "--help does not describe --gedcom"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "GEDCOM export: all checks passed"
+finish "GEDCOM export"
