@@ -20,10 +20,6 @@
 namespace brisvane {
 namespace {
 
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
-}
-
 // The record length of each data file, by DatabaseFile.
 constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
                                       kNameRecordLength, kNoteRecordLength};
@@ -135,17 +131,8 @@ std::string OutputHostPath(const std::string& path) {
 int RunBatch(const CommandLine& line) {
   BatchOptions options = OptionsOf(line);
 
-  std::string dir = options.directory;
-  if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
-  if (!DirectoryExists(dir)) {
-    try {
-      CheckDirectory(dir);
-      Complain(options.directory + ": not a directory that can be read");
-    } catch (const RunError& error) {
-      Complain(FailureText(error));
-    }
-    return 2;
-  }
+  std::string dir;
+  if (!CommandLineDirectory(options.directory, dir)) return 2;
   // The whole run is one access to the database: each file is opened once.
   Database database = OpenDatabase(dir);
   WorksheetSettings settings;

@@ -1,6 +1,10 @@
 #include "flow/cmdline.h"
 
+#include <cstdio>
 #include <string_view>
+
+#include "console/runerror.h"
+#include "paf/dosfs.h"
 
 namespace brisvane {
 namespace {
@@ -221,6 +225,23 @@ const char* HelpText() {
          "database, or a file that cannot be read (with --gedcom, or written);\n"
          "130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
+}
+
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
+}
+
+bool CommandLineDirectory(const std::string& named, std::string& dir) {
+  dir = named;
+  if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  if (DirectoryExists(dir)) return true;
+  try {
+    CheckDirectory(dir);
+    Complain(named + ": not a directory that can be read");
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+  }
+  return false;
 }
 
 }  // namespace brisvane

@@ -50,4 +50,13 @@ std::string UsageMessage(const std::string& error);
 // The text of --help: both modes and every option.
 const char* HelpText();
 
+// Writes "brisvane: TEXT" and a line end on standard error: the form of
+// every message of the modes without menus.
+void Complain(const std::string& text);
+
+// The database directory named on the command line, in `dir` with a
+// closing separator. False, with the reason said on standard error, when it
+// is not a directory that can be read.
+bool CommandLineDirectory(const std::string& named, std::string& dir);
+
 }  // namespace brisvane

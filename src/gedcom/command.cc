@@ -10,15 +10,6 @@
 #include "paf/records.h"
 
 namespace brisvane {
-namespace {
-
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
-}
-
-std::string Describe(const RunError& error) { return FailureText(error); }
-
-}  // namespace
 
 int RunGedcom(const CommandLine& line) {
   if (line.operands.size() != 1 || line.operands[0].empty()) {
@@ -27,17 +18,8 @@ int RunGedcom(const CommandLine& line) {
   }
   const std::string& directory = line.operands[0];
   const std::string& output = line.output;
-  std::string dir = directory;
-  if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
-  if (!DirectoryExists(dir)) {
-    try {
-      CheckDirectory(dir);
-      Complain(directory + ": not a directory that can be read");
-    } catch (const RunError& error) {
-      Complain(Describe(error));
-    }
-    return 2;
-  }
+  std::string dir;
+  if (!CommandLineDirectory(directory, dir)) return 2;
   if (!FileExists(dir + "NAME2.DAT") || !FileExists(dir + "INDIV2.DAT") ||
       !FileExists(dir + "MARR2.DAT")) {
     Complain(directory + ": does not contain a PAF database");
@@ -53,7 +35,7 @@ int RunGedcom(const CommandLine& line) {
   try {
     image = ReadGedcomDatabase(dir, problems);
   } catch (const RunError& error) {
-    Complain(Describe(error));
+    Complain(FailureText(error));
     return 2;
   }
   // The text goes out a piece at a time: to standard output as it is made,
@@ -78,7 +60,7 @@ int RunGedcom(const CommandLine& line) {
   try {
     ExportImage(image, problems, out);
   } catch (const RunError& error) {
-    Complain(Describe(error));
+    Complain(FailureText(error));
     return 2;
   }
   for (const std::string& message : problems.messages) Complain(message);
@@ -92,7 +74,7 @@ int RunGedcom(const CommandLine& line) {
   }
   if (out.failed) {
     const std::string what = output.empty() ? "standard output" : output;
-    const std::string reason = Describe(out.error);
+    const std::string reason = FailureText(out.error);
     Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;
   }
