@@ -126,6 +126,161 @@ std::string OutputHostPath(const std::string& path) {
   }
 }
 
+// One batch run's writing: the headless console, the output, the data
+// files' short-file warnings, and the file destination's bytes (in the
+// output's encoding), gathered over several worksheets and written in large
+// pieces; always written out before a message, so that messages and
+// worksheets keep their order where both go to one place. Each worksheet's
+// RIN is kept with the offset where its bytes end, so that a failed write
+// names the worksheets it cut. A worksheet larger than the output's bound
+// goes out in pieces as it is built (see SpillSheet).
+struct BatchRun {
+  const BatchOptions& options;
+  const WorksheetSettings& settings;
+  Database& database;
+  bool utf8 = false;
+  Console console;  // headless: nothing is shown, no key is asked for
+  BatchOutput output;
+  std::array<bool, 4> warned{};  // data files warned of as short
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  KeptBytes kept;
+  std::vector<std::pair<std::string, size_t>> pendingEnds;
+  WorksheetScratch scratch;
+  bool allWritten = true;
+  bool writeFailed = false;  // the last write of the pending bytes failed
+  // The worksheet being written: the entry, where its bytes begin in the
+  // pending bytes (in the worksheet's code page from there on), and whether
+  // a failed write cut it (its later bytes are dropped, as the rest of a
+  // worksheet whose write fails is) or ended the run.
+  const RinListEntry* sheetEntry = nullptr;
+  size_t sheetStart = 0;
+  bool sheetCut = false;
+  bool runEnded = false;
+
+  BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d, bool u)
+      : options(o), settings(s), database(d), utf8(u),
+        output(console, o.output, o.printer) {}
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+};
+
+// Writes the pending bytes; false when the run must end (its standard
+// output failed). A failed write into a file names each worksheet it cut.
+bool WritePending(BatchRun& run) {
+  std::string& pending = run.kept.bytes;
+  if (pending.empty()) return true;
+  size_t written = 0;
+  try {
+    WriteAll(run.output.file, pending, &written);  // as it is, not copied
+  } catch (const RunError& error) {
+    pending.clear();
+    run.writeFailed = true;
+    if (run.options.output.empty()) {  // the run ends with its output
+      Complain(FailureText(error));
+      return false;
+    }
+    for (const auto& [rin, end] : run.pendingEnds) {
+      if (end > written) Complain("RIN " + PrintableText(rin) + ": " + FailureText(error));
+    }
+    run.pendingEnds.clear();
+    run.allWritten = false;
+    return true;
+  }
+  pending.clear();
+  run.pendingEnds.clear();
+  return true;
+}
+
+// A message after what is written so far; false when the run must end.
+bool RunComplains(BatchRun& run, const std::string& text) {
+  if (!WritePending(run)) return false;
+  Complain(text);
+  run.allWritten = false;
+  return true;
+}
+
+// The worksheet's bytes from `sheetStart` on, in the output's encoding,
+// and their end kept with its RIN.
+void EncodeSheet(BatchRun& run) {
+  std::string& pending = run.kept.bytes;
+  if (run.utf8 && pending.size() > run.sheetStart) {
+    pending.replace(run.sheetStart, std::string::npos,
+                    Cp437TextToUtf8(std::string_view(pending).substr(run.sheetStart)));
+  }
+  if (pending.size() > run.sheetStart) {
+    run.pendingEnds.emplace_back(run.sheetEntry->text, pending.size());
+  }
+}
+
+// A worksheet that passes the bound: its whole lines so far go out with
+// the worksheets before it, as they would at its end.
+void SpillSheet(BatchRun& run) {
+  if (!run.sheetCut) {
+    EncodeSheet(run);
+    run.writeFailed = false;
+    run.runEnded = !WritePending(run);
+    run.sheetCut = run.writeFailed;
+  }
+  run.kept.bytes.clear();  // written, or dropped with the cut worksheet
+  run.sheetStart = 0;
+}
+
+// Writes the worksheet of one entry; false when the run must end (its
+// standard output failed).
+bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
+  std::string& pending = run.kept.bytes;
+  if (entry.cutShort) {
+    return RunComplains(run, "\"" + PrintableText(entry.text) +
+                                 "...\": not a RIN (cut short after " +
+                                 std::to_string(kRinWordLimit) + " characters); skipped");
+  }
+  if (!entry.valid) {
+    return RunComplains(run, "\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
+  }
+  if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
+    return RunComplains(run, "RIN " + PrintableText(entry.text) +
+                                 ": not in the database (RINs run from 1 to " +
+                                 std::to_string(run.settings.individualCount) + "); skipped");
+  }
+  std::optional<RunError> failure;
+  run.sheetEntry = &entry;
+  run.sheetStart = pending.size();
+  run.sheetCut = false;
+  try {
+    ReadIndividual(run.database, entry.rin, run.individual);
+    if (run.individual.sex == 'D') {
+      return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
+    }
+    OpenBatchOutput(run.output);
+    // What is built before a failure, too, goes out as it would stay in
+    // an output file.
+    WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
+                   run.marriage, {7, 1}, {14, 4}, run.options.printer ? nullptr : &run.kept,
+                   &run.scratch);
+  } catch (const RunError& error) {
+    failure = error;
+  }
+  if (run.runEnded) return false;
+  if (run.sheetCut) {
+    pending.resize(run.sheetStart);
+  } else {
+    EncodeSheet(run);
+  }
+  if (failure) {
+    PrinterClose(run.console);
+    if (!RunComplains(run, "RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) {
+      return false;
+    }
+  } else if (pending.size() >= kOutputPiece && !WritePending(run)) {
+    return false;
+  }
+  for (const std::string& warning : ShortFileWarnings(run.database, run.warned)) {
+    if (!RunComplains(run, warning)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& line) {
@@ -180,157 +335,33 @@ int RunBatch(const CommandLine& line) {
   settings.outputTarget = options.printer ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 
-  Console console;  // headless: nothing is shown, no key is asked for
-  console.unseen = true;
-  console.printer.device = OutputHostPath(options.output);
-  const bool utf8 = line.encoding == OutputEncoding::kUtf8;
-  console.printer.utf8 = utf8;
-  std::array<bool, 4> warned{};  // data files warned of as short
-  BatchOutput output(console, options.output, options.printer);
-  IndividualRecord individual;
-  MarriageRecord marriage;
-  // The file destination's bytes (in the output's encoding), gathered over
-  // several worksheets and written in large pieces; always written out
-  // before a message, so that messages and worksheets keep their order where
-  // both go to one place. Each worksheet's RIN is kept with the offset where
-  // its bytes end, so that a failed write names the worksheets it cut.
-  // A worksheet larger than the output's bound goes out in pieces as it is
-  // built (see `spill` below).
-  KeptBytes kept;
-  std::string& pending = kept.bytes;
-  pending.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
-  std::vector<std::pair<std::string, size_t>> pendingEnds;
-  WorksheetScratch scratch;
-  bool allWritten = true;
-  bool writeFailed = false;  // the last write of `pending` failed
-  auto writePending = [&]() -> bool {
-    if (pending.empty()) return true;
-    size_t written = 0;
-    try {
-      WriteAll(output.file, pending, &written);  // as it is, not copied
-    } catch (const RunError& error) {
-      pending.clear();
-      writeFailed = true;
-      if (options.output.empty()) {  // the run ends with its output
-        Complain(FailureText(error));
-        return false;
-      }
-      for (const auto& [rin, end] : pendingEnds) {
-        if (end > written) Complain("RIN " + PrintableText(rin) + ": " + FailureText(error));
-      }
-      pendingEnds.clear();
-      allWritten = false;
-      return true;
-    }
-    pending.clear();
-    pendingEnds.clear();
-    return true;
-  };
-  auto complain = [&](const std::string& text) -> bool {
-    if (!writePending()) return false;
-    Complain(text);
-    allWritten = false;
-    return true;
-  };
-  // The worksheet being written: the entry, where its bytes begin in
-  // `pending` (in the worksheet's code page from there on), and whether a
-  // failed write cut it (its later bytes are dropped, as the rest of a
-  // worksheet whose write fails is) or ended the run.
-  const RinListEntry* sheetEntry = nullptr;
-  size_t sheetStart = 0;
-  bool sheetCut = false;
-  bool runEnded = false;
-  // The worksheet's bytes from `sheetStart` on, in the output's encoding,
-  // and their end kept with its RIN.
-  auto encodeSheet = [&]() {
-    if (utf8 && pending.size() > sheetStart) {
-      pending.replace(sheetStart, std::string::npos,
-                      Cp437TextToUtf8(std::string_view(pending).substr(sheetStart)));
-    }
-    if (pending.size() > sheetStart) pendingEnds.emplace_back(sheetEntry->text, pending.size());
-  };
-  // A worksheet that passes the bound: its whole lines so far go out with
-  // the worksheets before it, as they would at its end.
-  kept.spill = [&](std::string&) {
-    if (!sheetCut) {
-      encodeSheet();
-      writeFailed = false;
-      runEnded = !writePending();
-      sheetCut = writeFailed;
-    }
-    pending.clear();  // written, or dropped with the cut worksheet
-    sheetStart = 0;
-  };
-  // Writes the worksheet of one entry; false when the run must end (its
-  // standard output failed).
-  auto writeEntry = [&](const RinListEntry& entry) -> bool {
-    if (entry.cutShort) {
-      return complain("\"" + PrintableText(entry.text) + "...\": not a RIN (cut short after " +
-                      std::to_string(kRinWordLimit) + " characters); skipped");
-    }
-    if (!entry.valid) {
-      return complain("\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
-    }
-    if (entry.rin < 1 || entry.rin > settings.individualCount) {
-      return complain("RIN " + PrintableText(entry.text) +
-                      ": not in the database (RINs run from 1 to " +
-                      std::to_string(settings.individualCount) + "); skipped");
-    }
-    std::optional<RunError> failure;
-    sheetEntry = &entry;
-    sheetStart = pending.size();
-    sheetCut = false;
-    try {
-      ReadIndividual(database, entry.rin, individual);
-      if (individual.sex == 'D') {
-        return complain("RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
-      }
-      OpenBatchOutput(output);
-      // What is built before a failure, too, goes out as it would stay in
-      // an output file.
-      WriteWorksheet(console, database, settings, entry.rin, individual, marriage, {7, 1},
-                     {14, 4}, options.printer ? nullptr : &kept, &scratch);
-    } catch (const RunError& error) {
-      failure = error;
-    }
-    if (runEnded) return false;
-    if (sheetCut) {
-      pending.resize(sheetStart);
-    } else {
-      encodeSheet();
-    }
-    if (failure) {
-      PrinterClose(console);
-      if (!complain("RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) return false;
-    } else if (pending.size() >= kOutputPiece && !writePending()) {
-      return false;
-    }
-    for (const std::string& warning : ShortFileWarnings(database, warned)) {
-      if (!complain(warning)) return false;
-    }
-    return true;
-  };
+  BatchRun run(options, settings, database, line.encoding == OutputEncoding::kUtf8);
+  run.console.unseen = true;
+  run.console.printer.device = OutputHostPath(options.output);
+  run.console.printer.utf8 = run.utf8;
+  run.kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
+  run.kept.spill = [&run](std::string&) { SpillSheet(run); };
   for (const RinListEntry& entry : options.rins) {
-    if (!writeEntry(entry)) return 1;
+    if (!WriteEntry(run, entry)) return 1;
   }
   if (haveList) {
     RinListEntry entry;
     for (;;) {
       // A list from a pipe or a FIFO may keep the next RIN waiting: what is
       // written so far goes out first.
-      if (!list.stream.regularFile && !writePending()) return 1;
+      if (!list.stream.regularFile && !WritePending(run)) return 1;
       try {
         if (!ReadRinListEntry(list, entry)) break;
       } catch (const RunError& error) {
-        complain(FailureText(error));
+        RunComplains(run, FailureText(error));
         return 1;
       }
       if (entry.empty) continue;  // an empty line writes nothing
-      if (!writeEntry(entry)) return 1;
+      if (!WriteEntry(run, entry)) return 1;
     }
   }
-  if (!writePending()) return 1;
-  return allWritten ? 0 : 1;
+  if (!WritePending(run)) return 1;
+  return run.allWritten ? 0 : 1;
 }
 
 }  // namespace brisvane
