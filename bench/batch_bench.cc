@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/batch.h"
-#include "flow/cmdline.h"
+#include "cli/batch.h"
+#include "cli/cmdline.h"
 #include "large_database.h"
 #include "pafmake/pafmake.h"
 

@@ -8,7 +8,9 @@
 
 #include "gedcom/gedcom_database.h"
 #include "gedcom/export.h"
-#include "paf/dosfs.h"
+#include "files/dos_file.h"
+#include "files/dos_paths.h"
+#include "files/replacement.h"
 #include "pafmake/pafmake.h"
 
 namespace brisvane {

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "paf/dosfs.h"
+#include "files/dos_file.h"
 #include "paf/record_blocks.h"
 #include "paf/records.h"
 #include "pafmake/pafmake.h"

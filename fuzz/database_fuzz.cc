@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "fuzz_support.h"
 #include "paf/database.h"
 #include "paf/records.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "paf/dates.h"
 
 using namespace brisvane;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "flow/flow.h"
 #include "flow/printer_setup.h"
 #include "flow/program.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "fuzz_support.h"
 #include "paf/records.h"
 #include "search/scan.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "flow/settings_file.h"
-#include "paf/dosfs.h"
+#include "files/byte_stream.h"
 
 using namespace brisvane;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace brisvane {
 namespace {

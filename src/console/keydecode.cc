@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace brisvane {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
-#include "console/runerror.h"
+#include "base/cp437.h"
+#include "base/runerror.h"
 
 namespace brisvane {
 namespace {

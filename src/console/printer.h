@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 
 namespace brisvane {
 

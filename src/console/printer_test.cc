@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/standin_lp.h"

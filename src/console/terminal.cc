@@ -20,7 +20,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/keydecode.h"
 #include "console/termstyle.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/runerror.h"
-#include "console/text.h"
+#include "base/runerror.h"
+#include "base/text.h"
 
 namespace brisvane {
 namespace {

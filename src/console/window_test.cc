@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 
 namespace brisvane {
 namespace {

@@ -1,7 +1,7 @@
 #include "flow/errortrap.h"
 
-#include "console/text.h"
-#include "console/runerror.h"
+#include "base/text.h"
+#include "base/runerror.h"
 #include "flow/title.h"
 
 namespace brisvane {

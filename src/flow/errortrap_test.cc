@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "flow/flow.h"
 #include "testsupport/guards.h"
-#include "worksheet/sheet_fixture.h"
+#include "testsupport/sheet_fixture.h"
 
 namespace brisvane {
 namespace {

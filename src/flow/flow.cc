@@ -2,15 +2,15 @@
 
 #include <new>
 
-#include "console/runerror.h"
-#include "console/text.h"
+#include "base/runerror.h"
+#include "base/text.h"
 #include "flow/errortrap.h"
 #include "flow/output_menu.h"
 #include "flow/printer_setup.h"
 #include "flow/settings_file.h"
 #include "flow/start_menu.h"
 #include "flow/title.h"
-#include "paf/dosfs.h"
+#include "files/dos_paths.h"
 
 namespace brisvane {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "flow/errortrap.h"
 #include "flow/title.h"
-#include "paf/dosfs.h"
+#include "files/replacement.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 

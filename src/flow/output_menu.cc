@@ -1,7 +1,8 @@
 #include "flow/output_menu.h"
 
-#include "console/text.h"
-#include "paf/dosfs.h"
+#include "base/text.h"
+#include "files/dos_file.h"
+#include "files/dos_paths.h"
 #include "paf/records.h"
 
 namespace brisvane {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "flow/title.h"
 #include "testsupport/scratch_dir.h"
 

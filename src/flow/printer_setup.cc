@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "console/window.h"
 #include "flow/settings_file.h"
 

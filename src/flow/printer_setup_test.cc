@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "flow/settings_file.h"
 #include "flow/title.h"
 #include "testsupport/scratch_dir.h"

@@ -1,6 +1,6 @@
 #include "flow/program.h"
 
-#include "console/text.h"
+#include "base/text.h"
 #include "flow/title.h"
 
 namespace brisvane {

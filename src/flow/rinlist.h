@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "paf/dosfs.h"
+#include "files/byte_stream.h"
 
 namespace brisvane {
 

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-#include "console/runerror.h"
-#include "console/text.h"
-#include "paf/dosfs.h"
+#include "base/runerror.h"
+#include "base/text.h"
+#include "files/byte_stream.h"
+#include "files/dos_file.h"
+#include "files/replacement.h"
 
 namespace brisvane {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "paf/dosfs.h"
+#include "files/byte_stream.h"
 #include "worksheet/settings.h"
 
 namespace brisvane {

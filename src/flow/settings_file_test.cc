@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "testsupport/scratch_dir.h"
 
 namespace brisvane {

@@ -1,9 +1,10 @@
 #include "flow/start_menu.h"
 
 #include "console/keys.h"
-#include "console/text.h"
+#include "base/text.h"
 #include "paf/database.h"
-#include "paf/dosfs.h"
+#include "files/byte_stream.h"
+#include "files/dos_paths.h"
 #include "paf/records.h"
 #include "search/display.h"
 #include "search/form.h"

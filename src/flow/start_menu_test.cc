@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/runerror.h"
-#include "console/text.h"
+#include "base/runerror.h"
+#include "base/text.h"
 #include "flow/flow.h"
 #include "flow/title.h"
 #include "pafmake/pafmake.h"

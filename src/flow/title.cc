@@ -1,7 +1,7 @@
 #include "flow/title.h"
 
 #include "console/screen.h"
-#include "console/text.h"
+#include "base/text.h"
 
 namespace brisvane {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "gedcom/family_links.h"
 #include "gedcom/gedcom_date.h"
 #include "paf/notes.h"

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gedcom/gedcom_check.h"
+#include "testsupport/gedcom_check.h"
 #include "pafmake/pafmake.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"

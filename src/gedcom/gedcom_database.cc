@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "paf/dosfs.h"
+#include "files/dos_paths.h"
 #include "paf/names.h"
 
 namespace brisvane {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/runerror.h"
-#include "paf/dosfs.h"
+#include "base/runerror.h"
+#include "files/dos_file.h"
 
 namespace brisvane {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gedcom/gedcom_check.h"
+#include "testsupport/gedcom_check.h"
 #include "testsupport/scratch_dir.h"
 
 namespace brisvane {

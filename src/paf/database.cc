@@ -1,4 +1,5 @@
 #include "paf/database.h"
+#include "files/dos_paths.h"
 
 namespace brisvane {
 

@@ -1,7 +1,7 @@
 // The database of one operation (a worksheet, a search, a batch run, a RIN
 // list): its directory resolved once, and each of the four data files found
 // and opened once, when it is first needed, and read through a FileImage
-// (each piece of it read into memory once; see paf/dosfs.h); everything is
+// (each piece of it read into memory once; see files/file_image.h); everything is
 // closed when the operation's Database goes. Nothing is kept between
 // operations, so each sees the files as they are when it runs.
 #pragma once
@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "paf/dosfs.h"
+#include "files/dos_file.h"
+#include "files/file_image.h"
 
 namespace brisvane {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "paf/names.h"
 #include "paf/notes.h"
 #include "paf/records.h"

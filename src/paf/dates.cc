@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/runerror.h"
-#include "console/text.h"
+#include "base/runerror.h"
+#include "base/text.h"
 
 namespace brisvane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "testsupport/guards.h"
 
 namespace brisvane {

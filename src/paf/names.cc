@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/screen.h"
-#include "console/text.h"
-#include "paf/dosfs.h"
+#include "base/text.h"
+#include "files/file_image.h"
 #include "paf/records.h"
 
 namespace brisvane {

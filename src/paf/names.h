@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text.h"
+#include "base/text.h"
 #include "paf/database.h"
 
 namespace brisvane {

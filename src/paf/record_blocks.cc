@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 
 namespace brisvane {
 

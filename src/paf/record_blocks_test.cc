@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "console/runerror.h"
-#include "paf/dosfs.h"
+#include "base/runerror.h"
+#include "files/dos_file.h"
+#include "files/dos_paths.h"
+#include "files/file_image.h"
 
 namespace brisvane {
 namespace {

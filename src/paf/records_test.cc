@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 

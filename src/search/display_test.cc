@@ -6,7 +6,7 @@
 
 #include "paf/dates.h"
 #include "search/form.h"
-#include "search/search_fixture.h"
+#include "testsupport/search_fixture.h"
 #include "testsupport/guards.h"
 
 namespace brisvane {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/text.h"
+#include "base/text.h"
 #include "paf/dates.h"
 #include "paf/names.h"
 

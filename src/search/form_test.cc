@@ -8,7 +8,7 @@
 #include "paf/dates.h"
 #include "paf/names.h"
 
-#include "search/search_fixture.h"
+#include "testsupport/search_fixture.h"
 
 namespace brisvane {
 namespace {

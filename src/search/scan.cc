@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/text.h"
+#include "base/text.h"
 #include "paf/database.h"
 #include "paf/record_blocks.h"
 #include "search/display.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "paf/dates.h"
 #include "paf/names.h"
-#include "search/search_fixture.h"
+#include "testsupport/search_fixture.h"
 #include "testsupport/guards.h"
 
 namespace brisvane {

@@ -1,6 +1,6 @@
 #include "worksheet/names_events.h"
 
-#include "console/text.h"
+#include "base/text.h"
 #include "paf/dates.h"
 #include "paf/names.h"
 

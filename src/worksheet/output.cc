@@ -1,8 +1,8 @@
 #include "worksheet/output.h"
 
 #include "console/printer.h"
-#include "console/runerror.h"
-#include "console/text.h"
+#include "base/runerror.h"
+#include "base/text.h"
 #include "paf/records.h"
 
 namespace brisvane {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "paf/dosfs.h"
+#include "files/dos_file.h"
 #include "worksheet/settings.h"
 
 namespace brisvane {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "testsupport/scratch_dir.h"
 
 namespace brisvane {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/printer.h"
-#include "console/text.h"
+#include "base/text.h"
 #include "paf/dates.h"
 #include "paf/names.h"
 #include "paf/notes.h"

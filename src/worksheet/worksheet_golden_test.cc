@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "worksheet/sheet_fixture.h"
+#include "testsupport/sheet_fixture.h"
 
 namespace brisvane {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "testsupport/standin_lp.h"
-#include "worksheet/sheet_fixture.h"
+#include "testsupport/sheet_fixture.h"
 
 namespace brisvane {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "console/runerror.h"
-#include "console/text.h"
-#include "paf/dosfs.h"
+#include "base/runerror.h"
+#include "base/text.h"
+#include "files/replacement.h"
 #include "testsupport/guards.h"
-#include "worksheet/sheet_fixture.h"
+#include "testsupport/sheet_fixture.h"
 
 namespace brisvane {
 namespace {

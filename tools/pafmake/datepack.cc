@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace brisvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <set>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace brisvane {
 namespace {

@@ -1,6 +1,6 @@
 #include "pafmake/nametree.h"
 
-#include "console/text.h"
+#include "base/text.h"
 #include "pafmake/recordbytes.h"
 
 namespace brisvane {

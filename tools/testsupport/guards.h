@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 
 namespace brisvane {
 

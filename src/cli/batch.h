@@ -6,7 +6,7 @@
 // to standard output. No terminal is touched.
 #pragma once
 
-#include "flow/cmdline.h"
+#include "cli/cmdline.h"
 
 namespace brisvane {
 

@@ -5,7 +5,7 @@
 // output. The database is only read; no terminal is touched.
 #pragma once
 
-#include "flow/cmdline.h"
+#include "cli/cmdline.h"
 
 namespace brisvane {
 

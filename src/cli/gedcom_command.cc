@@ -1,12 +1,14 @@
-#include "gedcom/command.h"
+#include "cli/gedcom_command.h"
 
 #include <cstdio>
 #include <string>
 
-#include "console/runerror.h"
+#include "base/runerror.h"
 #include "gedcom/export.h"
 #include "gedcom/gedcom_database.h"
-#include "paf/dosfs.h"
+#include "files/dos_file.h"
+#include "files/dos_paths.h"
+#include "files/replacement.h"
 #include "paf/records.h"
 
 namespace brisvane {

@@ -1,10 +1,10 @@
-#include "flow/cmdline.h"
+#include "cli/cmdline.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "console/runerror.h"
-#include "paf/dosfs.h"
+#include "base/runerror.h"
+#include "files/dos_paths.h"
 
 namespace brisvane {
 namespace {

@@ -6,13 +6,13 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/terminal.h"
-#include "flow/batch.h"
-#include "flow/cmdline.h"
+#include "cli/batch.h"
+#include "cli/cmdline.h"
 #include "flow/flow.h"
-#include "gedcom/command.h"
-#include "console/text.h"
+#include "cli/gedcom_command.h"
+#include "base/text.h"
 #include "paf/dates.h"
-#include "paf/dosfs.h"
+#include "files/replacement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "flow/batch.h"
+#include "cli/batch.h"
 
 #include <array>
 #include <cstdio>
@@ -7,13 +7,16 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/cp437.h"
-#include "console/runerror.h"
-#include "console/text.h"
+#include "base/cp437.h"
+#include "base/runerror.h"
+#include "base/text.h"
 #include "flow/rinlist.h"
 #include "flow/settings_file.h"
 #include "paf/database.h"
-#include "paf/dosfs.h"
+#include "files/byte_stream.h"
+#include "files/dos_file.h"
+#include "files/dos_paths.h"
+#include "files/file_image.h"
 #include "paf/records.h"
 #include "worksheet/worksheet.h"
 

@@ -1,4 +1,4 @@
-#include "flow/cmdline.h"
+#include "cli/cmdline.h"
 
 #include <gtest/gtest.h>
 

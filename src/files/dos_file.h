@@ -1,0 +1,60 @@
+// Open host files: read-only for the database and the settings, appending
+// for worksheets, and the reads and writes on them. Failures throw as
+// files/system_error.h says.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brisvane {
+
+// An open host file, closed when it goes out of scope.
+struct DosFile {
+  int fd = -1;
+  std::string path;  // host path, for messages
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  ~DosFile();
+};
+
+// Opens an existing file read-only (database files are never created).
+DosFile OpenForReading(std::string_view dosPath);
+
+// Opens an existing file named by a host path read-only, as OpenForReading.
+DosFile OpenHostForReading(const std::string& hostPath);
+
+// A duplicate of the process's standard output, closed on its own.
+DosFile OpenStandardOutput();
+
+// Opens a file for appending, creating it with its name as spelled when it
+// does not exist.
+DosFile OpenForAppending(std::string_view dosPath);
+
+// Reads up to `length` bytes at `offset`; returns how many were read (fewer
+// at the end of the file).
+size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length);
+
+// Reads record `number` of a file of `length`-byte records into `buffer`
+// (offset number x length). Bytes past the end of the file read as 0. A
+// negative record number is RunError 63.
+void ReadRecord(DosFile& file, int64_t number, size_t length, uint8_t* buffer);
+
+// The offset of record `number` of `length`-byte records in `file`;
+// RunError 63 for a negative number or one whose offset does not fit.
+uint64_t RecordOffset(const DosFile& file, int64_t number, size_t length);
+
+// Writes all bytes. When a write fails, `written` (when given) holds the
+// number of bytes that went out before it.
+void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
+
+// The whole content of a file.
+std::string ReadWholeFile(std::string_view dosPath);
+
+// Deletes a file.
+void DeleteFile(std::string_view dosPath);
+
+}  // namespace brisvane

@@ -1,0 +1,56 @@
+// DOS names on the host file system. Paths typed by the user, given on the
+// command line or built by the program are DOS-style: an optional drive
+// ("C:"), "\" or "/" between names. Drives map to host directories through
+// BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z; a path without a drive is a host path
+// (absolute when it starts with a separator, else relative to the current
+// directory). Names are looked up case-insensitively one component at a
+// time, an exact match first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brisvane {
+
+// The host path that a DOS path names, looking up each existing component
+// case-insensitively; components that do not exist are kept as spelled.
+// Throws RunError 68 for an unmapped drive.
+std::string HostPath(std::string_view dosPath);
+
+// The host path of `name` inside `hostDirectory` (a path HostPath gave),
+// found as HostPath finds one component: the exact name first, then the
+// first that equals it ignoring case, else `name` as spelled.
+std::string HostPathIn(const std::string& hostDirectory, std::string_view name);
+
+// Whether the path names an existing directory (a drive root: whether the
+// drive is mapped and answers; "\" alone: the root of the current drive).
+// Never throws; any failure answers false.
+bool DirectoryExists(std::string_view dosPath);
+
+// Why the path does not name a directory that can be read: throws the
+// RunError with the system's reason (68 an unmapped drive, 76 a missing
+// directory or a file that is not one, 70 no permission). Returns when it
+// names one.
+void CheckDirectory(std::string_view dosPath);
+
+// Whether a file (not a directory) matches the path, whose last component
+// may hold the DOS wild cards * and ?. Never throws.
+bool FileExists(std::string_view dosPath);
+
+// Whether two paths name one existing file (the same file on disk, however
+// it is spelt). Never throws.
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
+
+// The host directory holding `hostPath` ("" for the current directory).
+std::string ParentOf(const std::string& hostPath);
+
+// Whether a host path names a directory.
+bool IsHostDirectory(const std::string& path);
+
+// `name` inside the host directory `dir` ("" the current directory).
+std::string JoinHostPath(const std::string& dir, const std::string& name);
+
+// The path to open to list the host directory `dir` ("" is ".").
+std::string ListingPath(const std::string& dir);
+
+}  // namespace brisvane

@@ -1,0 +1,200 @@
+#include "files/dos_paths.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/runerror.h"
+#include "files/dos_file.h"
+#include "testsupport/dos_tree.h"
+#include "testsupport/guards.h"
+#include "testsupport/scratch_dir.h"
+
+namespace brisvane {
+namespace {
+
+TEST_F(DosFsTest, HostPathOnAMappedDrive) {
+  const struct {
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"Q:\\PAF\\DATA\\NAME2.DAT", R("Paf/Data/name2.dat")},
+      {"q:/paf/data/indiv2.dat", R("Paf/Data/INDIV2.DAT")},
+      {"Q:\\Paf/DATA\\Notes", R("Paf/Data/Notes")},
+      {"Q:PAF\\DATA", R("Paf/Data")},
+      {"Q:", root.string()},
+      {"Q:\\", root.string()},
+      {"Q:\\PAF\\.\\DATA\\..\\DATA\\NAME2.DAT", R("Paf/Data/name2.dat")},
+      {"Q:\\..\\..\\PAF", R("Paf")},
+      {"Q:\\PAF\\DATA\\", R("Paf/Data") + "/"},
+      {"Q:\\PAF\\MISSING\\Data\\x.dat", R("Paf/MISSING/Data/x.dat")},
+      {"Q:\\MIXED\\abc.txt", R("Mixed/abc.txt")},
+      {"Q:\\MIXED\\Abc.txt", R("Mixed/Abc.txt")},
+      {"Q:\\MIXED\\aBC.TXT", R("Mixed/ABC.TXT")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+  }
+}
+
+TEST_F(DosFsTest, HostPathWithoutADrive) {
+  std::string upper = Backslashed(root.string()) + "\\PAF\\DATA\\NAME2.DAT";
+  EXPECT_EQ(HostPath(upper), R("Paf/Data/name2.dat"));
+  EXPECT_EQ(HostPath(root.string() + "/paf/data"), R("Paf/Data"));
+  EXPECT_EQ(HostPath("\\"), "/");
+  EXPECT_EQ(HostPath("/"), "/");
+
+  fs::current_path(root / "Paf");
+  EXPECT_EQ(HostPath("DATA\\NAME2.DAT"), "Data/name2.dat");
+  EXPECT_EQ(HostPath(".\\data/Indiv2.Dat"), "Data/INDIV2.DAT");
+  EXPECT_EQ(HostPath("..\\MIXED"), "../Mixed");
+  EXPECT_EQ(HostPath("..\\..\\" + root.filename().string() + "\\mixed"),
+            "../../" + root.filename().string() + "/Mixed");
+  EXPECT_EQ(HostPath("DATA\\..\\DATA"), "Data");
+}
+
+TEST_F(DosFsTest, UnmappedDriveIsDeviceUnavailable) {
+  EXPECT_EQ(ErrorOf([] { HostPath("R:\\PAF"); }), 68);
+  EXPECT_EQ(ErrorOf([] { OpenForReading("r:\\X.DAT"); }), 68);
+  EnvGuard empty("BRISVANE_DRIVE_R", "");
+  EXPECT_EQ(ErrorOf([] { HostPath("R:"); }), 68);
+}
+
+TEST_F(DosFsTest, DirectoryExists) {
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {"", false},
+      {"\\", true},
+      {"Q:\\", true},
+      {"Q:", true},
+      {"q:\\", true},
+      {"Q:/", true},
+      {"R:\\", false},  // unmapped, like an empty diskette drive
+      {"R:", false},
+      {"R:\\PAF", false},
+      {"M:\\", false},  // mapped to a directory that is not there
+      {"M:\\PAF", false},
+      {"Q:\\PAF\\DATA\\", true},
+      {"Q:\\PAF\\DATA", true},
+      {"q:\\paf\\data\\", true},
+      {"Q:PAF\\DATA\\", true},
+      {"Q:\\PAF\\DATA\\NOTES", true},
+      {"Q:\\PAF\\DATA\\NAME2.DAT", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT\\", false},
+      {"Q:\\PAF\\NOPE\\", false},
+      {"Q:\\PAF\\NOPE\\DATA", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT\\SUB", false},
+      {"Q:\\DUP\\ITEM", true},  // a file ITEM, but also a directory item
+      {"Q:\\P*", true},
+      {"Q:\\PAF\\DATA\\N*", true},
+      {"Q:\\PAF\\DATA\\*.DAT", false},
+      {"Q:\\PAF\\DATA\\..", true},
+      {"1:\\", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryExists(c.path), c.exists) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, DirectoryExistsOnHostPaths) {
+  EXPECT_TRUE(DirectoryExists(Backslashed(root.string()) + "\\PAF\\DATA\\"));
+  EXPECT_FALSE(DirectoryExists(root.string() + "/Paf/Data/name2.dat"));
+  fs::current_path(root);
+  EXPECT_TRUE(DirectoryExists("PAF\\DATA\\"));
+  EXPECT_TRUE(DirectoryExists("paf"));
+  EXPECT_FALSE(DirectoryExists("PAF\\DATA\\NAME2.DAT"));
+}
+
+TEST_F(DosFsTest, FileExists) {
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {"", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT", true},
+      {"q:\\paf\\data\\name2.dat", true},
+      {"Q:PAF\\DATA\\INDIV2.DAT", true},
+      {"Q:\\PAF\\DATA", false},
+      {"Q:\\PAF\\DATA\\", false},
+      {"Q:\\PAF\\DATA\\NOTES", false},
+      {"Q:\\PAF\\DATA\\NAME2.DAT\\", false},
+      {"Q:\\PAF\\DATA\\MARR2.DAT", false},
+      {"Q:\\PAF\\NOPE\\NAME2.DAT", false},
+      {"R:\\NAME2.DAT", false},
+      {"M:\\NAME2.DAT", false},
+      {"Q:\\PAF\\DATA\\*.DAT", true},
+      {"Q:\\PAF\\DATA\\*.dat", true},
+      {"Q:\\PAF\\DATA\\NAME?.DAT", true},
+      {"Q:\\PAF\\DATA\\?NDIV2.DAT", true},
+      {"Q:\\PAF\\DATA\\N?ME2.*", true},
+      {"Q:\\PAF\\DATA\\*", true},
+      {"Q:\\PAF\\DATA\\*.*", true},
+      {"Q:\\PAF\\DATA\\*.TXT", false},
+      {"Q:\\PAF\\DATA\\NOT*", false},  // only the directory Notes matches
+      {"Q:\\PAF\\DATA\\NAME?.TXT", false},
+      {"Q:\\PAF\\DATA\\?AME2.DA", false},
+      {"Q:\\PLAIN\\*.*", true},
+      {"Q:\\PLAIN\\README.*", true},
+      {"Q:\\PLAIN\\READ?E", true},
+      {"Q:\\DUP\\item", true},  // a directory item, but also a file ITEM
+      {"Q:\\P*\\DATA\\NAME2.DAT", false},  // wild cards only in the last name
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, CheckDirectoryGivesTheReason) {
+  const struct {
+    const char* path;
+    int number;       // 0: a readable directory
+    int systemError;
+  } cases[] = {
+      {"Q:\\PAF\\DATA", 0, 0},
+      {"Q:\\PAF\\DATA\\", 0, 0},
+      {"Q:", 0, 0},
+      {"Q:\\NOPE", 76, ENOENT},
+      {"Q:\\PAF\\DATA\\NAME2.DAT", 76, ENOTDIR},
+      {"R:\\PAF", 68, 0},
+  };
+  for (const auto& c : cases) {
+    int systemError = 0;
+    int number = ErrorOf([&] {
+      try {
+        CheckDirectory(c.path);
+      } catch (const RunError& error) {
+        systemError = error.systemError;
+        throw;
+      }
+    });
+    EXPECT_EQ(number, c.number) << c.path;
+    EXPECT_EQ(systemError, c.systemError) << c.path;
+  }
+}
+
+TEST_F(DosFsTest, HostPathInFindsANameAsHostPathDoes) {
+  const std::string dir = HostPath("Q:\\PAF\\DATA\\");
+  for (const char* name : {"NAME2.DAT", "name2.dat", "INDIV2.DAT", "NOTES2.DAT"}) {
+    EXPECT_EQ(HostPathIn(dir, name), HostPath(std::string("Q:\\PAF\\DATA\\") + name)) << name;
+  }
+  EXPECT_EQ(HostPathIn(R("Nowhere"), "NAME2.DAT"), R("Nowhere") + "/NAME2.DAT");
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,126 @@
+#include "files/file_image.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/runerror.h"
+#include "testsupport/dos_tree.h"
+#include "testsupport/guards.h"
+#include "testsupport/scratch_dir.h"
+
+namespace brisvane {
+namespace {
+
+TEST_F(DosFsTest, AnImageNotesARecordReadPastItsEnd) {
+  scratch.Write("rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
+  FileImage image = ImageOf(OpenForReading("Q:\\REC.DAT"));
+  uint8_t buffer[4];
+  ReadImageRecord(image, 1, 4, buffer);
+  EXPECT_FALSE(image.readPastEnd);
+  ReadImageRecord(image, 2, 4, buffer);  // the half record
+  EXPECT_TRUE(image.readPastEnd);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string("IJ\0\0", 4));
+}
+
+// The bytes 0, 1, 2, ... 250, 0, 1, ... of a file of `size` bytes.
+std::string Counting(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = char(i % 251);
+  return bytes;
+}
+
+TEST_F(DosFsTest, AnImageReadsAsTheFileAndZeroFillsPastTheEnd) {
+  const std::string content = Counting(3 * FileImage::kImagePiece + 100);
+  scratch.Write("big.dat", content);
+  FileImage image = ImageOf(OpenForReading("Q:\\BIG.DAT"));
+  EXPECT_EQ(image.size, content.size());
+  // Reads inside one piece, across pieces, and running past the end.
+  const uint64_t piece = FileImage::kImagePiece;
+  for (uint64_t offset : {uint64_t(0), piece - 3, 2 * piece + 7, content.size() - 5}) {
+    uint8_t buffer[10];
+    std::memset(buffer, 0x55, sizeof buffer);
+    ReadImage(image, offset, sizeof buffer, buffer);
+    std::string expected = content.substr(offset, 10);
+    expected.resize(10, '\0');
+    EXPECT_EQ(std::string(buffer, buffer + 10), expected) << offset;
+  }
+  uint8_t record[4];
+  ReadImageRecord(image, 1, 4, record);
+  EXPECT_EQ(std::string(record, record + 4), content.substr(4, 4));
+  ReadImageRecord(image, 1000000, 4, record);
+  EXPECT_EQ(std::string(record, record + 4), std::string(4, '\0'));
+  EXPECT_EQ(ErrorOf([&] { ReadImageRecord(image, -1, 4, record); }), 63);
+  EXPECT_EQ(ErrorOf([&] { ReadImageRecord(image, INT64_MAX, 4, record); }), 63);
+}
+
+// The image reads the file into a buffer rather than mapping it, so a file
+// cut short by another program while it is open cannot fault the reader:
+// what was read stays, what is lost reads as 0.
+TEST_F(DosFsTest, AFileCutShortWhileOpenReadsItsLostBytesAsZero) {
+  const std::string content = Counting(4 * FileImage::kImagePiece);
+  scratch.Write("cut.dat", content);
+  FileImage image = ImageOf(OpenForReading("Q:\\CUT.DAT"));
+  uint8_t buffer[8];
+  ReadImage(image, 5, 8, buffer);
+  ASSERT_EQ(truncate((root / "cut.dat").c_str(), 10), 0);
+  ReadImage(image, 5, 8, buffer);  // a piece read before the cut
+  EXPECT_EQ(std::string(buffer, buffer + 8), content.substr(5, 8));
+  ReadImage(image, 3 * FileImage::kImagePiece, 8, buffer);  // lost
+  EXPECT_EQ(std::string(buffer, buffer + 8), std::string(8, '\0'));
+}
+
+TEST_F(DosFsTest, BytesBeyondTheImageLimitAreReadFromTheFile) {
+  const uint64_t far = FileImage::kImageLimit + 1000;
+  {
+    int fd = open((root / "huge.dat").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, "far", 3, off_t(far)), 3);  // a sparse file
+    close(fd);
+  }
+  FileImage image = ImageOf(OpenForReading("Q:\\HUGE.DAT"));
+  EXPECT_EQ(image.covered, FileImage::kImageLimit);
+  uint8_t buffer[6];
+  ReadImage(image, far - 1, 6, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 6), std::string("\0far\0\0", 6));
+  ReadImage(image, FileImage::kImageLimit - 2, 4, buffer);  // across the limit
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+}
+
+// Bytes past the size at opening read as 0 however large the file: what
+// another program appends meanwhile is not read, and a read into it counts
+// as past the end.
+TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
+  const uint64_t size = FileImage::kImageLimit + 1000;
+  const std::string path = (root / "grow.dat").string();
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "end", 3, off_t(size - 3)), 3);  // a sparse file
+  FileImage image = ImageOf(OpenForReading("Q:\\GROW.DAT"));
+  ASSERT_EQ(image.size, size);
+  ASSERT_EQ(pwrite(fd, "more", 4, off_t(size)), 4);
+  close(fd);
+  uint8_t buffer[8];
+  ReadImage(image, size - 3, 8, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 8), std::string("end\0\0\0\0\0", 8));
+  ReadImageRecord(image, int64_t(size / 4), 4, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+  EXPECT_TRUE(image.readPastEnd);
+}
+
+}  // namespace
+}  // namespace brisvane
