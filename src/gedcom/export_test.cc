@@ -294,5 +294,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {"F1", "F2"}}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+// Chains longer than the loop guard's short list that lead back into
+// themselves past it: the children chain of a family of 40 whose last child
+// leads back to the 35th, and a man's chain of 40 marriages whose last leads
+// back to the 35th. Each is written once, the loop reported once.
+TEST(GedcomLongChains, LoopsBackPastTheThirtySecondEntryAreFoundOnce) {
+  const int kMany = 40;
+  std::string text = "individual 1\n given Karl\n sex M\n";
+  std::string children;
+  for (int rin = 2; rin < 2 + kMany; ++rin) {
+    text += "individual " + std::to_string(rin) + "\n given Kid\n sex F\n";
+    if (rin == 1 + kMany) text += " set nextSiblingRef 36\n";
+    children += " " + std::to_string(rin);
+  }
+  text += "marriage 1\n husband 1\n children" + children + "\n";
+  for (int m = 2; m <= kMany; ++m) {
+    text += "marriage " + std::to_string(m) + "\n husband 1\n";
+    if (m == kMany) text += " set husbandNextMarriageRef 35\n";
+  }
+  Exported exported = ExportDescription(text);
+  EXPECT_EQ(exported.problems,
+            (std::vector<std::string>{"RIN 1: its marriage chain loops back to marriage 35",
+                                      "marriage 1: its children chain loops back to RIN 36"}));
+  EXPECT_EQ(Records(exported, "INDI").size(), size_t(kMany + 1));
+  EXPECT_EQ(Records(exported, "FAM").size(), size_t(kMany));
+}
+
 }  // namespace
 }  // namespace brisvane

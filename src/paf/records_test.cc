@@ -1,5 +1,6 @@
 #include "paf/records.h"
 
+#include <algorithm>
 #include <stdlib.h>
 
 #include <cstring>
@@ -282,6 +283,32 @@ TEST_F(RecordsTest, ReadsThroughAMappedDrive) {
   ReadIndividual("q:\\PAF\\", 1, r);
   EXPECT_EQ(ReadRecordCount("Q:\\paf\\", "INDIV2.DAT"), 1);
   EXPECT_EQ(r.surnameRef, 4660);
+}
+
+// The set of references met along a chain: a short list at first, a hash
+// set once it holds kFew; every reference put in is found again, before
+// and after the change, and only those.
+TEST(RefSet, FindsEveryReferenceOnBothSidesOfTheShortList) {
+  for (size_t size : {size_t(1), RefSet::kFew - 1, RefSet::kFew, RefSet::kFew + 1,
+                      RefSet::kFew * 4}) {
+    RefSet set;
+    std::vector<int32_t> refs;
+    for (size_t i = 0; i < size; ++i) {
+      const int32_t ref = int32_t(1000 - 7 * i);  // not in order
+      EXPECT_TRUE(InsertRef(set, ref)) << size << " " << i;
+      refs.push_back(ref);
+    }
+    for (int32_t ref : refs) {
+      EXPECT_TRUE(HasRef(set, ref)) << size << " " << ref;
+      EXPECT_FALSE(InsertRef(set, ref)) << size << " " << ref;
+    }
+    EXPECT_FALSE(HasRef(set, 1001)) << size;
+    EXPECT_FALSE(HasRef(set, 0)) << size;
+    std::vector<int32_t> held = RefsIn(set);
+    std::sort(held.begin(), held.end());
+    std::sort(refs.begin(), refs.end());
+    EXPECT_EQ(held, refs) << size;
+  }
 }
 
 }  // namespace

@@ -719,5 +719,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"Negative", -4, "RIN -4  is not in the database.  Hit <Enter>"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
+// A chain of children longer than the loop guard's short list that leads
+// back into itself past it: every child is written once, last first, and
+// the worksheet ends.
+TEST_F(WorksheetTest, AChildrenChainThatLoopsBackPastItsThirtySecondChildEnds) {
+  const int kChildren = 40;
+  std::string text = "individual 1\n  given Adam\n  surname Lund\n  sex M\n";
+  std::string list;
+  for (int rin = 2; rin < 2 + kChildren; ++rin) {
+    text += "individual " + std::to_string(rin) + "\n  given Kid" + std::to_string(rin) +
+            "\n  surname Lund\n  sex M\n";
+    // The last child's next sibling is the 35th child.
+    if (rin == 1 + kChildren) text += "  set nextSiblingRef 36\n";
+    list += " " + std::to_string(rin);
+  }
+  text += "marriage 1\n  husband 1\n  children" + list + "\n";
+  UseDescription(text);
+  std::vector<std::string> children;
+  for (const std::string& line : FileLines(1)) {
+    if (line.starts_with("  Child: ")) children.push_back(line);
+  }
+  ASSERT_EQ(children.size(), size_t(kChildren));
+  EXPECT_EQ(children.front(), "  Child: (M) Kid41 LUND (41)");
+  EXPECT_EQ(children.back(), "  Child: (M) Kid2 LUND (2)");
+}
+
 }  // namespace
 }  // namespace brisvane
