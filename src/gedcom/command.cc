@@ -5,7 +5,7 @@
 
 #include "console/runerror.h"
 #include "gedcom/export.h"
-#include "gedcom/gedcom_database.h"
+#include "paf/database_image.h"
 #include "paf/dosfs.h"
 #include "paf/records.h"
 
@@ -30,10 +30,10 @@ int RunGedcom(const CommandLine& line) {
     return 2;
   }
 
-  GedcomProblems problems;
-  GedcomDatabase image;
+  DataProblems problems;
+  DatabaseImage image;
   try {
-    image = ReadGedcomDatabase(dir, problems);
+    image = ReadDatabaseImage(dir, problems);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -63,7 +63,7 @@ int RunGedcom(const CommandLine& line) {
     Complain(FailureText(error));
     return 2;
   }
-  for (const std::string& message : problems.messages) Complain(message);
+  for (const DataProblem& problem : problems.list) Complain(problem.text);
   if (!out.failed && !output.empty()) {
     try {
       CommitReplacement(replacement);
@@ -78,7 +78,7 @@ int RunGedcom(const CommandLine& line) {
     Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;
   }
-  return problems.messages.empty() ? 0 : 1;
+  return problems.list.empty() ? 0 : 1;
 }
 
 }  // namespace brisvane
