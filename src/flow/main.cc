@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/terminal.h"
+#include "cli/research_command.h"
 #include "flow/batch.h"
 #include "flow/cmdline.h"
 #include "flow/flow.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
       return brisvane::RunBatch(line);
     case brisvane::RunMode::kGedcom:
       return brisvane::RunGedcom(line);
+    case brisvane::RunMode::kCheck:
+      return brisvane::RunCheck(line);
+    case brisvane::RunMode::kMissing:
+      return brisvane::RunMissing(line);
     default:
       return RunMenus(line);
   }

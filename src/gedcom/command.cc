@@ -19,12 +19,7 @@ int RunGedcom(const CommandLine& line) {
   const std::string& directory = line.operands[0];
   const std::string& output = line.output;
   std::string dir;
-  if (!CommandLineDirectory(directory, dir)) return 2;
-  if (!FileExists(dir + "NAME2.DAT") || !FileExists(dir + "INDIV2.DAT") ||
-      !FileExists(dir + "MARR2.DAT")) {
-    Complain(directory + ": does not contain a PAF database");
-    return 2;
-  }
+  if (!CommandLineDatabase(directory, dir)) return 2;
   if (!output.empty() && IsDatabaseFile(dir, output)) {
     Complain(output + ": is a file of the PAF database, which is never written");
     return 2;

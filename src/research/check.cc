@@ -158,9 +158,32 @@ const char* CheckKindName(int kind) {
   return DateRuleName(DateRule(kind - kDamageKinds));
 }
 
+// The files among INDIV2.DAT, MARR2.DAT and NAME2.DAT whose header is cut
+// short, each a line: a database that cannot be read any further.
+CheckReport ShortHeaders(std::string_view databaseDir) {
+  DataProblems problems;
+  Database database = OpenDatabase(databaseDir);
+  for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile}) {
+    try {
+      ReadRecordCount(database, file);
+    } catch (const RunError& error) {
+      if (error.number != kErrInputPastEnd) throw;
+      Report(problems, DamageKind::kCount, file, 0,
+             std::string(DatabaseFileName(file)) + ": its header is shorter than 21 bytes");
+    }
+  }
+  return Assemble(problems, {});
+}
+
 CheckReport CheckDatabase(std::string_view databaseDir) {
   DataProblems problems;
-  DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
+  DatabaseImage image;
+  try {
+    image = ReadDatabaseImage(databaseDir, problems);
+  } catch (const RunError& error) {
+    if (error.number != kErrInputPastEnd) throw;
+    return ShortHeaders(databaseDir);
+  }
   // The reader's own count lines are replaced by the fuller ones here.
   problems = {};
   for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
