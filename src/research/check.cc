@@ -62,14 +62,15 @@ void CheckNameReferences(const DatabaseImage& image, const FamilyLinks& links,
                                                       {p.surnameRef, "the surname"},
                                                       {p.titleRef, "the title"}};
     for (const auto& [ref, what] : names) {
-      NameReachable(image, problems, kIndividualsFile, rin, what, 0, ref);
+      if (!NameInFile(image, ref)) NameReachable(image, problems, kIndividualsFile, rin, what, 0, ref);
     }
     const int32_t (*places[4])[4] = {&p.birthPlace, &p.christeningPlace, &p.deathPlace,
                                      &p.burialPlace};
     for (int event = 0; event < 4; ++event) {
       for (int part = 0; part < 4; ++part) {
-        NameReachable(image, problems, kIndividualsFile, rin, kPlaces[event], part + 1,
-                      (*places[event])[part]);
+        const int32_t ref = (*places[event])[part];
+        if (NameInFile(image, ref)) continue;
+        NameReachable(image, problems, kIndividualsFile, rin, kPlaces[event], part + 1, ref);
       }
     }
   }

@@ -58,24 +58,28 @@ void CheckOwnEvents(DateCheck& check, int32_t rin, const IndividualRecord& perso
   const DateSpan christening = SpanOf(person.christeningDate);
   const DateSpan death = SpanOf(person.deathDate);
   const DateSpan burial = SpanOf(person.burialDate);
-  const std::string born = " the birth (" + DateText(person.birthDate) + ")";
+  auto event = [](const char* name, const PackedDate& date) {
+    return std::string(name) + " (" + DateText(date) + ")";
+  };
   if (SurelyBefore(death, birth)) {
     Warn(check, DateRule::kDeathBeforeBirth, kIndividualsFile, rin,
-         "the death (" + DateText(person.deathDate) + ") is before" + born);
+         event("the death", person.deathDate) + " is before " +
+             event("the birth", person.birthDate));
   }
   if (SurelyBefore(burial, birth)) {
     Warn(check, DateRule::kBurialBeforeBirth, kIndividualsFile, rin,
-         "the burial (" + DateText(person.burialDate) + ") is before" + born);
+         event("the burial", person.burialDate) + " is before " +
+             event("the birth", person.birthDate));
   }
   if (SurelyMoreThanAfter(christening, birth, kChristeningYears)) {
     Warn(check, DateRule::kLateChristening, kIndividualsFile, rin,
-         "the christening (" + DateText(person.christeningDate) + ") is more than " +
-             Years(kChristeningYears) + " after" + born);
+         event("the christening", person.christeningDate) + " is more than " +
+             Years(kChristeningYears) + " after " + event("the birth", person.birthDate));
   }
   if (SurelyMoreThanAfter(burial, death, kBurialYears)) {
     Warn(check, DateRule::kLateBurial, kIndividualsFile, rin,
-         "the burial (" + DateText(person.burialDate) + ") is more than " +
-             Years(kBurialYears) + " after the death (" + DateText(person.deathDate) + ")");
+         event("the burial", person.burialDate) + " is more than " + Years(kBurialYears) +
+             " after " + event("the death", person.deathDate));
   }
 }
 
@@ -85,46 +89,47 @@ void CheckParent(DateCheck& check, int32_t rin, const IndividualRecord& child, i
   if (parent == 0) return;
   const IndividualRecord& record = check.image.individuals[size_t(parent)];
   const DateSpan born = SpanOf(child.birthDate);
+  if (!born.known) return;
   const DateSpan parentBorn = SpanOf(record.birthDate);
   const DateSpan parentDied = SpanOf(record.deathDate);
-  const std::string head = "born " + DateText(child.birthDate) + ", ";
-  const std::string who = std::string(father ? "the father" : "the mother") + ", RIN " +
-                          std::to_string(parent);
-  const std::string parentBirth = " the birth of " + who + " (" + DateText(record.birthDate) + ")";
+  // "born D, " + how + " the birth (or death) of the father, RIN N (D)".
+  auto warn = [&](DateRule rule, const std::string& how, bool birth) {
+    Warn(check, rule, kIndividualsFile, rin,
+         "born " + DateText(child.birthDate) + ", " + how + (birth ? " the birth of " : " the death of ") +
+             (father ? "the father" : "the mother") + ", RIN " + std::to_string(parent) + " (" +
+             DateText(birth ? record.birthDate : record.deathDate) + ")");
+  };
   if (SurelyLessThanAfter(born, parentBorn, kYoungestParent)) {
-    Warn(check, DateRule::kYoungParent, kIndividualsFile, rin,
-         head + "less than " + Years(kYoungestParent) + " after" + parentBirth);
+    warn(DateRule::kYoungParent, "less than " + Years(kYoungestParent) + " after", true);
   }
   const int oldest = father ? kOldestFather : kOldestMother;
   if (SurelyMoreThanAfter(born, parentBorn, oldest)) {
-    Warn(check, father ? DateRule::kOldFather : DateRule::kOldMother, kIndividualsFile, rin,
-         head + "more than " + Years(oldest) + " after" + parentBirth);
+    warn(father ? DateRule::kOldFather : DateRule::kOldMother,
+         "more than " + Years(oldest) + " after", true);
   }
-  const std::string parentDeath = " the death of " + who + " (" + DateText(record.deathDate) + ")";
   if (father && SurelyMoreThanAfter(born, parentDied, kFatherDeathYears)) {
-    Warn(check, DateRule::kAfterFatherDeath, kIndividualsFile, rin,
-         head + "more than " + Years(kFatherDeathYears) + " after" + parentDeath);
+    warn(DateRule::kAfterFatherDeath, "more than " + Years(kFatherDeathYears) + " after", false);
   }
-  if (!father && SurelyBefore(parentDied, born)) {
-    Warn(check, DateRule::kAfterMotherDeath, kIndividualsFile, rin, head + "after" + parentDeath);
-  }
+  if (!father && SurelyBefore(parentDied, born)) warn(DateRule::kAfterMotherDeath, "after", false);
 }
 
 // The rules of a marriage against one spouse.
 void CheckSpouse(DateCheck& check, int32_t number, const MarriageRecord& marriage,
                  int32_t spouse, const char* side) {
   if (spouse == 0) return;
-  const IndividualRecord& record = check.image.individuals[size_t(spouse)];
   const DateSpan married = SpanOf(marriage.marriageDate);
-  const std::string head = "married " + DateText(marriage.marriageDate) + ", ";
-  const std::string who = std::string(side) + ", RIN " + std::to_string(spouse);
+  if (!married.known) return;
+  const IndividualRecord& record = check.image.individuals[size_t(spouse)];
+  auto warn = [&](DateRule rule, const char* how, const PackedDate& date) {
+    Warn(check, rule, kMarriagesFile, number,
+         "married " + DateText(marriage.marriageDate) + ", " + how + side + ", RIN " +
+             std::to_string(spouse) + " (" + DateText(date) + ")");
+  };
   if (SurelyBefore(married, SpanOf(record.birthDate))) {
-    Warn(check, DateRule::kMarriageBeforeBirth, kMarriagesFile, number,
-         head + "before the birth of " + who + " (" + DateText(record.birthDate) + ")");
+    warn(DateRule::kMarriageBeforeBirth, "before the birth of ", record.birthDate);
   }
   if (SurelyBefore(SpanOf(record.deathDate), married)) {
-    Warn(check, DateRule::kMarriageAfterDeath, kMarriagesFile, number,
-         head + "after the death of " + who + " (" + DateText(record.deathDate) + ")");
+    warn(DateRule::kMarriageAfterDeath, "after the death of ", record.deathDate);
   }
 }
 
