@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gedcom/gedcom_database.h"
+#include "paf/database_image.h"
 #include "gedcom/export.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
@@ -82,8 +82,8 @@ void BM_GedcomExport32767(benchmark::State& state) {
   const std::string& dir = Database().dir;
   const std::string out = dir + "out.ged";
   for (auto _ : state) {
-    GedcomProblems problems;
-    GedcomDatabase image = ReadGedcomDatabase(dir, problems);
+    DataProblems problems;
+    DatabaseImage image = ReadDatabaseImage(dir, problems);
     Replacement replacement;
     BeginReplacement(replacement, out);
     GedcomText text;
@@ -98,7 +98,7 @@ BENCHMARK(BM_GedcomExport32767)->Unit(benchmark::kMillisecond);
 // export writes written once.
 void BM_GedcomIoFloor32767(benchmark::State& state) {
   const std::string& dir = Database().dir;
-  GedcomProblems problems;
+  DataProblems problems;
   const size_t size = ExportDatabase(dir, problems).bytes.size();
   const std::string filler(size, 'x');
   const std::string out = dir + "floor.ged";

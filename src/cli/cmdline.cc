@@ -14,6 +14,8 @@ enum ModeMask : unsigned {
   kInMenus = 1,
   kInWorksheet = 2,
   kInGedcom = 4,
+  kInCheck = 8,
+  kInMissing = 16,
 };
 
 // A known option: its name, whether a value follows it, and the modes it
@@ -29,7 +31,31 @@ constexpr KnownOption kOptions[] = {
     {"--printer", false, kInWorksheet},
     {"--rin-list", true, kInWorksheet},
     {"--encoding", true, kInWorksheet},
+    {"--format", true, kInCheck | kInMissing},
+    {"--limit", true, kInMissing},
+    {"--rin-list-out", true, kInMissing},
 };
+
+// The mode options, by RunMode.
+struct ModeOption {
+  const char* name;
+  RunMode mode;
+  unsigned bit;
+};
+
+constexpr ModeOption kModes[] = {
+    {"--worksheet", RunMode::kWorksheet, kInWorksheet},
+    {"--gedcom", RunMode::kGedcom, kInGedcom},
+    {"--check", RunMode::kCheck, kInCheck},
+    {"--missing", RunMode::kMissing, kInMissing},
+};
+
+const ModeOption* FindMode(std::string_view name) {
+  for (const ModeOption& known : kModes) {
+    if (name == known.name) return &known;
+  }
+  return nullptr;
+}
 
 const KnownOption* FindOption(std::string_view name) {
   for (const KnownOption& known : kOptions) {
@@ -39,22 +65,27 @@ const KnownOption* FindOption(std::string_view name) {
 }
 
 unsigned ModeBit(RunMode mode) {
-  switch (mode) {
-    case RunMode::kWorksheet: return kInWorksheet;
-    case RunMode::kGedcom: return kInGedcom;
-    default: return kInMenus;
+  for (const ModeOption& known : kModes) {
+    if (known.mode == mode) return known.bit;
   }
+  return kInMenus;
 }
 
 const char* ModeOptionName(RunMode mode) {
-  return mode == RunMode::kGedcom ? "--gedcom" : "--worksheet";
+  for (const ModeOption& known : kModes) {
+    if (known.mode == mode) return known.name;
+  }
+  return "";
 }
 
 // The options of the given modes, for a message: "--worksheet or --gedcom".
 std::string ModeNames(unsigned modes) {
   std::string names;
-  if (modes & kInWorksheet) names = "--worksheet";
-  if (modes & kInGedcom) names += names.empty() ? "--gedcom" : " or --gedcom";
+  for (const ModeOption& known : kModes) {
+    if ((modes & known.bit) == 0) continue;
+    if (!names.empty()) names += " or ";
+    names += known.name;
+  }
   return names;
 }
 
@@ -104,12 +135,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       help = true;
     } else if (arg == "--version") {
       version = true;
-    } else if (arg == "--worksheet" || arg == "--gedcom") {
-      RunMode mode = arg == "--gedcom" ? RunMode::kGedcom : RunMode::kWorksheet;
-      if (line.mode != RunMode::kMenus && line.mode != mode && firstError.empty()) {
-        firstError = "--worksheet and --gedcom cannot be given together";
+    } else if (const ModeOption* mode = FindMode(arg)) {
+      if (line.mode != RunMode::kMenus && line.mode != mode->mode && firstError.empty()) {
+        firstError = std::string(ModeOptionName(line.mode)) + " and " + arg +
+                     " cannot be given together";
       }
-      line.mode = mode;
+      line.mode = mode->mode;
     } else {
       std::string name = arg, value;
       size_t equals = arg.find('=');
@@ -159,6 +190,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.printer = true;
     } else if (name == "--rin-list") {
       line.rinList = option.value;
+    } else if (name == "--format") {
+      if (option.value != "text" && option.value != "tsv") {
+        return Refused("--format takes text or tsv, not " + option.value);
+      }
+      line.format = option.value;
+    } else if (name == "--limit") {
+      line.limit = option.value;
+    } else if (name == "--rin-list-out") {
+      line.rinListOut = option.value;
     } else if (!ParseEncoding(option.value, line.encoding)) {
       return Refused("--encoding takes cp437 or utf-8, not " + option.value);
     }
@@ -168,8 +208,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return Refused(std::string(ModeOptionName(line.mode)) +
                      " needs the database directory");
     }
-    if (line.mode == RunMode::kGedcom && line.operands.size() > 1) {
-      return Refused("--gedcom takes one directory, not " + line.operands[1]);
+    if ((line.mode == RunMode::kGedcom || line.mode == RunMode::kCheck) &&
+        line.operands.size() > 1) {
+      return Refused(std::string(ModeOptionName(line.mode)) + " takes one directory, not " +
+                     line.operands[1]);
     }
   }
   return line;
@@ -179,6 +221,7 @@ std::string UsageMessage(const std::string& error) {
   return "brisvane: " + error +
          " (usage: brisvane [DIRECTORY], brisvane --worksheet [OPTION ...] "
          "DIRECTORY [RIN ...], or brisvane --gedcom [--output FILE] DIRECTORY; "
+         "also brisvane --check DIRECTORY and brisvane --missing DIRECTORY [RIN ...]; "
          "see brisvane --help)";
 }
 
@@ -187,6 +230,9 @@ const char* HelpText() {
          "       brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]\n"
          "                [--encoding cp437|utf-8] [--] DIRECTORY [RIN ...]\n"
          "       brisvane --gedcom [--output FILE] [--] DIRECTORY\n"
+         "       brisvane --check [--format text|tsv] [--] DIRECTORY\n"
+         "       brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]\n"
+         "                [--] DIRECTORY [RIN ...]\n"
          "\n"
          "Writes family research worksheets from a PAF 2 database (INDIV2.DAT,\n"
          "MARR2.DAT, NAME2.DAT, NOTES2.DAT) in DIRECTORY. The database is only read.\n"
@@ -199,6 +245,11 @@ const char* HelpText() {
          "With --worksheet it writes one worksheet for each RIN, without menus\n"
          "and without the terminal, for scripts. With --gedcom it writes the\n"
          "whole database as one GEDCOM 5.5.1 file (UTF-8) for another program.\n"
+         "With --check it reports every damage of the database and every date\n"
+         "that cannot be right, one line each, and a summary line of counts\n"
+         "(exit status 0 whole, 1 warnings only, 3 damage). With --missing it\n"
+         "lists the individuals (with RINs: those and their families) by the\n"
+         "number of facts their worksheets show with underscores, most first.\n"
          "\n"
          "  --worksheet        write worksheets without the menus\n"
          "  --gedcom           write the database as one GEDCOM file\n"
@@ -210,6 +261,12 @@ const char* HelpText() {
          "                     as they are written (- reads standard input)\n"
          "  --encoding utf-8   write UTF-8 instead of code page 437 (the default,\n"
          "                     --encoding cp437)\n"
+         "  --check            check the database for damage and implausible dates\n"
+         "  --missing          list what the worksheets still leave to research\n"
+         "  --format tsv       (--check, --missing) one tab-separated row per line\n"
+         "  --limit N          (--missing) keep the first N rows\n"
+         "  --rin-list-out FILE  (--missing) also write the rows' RINs, in order,\n"
+         "                     as a RIN list for --rin-list or \"3.  File input\"\n"
          "  --                 end of the options\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
@@ -220,7 +277,9 @@ const char* HelpText() {
          "another. BRISVANE_TODAY=MM-DD-YYYY fixes the date on the worksheets.\n"
          "\n"
          "Exit status: 0 all done; 1 the fatal error screen of the menus, or a\n"
-         "worksheet not written or a damaged database (the rest still written);\n"
+         "worksheet not written or a damaged database (the rest still written),\n"
+         "or --check found warnings only, or --missing skipped a RIN; 3 --check\n"
+         "found damage;\n"
          "2 a wrong command line or BRISVANE_TODAY, a directory that holds no\n"
          "database, or a file that cannot be read (with --gedcom, or written);\n"
          "130 Ctrl+C in the menus.\n"
@@ -241,6 +300,16 @@ bool CommandLineDirectory(const std::string& named, std::string& dir) {
   } catch (const RunError& error) {
     Complain(FailureText(error));
   }
+  return false;
+}
+
+bool CommandLineDatabase(const std::string& named, std::string& dir) {
+  if (!CommandLineDirectory(named, dir)) return false;
+  if (FileExists(dir + "NAME2.DAT") && FileExists(dir + "INDIV2.DAT") &&
+      FileExists(dir + "MARR2.DAT")) {
+    return true;
+  }
+  Complain(named + ": does not contain a PAF database");
   return false;
 }
 

@@ -6,6 +6,9 @@
 //   brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]
 //            [--encoding cp437|utf-8] DIRECTORY [RIN ...]
 //   brisvane --gedcom [--output FILE] DIRECTORY
+//   brisvane --check [--format text|tsv] DIRECTORY
+//   brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]
+//            DIRECTORY [RIN ...]
 //   brisvane --help | --version
 //
 // "--" ends the options: every argument after it is an operand, so that a
@@ -21,7 +24,7 @@
 namespace brisvane {
 
 // What the command line asks for.
-enum class RunMode { kMenus, kWorksheet, kGedcom, kHelp, kVersion };
+enum class RunMode { kMenus, kWorksheet, kGedcom, kCheck, kMissing, kHelp, kVersion };
 
 // The character set worksheets are written in by the batch mode.
 enum class OutputEncoding { kCp437, kUtf8 };
@@ -35,6 +38,9 @@ struct CommandLine {
   bool printer = false;                 // --printer
   std::string rinList;                  // --rin-list FILE; empty: none
   OutputEncoding encoding = OutputEncoding::kCp437;  // --encoding
+  std::string format;                   // --format (text or tsv); empty: text
+  std::string limit;                    // --limit N, as given; empty: none
+  std::string rinListOut;               // --rin-list-out FILE; empty: none
   std::vector<std::string> operands;    // the directory, then the RINs
   std::string error;
 };
@@ -58,5 +64,10 @@ void Complain(const std::string& text);
 // closing separator. False, with the reason said on standard error, when it
 // is not a directory that can be read.
 bool CommandLineDirectory(const std::string& named, std::string& dir);
+
+// CommandLineDirectory for a directory that must hold a database: false,
+// with "NAMED: does not contain a PAF database" on standard error, also
+// when INDIV2.DAT, MARR2.DAT or NAME2.DAT is not there.
+bool CommandLineDatabase(const std::string& named, std::string& dir);
 
 }  // namespace brisvane

@@ -94,6 +94,13 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--gedcom", "--gedcom needs the database directory"},
       {"--gedcom db 1", "--gedcom takes one directory, not 1"},
       {"--worksheet --gedcom db", "--worksheet and --gedcom cannot be given together"},
+      {"--check db 1", "--check takes one directory, not 1"},
+      {"--missing", "--missing needs the database directory"},
+      {"--check --missing db", "--check and --missing cannot be given together"},
+      {"--check --format csv db", "--format takes text or tsv, not csv"},
+      {"--check --limit 3 db", "--limit is an option of --missing"},
+      {"--worksheet --format tsv db", "--format is an option of --check or --missing"},
+      {"--gedcom --rin-list-out l db", "--rin-list-out is an option of --missing"},
   };
   for (const auto& c : cases) {
     CommandLine line = ParseCommandLine(Words(c.line));
@@ -112,10 +119,31 @@ TEST(UsageMessage, IsOneLineNamingTheProgramAndTheHelp) {
 TEST(HelpText, DescribesEachModeAndEveryOption) {
   std::string help = HelpText();
   for (const char* word : {"--worksheet", "--gedcom", "--output", "--printer", "--rin-list",
-                           "--encoding", "-h, --help", "--version", "BRISVANE_DRIVE_A",
+                           "--encoding", "-h, --help", "--version", "BRISVANE_DRIVE_A", "--check", "--missing", "--format", "--limit", "--rin-list-out",
                            "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
+}
+
+}  // namespace
+}  // namespace brisvane
+
+namespace brisvane {
+namespace {
+
+TEST(CommandLine, ResearchModesTakeTheirOptions) {
+  CommandLine check = ParseCommandLine({"db", "--format=tsv", "--check"});
+  EXPECT_EQ(check.error, "");
+  EXPECT_EQ(check.mode, RunMode::kCheck);
+  EXPECT_EQ(check.format, "tsv");
+  CommandLine missing = ParseCommandLine(
+      {"--missing", "db", "4", "--limit", "10", "--rin-list-out=plan.rin", "--format", "text", "9"});
+  EXPECT_EQ(missing.error, "");
+  EXPECT_EQ(missing.mode, RunMode::kMissing);
+  EXPECT_EQ(missing.limit, "10");
+  EXPECT_EQ(missing.rinListOut, "plan.rin");
+  EXPECT_EQ(missing.format, "text");
+  EXPECT_EQ(missing.operands, (std::vector<std::string>{"db", "4", "9"}));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include "base/runerror.h"
 #include "gedcom/export.h"
-#include "gedcom/gedcom_database.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
+#include "paf/database_image.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -21,21 +21,16 @@ int RunGedcom(const CommandLine& line) {
   const std::string& directory = line.operands[0];
   const std::string& output = line.output;
   std::string dir;
-  if (!CommandLineDirectory(directory, dir)) return 2;
-  if (!FileExists(dir + "NAME2.DAT") || !FileExists(dir + "INDIV2.DAT") ||
-      !FileExists(dir + "MARR2.DAT")) {
-    Complain(directory + ": does not contain a PAF database");
-    return 2;
-  }
+  if (!CommandLineDatabase(directory, dir)) return 2;
   if (!output.empty() && IsDatabaseFile(dir, output)) {
     Complain(output + ": is a file of the PAF database, which is never written");
     return 2;
   }
 
-  GedcomProblems problems;
-  GedcomDatabase image;
+  DataProblems problems;
+  DatabaseImage image;
   try {
-    image = ReadGedcomDatabase(dir, problems);
+    image = ReadDatabaseImage(dir, problems);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -65,7 +60,7 @@ int RunGedcom(const CommandLine& line) {
     Complain(FailureText(error));
     return 2;
   }
-  for (const std::string& message : problems.messages) Complain(message);
+  for (const DataProblem& problem : problems.list) Complain(problem.text);
   if (!out.failed && !output.empty()) {
     try {
       CommitReplacement(replacement);
@@ -80,7 +75,7 @@ int RunGedcom(const CommandLine& line) {
     Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;
   }
-  return problems.messages.empty() ? 0 : 1;
+  return problems.list.empty() ? 0 : 1;
 }
 
 }  // namespace brisvane

@@ -8,6 +8,7 @@
 #include "console/terminal.h"
 #include "cli/batch.h"
 #include "cli/cmdline.h"
+#include "cli/research_command.h"
 #include "flow/flow.h"
 #include "cli/gedcom_command.h"
 #include "base/text.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
       return brisvane::RunBatch(line);
     case brisvane::RunMode::kGedcom:
       return brisvane::RunGedcom(line);
+    case brisvane::RunMode::kCheck:
+      return brisvane::RunCheck(line);
+    case brisvane::RunMode::kMissing:
+      return brisvane::RunMissing(line);
     default:
       return RunMenus(line);
   }

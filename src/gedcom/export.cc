@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "gedcom/family_links.h"
+#include "paf/family_links.h"
 #include "gedcom/gedcom_date.h"
 #include "paf/notes.h"
 #include "paf/records.h"
@@ -25,15 +25,14 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
 GedcomXref IndividualXref(int32_t rin) { return {'I', rin}; }
 GedcomXref FamilyXref(int32_t number) { return {'F', number}; }
 
-// What a problem is about, made into text only when there is one: "RIN 4"
-// or "marriage 2".
+// What a problem is about: an individual or a marriage.
 struct Who {
   bool individual = true;  // a RIN, else a marriage
   int32_t number = 0;
 };
 
-std::string WhoText(const Who& who) {
-  return (who.individual ? "RIN " : "marriage ") + std::to_string(who.number);
+DatabaseFile WhoFile(const Who& who) {
+  return who.individual ? kIndividualsFile : kMarriagesFile;
 }
 
 // Code page 437 text as UTF-8: the text itself when it is printable ASCII,
@@ -59,9 +58,9 @@ std::string_view Trimmed(std::string_view cp437) {
 
 // Everything one export needs besides the output.
 struct ExportRun {
-  GedcomDatabase& image;
-  GedcomProblems& problems;
-  const GedcomLinks& links;
+  DatabaseImage& image;
+  DataProblems& problems;
+  const FamilyLinks& links;
   // The UTF-8 texts of the name records looked up, by record number, and
   // which of them are filled in; sized to NAME2.DAT once, so that
   // references to the texts stay valid.
@@ -86,12 +85,8 @@ const std::string kNoText;
 // "part N of" before it when `part` is not 0) and gives the empty text.
 const std::string& LookUp(ExportRun& run, int32_t ref, const Who& who, std::string_view what,
                           int part = 0) {
-  if (ref == 0) return kNoText;
-  if (!NameInFile(run.image, ref)) {
-    std::string where = part != 0 ? "part " + std::to_string(part) + " of " : "";
-    Report(run.problems, WhoText(who) + ": " + where + std::string(what) +
-                             " refers to name record " + std::to_string(ref) +
-                             ", beyond the end of NAME2.DAT");
+  if (ref == 0 ||
+      !NameReachable(run.image, run.problems, WhoFile(who), who.number, what, part, ref)) {
     return kNoText;
   }
   size_t index = size_t(ref);
@@ -213,11 +208,12 @@ void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRe
 
 // The notes as the worksheet's notes section holds them: one line each.
 void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef) {
-  GedcomDatabase& image = run.image;
-  GedcomProblems& problems = run.problems;
+  DatabaseImage& image = run.image;
+  DataProblems& problems = run.problems;
   if (notesRef == 0) return;
   if (!image.haveNotes) {
-    Report(problems, "NOTES2.DAT is missing; no notes are written");
+    Report(problems, DamageKind::kNotes, kNotesFile, 0,
+           "NOTES2.DAT is missing; no notes are written");
     return;
   }
   NoteReader reader;
@@ -239,25 +235,12 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
     PutTextLine(out, 1, "NOTE", !written, Utf8View(line, run.utf8));
     written = true;
   }
-  int32_t beyond = 0;
-  for (int32_t ref : RefsIn(reader.readRefs)) {
-    if (!NoteInFile(image, ref) && (beyond == 0 || ref < beyond)) {
-      beyond = ref;
-    }
-  }
-  if (beyond != 0) {
-    Report(problems, WhoText(who) + ": its notes refer to notes record " +
-                         std::to_string(beyond) + ", beyond the end of NOTES2.DAT");
-  }
-  if (reader.nextRef != 0) {
-    Report(problems, WhoText(who) + ": its notes chain loops back to notes record " +
-                         std::to_string(reader.nextRef));
-  }
+  CheckNotesChain(image, problems, who.number, notesRef);
 }
 
 void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   const IndividualRecord& person = run.image.individuals[size_t(rin)];
-  const GedcomLinks& links = run.links;
+  const FamilyLinks& links = run.links;
   const Who who{true, rin};
   PutRecordLine(out, IndividualXref(rin), "INDI");
   PutName(out, run, who, person);
@@ -293,7 +276,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
 
 void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   const MarriageRecord& marriage = run.image.marriages[size_t(number)];
-  const GedcomLinks& links = run.links;
+  const FamilyLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
   run.date.clear();
   AppendGedcomDate(run.date, marriage.marriageDate);
@@ -325,8 +308,8 @@ std::string_view TitleTag(std::string_view title) {
   return "NSFX";
 }
 
-void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& out) {
-  const GedcomLinks links = LinkFamilies(image, problems);
+void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) {
+  const FamilyLinks links = LinkFamilies(image, problems);
   if (out.file == nullptr) {
     // About what a fully filled-in database needs, so that the whole text
     // is seldom moved while it grows.
@@ -360,8 +343,8 @@ void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& ou
   SendRest(out);
 }
 
-GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems) {
-  GedcomDatabase image = ReadGedcomDatabase(databaseDir, problems);
+GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems) {
+  DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
   GedcomText out;
   ExportImage(image, problems, out);
   return out;

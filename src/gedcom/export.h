@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gedcom/gedcom_database.h"
+#include "paf/database_image.h"
 #include "gedcom/gedcom_lines.h"
 
 namespace brisvane {
@@ -22,10 +22,10 @@ std::string_view TitleTag(std::string_view title);
 // Puts the GEDCOM text of a database read into `image` into `out`, sent on
 // a piece at a time and the rest at the end; every problem of the data is
 // added to `problems`, and the text is whole all the same.
-void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& out);
+void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out);
 
 // Reads the database in `databaseDir` (ending with a backslash) once and
-// gives its whole GEDCOM text, held in memory. Throws RunError as ReadGedcomDatabase.
-GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems);
+// gives its whole GEDCOM text, held in memory. Throws RunError as ReadDatabaseImage.
+GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems);
 
 }  // namespace brisvane

@@ -35,10 +35,10 @@ struct Exported {
 // that every pointer and link resolves.
 Exported Export(const std::string& dir) {
   EnvGuard today("BRISVANE_TODAY", "03-09-1996");
-  GedcomProblems problems;
+  DataProblems problems;
   Exported result;
   result.text = ExportDatabase(dir, problems).bytes;
-  result.problems = problems.messages;
+  for (const DataProblem& problem : problems.list) result.problems.push_back(problem.text);
   std::string why;
   EXPECT_TRUE(ParseGedcomText(result.text, result.lines, why)) << why;
   GedcomLinkCheck links = CheckLinks(result.lines);

@@ -227,6 +227,15 @@ void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOf
 
 std::string DateWord(int32_t code) { return std::string(DateWordText(code)); }
 
+StoredDate StoredDateOf(const PackedDate& date) {
+  DateFields f = FieldsOf(date[0], date[1], date[2]);
+  return {f.year, f.dateCode, f.day, f.modifier, date[3]};
+}
+
+bool ShowsStatusWord(const StoredDate& parts) {
+  return parts.dateCode > 12 && DateWordOf(parts.dateCode).length != 0;
+}
+
 void PutDecodedDate(ShortText& text, const PackedDate& date) {
   PutDate(text, date[0], date[1], date[2], date[3]);
 }

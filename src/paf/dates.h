@@ -12,6 +12,22 @@
 
 namespace brisvane {
 
+// The fields of a packed date as stored.
+struct StoredDate {
+  int year = 0;        // 1 to 4095; 0 = no year
+  int dateCode = 0;    // 0 no month, 1-12 a month, 13-31 a status code
+  int day = 0;         // 1 to 31; 0 = no day
+  int modifier = 2;    // 0 BEF, 1 ABT, 2 none, 3 AFT
+  int dualOffset = 0;  // the second year is year + dualOffset; 0 = none
+};
+
+// The fields of `date`.
+StoredDate StoredDateOf(const PackedDate& date);
+
+// Whether the date is shown as a status word alone (" SUBMITTED"): a code of
+// 13 to 31 that has a word. Other codes above 12 show as the empty date.
+bool ShowsStatusWord(const StoredDate& parts);
+
 // The display text of a packed date, always beginning with a blank:
 // " ABT  5 Jan 1890", " ___ ____ _____", " SUBMITTED". `bytes` has 4
 // characters, or 3 (then no dual year).

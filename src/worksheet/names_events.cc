@@ -70,7 +70,7 @@ void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]
   char* at = RoomFor(text, kPlaceRoom);
   if (at == nullptr) return;
   for (int part = 0; part < 3; ++part) {
-    if (place[part] == 0) {
+    if (PlacePartMissing(part, place[part])) {
       at = part > 0 ? CopyText(at, kSeparatorAndMissing) : CopyText(at, kMissingPlacePart);
       continue;
     }
@@ -85,6 +85,10 @@ void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]
 }
 
 }  // namespace
+
+bool GivenNameMissing(Database& database, const IndividualRecord& individual) {
+  return ReadNameField(database, individual.given1Ref).length == 0;
+}
 
 void AppendFullName(std::string& text, Database& database,
                     const IndividualRecord& individual) {

@@ -21,6 +21,14 @@ inline constexpr std::string_view kMissingGivenName = "________________ ";
 // Stands for a missing place part 1, 2 or 3: 12 underscores.
 inline constexpr std::string_view kMissingPlacePart = "____________";
 
+// Whether the worksheet shows the individual's given name as missing
+// (kMissingGivenName): the first given name's text is empty.
+bool GivenNameMissing(Database& database, const IndividualRecord& individual);
+
+// Whether the worksheet shows place part `part` (0 to 3) of a place as
+// missing (kMissingPlacePart): one of the first three, with reference 0.
+inline bool PlacePartMissing(int part, int32_t ref) { return part < 3 && ref == 0; }
+
 // The given names in order, the surname in capitals, then the title,
 // separated by single blanks, with no blanks at the end. A given name counts
 // as missing when its text is empty; a missing first given name is written

@@ -1,4 +1,4 @@
-#include "gedcom/family_links.h"
+#include "paf/family_links.h"
 
 #include <string>
 
@@ -34,44 +34,52 @@ struct Subject {
   }
 };
 
+// Reports a problem of the subject's record.
+void Tell(DataProblems& problems, DamageKind kind, const Subject& subject,
+          const std::string& text) {
+  Report(problems, kind, subject.individual ? kIndividualsFile : kMarriagesFile, subject.number,
+         text);
+}
+
 // Whether a reference to individual or marriage `ref` can be followed:
 // within the count and the file. Reports it otherwise, as the subject
 // "refers to ...".
-bool Reachable(GedcomProblems& problems, const Subject& subject, const char* kind, int32_t ref,
+bool Reachable(DataProblems& problems, const Subject& subject, const char* kind, int32_t ref,
                int32_t count, int32_t held, const char* fileName) {
   if (ref <= count && ref <= held) return true;
   std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
-  Report(problems,
-         subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName);
+  Tell(problems, DamageKind::kReference, subject,
+       subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName);
   return false;
 }
 
-bool IndividualReachable(const GedcomDatabase& image, GedcomProblems& problems,
+bool IndividualReachable(const DatabaseImage& image, DataProblems& problems,
                          const Subject& subject, int32_t rin) {
   return Reachable(problems, subject, "RIN ", rin, image.individualCount,
                    IndividualsHeld(image), "INDIV2.DAT");
 }
 
-bool MarriageReachable(const GedcomDatabase& image, GedcomProblems& problems,
+bool MarriageReachable(const DatabaseImage& image, DataProblems& problems,
                        const Subject& subject, int32_t number) {
   return Reachable(problems, subject, "marriage ", number, image.marriageCount,
                    MarriagesHeld(image), "MARR2.DAT");
 }
 
 // The husband or wife of a family: the RIN when it is written, else 0.
-int32_t Partner(const GedcomDatabase& image, const GedcomLinks& links, GedcomProblems& problems,
+int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, DataProblems& problems,
                 int32_t family, const char* side, int32_t rin) {
   if (rin == 0) return 0;
   const Subject subject{false, family, side};
   if (!IndividualReachable(image, problems, subject, rin)) return 0;
   if (!links.individualWritten[size_t(rin)]) {
-    Report(problems, subject.Text() + ", " + Rin(rin) + ", is a deleted record");
+    Tell(problems, DamageKind::kDeleted, subject,
+         subject.Text() + ", " + Rin(rin) + ", is a deleted record");
     return 0;
   }
   return rin;
 }
 
-void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblems& problems) {
+void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& problems) {
   const int32_t families = MarriagesHeld(image);
   for (int32_t m = 1; m <= families; ++m) {
     if (!links.familyWritten[size_t(m)]) continue;
@@ -79,7 +87,8 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     int32_t husband = Partner(image, links, problems, m, ": the husband", record.husbandRef);
     int32_t wife = Partner(image, links, problems, m, ": the wife", record.wifeRef);
     if (husband != 0 && husband == wife) {
-      Report(problems, Marriage(m) + " names " + Rin(husband) + " as both husband and wife");
+      Tell(problems, DamageKind::kLink, {false, m, ""},
+           Marriage(m) + " names " + Rin(husband) + " as both husband and wife");
       (image.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
     }
     links.husband[size_t(m)] = husband;
@@ -102,7 +111,7 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     for (int32_t m = person.marriageRef; m != 0;) {
       if (!MarriageReachable(image, problems, subject, m)) break;
       if (!marks.Meet(m)) {
-        Report(problems, subject.Text() + " loops back to " + Marriage(m));
+        Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Marriage(m));
         break;
       }
       if (links.familyWritten[size_t(m)] &&
@@ -110,7 +119,8 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
         AddLink(links.spouseFamilies, rin, m);
         (links.husband[size_t(m)] == rin ? husbandLinked : wifeLinked)[size_t(m)] = true;
       } else {
-        Report(problems, subject.Text() + " holds " + Marriage(m) + ", which does not name it");
+        Tell(problems, DamageKind::kLink, subject,
+             subject.Text() + " holds " + Marriage(m) + ", which does not name it");
       }
       const MarriageRecord& record = image.marriages[size_t(m)];
       m = male ? record.husbandNextMarriageRef : record.wifeNextMarriageRef;
@@ -120,14 +130,14 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     for (bool husbandSide : {true, false}) {
       int32_t rin = husbandSide ? links.husband[size_t(m)] : links.wife[size_t(m)];
       if (rin == 0 || (husbandSide ? husbandLinked : wifeLinked)[size_t(m)]) continue;
-      Report(problems, Marriage(m) + " names " + Rin(rin) +
+      Tell(problems, DamageKind::kLink, {false, m, ""}, Marriage(m) + " names " + Rin(rin) +
                            ", whose marriage chain does not reach it");
       AddLink(links.spouseFamilies, rin, m);
     }
   }
 }
 
-void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblems& problems) {
+void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& problems) {
   const int32_t families = MarriagesHeld(image);
   const int32_t people = IndividualsHeld(image);
   ChainMarks marks(size_t(people) + 1);
@@ -141,7 +151,7 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     for (int32_t rin = image.marriages[size_t(m)].firstChildRef; rin != 0;) {
       if (!IndividualReachable(image, problems, subject, rin)) break;
       if (!marks.Meet(rin)) {
-        Report(problems, subject.Text() + " loops back to " + Rin(rin));
+        Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Rin(rin));
         break;
       }
       if (links.individualWritten[size_t(rin)]) {
@@ -150,7 +160,8 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
           inParentsChain[size_t(rin)] = true;
         }
       } else {
-        Report(problems, subject.Text() + " holds " + Rin(rin) + ", a deleted record");
+        Tell(problems, DamageKind::kDeleted, subject,
+             subject.Text() + " holds " + Rin(rin) + ", a deleted record");
       }
       rin = image.individuals[size_t(rin)].nextSiblingRef;
     }
@@ -166,13 +177,14 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     const Subject subject{true, rin, ": its parents' marriage"};
     if (!MarriageReachable(image, problems, subject, m)) continue;
     if (!links.familyWritten[size_t(m)]) {
-      Report(problems, subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife");
+      Tell(problems, DamageKind::kDeleted, subject,
+           subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife");
       continue;
     }
     parents[size_t(rin)] = m;
     AddLink(links.childFamilies, rin, m);
     if (!inParentsChain[size_t(rin)]) {
-      Report(problems, Rin(rin) + " names " + Marriage(m) +
+      Tell(problems, DamageKind::kLink, {true, rin, ""}, Rin(rin) + " names " + Marriage(m) +
                            " as its parents' marriage, whose children chain does not hold it");
       AddLink(links.children, m, rin);
     }
@@ -182,7 +194,7 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     for (int32_t rin : LinksOf(links.children, size_t(m))) {
       if (parents[size_t(rin)] == m) continue;
       int32_t stored = image.individuals[size_t(rin)].parentsMarriageRef;
-      Report(problems, Marriage(m) + ": its children chain holds " + Rin(rin) +
+      Tell(problems, DamageKind::kLink, {false, m, ""}, Marriage(m) + ": its children chain holds " + Rin(rin) +
                            (stored == 0 ? std::string(", which names no parents' marriage")
                                         : ", whose parents' marriage is " + Marriage(stored)));
       AddLink(links.childFamilies, rin, m);
@@ -214,10 +226,10 @@ std::span<const int32_t> LinksOf(const LinkLists& lists, size_t owner) {
   return {lists.numbers.data() + lists.start[owner], lists.start[owner + 1] - lists.start[owner]};
 }
 
-GedcomLinks LinkFamilies(const GedcomDatabase& image, GedcomProblems& problems) {
+FamilyLinks LinkFamilies(const DatabaseImage& image, DataProblems& problems) {
   const size_t people = size_t(IndividualsHeld(image)) + 1;
   const size_t families = size_t(MarriagesHeld(image)) + 1;
-  GedcomLinks links;
+  FamilyLinks links;
   links.individualWritten.assign(people, false);
   for (size_t rin = 1; rin < people; ++rin) {
     links.individualWritten[rin] = image.individuals[rin].sex != 'D';

@@ -1,4 +1,4 @@
-// The links between the individuals and the families of an export, made
+// The links between the individuals and the families of the database, made
 // from the chains of the database so that every link is written from both
 // ends and every pointer names a record that is written: a family lists
 // its husband and wife, and each of them lists the family; a family lists
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "gedcom/gedcom_database.h"
+#include "paf/database_image.h"
 
 namespace brisvane {
 
@@ -36,7 +36,7 @@ std::span<const int32_t> LinksOf(const LinkLists& lists, size_t owner);
 
 // Who is written and how they are linked; vectors by RIN and by marriage
 // number (element 0 unused).
-struct GedcomLinks {
+struct FamilyLinks {
   std::vector<bool> individualWritten;  // in the file and not deleted
   std::vector<bool> familyWritten;      // in the file and naming a husband or wife
   std::vector<int32_t> husband;         // by family: a written RIN or 0
@@ -50,6 +50,6 @@ struct GedcomLinks {
 // Links that only one end names are added at the other end (after the
 // chain's own) and reported; links to records that are not written are
 // left out and reported.
-GedcomLinks LinkFamilies(const GedcomDatabase& image, GedcomProblems& problems);
+FamilyLinks LinkFamilies(const DatabaseImage& image, DataProblems& problems);
 
 }  // namespace brisvane

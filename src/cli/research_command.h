@@ -1,0 +1,29 @@
+// The two research modes from the command line, neither of which touches
+// the terminal or writes the database:
+//   brisvane --check [--format text|tsv] DIRECTORY
+// reports the damage and the implausible dates of the database
+// (research/check.h) on standard output, and
+//   brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]
+//            DIRECTORY [RIN ...]
+// lists the individuals by the gaps of their worksheets (research/missing.h),
+// and writes their RINs as a RIN list to FILE when asked.
+#pragma once
+
+#include "cli/cmdline.h"
+
+namespace brisvane {
+
+// Runs the check for a command line in the check mode. Returns the exit
+// status: 0 whole and plausible, 1 warnings only, 3 damage, 2 for a
+// directory that holds no database, a file that cannot be read or an
+// output that cannot be written.
+int RunCheck(const CommandLine& line);
+
+// Runs the research list for a command line in the missing mode. Returns
+// the exit status: 0 written, 1 a given RIN skipped (deleted or not in the
+// database), 2 for a wrong RIN or --limit, a directory that holds no
+// database, a file that cannot be read, or an output (the RIN list too)
+// that cannot be written or is a file of the database.
+int RunMissing(const CommandLine& line);
+
+}  // namespace brisvane

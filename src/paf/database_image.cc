@@ -1,0 +1,113 @@
+#include "paf/database_image.h"
+
+#include <algorithm>
+
+#include "files/dos_file.h"
+#include "paf/names.h"
+#include "files/dos_paths.h"
+
+namespace brisvane {
+namespace {
+
+// Records 1 to `count` of a data file, as far as the file holds them, read
+// with `read`.
+template <typename Record, typename Read>
+std::vector<Record> ReadAll(Database& database, DatabaseFile file, size_t length,
+                            int32_t count, Read read) {
+  int64_t held = std::max<int64_t>(RecordsIn(database, file, length) - 1, 0);
+  int64_t last = std::min<int64_t>(std::max<int32_t>(count, 0), held);
+  std::vector<Record> records(size_t(last) + 1);
+  for (int64_t n = 1; n <= last; ++n) read(database, int32_t(n), records[size_t(n)]);
+  return records;
+}
+
+void ReportShortFile(DataProblems& problems, DatabaseFile file, const char* what,
+                     int32_t count, int32_t held) {
+  if (held >= count) return;
+  Report(problems, DamageKind::kCount, file, 0, std::string(DatabaseFileName(file)) + " counts " + std::to_string(count) + " " + what +
+                       " but holds " + std::to_string(held) + "; the others are not written");
+}
+
+}  // namespace
+
+void Report(DataProblems& problems, DamageKind kind, DatabaseFile file, int32_t record,
+            const std::string& text) {
+  if (problems.seen.insert(text).second) problems.list.push_back({kind, file, record, text});
+}
+
+DatabaseImage ReadDatabaseImage(std::string_view databaseDir, DataProblems& problems) {
+  DatabaseImage image;
+  image.database = OpenDatabase(databaseDir);
+  Database& database = image.database;
+  image.individualCount = ReadRecordCount(database, kIndividualsFile);
+  image.marriageCount = ReadRecordCount(database, kMarriagesFile);
+  image.individuals = ReadAll<IndividualRecord>(
+      database, kIndividualsFile, kIndividualRecordLength, image.individualCount,
+      [](Database& db, int32_t n, IndividualRecord& r) { ReadIndividual(db, n, r); });
+  image.marriages = ReadAll<MarriageRecord>(
+      database, kMarriagesFile, kMarriageRecordLength, image.marriageCount,
+      [](Database& db, int32_t n, MarriageRecord& r) { ReadMarriage(db, n, r); });
+  image.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
+  if (FileExists(std::string(databaseDir) + "NOTES2.DAT")) {
+    image.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
+    image.haveNotes = true;
+  }
+  ReportShortFile(problems, kIndividualsFile, "individuals", image.individualCount,
+                  IndividualsHeld(image));
+  ReportShortFile(problems, kMarriagesFile, "marriages", image.marriageCount,
+                  MarriagesHeld(image));
+  return image;
+}
+
+int32_t IndividualsHeld(const DatabaseImage& image) {
+  return int32_t(image.individuals.size()) - 1;
+}
+
+int32_t MarriagesHeld(const DatabaseImage& image) { return int32_t(image.marriages.size()) - 1; }
+
+bool NameReachable(const DatabaseImage& image, DataProblems& problems, DatabaseFile file,
+                   int32_t record, std::string_view what, int part, int32_t ref) {
+  if (NameInFile(image, ref)) return true;
+  std::string text = (file == kIndividualsFile ? "RIN " : "marriage ") + std::to_string(record);
+  text += ": ";
+  if (part != 0) text += "part " + std::to_string(part) + " of ";
+  text += what;
+  Report(problems, DamageKind::kReference, file, record,
+         text + " refers to name record " + std::to_string(ref) + ", beyond the end of NAME2.DAT");
+  return false;
+}
+
+bool NoteInFile(const DatabaseImage& image, int32_t ref) {
+  return ref >= 0 && ref < image.noteRecords;
+}
+
+void CheckNotesChain(DatabaseImage& image, DataProblems& problems, int32_t rin,
+                     int32_t notesRef) {
+  const std::string who = "RIN " + std::to_string(rin);
+  FileImage& notes = DataFileOf(image.database, kNotesFile);
+  RefSet met;
+  for (int32_t ref = notesRef; ref != 0;) {
+    if (!NoteInFile(image, ref)) {
+      Report(problems, DamageKind::kNotes, kIndividualsFile, rin,
+             who + ": its notes refer to notes record " + std::to_string(ref) +
+                 ", beyond the end of NOTES2.DAT");
+      return;
+    }
+    if (!InsertRef(met, ref)) {
+      Report(problems, DamageKind::kLoop, kIndividualsFile, rin,
+             who + ": its notes chain loops back to notes record " + std::to_string(ref));
+      return;
+    }
+    uint8_t next[2];
+    ReadImage(notes, uint64_t(ref) * kNoteRecordLength, sizeof next, next);
+    ref = DecodeReference(next);
+  }
+}
+
+const std::string& NameText(DatabaseImage& image, int32_t ref) {
+  static const std::string kNone;
+  if (ref == 0 || !NameInFile(image, ref)) return kNone;
+  return ReadNameText(image.database, ref);
+}
+
+}  // namespace brisvane

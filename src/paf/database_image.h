@@ -1,0 +1,102 @@
+// A whole PAF database for an operation that visits every record (the
+// GEDCOM export, the database check): the four files are read through one
+// open Database (each once, into memory), and the individual and marriage
+// records are unpacked once. Nothing is written. The damage found on the
+// way is gathered as DataProblems.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "paf/database.h"
+#include "paf/records.h"
+
+namespace brisvane {
+
+// The kinds of damage a database can hold.
+enum class DamageKind : uint8_t {
+  kCount,      // a header count that disagrees with the file's size
+  kReference,  // a reference beyond a count or the end of a file
+  kDeleted,    // a link to a deleted record, or to a marriage of nobody
+  kLink,       // a link that its two ends do not agree on
+  kLoop,       // a chain that leads back into itself
+  kName,       // a damaged node of the name tree
+  kNotes,      // notes that cannot be read whole
+};
+
+// One problem: its kind, the record it is about (the header, record 0, or
+// the file as a whole, when it is about a file) and its text, which begins
+// with "RIN N: ", "marriage N: " or the file's name.
+struct DataProblem {
+  DamageKind kind = DamageKind::kCount;
+  DatabaseFile file = kIndividualsFile;
+  int32_t record = 0;
+  std::string text;
+};
+
+// What is wrong with a database, each problem once, in the order found.
+struct DataProblems {
+  std::vector<DataProblem> list;
+  std::unordered_set<std::string> seen;
+};
+
+// Adds the problem unless one of the same text is already there.
+void Report(DataProblems& problems, DamageKind kind, DatabaseFile file, int32_t record,
+            const std::string& text);
+
+// The records and texts of a database.
+struct DatabaseImage {
+  int32_t individualCount = 0;  // the header counts
+  int32_t marriageCount = 0;
+  // The records 1 to the count that lie in the file (a last record cut
+  // short reads on as zeros), unpacked; element 0 is unused.
+  std::vector<IndividualRecord> individuals;
+  std::vector<MarriageRecord> marriages;
+  Database database;        // for the names and the notes
+  int64_t nameRecords = 0;  // the records NAME2.DAT holds
+  int64_t noteRecords = 0;  // the records NOTES2.DAT holds
+  bool haveNotes = false;   // NOTES2.DAT exists
+};
+
+// Reads the database in `databaseDir` (ending with a backslash). A missing
+// INDIV2.DAT, MARR2.DAT or NAME2.DAT, and one whose header is shorter than
+// 21 bytes, throws RunError as the readers do; a missing NOTES2.DAT leaves
+// `haveNotes` false. Counts beyond what the files hold are reported.
+DatabaseImage ReadDatabaseImage(std::string_view databaseDir, DataProblems& problems);
+
+// The highest RIN and marriage number that the image holds.
+int32_t IndividualsHeld(const DatabaseImage& image);
+int32_t MarriagesHeld(const DatabaseImage& image);
+
+// Whether name record `ref` lies in NAME2.DAT (0 is no name and lies in it).
+inline bool NameInFile(const DatabaseImage& image, int32_t ref) {
+  return ref >= 0 && ref < image.nameRecords;
+}
+
+// Whether name record `ref` lies in NAME2.DAT; when it does not, reports it
+// as "RIN N: " (or "marriage N: " for a record of MARR2.DAT), "part P of "
+// when `part` is not 0, `what` and " refers to name record ..., beyond the
+// end of NAME2.DAT".
+bool NameReachable(const DatabaseImage& image, DataProblems& problems, DatabaseFile file,
+                   int32_t record, std::string_view what, int part, int32_t ref);
+
+// The text of name record `ref` as ReadNameText gives it; empty for 0 and
+// for a record beyond the end of the file.
+const std::string& NameText(DatabaseImage& image, int32_t ref);
+
+// Whether notes record `ref` lies in NOTES2.DAT.
+bool NoteInFile(const DatabaseImage& image, int32_t ref);
+
+// Follows the notes chain of individual `rin` from `notesRef` (not 0) over
+// the next-record words of NOTES2.DAT, as the notes reader does, and reports
+// a record beyond the end of the file ("RIN N: its notes refer to notes
+// record M, beyond the end of NOTES2.DAT") and a chain that leads back to a
+// record already in it ("RIN N: its notes chain loops back to notes record
+// M"). NOTES2.DAT must exist.
+void CheckNotesChain(DatabaseImage& image, DataProblems& problems, int32_t rin,
+                     int32_t notesRef);
+
+}  // namespace brisvane

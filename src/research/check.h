@@ -1,0 +1,53 @@
+// The database check: every damage of a database's structure and every
+// implausible date, in file order, with a count of each kind. The damage:
+// header counts against the file sizes, records beyond a count or cut
+// short, references out of range or to deleted records, links that their
+// two ends disagree on, chains that loop (the sibling, marriage and notes
+// chains, the name tree) and notes chains that run past the file. The
+// warnings: the rules of research/date_rules.h. Nothing is written to the
+// database; each file is read once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "paf/database_image.h"
+#include "research/date_rules.h"
+
+namespace brisvane {
+
+// The report: its lines in file order (INDIV2.DAT, MARR2.DAT, NAME2.DAT,
+// NOTES2.DAT, each by record number, a header's lines first) and the
+// number of lines of each kind.
+struct CheckReport {
+  std::vector<CheckLine> lines;
+  std::array<int, kCheckKinds> counts{};
+  int damage = 0;
+  int warnings = 0;
+};
+
+// The name of a kind in the report: "loop", "reference", ...,
+// "death-before-birth", ...
+const char* CheckKindName(int kind);
+
+// Checks the database in `databaseDir` (ending with a backslash). A missing
+// INDIV2.DAT, MARR2.DAT or NAME2.DAT, and a file that cannot be read, throw
+// RunError as the readers do; everything else is a line. A header of one of
+// those three shorter than 21 bytes is the one thing reported then.
+CheckReport CheckDatabase(std::string_view databaseDir);
+
+// The exit status of a report: 0 whole and plausible, 1 warnings only, 3
+// damage.
+int CheckStatus(const CheckReport& report);
+
+// The closing line: "Summary: damage 2 (loop 1, reference 1), warnings 0".
+std::string SummaryLine(const CheckReport& report);
+
+// A line as a tab-separated row: severity ("damage" or "warning"), kind,
+// file, record, text; and the header row naming the columns.
+std::string TsvRow(const CheckLine& line);
+std::string TsvHeader();
+
+}  // namespace brisvane

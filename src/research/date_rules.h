@@ -1,0 +1,82 @@
+// The plausibility of the dates of a database: the genealogical
+// impossibilities among the events of each individual, of each child and
+// its parents, and of each marriage and its spouses. A date is compared as
+// the span of days it allows, so that nothing is reported that the stored
+// dates could still make true: a month or a year alone allows each of its
+// days, a dual year both years, ABT some years either side, BEF everything
+// before, AFT everything after; a date without a year, a status word and
+// the empty date allow anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "paf/database_image.h"
+#include "paf/family_links.h"
+#include "paf/records.h"
+
+namespace brisvane {
+
+// The limits of the rules, in years. A rule of "more than N years" is not
+// broken by a date exactly N years later (same day and month), and is by
+// one a day later; "younger than N" is broken by a birth the day before the
+// parent's Nth birthday.
+constexpr int kAboutYears = 5;           // ABT allows this many years either side
+constexpr int kChristeningYears = 20;    // christening at most this long after the birth
+constexpr int kBurialYears = 1;          // burial at most this long after the death
+constexpr int kYoungestParent = 12;      // a parent at least this old at a child's birth
+constexpr int kOldestMother = 60;        // a mother at most this old
+constexpr int kOldestFather = 80;        // a father at most this old
+constexpr int kFatherDeathYears = 1;     // a child born at most this long after the father's death
+
+// The rules, each a kind of warning.
+enum class DateRule : uint8_t {
+  kDeathBeforeBirth,
+  kBurialBeforeBirth,
+  kLateChristening,
+  kLateBurial,
+  kYoungParent,
+  kOldMother,
+  kOldFather,
+  kAfterMotherDeath,
+  kAfterFatherDeath,
+  kMarriageBeforeBirth,
+  kMarriageAfterDeath,
+};
+constexpr int kDateRules = 11;
+
+// The rule's name in the report: "death-before-birth", ...
+const char* DateRuleName(DateRule rule);
+
+// The kinds of damage (DamageKind, paf/database_image.h), then those of
+// the warnings (DateRule), as one numbering.
+constexpr int kDamageKinds = 7;
+constexpr int kCheckKinds = kDamageKinds + kDateRules;
+
+// One line of the database check's report: a damage, or a broken rule.
+struct CheckLine {
+  bool warning = false;  // a date warning, else damage
+  int kind = 0;          // a DamageKind, or kDamageKinds + a DateRule
+  DatabaseFile file = kIndividualsFile;
+  int32_t record = 0;    // 0 for the header or the file as a whole
+  std::string text;      // "RIN 17: ...", "marriage 4: ...", "NAME2.DAT: ..."
+};
+
+// The span of days a stored date allows, as day keys (372 a year, 31 a
+// month, so that N years later is N x 372 more); `known` false when it
+// allows anything.
+struct DateSpan {
+  bool known = false;
+  int64_t earliest = 0;
+  int64_t latest = 0;
+};
+
+// The span of a packed date.
+DateSpan SpanOf(const PackedDate& date);
+
+// Every broken rule of the individuals and marriages written (as `links`
+// says), individuals first, each in record order, as warning lines.
+std::vector<CheckLine> CheckDates(const DatabaseImage& image, const FamilyLinks& links);
+
+}  // namespace brisvane
