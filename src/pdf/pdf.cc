@@ -128,6 +128,7 @@ void EndTitleLine(PdfDocument& doc) {
     std::string title;
     for (char c : line) title += doc.utf8[static_cast<unsigned char>(c)];
     cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    doc.title = title;
     doc.titled = true;
   }
   doc.titleLine.clear();

@@ -75,6 +75,7 @@ struct PdfDocument {
   std::string runText;
   std::string titleLine;    // until the title is found: the line's bytes
   bool titled = false;
+  std::string title;        // the document's title, once found (UTF-8)
   int pages = 0;            // pages written
   PdfDocument() = default;
   PdfDocument(const PdfDocument&) = delete;
