@@ -11,6 +11,7 @@
 #include "flow/start_menu.h"
 #include "flow/title.h"
 #include "paf/dosfs.h"
+#include "worksheet/print_job.h"
 
 namespace brisvane {
 namespace {
@@ -159,6 +160,8 @@ int RunProgram(Console& console, const std::string& argument,
   PrinterTrap previousTrap = console.printerTrap;
   console.printerTrap = PrinterErrorTrap;
   Program program{console};
+  // Print queue jobs are PDFs laid out with the settings in force.
+  UsePdfPrintJobs(console, program.settings);
   int status = 0;
   try {
     StartUp(program);
@@ -183,6 +186,7 @@ int RunProgram(Console& console, const std::string& argument,
   } catch (...) {
     status = FatalEnd(console, kErrIllegalFunctionCall);
   }
+  StopPdfPrintJobs(console);
   console.printerTrap = previousTrap;
   return status;
 }

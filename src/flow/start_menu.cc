@@ -1,6 +1,7 @@
 #include "flow/start_menu.h"
 
 #include "console/keys.h"
+#include "console/printer.h"
 #include "console/text.h"
 #include "paf/database.h"
 #include "paf/dosfs.h"
@@ -61,6 +62,20 @@ bool ConfirmIndividual(Program& program) {
   }
 }
 
+// Runs the printing of one worksheet or a list; when the user gives the
+// printer up, its job is dropped and false comes back: the menu is shown
+// again at once.
+template <typename Printing>
+bool UnlessGivenUp(Program& program, Printing printing) {
+  try {
+    printing();
+  } catch (const PrinterGivenUp&) {
+    PrinterDropJob(program.console);
+    return false;
+  }
+  return true;
+}
+
 void KnowRin(Program& program) {
   Screen& screen = program.console.screen;
   SetColour(screen, program.normal);
@@ -83,8 +98,7 @@ void KnowRin(Program& program) {
     return;
   }
   if (!ConfirmIndividual(program)) return;
-  Worksheet(program);
-  ClosingStep(program);
+  if (UnlessGivenUp(program, [&] { Worksheet(program); })) ClosingStep(program);
 }
 
 void DoNotKnowRin(Program& program) {
@@ -92,8 +106,7 @@ void DoNotKnowRin(Program& program) {
   SearchIndividual(program.console, program.databaseDir, program.rin,
                    program.normal, program.message, program.individual);
   if (program.rin > 0) {
-    Worksheet(program);
-    ClosingStep(program);
+    if (UnlessGivenUp(program, [&] { Worksheet(program); })) ClosingStep(program);
   } else if (program.rin == 0) {
     KeyMessage(program, 23, 1, program.message, "No match found.  Hit <Enter>", 29);
   }
@@ -124,17 +137,23 @@ void FileInput(Program& program) {
                name + " doesn't exists.  Hit any key to continue.");
     return;
   }
-  // The whole list is one access to the database.
+  // The whole list is one access to the database, and on the printer one
+  // print job.
   Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
-  ForEachListedRin(path, [&](const RinListEntry& entry) {
-    if (!entry.valid) {
-      ReportWord(program, entry.text);
-      return;
-    }
-    program.rin = entry.rin;
-    ListedWorksheet(program, database);
+  const bool printer = program.settings.outputTarget == kOutputPrinter;
+  bool printed = UnlessGivenUp(program, [&] {
+    if (printer) PrinterHoldJob(program.console);
+    ForEachListedRin(path, [&](const RinListEntry& entry) {
+      if (!entry.valid) {
+        ReportWord(program, entry.text);
+        return;
+      }
+      program.rin = entry.rin;
+      ListedWorksheet(program, database);
+    });
+    if (printer) PrinterReleaseJob(program.console);
   });
-  ClosingStep(program);
+  if (printed) ClosingStep(program);
 }
 
 }  // namespace
