@@ -173,7 +173,8 @@ void FormFeed(PdfDocument& doc) {
 void PrintCharacter(PdfDocument& doc, unsigned char byte) {
   if (!doc.titled) doc.titleLine.push_back(static_cast<char>(byte));
   const double pitch = doc.compressed ? kCompressed : kPica;
-  if (byte != ' ' && byte != 0) {
+  // Blanks are drawn too (as nothing), so that the text keeps them.
+  {
     cairo_glyph_t glyph;
     glyph.index = doc.glyphs[byte];
     glyph.x = doc.x;
@@ -182,7 +183,7 @@ void PrintCharacter(PdfDocument& doc, unsigned char byte) {
     const std::string& text = doc.utf8[byte];
     doc.runClusters.push_back({static_cast<int>(text.size()), 1});
     doc.runText += text;
-    doc.pageMarked = true;
+    if (byte != ' ' && byte != 0) doc.pageMarked = true;
   }
   doc.pageUsed = true;
   doc.x += pitch;
@@ -245,16 +246,22 @@ void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink) {
   CheckSurface(doc);
 
   // The grid, centred in the printable area, scaled down when too large.
+  // The glyphs of the first and last row reach a little beyond their rows:
+  // that is counted in, so that no glyph comes nearer to the edge.
+  SetPitch(doc, false);
+  cairo_font_extents_t font;
+  cairo_font_extents(doc.cairo, &font);
+  const double above = std::max(0.0, font.ascent - kBaseline);
+  const double below = std::max(0.0, font.descent - (kRowHeight - kBaseline));
   const double gridWidth = std::max(80, layout.paperWidth) * kPica;
-  const double gridHeight = doc.layout.paperHeight * kRowHeight;
+  const double gridHeight = doc.layout.paperHeight * kRowHeight + above + below;
   doc.scale = std::min({1.0, (pageWidth - 2 * kUnprintable) / gridWidth,
                         (pageHeight - 2 * kUnprintable) / gridHeight});
   doc.originX = (pageWidth - gridWidth * doc.scale) / 2;
-  doc.originY = (pageHeight - gridHeight * doc.scale) / 2;
+  doc.originY = (pageHeight - gridHeight * doc.scale) / 2 + above * doc.scale;
   cairo_translate(doc.cairo, doc.originX, doc.originY);
   cairo_scale(doc.cairo, doc.scale, doc.scale);
   cairo_set_source_rgb(doc.cairo, 0, 0, 0);
-  SetPitch(doc, false);
   MapGlyphs(doc);
   CheckSurface(doc);
 }
