@@ -40,8 +40,10 @@ inline std::string PdfInfo(const std::string& path, const std::string& field) {
 }
 
 // The lines of a text as compared with a PDF page's: blanks around each
-// line removed and empty lines left out (pdftotext keeps neither the
-// indentation nor the empty rows exactly; the positions are checked apart).
+// line removed, each run of blanks within it made one, and empty lines left
+// out (pdftotext keeps neither the indentation, the widths of gaps nor the
+// empty rows exactly, since it guesses them from the places of the glyphs;
+// the places themselves are checked apart).
 inline std::vector<std::string> TextLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -52,7 +54,11 @@ inline std::vector<std::string> TextLines(const std::string& text) {
     size_t first = line.find_first_not_of(' ');
     if (first != std::string::npos) {
       line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-      lines.push_back(line);
+      std::string single;
+      for (char c : line) {
+        if (c != ' ' || single.back() != ' ') single += c;
+      }
+      lines.push_back(single);
     }
     start = end + 1;
   }
