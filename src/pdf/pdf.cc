@@ -80,7 +80,11 @@ cairo_font_face_t* MonospacedFace() {
 }
 
 // The font at the pitch in force: a compressed glyph is as high, narrower.
+// Set only when it changes (cairo finds its font anew each time).
 void SetPitch(PdfDocument& doc, bool compressed) {
+  if (doc.pitchSet && doc.pitchCompressed == compressed) return;
+  doc.pitchSet = true;
+  doc.pitchCompressed = compressed;
   cairo_matrix_t matrix;
   double width = compressed ? kCompressed / kAdvancePerSize : kFontSize;
   cairo_matrix_init(&matrix, width, 0, 0, kFontSize, 0, 0);
@@ -173,8 +177,8 @@ void FormFeed(PdfDocument& doc) {
 void PrintCharacter(PdfDocument& doc, unsigned char byte) {
   if (!doc.titled) doc.titleLine.push_back(static_cast<char>(byte));
   const double pitch = doc.compressed ? kCompressed : kPica;
-  // Blanks are drawn too (as nothing), so that the text keeps them.
-  {
+  // A blank is only a move (the text's reader finds the gap by the places).
+  if (byte != ' ' && byte != 0) {
     cairo_glyph_t glyph;
     glyph.index = doc.glyphs[byte];
     glyph.x = doc.x;
@@ -183,7 +187,7 @@ void PrintCharacter(PdfDocument& doc, unsigned char byte) {
     const std::string& text = doc.utf8[byte];
     doc.runClusters.push_back({static_cast<int>(text.size()), 1});
     doc.runText += text;
-    if (byte != ' ' && byte != 0) doc.pageMarked = true;
+    doc.pageMarked = true;
   }
   doc.pageUsed = true;
   doc.x += pitch;

@@ -62,6 +62,8 @@ struct PdfDocument {
   std::array<std::string, 256> utf8;        // Unicode of each byte, UTF-8
   // The printer's state.
   bool compressed = false;
+  bool pitchSet = false;          // the font matrix set, and for which pitch
+  bool pitchCompressed = false;
   double x = 0;             // where the next character goes, in points
   int row = 0;              // the line on the page
   bool pageUsed = false;    // something was sent since the page began
