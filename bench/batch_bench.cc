@@ -5,7 +5,11 @@
 // - the largest worksheet, against the same run with no RIN, which writes
 //   nothing ("beyond_ms": the worksheet's own cost);
 // - the peak memory of the program writing 1, 1,000 and every worksheet
-//   ("peak_MB", the child process's maximum resident set).
+//   ("peak_MB", the child process's maximum resident set), and writing the
+//   first 100 and 1,000 as one PDF (flat in the number of sheets);
+// - the largest worksheet as a PDF, against the run that writes nothing
+//   ("beyond_ms"), and the first 1,000 worksheets as one PDF against the
+//   same as printer text ("text_ratio"), with the PDF's size.
 //   build/brisvane_bench --benchmark_filter=Batch
 #include <benchmark/benchmark.h>
 
@@ -272,15 +276,19 @@ bool Spawn(const std::vector<std::string>& arguments, long& peakKb) {
   return answer[0] == 0;
 }
 
-// The program writing the largest worksheet, the first 1,000 or every one.
+// The program writing the largest worksheet, the first 100, 1,000 or every
+// one; with a second argument 1, as one PDF.
 void BM_BatchPeakMemory(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   BatchSetup& s = Setup();
   std::vector<std::string> arguments = {BRISVANE_PROGRAM, "--worksheet", "--output", s.output};
+  if (state.range(1) == 1) arguments.push_back("--pdf");
   if (count == kIndividuals) {
     arguments.insert(arguments.end(), {"--rin-list", s.allRins});
   } else if (count == 1000) {
     arguments.insert(arguments.end(), {"--rin-list", s.someRins});
+  } else if (count == 100) {
+    arguments.insert(arguments.end(), {"--rin-list", WriteList(s.database.dir + "hundred.rin", 100)});
   }
   arguments.push_back(s.database.dir);
   if (count == 1) arguments.push_back(std::to_string(s.description.largestSheetRin));
@@ -297,12 +305,69 @@ void BM_BatchPeakMemory(benchmark::State& state) {
   state.counters["peak_MB"] = double(peakKb) / 1024.0;
 }
 BENCHMARK(BM_BatchPeakMemory)
-    ->Arg(1)
-    ->Arg(1000)
-    ->Arg(kIndividuals)
+    ->Args({1, 0})
+    ->Args({1000, 0})
+    ->Args({kIndividuals, 0})
+    ->Args({1, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The largest worksheet as a PDF, against the run that writes nothing.
+void BM_PdfLargestWorksheet(benchmark::State& state) {
+  double best = 1e9, bestNone = 1e9;
+  std::vector<std::string> one = OneRun(true), none = OneRun(false);
+  one.insert(one.begin(), "--pdf");
+  none.insert(none.begin(), "--pdf");
+  size_t size = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    RunWorksheets(one);
+    best = std::min(best, Seconds(start));
+    state.PauseTiming();
+    size = std::filesystem::file_size(Setup().output);
+    std::filesystem::remove(Setup().output);
+    start = Clock::now();
+    Batch(none);
+    bestNone = std::min(bestNone, Seconds(start));
+    state.ResumeTiming();
+  }
+  state.counters["beyond_ms"] = (best - bestNone) * 1e3;
+  state.counters["PDF_kB"] = double(size) / 1e3;
+}
+BENCHMARK(BM_PdfLargestWorksheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first 1,000 worksheets as one PDF, against the same as printer text.
+void BM_PdfThousandWorksheets(benchmark::State& state) {
+  BatchSetup& s = Setup();
+  const std::vector<std::string> pdf = {"--pdf", "--output", s.output, "--rin-list", s.someRins,
+                                        s.database.dir};
+  const std::vector<std::string> text = {"--printer", "--output", s.output, "--rin-list",
+                                         s.someRins, s.database.dir};
+  double best = 1e9, bestText = 1e9;
+  size_t size = 0, textSize = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    RunWorksheets(pdf);
+    best = std::min(best, Seconds(start));
+    state.PauseTiming();
+    size = std::filesystem::file_size(s.output);
+    std::filesystem::remove(s.output);
+    start = Clock::now();
+    RunWorksheets(text);
+    bestText = std::min(bestText, Seconds(start));
+    textSize = std::filesystem::file_size(s.output);
+    std::filesystem::remove(s.output);
+    state.ResumeTiming();
+  }
+  state.counters["text_ratio"] = best / bestText;
+  state.counters["text_ms"] = bestText * 1e3;
+  state.counters["PDF_MB"] = double(size) / 1e6;
+  state.counters["text_MB"] = double(textSize) / 1e6;
+}
+BENCHMARK(BM_PdfThousandWorksheets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace brisvane

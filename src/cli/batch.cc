@@ -18,7 +18,10 @@
 #include "files/dos_paths.h"
 #include "files/file_image.h"
 #include "paf/records.h"
+#include "pdf/pdf.h"
+#include "worksheet/print_job.h"
 #include "worksheet/worksheet.h"
+#include "files/replacement.h"
 
 namespace brisvane {
 namespace {
@@ -57,6 +60,7 @@ std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 
 struct BatchOptions {
   std::string output;       // empty: standard output
   bool printer = false;
+  bool pdf = false;         // one PDF of the printer's bytes
   std::string rinList;      // empty: none
   std::string directory;
   std::vector<RinListEntry> rins;  // from the command line
@@ -66,6 +70,7 @@ BatchOptions OptionsOf(const CommandLine& line) {
   BatchOptions options;
   options.output = line.output;
   options.printer = line.printer;
+  options.pdf = line.pdf;
   options.rinList = line.rinList;
   options.directory = line.operands.at(0);
   for (size_t i = 1; i < line.operands.size(); ++i) {
@@ -82,51 +87,50 @@ constexpr size_t kOutputPiece = 256 * 1024;
 
 // The run's output, opened for the first worksheet and closed when the run
 // ends: the output file or standard output, which takes the gathered
-// worksheets' bytes in pieces of about kOutputPiece; for the printer's bytes
-// the printer port holds the descriptor instead.
+// worksheets' bytes (the file's or the printer's) in pieces of about
+// kOutputPiece; or, for a PDF, the document, which writes each page as it
+// is finished to standard output or to the file that replaces FILE once the
+// document is whole.
 struct BatchOutput {
-  Console& console;
   std::string path;  // empty: standard output
-  bool printer = false;
-  DosFile file;      // the file destination's bytes
+  bool pdf = false;
+  DosFile file;      // the gathered bytes, or the PDF on standard output
+  Replacement replacement;  // the PDF into a file
+  PdfDocument document;
   bool open = false;
-
-  BatchOutput(Console& c, std::string p, bool printerBytes)
-      : console(c), path(std::move(p)), printer(printerBytes) {}
-  BatchOutput(const BatchOutput&) = delete;
-  BatchOutput& operator=(const BatchOutput&) = delete;
-  ~BatchOutput() {
-    console.printer.held = false;
-    PrinterClose(console);
-  }
 };
 
 // Opens the output unless it is open; failures are RunErrors.
-void OpenBatchOutput(BatchOutput& output) {
+void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
   if (output.open) return;
-  PrinterPort& port = output.console.printer;
-  if (output.printer && output.path.empty()) {
-    DosFile out = OpenStandardOutput();
-    port.device = out.path;
-    port.fd = out.fd;
-    out.fd = -1;
-    port.held = true;
-  } else if (output.printer) {
-    PrinterOpen(output.console);
-    port.held = true;
-  } else {
+  if (!output.pdf) {
     output.file = output.path.empty() ? OpenStandardOutput() : OpenForAppending(output.path);
+  } else {
+    DosFile* to = &output.file;
+    if (output.path.empty()) {
+      output.file = OpenStandardOutput();
+    } else {
+      BeginReplacement(output.replacement, output.path);
+      to = &output.replacement.file;
+    }
+    BeginPdf(output.document, PrinterPdfLayout(settings),
+             [to](std::string_view bytes) { WriteAll(*to, bytes); });
   }
   output.open = true;
 }
 
-// The printer port takes a host path; the output file is a DOS path.
-std::string OutputHostPath(const std::string& path) {
+// Ends the PDF and puts the file in place; false, with the reason said,
+// when that fails.
+bool CloseBatchPdf(BatchOutput& output) {
+  if (!output.pdf || !output.open) return true;
   try {
-    return HostPath(path);
-  } catch (const RunError&) {
-    return path;
+    EndPdf(output.document);
+    if (!output.path.empty()) CommitReplacement(output.replacement);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return false;
   }
+  return true;
 }
 
 // One batch run's writing: the headless console, the output, the data
@@ -144,6 +148,7 @@ struct BatchRun {
   bool utf8 = false;
   Console console;  // headless: nothing is shown, no key is asked for
   BatchOutput output;
+  bool printerBytes = false;  // the printer's bytes (--printer, --pdf)
   std::array<bool, 4> warned{};  // data files warned of as short
   IndividualRecord individual;
   MarriageRecord marriage;
@@ -162,8 +167,13 @@ struct BatchRun {
   bool runEnded = false;
 
   BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d, bool u)
-      : options(o), settings(s), database(d), utf8(u),
-        output(console, o.output, o.printer) {}
+      : options(o), settings(s), database(d), utf8(u) {
+    output.path = o.output;
+    output.pdf = o.pdf;
+    printerBytes = o.printer || o.pdf;
+    // The printer's bytes are kept for the run, as the file's are.
+    console.printer.kept = printerBytes;
+  }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
 };
@@ -229,6 +239,28 @@ void SpillSheet(BatchRun& run) {
   run.sheetStart = 0;
 }
 
+// The printer's bytes of the worksheet: to the gathered bytes, or laid out
+// in the PDF (whose pages go out as they are finished); false, with the
+// reason said, when the PDF's output failed and the run must end.
+bool TakePrinterBytes(BatchRun& run) {
+  std::string& job = run.console.printer.job;
+  if (!run.printerBytes || job.empty()) return true;
+  if (!run.options.pdf) {
+    run.kept.bytes += job;
+    job.clear();
+    return true;
+  }
+  try {
+    AddPrinterBytes(run.output.document, job);
+  } catch (const RunError& error) {
+    job.clear();
+    Complain(FailureText(error));
+    return false;
+  }
+  job.clear();
+  return true;
+}
+
 // Writes the worksheet of one entry; false when the run must end (its
 // standard output failed).
 bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
@@ -255,16 +287,16 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     if (run.individual.sex == 'D') {
       return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
     }
-    OpenBatchOutput(run.output);
+    OpenBatchOutput(run.output, run.settings);
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
     WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
-                   run.marriage, {7, 1}, {14, 4}, run.options.printer ? nullptr : &run.kept,
+                   run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
                    &run.scratch);
   } catch (const RunError& error) {
     failure = error;
   }
-  if (run.runEnded) return false;
+  if (run.runEnded || !TakePrinterBytes(run)) return false;
   if (run.sheetCut) {
     pending.resize(run.sheetStart);
   } else {
@@ -288,6 +320,11 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
 
 int RunBatch(const CommandLine& line) {
   BatchOptions options = OptionsOf(line);
+  if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
+    std::fprintf(stderr, "%s\n",
+                 UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str());
+    return 2;
+  }
 
   std::string dir;
   if (!CommandLineDirectory(options.directory, dir)) return 2;
@@ -335,13 +372,14 @@ int RunBatch(const CommandLine& line) {
   }
 
   settings.databaseDir = PadTo(dir, 60);
-  settings.outputTarget = options.printer ? kOutputPrinter : kOutputFile;
+  settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 
-  BatchRun run(options, settings, database, line.encoding == OutputEncoding::kUtf8);
+  const bool utf8 = line.encoding == OutputEncoding::kUtf8 && !options.pdf;
+  // The printer's bytes come out of the port already in their encoding.
+  BatchRun run(options, settings, database, utf8 && !options.printer);
   run.console.unseen = true;
-  run.console.printer.device = OutputHostPath(options.output);
-  run.console.printer.utf8 = run.utf8;
+  run.console.printer.utf8 = utf8 && options.printer;
   run.kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
   run.kept.spill = [&run](std::string&) { SpillSheet(run); };
   for (const RinListEntry& entry : options.rins) {
@@ -363,7 +401,7 @@ int RunBatch(const CommandLine& line) {
       if (!WriteEntry(run, entry)) return 1;
     }
   }
-  if (!WritePending(run)) return 1;
+  if (!WritePending(run) || !CloseBatchPdf(run.output)) return 1;
   return run.allWritten ? 0 : 1;
 }
 

@@ -29,6 +29,7 @@ struct KnownOption {
 constexpr KnownOption kOptions[] = {
     {"--output", true, kInWorksheet | kInGedcom},
     {"--printer", false, kInWorksheet},
+    {"--pdf", false, kInWorksheet},
     {"--rin-list", true, kInWorksheet},
     {"--encoding", true, kInWorksheet},
     {"--format", true, kInCheck | kInMissing},
@@ -188,6 +189,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.output = option.value;
     } else if (name == "--printer") {
       line.printer = true;
+    } else if (name == "--pdf") {
+      line.pdf = true;
     } else if (name == "--rin-list") {
       line.rinList = option.value;
     } else if (name == "--format") {
@@ -203,6 +206,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return Refused("--encoding takes cp437 or utf-8, not " + option.value);
     }
   }
+  if (line.printer && line.pdf) return Refused("--printer and --pdf cannot be given together");
   if (line.mode != RunMode::kMenus) {
     if (line.operands.empty() || line.operands[0].empty()) {
       return Refused(std::string(ModeOptionName(line.mode)) +
@@ -227,7 +231,7 @@ std::string UsageMessage(const std::string& error) {
 
 const char* HelpText() {
   return "Usage: brisvane [--] [DIRECTORY]\n"
-         "       brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]\n"
+         "       brisvane --worksheet [--output FILE] [--printer | --pdf] [--rin-list FILE]\n"
          "                [--encoding cp437|utf-8] [--] DIRECTORY [RIN ...]\n"
          "       brisvane --gedcom [--output FILE] [--] DIRECTORY\n"
          "       brisvane --check [--format text|tsv] [--] DIRECTORY\n"
@@ -257,6 +261,9 @@ const char* HelpText() {
          "                     replacing it) to FILE instead of standard output\n"
          "  --printer          write the printer's byte stream (margins, codes,\n"
          "                     form feeds) instead of the file's\n"
+         "  --pdf              write one PDF of all the worksheets, laid out as the\n"
+         "                     printer prints them (--output FILE: replaced once\n"
+         "                     whole; standard output only when not a terminal)\n"
          "  --rin-list FILE    also write one for each RIN listed in FILE, read\n"
          "                     as they are written (- reads standard input)\n"
          "  --encoding utf-8   write UTF-8 instead of code page 437 (the default,\n"
@@ -273,8 +280,11 @@ const char* HelpText() {
          "A value may also be joined to its option by =, as in --output=sheets.txt.\n"
          "\n"
          "The printer is the device or file named by BRISVANE_PRINTER (default\n"
-         "/dev/lp0), or the print queue: lp: for the default queue, lp:QUEUE for\n"
-         "another. BRISVANE_TODAY=MM-DD-YYYY fixes the date on the worksheets.\n"
+         "/dev/lp0), or the print queue, which is handed PDF: lp: for the default\n"
+         "queue, lp:QUEUE for another (lp-raw: and lp-raw:QUEUE hand it the\n"
+         "printer's bytes). BRISVANE_PRINTER_TIMEOUT sets the printer's time limit\n"
+         "(seconds, default 60). BRISVANE_TODAY=MM-DD-YYYY fixes the date on the\n"
+         "worksheets and on the PDF.\n"
          "\n"
          "Exit status: 0 all done; 1 the fatal error screen of the menus, or a\n"
          "worksheet not written or a damaged database (the rest still written),\n"

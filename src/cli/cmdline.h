@@ -3,7 +3,7 @@
 // the mode option may stand anywhere, and so may every other option.
 //
 //   brisvane [DIRECTORY]
-//   brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]
+//   brisvane --worksheet [--output FILE] [--printer | --pdf] [--rin-list FILE]
 //            [--encoding cp437|utf-8] DIRECTORY [RIN ...]
 //   brisvane --gedcom [--output FILE] DIRECTORY
 //   brisvane --check [--format text|tsv] DIRECTORY
@@ -36,6 +36,7 @@ struct CommandLine {
   RunMode mode = RunMode::kMenus;
   std::string output;                   // --output FILE; empty: none
   bool printer = false;                 // --printer
+  bool pdf = false;                     // --pdf
   std::string rinList;                  // --rin-list FILE; empty: none
   OutputEncoding encoding = OutputEncoding::kCp437;  // --encoding
   std::string format;                   // --format (text or tsv); empty: text

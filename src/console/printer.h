@@ -1,19 +1,30 @@
 // The printer port: a byte sink named by BRISVANE_PRINTER (default
 // /dev/lp0), opened for appending when a worksheet starts and closed when it
-// ends; or, for "lp:" and "lp:QUEUE", the system's print queue: the bytes of
-// one worksheet are kept as one job and handed to the `lp` command (started
-// directly, never through a shell) when the worksheet ends. Lines end in
-// CR LF; the line width puts a line end after that many
-// characters. A failure reported as ENOSPC (the parallel printer's "out of
-// paper") is error 27, any other failure error 24 (also an `lp` that cannot
-// be started or fails); both go to the console's printer trap and the failed
-// operation is then carried out again: what the printer did not take is
-// sent, so that no byte is lost or sent twice, even after a write that put
-// out part of a line before it failed (for the print queue, the whole job
-// is handed over again). A printer file that reaches the process's file
-// size limit (EFBIG) is error 61, which is not retried.
+// ends; or the system's print queue: "lp:" and "lp:QUEUE" hand each job to
+// the `lp` command as a PDF (through the port's `render`, which the
+// worksheet layer installs), "lp-raw:" and "lp-raw:QUEUE" as the printer's
+// bytes themselves. `lp` is started directly, never through a shell. A job
+// is one worksheet, or a run of them held together (a RIN list). Lines end
+// in CR LF; the line width puts a line end after that many characters.
+//
+// A failure reported as ENOSPC (the parallel printer's "out of paper") is
+// error 27, any other failure error 24: a device that cannot be opened, a
+// pipe with no reader (opening it waits about a second, never for ever) or
+// whose reader has gone (never a SIGPIPE), a device that takes nothing
+// within the printer's time limit, an `lp` that cannot be started, fails or
+// does not finish within the time limit (it is then killed). The reason, in
+// the system's words, is kept in `fault`; both errors go to the console's
+// printer trap and the failed operation is then carried out again: what the
+// printer did not take is sent, so that no byte is lost or sent twice, even
+// after a write that put out part of a line before it failed (for the print
+// queue, the whole job is handed over again). The trap may instead give up
+// by throwing PrinterGivenUp. A printer file that reaches the process's
+// file size limit (EFBIG) is error 61, which is not retried. While the port
+// waits on the device or on `lp`, the terminal's keys are read, so that
+// Ctrl+C ends the program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +45,17 @@ struct PrinterFault {
   size_t partial = 0;
 };
 
+// Thrown by a printer trap when the user gives up the printing: the
+// worksheet, and the rest of its job, are abandoned.
+struct PrinterGivenUp {};
+
+// Turns a print queue job's printer bytes into the document handed to
+// `lp` (in place), and names the job in `title`.
+using PrintJobRender = std::function<void(std::string& job, std::string& title)>;
+
+// The default of the printer's time limit, in seconds.
+constexpr int kPrinterTimeLimit = 60;
+
 // The printer device and the state of the line being printed.
 struct PrinterPort {
   std::string device = "/dev/lp0";  // host path of the device or file
@@ -41,9 +63,18 @@ struct PrinterPort {
   bool held = false;                // fd stays open over several worksheets:
                                     // PrinterClose only ends the line
   bool spool = false;               // the print queue instead of a device
+  bool pdf = true;                  // its jobs as PDF (lp:), else raw (lp-raw:)
   std::string queue;                // its name; empty: the default queue
   bool jobOpen = false;             // a print queue job is being made
-  std::string job;                  // the bytes of that job
+  bool jobHeld = false;             // worksheets join it until it is released
+  std::string job;                  // the bytes of that job (or kept ones)
+  bool kept = false;                // the bytes stay in `job` for the caller
+                                    // (the batch mode); no device is used
+  PrintJobRender render;            // for PDF jobs; none: the bytes as they are
+  std::string fault;                // the reason of the latest failure
+  int timeLimit = kPrinterTimeLimit;  // seconds for lp, or for a device to
+                                      // take any output
+  bool lost = false;                // the device went away: opened again
   bool utf8 = false;                // text (not codes) goes out as UTF-8
   int lineWidth = 80;               // characters before a forced line end
   int column = 0;                   // characters on the current line
@@ -52,21 +83,31 @@ struct PrinterPort {
 };
 
 // A printer port for the device named by BRISVANE_PRINTER, or /dev/lp0;
-// "lp:" names the default print queue and "lp:QUEUE" the queue QUEUE.
+// "lp:" names the default print queue and "lp:QUEUE" the queue QUEUE (PDF
+// jobs), "lp-raw:" and "lp-raw:QUEUE" the same for raw jobs. The time limit
+// is BRISVANE_PRINTER_TIMEOUT (seconds, 1 or more) when set.
 PrinterPort PrinterPortFromEnvironment();
+
+// Makes the worksheets that follow one print queue job, until
+// PrinterReleaseJob hands it over (through the trap and again, whole, after
+// a failure) or PrinterDropJob drops it. Nothing for a device.
+void PrinterHoldJob(Console& console);
+void PrinterReleaseJob(Console& console);
+void PrinterDropJob(Console& console);
 
 // Opens the device for appending (a file that does not exist is created,
 // except under /dev), or starts an empty print queue job. Failures go
 // through the printer trap and are retried.
 void PrinterOpen(Console& console);
 
-// Ends the output of one worksheet: the print queue job is handed to `lp`
-// (through the trap and again, whole, after a failure); then the port is
-// closed.
+// Ends the output of one worksheet: the print queue job, unless held, is
+// handed to `lp` (through the trap and again, whole, after a failure); then
+// the port is closed.
 void PrinterEndJob(Console& console);
 
 // Closes the device (a held one stays open; only its column starts again);
-// a print queue job not yet ended is dropped. Never fails.
+// a print queue job not yet ended and not held is dropped; kept bytes stay.
+// Never fails.
 void PrinterClose(Console& console);
 
 // Sets the line width (WIDTH of the printer): after that many characters on

@@ -1,7 +1,11 @@
 #include "console/printer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <fstream>
 
@@ -249,6 +253,133 @@ TEST(PrintQueue, ADevicePathStaysADevice) {
     EXPECT_FALSE(port.spool) << setting;
     EXPECT_EQ(port.device, setting);
   }
+}
+
+TEST(PrintQueue, LpRawKeepsTheBytesAndLpMakesThemAPdfJob) {
+  struct Case {
+    const char* setting;
+    const char* calls;
+    const char* job;
+  };
+  for (const Case& c : {Case{"lp-raw:", "\n", "Worksheet\r\n\f\r\n<end>\n"},
+                        Case{"lp-raw:office", "|-d|office\n", "Worksheet\r\n\f\r\n<end>\n"},
+                        Case{"lp:office", "|-d|office|-t|the title|-o|document-format=application/pdf\n",
+                             "PDF OF Worksheet\r\n\f\r\n<end>\n"}}) {
+    StandInLp lp;
+    EnvGuard printer("BRISVANE_PRINTER", c.setting);
+    Console console;
+    console.printer = PrinterPortFromEnvironment();
+    console.printer.render = [](std::string& job, std::string& title) {
+      job = "PDF OF " + job;
+      title = "the title";
+    };
+    PrinterOpen(console);
+    PrinterLine(console, "Worksheet");
+    PrinterSend(console, "\f\r\n");
+    PrinterEndJob(console);
+    EXPECT_EQ(lp.scratch.Read("calls"), c.calls) << c.setting;
+    EXPECT_EQ(lp.scratch.Read("jobs"), c.job) << c.setting;
+  }
+}
+
+TEST(PrintQueue, AHeldJobTakesSeveralWorksheetsAndIsHandedOverOnce) {
+  StandInLp lp;
+  EnvGuard printer("BRISVANE_PRINTER", "lp-raw:");
+  Console console;
+  console.printer = PrinterPortFromEnvironment();
+  PrinterHoldJob(console);
+  for (const char* sheet : {"one", "two"}) {
+    PrinterOpen(console);
+    PrinterLine(console, sheet);
+    PrinterEndJob(console);
+  }
+  EXPECT_EQ(lp.scratch.Read("calls"), "");
+  PrinterReleaseJob(console);
+  EXPECT_EQ(lp.scratch.Read("jobs"), "one\r\ntwo\r\n<end>\n");
+  PrinterHoldJob(console);  // given up: nothing is handed over
+  PrinterOpen(console);
+  PrinterLine(console, "three");
+  PrinterDropJob(console);
+  PrinterReleaseJob(console);
+  EXPECT_EQ(lp.scratch.Read("calls"), "\n");
+}
+
+// The reason a printer failure gives, thrown without a trap.
+std::string FailureReason(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number, kErrDeviceTimeout);
+    return error.detail;
+  }
+  return "no failure";
+}
+
+TEST(PrinterFaults, EachFaultGivesItsReason) {
+  ScratchDir scratch;
+  {
+    Console console;
+    console.printer.device = scratch.File("missing/lp0");
+    EXPECT_EQ(FailureReason([&] { PrinterOpen(console); }),
+              scratch.File("missing/lp0") + ": No such file or directory");
+  }
+  {
+    ScratchDir empty;
+    EnvGuard path("PATH", empty.path.c_str());
+    EnvGuard printer("BRISVANE_PRINTER", "lp:");
+    Console console;
+    console.printer = PrinterPortFromEnvironment();
+    PrinterOpen(console);
+    PrinterLine(console, "x");
+    EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }), "lp: not found");
+  }
+  {
+    // An lp that says why it fails: its first line is the reason.
+    scratch.Write("lp", "#!/bin/sh\ncat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    chmod(scratch.File("lp").c_str(), 0755);
+    EnvGuard path("PATH", (scratch.path + ":/usr/bin:/bin").c_str());
+    EnvGuard printer("BRISVANE_PRINTER", "lp:nowhere");
+    Console console;
+    console.printer = PrinterPortFromEnvironment();
+    PrinterOpen(console);
+    PrinterLine(console, "x");
+    EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }),
+              "lp: The printer or class does not exist.");
+  }
+}
+
+TEST(PrinterFaults, AnLpThatHangsIsEndedAtTheTimeLimit) {
+  ScratchDir scratch;
+  scratch.Write("lp", "#!/bin/sh\nexec sleep 30\n");
+  chmod(scratch.File("lp").c_str(), 0755);
+  EnvGuard path("PATH", (scratch.path + ":/usr/bin:/bin").c_str());
+  EnvGuard printer("BRISVANE_PRINTER", "lp:");
+  EnvGuard limit("BRISVANE_PRINTER_TIMEOUT", "1");
+  Console console;
+  console.printer = PrinterPortFromEnvironment();
+  EXPECT_EQ(console.printer.timeLimit, 1);
+  PrinterOpen(console);
+  PrinterLine(console, "x");
+  EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }), "lp did not finish within 1 s");
+}
+
+TEST(PrinterFaults, APipeWithoutAReaderOrWhoseReaderWentIsErrorTwentyFour) {
+  ScratchDir scratch;
+  const std::string fifo = scratch.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Console console;
+  console.printer.device = fifo;
+  // Nobody reads: the open gives up after a short wait.
+  EXPECT_EQ(FailureReason([&] { PrinterOpen(console); }), fifo + ": no program reads this pipe");
+  // A reader that goes away: the next write fails with the pipe's reason,
+  // and the program lives on (no SIGPIPE).
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterOpen(console);
+  PrinterLine(console, "first");
+  close(reader);
+  EXPECT_EQ(FailureReason([&] { PrinterLine(console, "second"); }), fifo + ": Broken pipe");
+  PrinterClose(console);
 }
 
 }  // namespace

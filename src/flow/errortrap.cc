@@ -2,6 +2,9 @@
 
 #include "base/text.h"
 #include "base/runerror.h"
+#include "base/cp437.h"
+#include "console/keys.h"
+#include "console/printer.h"
 #include "flow/title.h"
 
 namespace brisvane {
@@ -19,8 +22,16 @@ void PrinterErrorTrap(Console& console, int errorNumber) {
               "The printer is not on.  Turn it on and hit any key to "
               "continue.");
   }
-  WaitKey(console);
+  // The system's reason, on the next row, kept to it.
+  std::string reason = Utf8ToCp437(console.printer.fault);
+  if (reason.size() > 79) reason = reason.substr(0, 76) + "...";
+  if (!reason.empty()) {
+    Locate(screen, 2, 1);
+    WriteText(screen, reason);
+  }
+  KeyCode key = WaitKey(console);
   DrawTitleScreen(console);
+  if (key == kKeyEsc) throw PrinterGivenUp{};
 }
 
 void ShowFatalError(Console& console, int errorNumber, ColourPair message) {

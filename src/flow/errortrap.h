@@ -1,7 +1,8 @@
 // The error trap: the one handler of run-time failures. A printer that does
-// not respond (24) or is out of paper (27) gets a message and a key, and the
-// failed output is sent again; every other failure gets the fatal error
-// screen and the program ends.
+// not respond (24) or is out of paper (27) gets a message with the system's
+// reason below it and a key: Esc gives the printing up, any other key sends
+// the failed output again; every other failure gets the fatal error screen
+// and the program ends.
 #pragma once
 
 #include "console/console.h"
@@ -9,9 +10,10 @@
 
 namespace brisvane {
 
-// The printer messages at row 1, column 1 in the message colours, a key,
-// then the title screen. Installed as the console's printer trap; returns
-// when the output is to be tried again.
+// The printer messages at row 1, column 1 in the message colours, the
+// reason of the failure (the printer port's `fault`) at row 2, a key, then
+// the title screen. Installed as the console's printer trap; returns when
+// the output is to be tried again, throws PrinterGivenUp after Esc.
 void PrinterErrorTrap(Console& console, int errorNumber);
 
 // The fatal error screen for `errorNumber` in `message` colours, then a

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "base/runerror.h"
+#include "console/keys.h"
+#include "console/printer.h"
 #include "flow/flow.h"
 #include "testsupport/guards.h"
 #include "testsupport/sheet_fixture.h"
@@ -64,6 +66,22 @@ TEST_F(PrinterFaultTest, TheMessageWaitsForAKeyAtTheTopLeft) {
     EXPECT_EQ(CellAt(console.screen, 1, 1).bg, 4);
     PrinterClose(console);
   }
+}
+
+TEST(PrinterErrorTrapTest, TheReasonStandsBelowTheMessageAndEscGivesUp) {
+  Console console;
+  console.printer.fault = "lp: not found";
+  PushKeys(console, "x");
+  PrinterErrorTrap(console, kErrDeviceTimeout);  // any other key: try again
+  console.printer.fault = "/dev/lp0: No such file or directory";
+  PushKey(console, kKeyEsc);
+  EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), PrinterGivenUp);
+  console.printer.fault = std::string(100, 'r');
+  EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 79), std::string(76, 'r') + "...");
+  console.printer.fault = "/dev/lp0: No such file or directory";
+  EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 35), "/dev/lp0: No such file or directory");
 }
 
 // In the running program: the printer chosen in the output menu, a

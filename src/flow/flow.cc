@@ -11,6 +11,8 @@
 #include "flow/start_menu.h"
 #include "flow/title.h"
 #include "files/dos_paths.h"
+#include "files/dos_file.h"
+#include "worksheet/print_job.h"
 
 namespace brisvane {
 namespace {
@@ -159,6 +161,8 @@ int RunProgram(Console& console, const std::string& argument,
   PrinterTrap previousTrap = console.printerTrap;
   console.printerTrap = PrinterErrorTrap;
   Program program{console};
+  // Print queue jobs are PDFs laid out with the settings in force.
+  UsePdfPrintJobs(console, program.settings);
   int status = 0;
   try {
     StartUp(program);
@@ -183,6 +187,7 @@ int RunProgram(Console& console, const std::string& argument,
   } catch (...) {
     status = FatalEnd(console, kErrIllegalFunctionCall);
   }
+  StopPdfPrintJobs(console);
   console.printerTrap = previousTrap;
   return status;
 }

@@ -2,6 +2,7 @@
 
 #include "console/keys.h"
 #include "base/text.h"
+#include "console/printer.h"
 #include "paf/database.h"
 #include "files/byte_stream.h"
 #include "files/dos_paths.h"
@@ -62,6 +63,20 @@ bool ConfirmIndividual(Program& program) {
   }
 }
 
+// Runs the printing of one worksheet or a list; when the user gives the
+// printer up, its job is dropped and false comes back: the menu is shown
+// again at once.
+template <typename Printing>
+bool UnlessGivenUp(Program& program, Printing printing) {
+  try {
+    printing();
+  } catch (const PrinterGivenUp&) {
+    PrinterDropJob(program.console);
+    return false;
+  }
+  return true;
+}
+
 void KnowRin(Program& program) {
   Screen& screen = program.console.screen;
   SetColour(screen, program.normal);
@@ -84,8 +99,7 @@ void KnowRin(Program& program) {
     return;
   }
   if (!ConfirmIndividual(program)) return;
-  Worksheet(program);
-  ClosingStep(program);
+  if (UnlessGivenUp(program, [&] { Worksheet(program); })) ClosingStep(program);
 }
 
 void DoNotKnowRin(Program& program) {
@@ -93,8 +107,7 @@ void DoNotKnowRin(Program& program) {
   SearchIndividual(program.console, program.databaseDir, program.rin,
                    program.normal, program.message, program.individual);
   if (program.rin > 0) {
-    Worksheet(program);
-    ClosingStep(program);
+    if (UnlessGivenUp(program, [&] { Worksheet(program); })) ClosingStep(program);
   } else if (program.rin == 0) {
     KeyMessage(program, 23, 1, program.message, "No match found.  Hit <Enter>", 29);
   }
@@ -125,17 +138,23 @@ void FileInput(Program& program) {
                name + " doesn't exists.  Hit any key to continue.");
     return;
   }
-  // The whole list is one access to the database.
+  // The whole list is one access to the database, and on the printer one
+  // print job.
   Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
-  ForEachListedRin(path, [&](const RinListEntry& entry) {
-    if (!entry.valid) {
-      ReportWord(program, entry.text);
-      return;
-    }
-    program.rin = entry.rin;
-    ListedWorksheet(program, database);
+  const bool printer = program.settings.outputTarget == kOutputPrinter;
+  bool printed = UnlessGivenUp(program, [&] {
+    if (printer) PrinterHoldJob(program.console);
+    ForEachListedRin(path, [&](const RinListEntry& entry) {
+      if (!entry.valid) {
+        ReportWord(program, entry.text);
+        return;
+      }
+      program.rin = entry.rin;
+      ListedWorksheet(program, database);
+    });
+    if (printer) PrinterReleaseJob(program.console);
   });
-  ClosingStep(program);
+  if (printed) ClosingStep(program);
 }
 
 }  // namespace

@@ -80,7 +80,9 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
     out.lineOpen = false;
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
-    if (!out.console.printer.spool) RefuseDatabaseFile(settings, out.console.printer.device);
+    // The batch mode keeps the printer's bytes and checks its output once.
+    const PrinterPort& port = out.console.printer;
+    if (!port.spool && !port.kept) RefuseDatabaseFile(settings, port.device);
     PrinterOpen(out.console);
     out.printerOpen = true;
   }

@@ -12,6 +12,7 @@
 #include "paf/names.h"
 #include "paf/notes.h"
 #include "worksheet/names_events.h"
+#include "worksheet/print_job.h"
 #include "worksheet/soundex.h"
 
 namespace brisvane {
@@ -244,13 +245,6 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
   }
 }
 
-// The first `count` bytes of a printer code table (at most its five).
-std::string CodeBytes(const uint8_t (&codes)[5], int count) {
-  std::string bytes;
-  for (int i = 0; i < std::min(count, 5); ++i) bytes.push_back(static_cast<char>(codes[i]));
-  return bytes;
-}
-
 // Everything of the worksheet after the checks, to the open output.
 void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
                 const IndividualRecord& self, ColourPair normal, ColourPair message) {
@@ -304,7 +298,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     PutLine(out, titleLine);
     PutLine(out, "");
     if (settings.compressed != 0 && settings.startCodeCount > 0) {
-      SendCodes(out, CodeBytes(settings.startCodes, settings.startCodeCount));
+      SendCodes(out, PrinterCodes(settings.startCodes, settings.startCodeCount));
     }
   } else if (out.target == kOutputFile) {
     PutLine(out, titleLine);
@@ -335,7 +329,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
 
   if (out.target == kOutputPrinter) {
     if (settings.compressed != 0 && settings.endCodeCount > 0) {
-      SendCodes(out, CodeBytes(settings.endCodes, settings.endCodeCount));
+      SendCodes(out, PrinterCodes(settings.endCodes, settings.endCodeCount));
     }
     SendCodes(out, "\f\r\n");
   }

@@ -1,0 +1,107 @@
+// Worksheets as PDF: the printer's byte stream laid out the way a printer
+// puts it on paper, one PDF page per printer page.
+//
+// The bytes are exactly those the printer destination sends: CR LF line
+// ends, a form feed where a page ends, the compressed-print start and end
+// codes of the settings (which print nothing), blanks for the left margin,
+// and code page 437 text. Each line is a row of 1/6 inch; each character a
+// column of 1/10 inch, or 1/17.1 inch while compressed printing is on. The
+// grid of the paper height (lines) by the paper width (characters, at least
+// 80) stands centred on the page, at least 1/4 inch inside every edge;
+// where it would not fit there, it is scaled down evenly. Every byte other
+// than CR, LF, FF and the codes is drawn as its Unicode glyph (control
+// bytes as their PC glyphs, byte 0 as a blank) in DejaVu Sans Mono, found
+// through fontconfig and embedded (as a subset, once); the text can be
+// extracted. Lines beyond the paper height go on to the next page, as on
+// a printer's continuous paper.
+//
+// The document is made with cairo's PDF surface; each page is written to
+// the sink as soon as it is finished, so that the memory used does not grow
+// with the number of pages.
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brisvane {
+
+// What the printer layout of the settings gives the PDF, and the document's
+// paper and date.
+struct PdfLayout {
+  std::string startCodes;   // compressed printing on (prints nothing); may be empty
+  std::string endCodes;     // compressed printing off
+  int paperHeight = 66;     // lines per printer page
+  int paperWidth = 80;      // characters per line at 10 per inch
+  double pageWidth = 0;     // the PDF page in points; 0: the system's paper
+  double pageHeight = 0;    //   (see SystemPaperSize)
+  std::string createDate;   // "YYYY-MM-DDThh:mm:ss"; empty: cairo's own (now)
+};
+
+// Takes the document's bytes as they are made; a failure is thrown (as a
+// RunError) and comes back out of the PDF call that wrote.
+using PdfSink = std::function<void(std::string_view bytes)>;
+
+// A PDF being made: the cairo surface and what has been read of the
+// printer's bytes. Made by BeginPdf, fed by AddPrinterBytes, ended by
+// EndPdf; one that is dropped unended frees its surface and writes no more.
+struct PdfDocument {
+  PdfLayout layout;
+  PdfSink sink;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cairo = nullptr;
+  std::exception_ptr sinkFailure;  // the sink's, kept across cairo's C code
+  double scale = 1;                // the grid's scale on the page
+  double originX = 0, originY = 0;  // the grid's top left corner, points
+  std::array<unsigned long, 256> glyphs{};  // glyph index of each byte
+  std::array<std::string, 256> utf8;        // Unicode of each byte, UTF-8
+  // The printer's state.
+  bool compressed = false;
+  bool pitchSet = false;          // the font matrix set, and for which pitch
+  bool pitchCompressed = false;
+  double x = 0;             // where the next character goes, in points
+  int row = 0;              // the line on the page
+  bool pageUsed = false;    // something was sent since the page began
+  bool pageMarked = false;  // a character was printed on the page
+  bool pageRolled = false;  // it began by running past the paper height
+  std::string held;         // bytes that may begin a printer code
+  // The run of characters being printed at one pitch: their glyphs (placed),
+  // their text and one cluster for each.
+  std::vector<cairo_glyph_t> runGlyphs;
+  std::vector<cairo_text_cluster_t> runClusters;
+  std::string runText;
+  std::string titleLine;    // until the title is found: the line's bytes
+  bool titled = false;
+  std::string title;        // the document's title, once found (UTF-8)
+  int pages = 0;            // pages written
+  PdfDocument() = default;
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+  ~PdfDocument();
+};
+
+// The system's paper size in points (width, height), as libpaper gives it
+// (PAPERSIZE, then /etc/papersize); A4 when none is set or the name is not
+// known.
+std::array<double, 2> SystemPaperSize();
+
+// Starts a document with `layout` that writes to `sink`. RunError 5 when
+// the font cannot be found or cairo cannot start a document.
+void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink);
+
+// Lays out more of the printer's bytes; a stream may come in any pieces.
+// A finished page is written out; the sink's failure is thrown.
+void AddPrinterBytes(PdfDocument& doc, std::string_view bytes);
+
+// Ends the document: the last page, when anything was printed on it, then
+// the fonts and the document's tables. The document's title is the first
+// "Worksheet for ..." line printed (blanks around it removed), its creator
+// Brisvane. The sink's failure is thrown.
+void EndPdf(PdfDocument& doc);
+
+}  // namespace brisvane

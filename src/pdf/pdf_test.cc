@@ -1,0 +1,207 @@
+// The PDF of the printer's bytes, read back with poppler-utils: pages at the
+// form feeds, the text and its places, the paper, the font and the metadata.
+#include "pdf/pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+
+#include "base/runerror.h"
+#include "testsupport/guards.h"
+#include "testsupport/pdf_reader.h"
+#include "testsupport/scratch_dir.h"
+
+namespace brisvane {
+namespace {
+
+// A PDF made from printer bytes (given in pieces) into a scratch file.
+struct MadePdf {
+  ScratchDir scratch;
+  std::string path = scratch.File("sheet.pdf");
+  int pages = 0;
+  std::string title;
+};
+
+void MakePdf(MadePdf& made, const std::vector<std::string>& pieces, PdfLayout layout = {}) {
+  std::ofstream out(made.path, std::ios::binary);
+  PdfDocument doc;
+  BeginPdf(doc, layout, [&](std::string_view bytes) { out.write(bytes.data(), std::streamsize(bytes.size())); });
+  for (const std::string& piece : pieces) AddPrinterBytes(doc, piece);
+  EndPdf(doc);
+  made.pages = doc.pages;
+  made.title = doc.title;
+}
+
+// The left edge (points) of each word pdftotext finds on page 1.
+std::map<std::string, double> WordLefts(const std::string& path) {
+  const std::string html = CommandOutput("pdftotext -bbox -f 1 -l 1 '" + path + "' -");
+  std::map<std::string, double> lefts;
+  const std::regex word("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+    lefts[(*it)[2]] = std::stod((*it)[1]);
+  }
+  return lefts;
+}
+
+PdfLayout Layout(int height = 66, int width = 80) {
+  PdfLayout layout;
+  layout.startCodes = "\x0f";
+  layout.endCodes = "\x12";
+  layout.paperHeight = height;
+  layout.paperWidth = width;
+  layout.pageWidth = 612;  // US letter: 8.5 by 11 inches
+  layout.pageHeight = 792;
+  return layout;
+}
+
+TEST(Pdf, APageEndsAtEachFormFeedAndTheLastEmptyOneIsDropped) {
+  MadePdf made;
+  MakePdf(made, {"\r\n\r\nfirst page\r\n\f\r\nsecond\r\n\f\r\n\f\r\nfourth\r\n\f\r\n"}, Layout());
+  EXPECT_EQ(PdfInfo(made.path, "Pages"), "4");  // the empty third is printed
+  EXPECT_EQ(made.pages, 4);
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 1)), std::vector<std::string>{"first page"});
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 2)), std::vector<std::string>{"second"});
+  EXPECT_TRUE(TextLines(PdfPageText(made.path, 3)).empty());
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 4)), std::vector<std::string>{"fourth"});
+}
+
+TEST(Pdf, LinesPastThePaperHeightGoOnToTheNextPage) {
+  MadePdf made;
+  // Four lines on paper three lines high: the fourth on the next sheet; the
+  // form feed there ends that sheet, not one more.
+  MakePdf(made, {"a\r\nb\r\nc\r\nd\r\n\f\r\n"}, Layout(3));
+  EXPECT_EQ(PdfInfo(made.path, "Pages"), "2");
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 1)), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 2)), std::vector<std::string>{"d"});
+}
+
+TEST(Pdf, AccentsBoxesAndControlBytesComeBackAsTheirCharacters) {
+  MadePdf made;
+  // "Zürich", "Besançon", box drawing, a shade, and the PC glyphs of bytes
+  // 1, 3 and 27 inside a text.
+  MakePdf(made, {"Z\x81rich Besan\x87on \xC9\xCD\xBB \xB2 \x01\x03\x1b!\r\n\f\r\n"}, Layout());
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 1)),
+            std::vector<std::string>{"Zürich Besançon ╔═╗ ▓ ☺♥←!"});
+}
+
+TEST(Pdf, CompressedPrintingNarrowsTheColumnsAndItsCodesPrintNothing) {
+  MadePdf made;
+  // One line at 10 per inch, then (the code split over two pieces, as
+  // AddPrinterBytes may be given it) one at 17.1 per inch, both with a
+  // word at column 11.
+  PdfLayout layout = Layout(40);  // 8 by 6.67 inches: it fits unscaled
+  layout.startCodes = "\x1b\x0f";
+  MakePdf(made, {"A         B\r\n\x1b", "\x0f" "C         D\x12\r\n\f"}, layout);
+  std::map<std::string, double> x = WordLefts(made.path);
+  ASSERT_EQ(x.size(), 4u);
+  EXPECT_NEAR(x["A"], 18, 0.5);  // the grid's edge (the glyph's own bearing aside)
+  EXPECT_NEAR(x["C"] - x["A"], 0, 0.3);  // both lines begin there
+  EXPECT_NEAR(x["B"] - x["A"], 10 * 7.2, 0.05);
+  EXPECT_NEAR(x["D"] - x["C"], 10 * 72 / 17.1, 0.05);
+  // The codes printed nothing: the four letters are all there is.
+}
+
+TEST(Pdf, TheGridStaysAQuarterInchInsideThePageOrIsScaledDown) {
+  struct Case {
+    int height, width;
+    double pageWidth, pageHeight;
+  };
+  for (const Case& c : {Case{66, 80, 612, 792}, Case{66, 80, 595.276, 841.89},
+                        Case{72, 132, 595.276, 841.89}, Case{20, 80, 1000, 1000}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height));
+    MadePdf made;
+    PdfLayout layout = Layout(c.height, c.width);
+    layout.pageWidth = c.pageWidth;
+    layout.pageHeight = c.pageHeight;
+    // A character in the first and last column of the first and last row.
+    const std::string full(size_t(std::max(80, c.width)) - 2, '-');
+    std::string bytes = "<" + full + ">\r\n";
+    for (int row = 1; row < c.height - 1; ++row) bytes += "\r\n";
+    bytes += "<" + full + ">\r\n";
+    MakePdf(made, {bytes}, layout);
+    ASSERT_EQ(made.pages, 1);
+    const std::string html = CommandOutput("pdftotext -bbox '" + made.path + "' -");
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\"");
+    int words = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it, ++words) {
+      EXPECT_GE(std::stod((*it)[1]), 18 - 0.01);
+      EXPECT_GE(std::stod((*it)[2]), 18 - 0.01);
+      EXPECT_LE(std::stod((*it)[3]), c.pageWidth - 18 + 0.01);
+      EXPECT_LE(std::stod((*it)[4]), c.pageHeight - 18 + 0.01);
+    }
+    EXPECT_EQ(words, 2);
+  }
+}
+
+TEST(Pdf, ThePaperIsTheSystemsWithA4WhenTheNameIsUnknown) {
+  struct Case {
+    const char* papersize;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"letter", "612 x 792 pts (letter)"}, Case{"a4", "595.276 x 841.89 pts (A4)"},
+                        Case{"legal", "612 x 1008 pts"}, Case{"no such paper", "595.276 x 841.89 pts (A4)"}}) {
+    SCOPED_TRACE(c.papersize);
+    EnvGuard paper("PAPERSIZE", c.papersize);
+    MadePdf made;
+    PdfLayout layout = Layout();
+    layout.pageWidth = layout.pageHeight = 0;
+    MakePdf(made, {"x\r\n\f"}, layout);
+    EXPECT_EQ(PdfInfo(made.path, "Page size").rfind(c.shown, 0), 0u) << PdfInfo(made.path, "Page size");
+  }
+}
+
+TEST(Pdf, TheFontIsEmbeddedOnceAsASubsetAndTheMetadataNameTheSheet) {
+  MadePdf made;
+  PdfLayout layout = Layout();
+  layout.createDate = "1996-03-09T00:00:00";
+  std::string pages;
+  for (int i = 0; i < 30; ++i) pages += "\r\n      Worksheet for L\x82onie FAUR\x90  \r\nbody\r\n\f";
+  MakePdf(made, {"\r\n\r\nnot the title\r\n", pages}, layout);
+  EXPECT_EQ(PdfInfo(made.path, "Pages"), "30");
+  EXPECT_EQ(PdfInfo(made.path, "Title"), "Worksheet for Léonie FAURÉ");
+  EXPECT_EQ(made.title, "Worksheet for Léonie FAURÉ");
+  EXPECT_EQ(PdfInfo(made.path, "Creator"), "Brisvane");
+  EXPECT_EQ(PdfInfo(made.path, "CreationDate"), "Sat Mar  9 00:00:00 1996 UTC");
+  const std::string fonts = CommandOutput("pdffonts '" + made.path + "'");
+  const std::regex font(R"(\n[A-Z]{6}\+DejaVuSansMono +TrueType +\S+ +yes +yes +yes)");
+  EXPECT_EQ(std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), font), std::sregex_iterator()), 1)
+      << fonts;
+  EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts;  // two heads, one font
+}
+
+TEST(Pdf, APageIsWrittenOutAsSoonAsItIsFinished) {
+  PdfDocument doc;
+  size_t written = 0;
+  BeginPdf(doc, Layout(), [&](std::string_view bytes) { written += bytes.size(); });
+  AddPrinterBytes(doc, "page one\r\n");
+  const size_t before = written;
+  AddPrinterBytes(doc, "\f\r\n");
+  const size_t afterFirst = written;
+  EXPECT_GT(afterFirst, before + 200);  // the page's content went out
+  AddPrinterBytes(doc, "page two\r\n\f");
+  EXPECT_GT(written, afterFirst + 200);
+  EndPdf(doc);
+}
+
+TEST(Pdf, TheSinksFailureComesOutOfTheCallThatWrote) {
+  PdfDocument doc;
+  bool failing = false;
+  BeginPdf(doc, Layout(), [&](std::string_view) {
+    if (failing) throw RunError{kErrDiskFull, "out: No space left on device", 28};
+  });
+  failing = true;
+  try {
+    AddPrinterBytes(doc, "x\r\n\f");
+    EndPdf(doc);
+    FAIL() << "no failure";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number, kErrDiskFull);
+    EXPECT_EQ(error.detail, "out: No space left on device");
+  }
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Printing on today's printers, on the real program: with BRISVANE_PRINTER=
+# lp:office a worksheet by RIN and a whole RIN list each reach a stand-in
+# `lp` (which keeps its arguments and its input) as one PDF job with the
+# worksheets' pages; a failing lp brings the printer message with lp's
+# reason, and a key prints the job; a missing lp gives "lp: not found" and
+# Esc gives the worksheet up; a printer that is a named pipe that nobody
+# reads gets the message after a short wait (it never blocks), and a key,
+# with a reader on the pipe, prints the worksheet byte for byte. (A pipe
+# whose reader goes away part way is printer_test's: here the whole sheet
+# fits in the pipe before the reader could go.)
+#
+# Usage: print_queue_test.sh BRISVANE_BINARY BUILD_DIR
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" || exit 1
+e2e_init "$@"
+e2e_need_build_dir
+command -v pdfinfo >/dev/null || fail "pdfinfo (poppler-utils) is not installed"
+
+copy_sample Family
+database=$work/Family
+mkdir -p "$work/bin"
+cat >"$work/lp.sh" <<LP
+#!/bin/sh
+# The stand-in lp: arguments to lp.calls, the job to job.N.pdf; while
+# lp.fail is there it takes the job, says why it fails and fails (once).
+d=$work
+n=\$(( \$(cat "\$d/lp.calls" 2>/dev/null | wc -l) + 1 ))
+line=''; for a in "\$@"; do line="\$line|\$a"; done
+echo "\$line" >>"\$d/lp.calls"
+cat >"\$d/job.\$n.pdf"
+if [ -e "\$d/lp.fail" ]; then rm -f "\$d/lp.fail"; echo 'lp: the queue office is paused' >&2; exit 1; fi
+exit 0
+LP
+chmod 755 "$work/lp.sh"
+cp "$work/lp.sh" "$work/bin/lp"
+program_env=("BRISVANE_TODAY=03-09-1996" "BRISVANE_PRINTER=lp:office"
+  "PATH=$work/bin:/usr/bin:/bin")
+
+# Fails unless job $1 is a PDF of $2 pages whose title begins "$3"; $4 says when.
+expect_job() {
+  local pdf=$work/job.$1.pdf
+  [[ -s $pdf ]] || fail "no job $1 reached lp $4"
+  [[ $(pdfinfo "$pdf" | sed -n 's/^Pages: *//p') == "$2" ]] ||
+    fail "job $1 has $(pdfinfo "$pdf" | sed -n 's/^Pages: *//p') pages, not $2, $4"
+  [[ $(pdfinfo "$pdf" | sed -n 's/^Title: *//p') == "$3"* ]] ||
+    fail "job $1 is titled '$(pdfinfo "$pdf" | sed -n 's/^Title: *//p')' $4"
+}
+
+# Fails unless lp was called $1 times, the last with a title and the PDF format.
+expect_calls() {
+  [[ $(wc -l <"$work/lp.calls") == "$1" ]] || fail "lp was called $(wc -l <"$work/lp.calls") times, not $1 $2"
+  tail -1 "$work/lp.calls" | grep -q '^|-d|office|-t|Worksheet for .*|-o|document-format=application/pdf$' ||
+    fail "lp's arguments were '$(tail -1 "$work/lp.calls")' $2"
+}
+
+# Fails unless the printer message with the reason $1 is on view.
+expect_printer_message() {
+  wait_for_row 1 50 '^The printer is not on\.  Turn it on and hit any key to continue\.' ||
+    fail "no printer message at row 1 $2"
+  wait_for_row 2 50 "^$1" || fail "row 2 reads '$(row_text 2)', not the reason '$1' $2"
+}
+
+start_program "$database"
+expect_output_menu "when started with the sample copy"
+send_text 2
+wait_for_row 3 50 'Present values:' || fail "\"2.  Printer\" did not bring up the printer set-up"
+send_text 0
+expect_start_menu 'after "0.  Proceed to print"'
+
+# --- a worksheet by RIN, then a RIN list: one PDF job each ------------------
+
+know_rin 1
+send_text y
+expect_closing_step "after the worksheet of RIN 1 to the print queue"
+expect_calls 1 "after RIN 1"
+expect_job 1 2 "Worksheet for Konrad Emil BR" "after RIN 1"
+pdftotext -layout "$work/job.1.pdf" - | grep -q 'Birth: 14 Mar 1852 at Thalwil, Horgen, Zürich, Switzerland' ||
+  fail "the PDF of RIN 1 does not give back its birth line with the accent"
+send_key Enter
+expect_start_menu "after the closing step of RIN 1"
+
+printf '1\r\n31\r\n' >"$database/INPUT.RIN"
+send_text 3
+wait_for_row 18 50 'Location and name of input file:' || fail "\"3.  File input\" did not ask for the file"
+send_key Enter
+expect_closing_step "after the RIN list to the print queue"
+expect_calls 2 "after the RIN list"
+expect_job 2 3 "Worksheet for Konrad Emil BR" "for the RIN list (2 pages and 1)"
+send_key Enter
+expect_start_menu "after the closing step of the RIN list"
+
+# --- lp fails: its reason, and a key prints ---------------------------------
+
+touch "$work/lp.fail"
+know_rin 31
+send_text y
+expect_printer_message 'lp: the queue office is paused' "when lp failed"
+send_text x
+expect_closing_step "after the key that tried lp again"
+expect_calls 4 "after the retry"
+expect_job 4 1 "Worksheet for Ebenezer WHITCOMBE" "after the retry"
+send_key Enter
+expect_start_menu "after the closing step of the retry"
+
+# --- lp missing: Esc gives up --------------------------------------------------
+
+rm "$work/bin/lp"
+know_rin 31
+send_text y
+expect_printer_message 'lp: not found' "when lp is missing"
+send_key Escape
+expect_start_menu "after Esc at the printer message"
+cp "$work/lp.sh" "$work/bin/lp"
+expect_clean_exit "the starting-individual menu after giving up"
+
+# --- a named pipe that nobody reads, then a reader ---------------------------
+
+fifo=$work/fifo
+mkfifo "$fifo"
+program_env=("BRISVANE_TODAY=03-09-1996" "BRISVANE_PRINTER=$fifo")
+start_program "$database"
+expect_output_menu "when started with a pipe as printer"
+send_text 2
+wait_for_row 3 50 'Present values:' || fail "\"2.  Printer\" did not bring up the printer set-up"
+send_text 0
+expect_start_menu 'after "0.  Proceed to print" to the pipe'
+know_rin 11
+send_text y
+# The open waits about a second, never for ever.
+expect_printer_message "$fifo: no program reads this pipe" "when nobody reads the pipe"
+(cat <"$fifo" >"$work/fifo.out") &
+reader=$!
+sleep 0.2
+send_text x
+expect_closing_step "after the key, with a reader on the pipe"
+send_key Enter
+expect_start_menu "after the closing step of the pipe"
+expect_clean_exit "the starting-individual menu after the pipe"
+wait "$reader"
+expect_same_bytes "$work/fifo.out" "$golden/rin11_printer.bin" "through the pipe"
+
+echo "PASS: PDF jobs for a worksheet and a RIN list, lp's reason, retry, Esc, a pipe without a reader"
