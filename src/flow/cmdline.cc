@@ -29,6 +29,7 @@ constexpr KnownOption kOptions[] = {
     {"--printer", false, kInWorksheet},
     {"--rin-list", true, kInWorksheet},
     {"--encoding", true, kInWorksheet},
+    {"--gedcom-version", true, kInGedcom},
 };
 
 const KnownOption* FindOption(std::string_view name) {
@@ -159,6 +160,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.printer = true;
     } else if (name == "--rin-list") {
       line.rinList = option.value;
+    } else if (name == "--gedcom-version") {
+      if (option.value == "7" || option.value == "7.0") {
+        line.gedcom7 = true;
+      } else if (option.value == "5.5.1") {
+        line.gedcom7 = false;
+      } else {
+        return Refused("--gedcom-version takes 5.5.1 or 7, not " + option.value);
+      }
     } else if (!ParseEncoding(option.value, line.encoding)) {
       return Refused("--encoding takes cp437 or utf-8, not " + option.value);
     }
@@ -178,7 +187,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageMessage(const std::string& error) {
   return "brisvane: " + error +
          " (usage: brisvane [DIRECTORY], brisvane --worksheet [OPTION ...] "
-         "DIRECTORY [RIN ...], or brisvane --gedcom [--output FILE] DIRECTORY; "
+         "DIRECTORY [RIN ...], or brisvane --gedcom [--gedcom-version 7] [--output FILE] "
+         "DIRECTORY; "
          "see brisvane --help)";
 }
 
@@ -186,7 +196,8 @@ const char* HelpText() {
   return "Usage: brisvane [--] [DIRECTORY]\n"
          "       brisvane --worksheet [--output FILE] [--printer] [--rin-list FILE]\n"
          "                [--encoding cp437|utf-8] [--] DIRECTORY [RIN ...]\n"
-         "       brisvane --gedcom [--output FILE] [--] DIRECTORY\n"
+         "       brisvane --gedcom [--gedcom-version 5.5.1|7] [--output FILE]\n"
+         "                [--] DIRECTORY\n"
          "\n"
          "Writes family research worksheets from a PAF 2 database (INDIV2.DAT,\n"
          "MARR2.DAT, NAME2.DAT, NOTES2.DAT) in DIRECTORY. The database is only read.\n"
@@ -198,7 +209,8 @@ const char* HelpText() {
          "\n"
          "With --worksheet it writes one worksheet for each RIN, without menus\n"
          "and without the terminal, for scripts. With --gedcom it writes the\n"
-         "whole database as one GEDCOM 5.5.1 file (UTF-8) for another program.\n"
+         "whole database as one GEDCOM file (UTF-8) for another program:\n"
+         "GEDCOM 5.5.1, or 7.0 with --gedcom-version 7.\n"
          "\n"
          "  --worksheet        write worksheets without the menus\n"
          "  --gedcom           write the database as one GEDCOM file\n"
@@ -210,6 +222,8 @@ const char* HelpText() {
          "                     as they are written (- reads standard input)\n"
          "  --encoding utf-8   write UTF-8 instead of code page 437 (the default,\n"
          "                     --encoding cp437)\n"
+         "  --gedcom-version 7 write GEDCOM 7.0 instead of 5.5.1 (the default,\n"
+         "                     --gedcom-version 5.5.1)\n"
          "  --                 end of the options\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
@@ -219,8 +233,10 @@ const char* HelpText() {
          "/dev/lp0), or the print queue: lp: for the default queue, lp:QUEUE for\n"
          "another. BRISVANE_TODAY=MM-DD-YYYY fixes the date on the worksheets.\n"
          "\n"
-         "Exit status: 0 all done; 1 the fatal error screen of the menus, or a\n"
-         "worksheet not written or a damaged database (the rest still written);\n"
+         "Exit status: 0 all done (with --gedcom, warnings about a damaged\n"
+         "database included); 1 the fatal error screen of the menus, a worksheet\n"
+         "not written, or data that --gedcom could not export (the rest still\n"
+         "written);\n"
          "2 a wrong command line or BRISVANE_TODAY, a directory that holds no\n"
          "database, or a file that cannot be read (with --gedcom, or written);\n"
          "130 Ctrl+C in the menus.\n"
@@ -229,6 +245,12 @@ const char* HelpText() {
 
 void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
+}
+
+void ComplainAll(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& text : texts) all += "brisvane: " + text + "\n";
+  std::fwrite(all.data(), 1, all.size(), stderr);
 }
 
 bool CommandLineDirectory(const std::string& named, std::string& dir) {

@@ -94,10 +94,31 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--gedcom", "--gedcom needs the database directory"},
       {"--gedcom db 1", "--gedcom takes one directory, not 1"},
       {"--worksheet --gedcom db", "--worksheet and --gedcom cannot be given together"},
+      {"--gedcom --gedcom-version 6 db", "--gedcom-version takes 5.5.1 or 7, not 6"},
+      {"--gedcom --gedcom-version db", "--gedcom-version takes 5.5.1 or 7, not db"},
+      {"--worksheet --gedcom-version 7 db", "--gedcom-version is an option of --gedcom"},
   };
   for (const auto& c : cases) {
     CommandLine line = ParseCommandLine(Words(c.line));
     EXPECT_EQ(line.error, c.error) << c.line;
+  }
+}
+
+// 5.5.1 is the default; 7 and 7.0 ask for GEDCOM 7.0.
+TEST(ParseCommandLine, GedcomVersion) {
+  const struct {
+    const char* line;
+    bool gedcom7;
+  } cases[] = {{"--gedcom db", false},
+               {"--gedcom --gedcom-version 5.5.1 db", false},
+               {"--gedcom --gedcom-version 7 db", true},
+               {"--gedcom-version=7.0 --gedcom db", true},
+               {"--gedcom --gedcom-version 7 --gedcom-version 5.5.1 db", false}};
+  for (const auto& c : cases) {
+    CommandLine line = ParseCommandLine(Words(c.line));
+    EXPECT_EQ(line.error, "") << c.line;
+    EXPECT_EQ(line.gedcom7, c.gedcom7) << c.line;
+    EXPECT_EQ(Joined(line.operands), "db") << c.line;
   }
 }
 
@@ -112,7 +133,7 @@ TEST(UsageMessage, IsOneLineNamingTheProgramAndTheHelp) {
 TEST(HelpText, DescribesEachModeAndEveryOption) {
   std::string help = HelpText();
   for (const char* word : {"--worksheet", "--gedcom", "--output", "--printer", "--rin-list",
-                           "--encoding", "-h, --help", "--version", "BRISVANE_DRIVE_A",
+                           "--encoding", "--gedcom-version", "-h, --help", "--version", "BRISVANE_DRIVE_A",
                            "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }

@@ -43,6 +43,7 @@ int RunGedcom(const CommandLine& line) {
   // output that cannot be opened or written is told after the problems of
   // the data, all of which are still found.
   GedcomText out;
+  out.version = line.gedcom7 ? GedcomVersion::k70 : GedcomVersion::k551;
   DosFile standardOutput;
   Replacement replacement;
   try {
@@ -63,7 +64,7 @@ int RunGedcom(const CommandLine& line) {
     Complain(FailureText(error));
     return 2;
   }
-  for (const std::string& message : problems.messages) Complain(message);
+  ComplainAll(problems.messages);
   if (!out.failed && !output.empty()) {
     try {
       CommitReplacement(replacement);
@@ -78,7 +79,7 @@ int RunGedcom(const CommandLine& line) {
     Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;
   }
-  return problems.messages.empty() ? 0 : 1;
+  return problems.lost ? 1 : 0;
 }
 
 }  // namespace brisvane

@@ -22,8 +22,20 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
     "maj",  "sgt",  "cpl",  "pvt",      "adm",  "prof", "hon",    "fr",
     "elder", "bishop", "judge", "captain", "colonel", "doctor"};
 
-GedcomXref IndividualXref(int32_t rin) { return {'I', rin}; }
-GedcomXref FamilyXref(int32_t number) { return {'F', number}; }
+GedcomXref IndividualXref(int32_t rin) { return {"I", rin}; }
+GedcomXref FamilyXref(int32_t number) { return {"F", number}; }
+// The one submitter. LifeLines keeps the keys of a file only when every
+// record's cross-reference is of a form it gives itself.
+constexpr GedcomXref kSubmitter = {"SUBM", 1};
+
+// What the header says the four parts of a place are: the database knows
+// them only by their position, smallest first, as the search form names
+// them.
+constexpr std::string_view kPlaceForm = "Place1, Place2, Place3, Place4";
+
+// A "/" inside a name part, on the NAME line, where the surname's own
+// slashes are the only ones: U+2215 DIVISION SLASH, which looks the same.
+constexpr std::string_view kSlashLookAlike = "\xE2\x88\x95";
 
 // What a problem is about, made into text only when there is one: "RIN 4"
 // or "marriage 2".
@@ -73,6 +85,7 @@ struct ExportRun {
   const std::string* lastPlace = nullptr;
   // Texts made afresh for each individual, kept to be filled again.
   std::string date;
+  std::string phrase;
   std::string given;
   std::string name;
   std::string noteLine;
@@ -91,7 +104,8 @@ const std::string& LookUp(ExportRun& run, int32_t ref, const Who& who, std::stri
     std::string where = part != 0 ? "part " + std::to_string(part) + " of " : "";
     Report(run.problems, WhoText(who) + ": " + where + std::string(what) +
                              " refers to name record " + std::to_string(ref) +
-                             ", beyond the end of NAME2.DAT");
+                             ", beyond the end of NAME2.DAT",
+           ProblemKind::kLoss);
     return kNoText;
   }
   size_t index = size_t(ref);
@@ -149,27 +163,69 @@ const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view p
   return found->second;
 }
 
-void PutEvent(GedcomText& out, std::string_view tag, std::string_view date,
+// An event with its date, in the form of the version, and its place: the
+// 5.5.1 date value, or the 7.0 one with its PHRASE.
+void PutEvent(GedcomText& out, ExportRun& run, std::string_view tag, const PackedDate& date,
               std::string_view placeLines) {
-  if (date.empty() && placeLines.empty()) return;
+  run.date.clear();
+  run.phrase.clear();
+  if (out.version == GedcomVersion::k551) {
+    AppendGedcomDate(run.date, date);
+  } else {
+    AppendGedcom7Date(run.date, run.phrase, date);
+  }
+  if (run.date.empty() && run.phrase.empty() && placeLines.empty()) return;
   PutValueLine(out, 1, tag, "");
-  if (!date.empty()) PutValueLine(out, 2, "DATE", date);
+  if (!run.date.empty() || !run.phrase.empty()) PutValueLine(out, 2, "DATE", run.date);
+  if (!run.phrase.empty()) PutValueLine(out, 3, "PHRASE", run.phrase);
   PutMadeLines(out, placeLines);
 }
 
 void PutHeader(GedcomText& out) {
+  const bool seven = out.version == GedcomVersion::k70;
   PutValueLine(out, 0, "HEAD", "");
+  if (seven) {
+    // 7.0 asks for the version first, so that a reader knows it at once.
+    PutValueLine(out, 1, "GEDC", "");
+    PutValueLine(out, 2, "VERS", "7.0");
+  }
   PutValueLine(out, 1, "SOUR", "BRISVANE");
   PutValueLine(out, 2, "VERS", BRISVANE_VERSION);
   PutValueLine(out, 2, "NAME", "Brisvane");
   PutValueLine(out, 1, "DATE", GedcomToday());
-  PutPointerLine(out, 1, "SUBM", {'U', 1});
-  PutValueLine(out, 1, "GEDC", "");
-  PutValueLine(out, 2, "VERS", "5.5.1");
-  PutValueLine(out, 2, "FORM", "LINEAGE-LINKED");
-  PutValueLine(out, 1, "CHAR", "UTF-8");
-  PutRecordLine(out, {'U', 1}, "SUBM");
+  PutPointerLine(out, 1, "SUBM", kSubmitter);
+  if (!seven) {
+    PutValueLine(out, 1, "GEDC", "");
+    PutValueLine(out, 2, "VERS", "5.5.1");
+    PutValueLine(out, 2, "FORM", "LINEAGE-LINKED");
+    PutValueLine(out, 1, "CHAR", "UTF-8");
+  }
+  PutValueLine(out, 1, "PLAC", "");
+  PutValueLine(out, 2, "FORM", kPlaceForm);
+  PutRecordLine(out, kSubmitter, "SUBM");
   PutValueLine(out, 1, "NAME", "Unknown");
+}
+
+// The record's number where an importer keeps it: RIN in 5.5.1; 7.0 has no
+// RIN, so a REFN whose TYPE says which number it is.
+void PutRecordNumber(GedcomText& out, std::string_view type, int32_t number) {
+  if (out.version == GedcomVersion::k551) {
+    PutNumberLine(out, 1, "RIN", number);
+  } else {
+    PutNumberLine(out, 1, "REFN", number);
+    PutValueLine(out, 2, "TYPE", type);
+  }
+}
+
+// Adds a name part to the NAME line, its slashes written as look-alikes.
+void AddNamePart(std::string& value, std::string_view part) {
+  for (size_t slash = part.find('/'); slash != std::string_view::npos;
+       slash = part.find('/')) {
+    value += part.substr(0, slash);
+    value += kSlashLookAlike;
+    part.remove_prefix(slash + 1);
+  }
+  value += part;
 }
 
 void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRecord& person) {
@@ -193,14 +249,14 @@ void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRe
   auto add = [&value](std::string_view part) {
     if (part.empty()) return;
     if (!value.empty()) value += ' ';
-    value += part;
+    AddNamePart(value, part);
   };
   if (titleTag == "NPFX") add(title);
   add(given);
   if (!surname.empty()) {
     if (!value.empty()) value += ' ';
     value += '/';
-    value += surname;
+    AddNamePart(value, surname);
     value += '/';
   }
   if (titleTag == "NSFX") add(title);
@@ -217,22 +273,29 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
   GedcomProblems& problems = run.problems;
   if (notesRef == 0) return;
   if (!image.haveNotes) {
-    Report(problems, "NOTES2.DAT is missing; no notes are written");
+    Report(problems, "NOTES2.DAT is missing; no notes are written", ProblemKind::kLoss);
     return;
   }
   NoteReader reader;
   OpenNotes(reader, image.database, notesRef);
-  // Each line is written as it is read, once a line that is not empty has
-  // shown that there is a NOTE; the empty lines before it are counted.
+  // Each line with text is written as it is read, a tab as a blank; the
+  // blank lines (blanks and no-break spaces only, or nothing) are counted
+  // and written as empty lines only when a line with text follows them, so
+  // that notes of blank lines give no NOTE and none ends in blank lines.
   std::string& line = run.noteLine;
-  size_t emptyBefore = 0;
+  size_t blankBefore = 0;
   bool written = false;
   while (NextNoteLine(reader, line)) {
-    if (!written && line.empty()) {
-      ++emptyBefore;
+    bool blank = true;
+    for (char& c : line) {
+      if (c == '\t') c = ' ';
+      blank = blank && (c == ' ' || c == '\xFF');
+    }
+    if (blank) {
+      ++blankBefore;
       continue;
     }
-    for (; emptyBefore > 0; --emptyBefore) {
+    for (; blankBefore > 0; --blankBefore) {
       PutTextLine(out, 1, "NOTE", !written, "");
       written = true;
     }
@@ -247,11 +310,13 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
   }
   if (beyond != 0) {
     Report(problems, WhoText(who) + ": its notes refer to notes record " +
-                         std::to_string(beyond) + ", beyond the end of NOTES2.DAT");
+                         std::to_string(beyond) + ", beyond the end of NOTES2.DAT",
+           ProblemKind::kLoss);
   }
   if (reader.nextRef != 0) {
     Report(problems, WhoText(who) + ": its notes chain loops back to notes record " +
-                         std::to_string(reader.nextRef));
+                         std::to_string(reader.nextRef),
+           ProblemKind::kWarning);
   }
 }
 
@@ -274,9 +339,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
                  {"DEAT", "the death place", person.deathDate, person.deathPlace},
                  {"BURI", "the burial place", person.burialDate, person.burialPlace}};
   for (const auto& event : events) {
-    run.date.clear();
-    AppendGedcomDate(run.date, event.date);
-    PutEvent(out, event.tag, run.date, PlaceLines(run, who, event.name, event.place));
+    PutEvent(out, run, event.tag, event.date, PlaceLines(run, who, event.name, event.place));
   }
   for (int32_t family : LinksOf(links.childFamilies, size_t(rin))) {
     PutPointerLine(out, 1, "FAMC", FamilyXref(family));
@@ -287,7 +350,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   const std::string_view id =
       Utf8View(Trimmed(std::string_view(person.idText.data(), person.idText.size())), run.utf8);
   if (!id.empty()) PutValueLine(out, 1, "REFN", id);
-  PutNumberLine(out, 1, "RIN", rin);
+  PutRecordNumber(out, "RIN", rin);
   PutNotes(out, run, who, person.notesRef);
 }
 
@@ -295,9 +358,7 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   const MarriageRecord& marriage = run.image.marriages[size_t(number)];
   const GedcomLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
-  run.date.clear();
-  AppendGedcomDate(run.date, marriage.marriageDate);
-  PutEvent(out, "MARR", run.date,
+  PutEvent(out, run, "MARR", marriage.marriageDate,
            PlaceLines(run, Who{false, number}, "the place", marriage.marriagePlace));
   if (links.husband[size_t(number)] != 0) {
     PutPointerLine(out, 1, "HUSB", IndividualXref(links.husband[size_t(number)]));
@@ -308,6 +369,7 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   for (int32_t child : LinksOf(links.children, size_t(number))) {
     PutPointerLine(out, 1, "CHIL", IndividualXref(child));
   }
+  PutRecordNumber(out, "marriage number", number);
 }
 
 }  // namespace
@@ -348,7 +410,9 @@ void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& ou
                 {},
                 {},
                 {},
+                {},
                 {}};
+  run.placeLines.version = out.version;
   PutHeader(out);
   for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
     if (links.individualWritten[size_t(rin)]) PutIndividual(out, run, rin);
@@ -360,9 +424,11 @@ void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& ou
   SendRest(out);
 }
 
-GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems) {
+GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems,
+                          GedcomVersion version) {
   GedcomDatabase image = ReadGedcomDatabase(databaseDir, problems);
   GedcomText out;
+  out.version = version;
   ExportImage(image, problems, out);
   return out;
 }

@@ -42,7 +42,8 @@ bool Reachable(GedcomProblems& problems, const Subject& subject, const char* kin
   if (ref <= count && ref <= held) return true;
   std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
   Report(problems,
-         subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName);
+         subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName,
+         ProblemKind::kLoss);
   return false;
 }
 
@@ -65,7 +66,8 @@ int32_t Partner(const GedcomDatabase& image, const GedcomLinks& links, GedcomPro
   const Subject subject{false, family, side};
   if (!IndividualReachable(image, problems, subject, rin)) return 0;
   if (!links.individualWritten[size_t(rin)]) {
-    Report(problems, subject.Text() + ", " + Rin(rin) + ", is a deleted record");
+    Report(problems, subject.Text() + ", " + Rin(rin) + ", is a deleted record",
+           ProblemKind::kLoss);
     return 0;
   }
   return rin;
@@ -79,7 +81,8 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     int32_t husband = Partner(image, links, problems, m, ": the husband", record.husbandRef);
     int32_t wife = Partner(image, links, problems, m, ": the wife", record.wifeRef);
     if (husband != 0 && husband == wife) {
-      Report(problems, Marriage(m) + " names " + Rin(husband) + " as both husband and wife");
+      Report(problems, Marriage(m) + " names " + Rin(husband) + " as both husband and wife",
+             ProblemKind::kWarning);
       (image.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
     }
     links.husband[size_t(m)] = husband;
@@ -102,7 +105,7 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     for (int32_t m = person.marriageRef; m != 0;) {
       if (!MarriageReachable(image, problems, subject, m)) break;
       if (!marks.Meet(m)) {
-        Report(problems, subject.Text() + " loops back to " + Marriage(m));
+        Report(problems, subject.Text() + " loops back to " + Marriage(m), ProblemKind::kWarning);
         break;
       }
       if (links.familyWritten[size_t(m)] &&
@@ -110,7 +113,8 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
         AddLink(links.spouseFamilies, rin, m);
         (links.husband[size_t(m)] == rin ? husbandLinked : wifeLinked)[size_t(m)] = true;
       } else {
-        Report(problems, subject.Text() + " holds " + Marriage(m) + ", which does not name it");
+        Report(problems, subject.Text() + " holds " + Marriage(m) + ", which does not name it",
+               ProblemKind::kLoss);
       }
       const MarriageRecord& record = image.marriages[size_t(m)];
       m = male ? record.husbandNextMarriageRef : record.wifeNextMarriageRef;
@@ -121,7 +125,8 @@ void LinkPartners(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
       int32_t rin = husbandSide ? links.husband[size_t(m)] : links.wife[size_t(m)];
       if (rin == 0 || (husbandSide ? husbandLinked : wifeLinked)[size_t(m)]) continue;
       Report(problems, Marriage(m) + " names " + Rin(rin) +
-                           ", whose marriage chain does not reach it");
+                           ", whose marriage chain does not reach it",
+             ProblemKind::kWarning);
       AddLink(links.spouseFamilies, rin, m);
     }
   }
@@ -141,7 +146,7 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     for (int32_t rin = image.marriages[size_t(m)].firstChildRef; rin != 0;) {
       if (!IndividualReachable(image, problems, subject, rin)) break;
       if (!marks.Meet(rin)) {
-        Report(problems, subject.Text() + " loops back to " + Rin(rin));
+        Report(problems, subject.Text() + " loops back to " + Rin(rin), ProblemKind::kWarning);
         break;
       }
       if (links.individualWritten[size_t(rin)]) {
@@ -150,7 +155,8 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
           inParentsChain[size_t(rin)] = true;
         }
       } else {
-        Report(problems, subject.Text() + " holds " + Rin(rin) + ", a deleted record");
+        Report(problems, subject.Text() + " holds " + Rin(rin) + ", a deleted record",
+               ProblemKind::kLoss);
       }
       rin = image.individuals[size_t(rin)].nextSiblingRef;
     }
@@ -166,14 +172,16 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
     const Subject subject{true, rin, ": its parents' marriage"};
     if (!MarriageReachable(image, problems, subject, m)) continue;
     if (!links.familyWritten[size_t(m)]) {
-      Report(problems, subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife");
+      Report(problems, subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife",
+             ProblemKind::kLoss);
       continue;
     }
     parents[size_t(rin)] = m;
     AddLink(links.childFamilies, rin, m);
     if (!inParentsChain[size_t(rin)]) {
       Report(problems, Rin(rin) + " names " + Marriage(m) +
-                           " as its parents' marriage, whose children chain does not hold it");
+                           " as its parents' marriage, whose children chain does not hold it",
+             ProblemKind::kWarning);
       AddLink(links.children, m, rin);
     }
   }
@@ -184,7 +192,8 @@ void LinkChildren(const GedcomDatabase& image, GedcomLinks& links, GedcomProblem
       int32_t stored = image.individuals[size_t(rin)].parentsMarriageRef;
       Report(problems, Marriage(m) + ": its children chain holds " + Rin(rin) +
                            (stored == 0 ? std::string(", which names no parents' marriage")
-                                        : ", whose parents' marriage is " + Marriage(stored)));
+                                        : ", whose parents' marriage is " + Marriage(stored)),
+             ProblemKind::kWarning);
       AddLink(links.childFamilies, rin, m);
     }
   }

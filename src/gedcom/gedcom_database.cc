@@ -24,12 +24,14 @@ void ReportShortFile(GedcomProblems& problems, const char* fileName, const char*
                      int32_t count, int32_t held) {
   if (held >= count) return;
   Report(problems, std::string(fileName) + " counts " + std::to_string(count) + " " + what +
-                       " but holds " + std::to_string(held) + "; the others are not written");
+                       " but holds " + std::to_string(held) + "; the others are not written",
+         ProblemKind::kLoss);
 }
 
 }  // namespace
 
-void Report(GedcomProblems& problems, const std::string& message) {
+void Report(GedcomProblems& problems, const std::string& message, ProblemKind kind) {
+  if (kind == ProblemKind::kLoss) problems.lost = true;
   if (problems.seen.insert(message).second) problems.messages.push_back(message);
 }
 

@@ -15,14 +15,24 @@
 
 namespace brisvane {
 
+// What a problem costs the file. A warning is a problem that the export
+// mends with nothing of the database lost (a loop cut short, a link that
+// only one end names written from both, a child that two chains reach
+// listed by both families); a loss leaves out something the database holds
+// or points to (a record counted but not in the file, a pointer to a record
+// that is not written, a link dropped, a text or a note beyond the end of
+// its file, the notes of a missing NOTES2.DAT).
+enum class ProblemKind { kWarning, kLoss };
+
 // What is wrong with a database, each problem once, in the order found.
 struct GedcomProblems {
   std::vector<std::string> messages;
   std::unordered_set<std::string> seen;
+  bool lost = false;  // a loss was reported
 };
 
-// Adds `message` unless it is already there.
-void Report(GedcomProblems& problems, const std::string& message);
+// Adds `message` unless it is already there; a loss sets `lost`.
+void Report(GedcomProblems& problems, const std::string& message, ProblemKind kind);
 
 // The records and texts of a database.
 struct GedcomDatabase {
