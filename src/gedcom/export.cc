@@ -24,9 +24,11 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
 
 GedcomXref IndividualXref(int32_t rin) { return {"I", rin}; }
 GedcomXref FamilyXref(int32_t number) { return {"F", number}; }
-// The one submitter. LifeLines keeps the keys of a file only when every
-// record's cross-reference is of a form it gives itself.
-constexpr GedcomXref kSubmitter = {"SUBM", 1};
+// The one submitter. LifeLines offers to keep the keys of a file only when
+// every record's cross-reference is of a form it gives itself: I for a
+// person, F for a family, X for any other record (@SUBM1@ or @U1@ make it
+// give every record a new key).
+constexpr GedcomXref kSubmitter = {"X", 1};
 
 // What the header says the four parts of a place are: the database knows
 // them only by their position, smallest first, as the search form names
@@ -264,7 +266,13 @@ void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRe
   if (titleTag == "NPFX") PutValueLine(out, 2, "NPFX", title);
   if (!given.empty()) PutValueLine(out, 2, "GIVN", given);
   if (!surname.empty()) PutValueLine(out, 2, "SURN", surname);
-  if (titleTag == "NSFX") PutValueLine(out, 2, "NSFX", title);
+  // An importer that reads both puts the NAME line's suffix and a
+  // different NSFX one after the other ("Jr∕Sr Jr/Sr"): a suffix with a
+  // slash stands on the NAME line alone, so that every importer reads it
+  // alike.
+  if (titleTag == "NSFX" && title.find('/') == std::string::npos) {
+    PutValueLine(out, 2, "NSFX", title);
+  }
 }
 
 // The notes as the worksheet's notes section holds them: one line each.

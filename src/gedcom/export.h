@@ -1,5 +1,5 @@
 // The whole database as one GEDCOM file, 5.5.1 (lineage-linked) or 7.0, in
-// UTF-8, lines ended by CR LF: the header, a submitter (@SUBM1@), one INDI
+// UTF-8, lines ended by CR LF: the header, a submitter (@X1@), one INDI
 // record for each individual that is not deleted (@I<RIN>@), one FAM
 // record for each marriage that names a husband or a wife (@F<number>@),
 // the trailer. doc/gedcom.md describes the mapping.

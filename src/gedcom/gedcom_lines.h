@@ -51,7 +51,7 @@ constexpr size_t kGedcomPiece = 1024 * 1024;
 void SendRest(GedcomText& out);
 
 // The cross-reference of a record: letters and a number, "I12" for
-// ("I", 12), "SUBM1" for ("SUBM", 1).
+// ("I", 12), "X1" for ("X", 1).
 struct GedcomXref {
   std::string_view letters = "I";
   int32_t number = 0;
