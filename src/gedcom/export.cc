@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "console/cp437.h"
@@ -71,6 +70,45 @@ std::string_view Trimmed(std::string_view cp437) {
   return cp437;
 }
 
+// The PLAC lines made so far, by the four part numbers of their place
+// packed into a key (never 0): an open table of slots, a power of two of
+// them and at most half in use, each holding where its lines lie in
+// `made`.
+struct PlaceTable {
+  struct Slot {
+    uint64_t key = 0;  // 0: free
+    uint32_t start = 0;
+    uint32_t length = 0;
+  };
+  std::vector<Slot> slots = std::vector<Slot>(1024);
+  int bits = 10;  // slots.size() is 1 << bits
+  size_t used = 0;
+  std::string made;
+};
+
+// The slot of `key`, or the free one where it goes.
+PlaceTable::Slot& SlotOf(PlaceTable& table, uint64_t key) {
+  const size_t mask = table.slots.size() - 1;
+  size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - table.bits));
+  while (table.slots[at].key != 0 && table.slots[at].key != key) at = (at + 1) & mask;
+  return table.slots[at];
+}
+
+// Keeps the lines of `key`, which the table does not hold.
+void AddPlace(PlaceTable& table, uint64_t key, std::string_view lines) {
+  if ((table.used + 1) * 2 > table.slots.size()) {
+    std::vector<PlaceTable::Slot> old(table.slots.size() * 2);
+    old.swap(table.slots);
+    ++table.bits;
+    for (const PlaceTable::Slot& slot : old) {
+      if (slot.key != 0) SlotOf(table, slot.key) = slot;
+    }
+  }
+  SlotOf(table, key) = {key, uint32_t(table.made.size()), uint32_t(lines.size())};
+  table.made += lines;
+  ++table.used;
+}
+
 // Everything one export needs besides the output.
 struct ExportRun {
   GedcomDatabase& image;
@@ -81,10 +119,8 @@ struct ExportRun {
   // references to the texts stay valid.
   std::vector<std::string> names;
   std::vector<bool> named;
-  std::unordered_map<uint64_t, std::string> places;  // PLAC lines by the four part numbers
+  PlaceTable places;      // the PLAC lines of the places met
   GedcomText placeLines;  // where PLAC lines are made
-  uint64_t lastPlaceKey = 0;  // the place looked up last, and its lines
-  const std::string* lastPlace = nullptr;
   // Texts made afresh for each individual, kept to be filled again.
   std::string date;
   std::string phrase;
@@ -142,8 +178,8 @@ const std::string& MadePlaceLines(ExportRun& run, const Who& who, std::string_vi
 }
 
 // MadePlaceLines, made once for each place whose parts all lie in
-// NAME2.DAT.
-const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
+// NAME2.DAT; valid until the next call.
+std::string_view PlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
                               const int32_t (&place)[4]) {
   if (place[0] == 0 && place[1] == 0 && place[2] == 0 && place[3] == 0) return kNoText;
   bool cached = true;
@@ -153,16 +189,13 @@ const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view p
     key = (key << 16) | uint64_t(uint32_t(part) & 0xFFFF);
   }
   if (!cached) return MadePlaceLines(run, who, placeName, place);
-  // One place often follows itself (a birth and a christening in one
-  // parish): the last one is at hand without a look-up.
-  if (run.lastPlace != nullptr && key == run.lastPlaceKey) return *run.lastPlace;
-  auto found = run.places.find(key);
-  if (found == run.places.end()) {
-    found = run.places.emplace(key, MadePlaceLines(run, who, placeName, place)).first;
+  PlaceTable& table = run.places;
+  const PlaceTable::Slot* slot = &SlotOf(table, key);
+  if (slot->key == 0) {
+    AddPlace(table, key, MadePlaceLines(run, who, placeName, place));
+    slot = &SlotOf(table, key);
   }
-  run.lastPlaceKey = key;
-  run.lastPlace = &found->second;
-  return found->second;
+  return std::string_view(table.made).substr(slot->start, slot->length);
 }
 
 // An event with its date, in the form of the version, and its place: the
@@ -412,8 +445,6 @@ void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& ou
                 std::vector<bool>(nameRecords, false),
                 {},
                 {},
-                0,
-                nullptr,
                 {},
                 {},
                 {},
