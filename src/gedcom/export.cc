@@ -84,6 +84,9 @@ struct PlaceTable {
   int bits = 10;  // slots.size() is 1 << bits
   size_t used = 0;
   std::string made;
+  // One place often follows itself (a birth and a christening in one
+  // parish): the last one looked up is at hand without a look-up.
+  Slot last;
 };
 
 // The slot of `key`, or the free one where it goes.
@@ -190,12 +193,15 @@ std::string_view PlaceLines(ExportRun& run, const Who& who, std::string_view pla
   }
   if (!cached) return MadePlaceLines(run, who, placeName, place);
   PlaceTable& table = run.places;
-  const PlaceTable::Slot* slot = &SlotOf(table, key);
-  if (slot->key == 0) {
-    AddPlace(table, key, MadePlaceLines(run, who, placeName, place));
-    slot = &SlotOf(table, key);
+  if (table.last.key != key) {
+    const PlaceTable::Slot* slot = &SlotOf(table, key);
+    if (slot->key == 0) {
+      AddPlace(table, key, MadePlaceLines(run, who, placeName, place));
+      slot = &SlotOf(table, key);
+    }
+    table.last = *slot;
   }
-  return std::string_view(table.made).substr(slot->start, slot->length);
+  return std::string_view(table.made).substr(table.last.start, table.last.length);
 }
 
 // An event with its date, in the form of the version, and its place: the
