@@ -35,6 +35,7 @@ constexpr KnownOption kOptions[] = {
     {"--format", true, kInCheck | kInMissing},
     {"--limit", true, kInMissing},
     {"--rin-list-out", true, kInMissing},
+    {"--gedcom-version", true, kInGedcom},
 };
 
 // The mode options, by RunMode.
@@ -202,6 +203,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.limit = option.value;
     } else if (name == "--rin-list-out") {
       line.rinListOut = option.value;
+    } else if (name == "--gedcom-version") {
+      if (option.value == "7" || option.value == "7.0") {
+        line.gedcom7 = true;
+      } else if (option.value == "5.5.1") {
+        line.gedcom7 = false;
+      } else {
+        return Refused("--gedcom-version takes 5.5.1 or 7, not " + option.value);
+      }
     } else if (!ParseEncoding(option.value, line.encoding)) {
       return Refused("--encoding takes cp437 or utf-8, not " + option.value);
     }
@@ -224,7 +233,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageMessage(const std::string& error) {
   return "brisvane: " + error +
          " (usage: brisvane [DIRECTORY], brisvane --worksheet [OPTION ...] "
-         "DIRECTORY [RIN ...], or brisvane --gedcom [--output FILE] DIRECTORY; "
+         "DIRECTORY [RIN ...], or brisvane --gedcom [--gedcom-version 7] [--output FILE] "
+         "DIRECTORY; "
          "also brisvane --check DIRECTORY and brisvane --missing DIRECTORY [RIN ...]; "
          "see brisvane --help)";
 }
@@ -233,7 +243,8 @@ const char* HelpText() {
   return "Usage: brisvane [--] [DIRECTORY]\n"
          "       brisvane --worksheet [--output FILE] [--printer | --pdf] [--rin-list FILE]\n"
          "                [--encoding cp437|utf-8] [--] DIRECTORY [RIN ...]\n"
-         "       brisvane --gedcom [--output FILE] [--] DIRECTORY\n"
+         "       brisvane --gedcom [--gedcom-version 5.5.1|7] [--output FILE]\n"
+         "                [--] DIRECTORY\n"
          "       brisvane --check [--format text|tsv] [--] DIRECTORY\n"
          "       brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]\n"
          "                [--] DIRECTORY [RIN ...]\n"
@@ -254,6 +265,8 @@ const char* HelpText() {
          "(exit status 0 whole, 1 warnings only, 3 damage). With --missing it\n"
          "lists the individuals (with RINs: those and their families) by the\n"
          "number of facts their worksheets show with underscores, most first.\n"
+         "whole database as one GEDCOM file (UTF-8) for another program:\n"
+         "GEDCOM 5.5.1, or 7.0 with --gedcom-version 7.\n"
          "\n"
          "  --worksheet        write worksheets without the menus\n"
          "  --gedcom           write the database as one GEDCOM file\n"
@@ -274,6 +287,8 @@ const char* HelpText() {
          "  --limit N          (--missing) keep the first N rows\n"
          "  --rin-list-out FILE  (--missing) also write the rows' RINs, in order,\n"
          "                     as a RIN list for --rin-list or \"3.  File input\"\n"
+         "  --gedcom-version 7 write GEDCOM 7.0 instead of 5.5.1 (the default,\n"
+         "                     --gedcom-version 5.5.1)\n"
          "  --                 end of the options\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
@@ -290,6 +305,10 @@ const char* HelpText() {
          "worksheet not written or a damaged database (the rest still written),\n"
          "or --check found warnings only, or --missing skipped a RIN; 3 --check\n"
          "found damage;\n"
+         "Exit status: 0 all done (with --gedcom, warnings about a damaged\n"
+         "database included); 1 the fatal error screen of the menus, a worksheet\n"
+         "not written, or data that --gedcom could not export (the rest still\n"
+         "written);\n"
          "2 a wrong command line or BRISVANE_TODAY, a directory that holds no\n"
          "database, or a file that cannot be read (with --gedcom, or written);\n"
          "130 Ctrl+C in the menus.\n"
@@ -298,6 +317,12 @@ const char* HelpText() {
 
 void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
+}
+
+void ComplainAll(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& text : texts) all += "brisvane: " + text + "\n";
+  std::fwrite(all.data(), 1, all.size(), stderr);
 }
 
 bool CommandLineDirectory(const std::string& named, std::string& dir) {

@@ -5,7 +5,7 @@
 //   brisvane [DIRECTORY]
 //   brisvane --worksheet [--output FILE] [--printer | --pdf] [--rin-list FILE]
 //            [--encoding cp437|utf-8] DIRECTORY [RIN ...]
-//   brisvane --gedcom [--output FILE] DIRECTORY
+//   brisvane --gedcom [--gedcom-version 5.5.1|7] [--output FILE] DIRECTORY
 //   brisvane --check [--format text|tsv] DIRECTORY
 //   brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]
 //            DIRECTORY [RIN ...]
@@ -42,6 +42,7 @@ struct CommandLine {
   std::string format;                   // --format (text or tsv); empty: text
   std::string limit;                    // --limit N, as given; empty: none
   std::string rinListOut;               // --rin-list-out FILE; empty: none
+  bool gedcom7 = false;                 // --gedcom-version 7 (or 7.0)
   std::vector<std::string> operands;    // the directory, then the RINs
   std::string error;
 };
@@ -60,6 +61,10 @@ const char* HelpText();
 // Writes "brisvane: TEXT" and a line end on standard error: the form of
 // every message of the modes without menus.
 void Complain(const std::string& text);
+
+// Complain for each of `texts` in turn, all of them sent to standard error
+// at once rather than one write each.
+void ComplainAll(const std::vector<std::string>& texts);
 
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it

@@ -101,10 +101,31 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--check --limit 3 db", "--limit is an option of --missing"},
       {"--worksheet --format tsv db", "--format is an option of --check or --missing"},
       {"--gedcom --rin-list-out l db", "--rin-list-out is an option of --missing"},
+      {"--gedcom --gedcom-version 6 db", "--gedcom-version takes 5.5.1 or 7, not 6"},
+      {"--gedcom --gedcom-version db", "--gedcom-version takes 5.5.1 or 7, not db"},
+      {"--worksheet --gedcom-version 7 db", "--gedcom-version is an option of --gedcom"},
   };
   for (const auto& c : cases) {
     CommandLine line = ParseCommandLine(Words(c.line));
     EXPECT_EQ(line.error, c.error) << c.line;
+  }
+}
+
+// 5.5.1 is the default; 7 and 7.0 ask for GEDCOM 7.0.
+TEST(ParseCommandLine, GedcomVersion) {
+  const struct {
+    const char* line;
+    bool gedcom7;
+  } cases[] = {{"--gedcom db", false},
+               {"--gedcom --gedcom-version 5.5.1 db", false},
+               {"--gedcom --gedcom-version 7 db", true},
+               {"--gedcom-version=7.0 --gedcom db", true},
+               {"--gedcom --gedcom-version 7 --gedcom-version 5.5.1 db", false}};
+  for (const auto& c : cases) {
+    CommandLine line = ParseCommandLine(Words(c.line));
+    EXPECT_EQ(line.error, "") << c.line;
+    EXPECT_EQ(line.gedcom7, c.gedcom7) << c.line;
+    EXPECT_EQ(Joined(line.operands), "db") << c.line;
   }
 }
 
@@ -119,7 +140,9 @@ TEST(UsageMessage, IsOneLineNamingTheProgramAndTheHelp) {
 TEST(HelpText, DescribesEachModeAndEveryOption) {
   std::string help = HelpText();
   for (const char* word : {"--worksheet", "--gedcom", "--output", "--printer", "--rin-list",
-                           "--encoding", "-h, --help", "--version", "BRISVANE_DRIVE_A", "--check", "--missing", "--format", "--limit", "--rin-list-out",
+                           "--encoding", "--gedcom-version", "-h, --help", "--version",
+                           "BRISVANE_DRIVE_A", "--check", "--missing", "--format", "--limit",
+                           "--rin-list-out",
                            "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }

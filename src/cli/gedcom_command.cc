@@ -40,6 +40,7 @@ int RunGedcom(const CommandLine& line) {
   // output that cannot be opened or written is told after the problems of
   // the data, all of which are still found.
   GedcomText out;
+  out.version = line.gedcom7 ? GedcomVersion::k70 : GedcomVersion::k551;
   DosFile standardOutput;
   Replacement replacement;
   try {
@@ -60,7 +61,9 @@ int RunGedcom(const CommandLine& line) {
     Complain(FailureText(error));
     return 2;
   }
-  for (const DataProblem& problem : problems.list) Complain(problem.text);
+  std::vector<std::string> texts;
+  for (const DataProblem& problem : problems.list) texts.push_back(problem.text);
+  ComplainAll(texts);
   if (!out.failed && !output.empty()) {
     try {
       CommitReplacement(replacement);
@@ -75,7 +78,7 @@ int RunGedcom(const CommandLine& line) {
     Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;
   }
-  return problems.list.empty() ? 0 : 1;
+  return problems.lost ? 1 : 0;
 }
 
 }  // namespace brisvane

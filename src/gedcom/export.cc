@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/cp437.h"
@@ -22,8 +21,22 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
     "maj",  "sgt",  "cpl",  "pvt",      "adm",  "prof", "hon",    "fr",
     "elder", "bishop", "judge", "captain", "colonel", "doctor"};
 
-GedcomXref IndividualXref(int32_t rin) { return {'I', rin}; }
-GedcomXref FamilyXref(int32_t number) { return {'F', number}; }
+GedcomXref IndividualXref(int32_t rin) { return {"I", rin}; }
+GedcomXref FamilyXref(int32_t number) { return {"F", number}; }
+// The one submitter. LifeLines offers to keep the keys of a file only when
+// every record's cross-reference is of a form it gives itself: I for a
+// person, F for a family, X for any other record (@SUBM1@ or @U1@ make it
+// give every record a new key).
+constexpr GedcomXref kSubmitter = {"X", 1};
+
+// What the header says the four parts of a place are: the database knows
+// them only by their position, smallest first, as the search form names
+// them.
+constexpr std::string_view kPlaceForm = "Place1, Place2, Place3, Place4";
+
+// A "/" inside a name part, on the NAME line, where the surname's own
+// slashes are the only ones: U+2215 DIVISION SLASH, which looks the same.
+constexpr std::string_view kSlashLookAlike = "\xE2\x88\x95";
 
 // What a problem is about: an individual or a marriage.
 struct Who {
@@ -56,6 +69,48 @@ std::string_view Trimmed(std::string_view cp437) {
   return cp437;
 }
 
+// The PLAC lines made so far, by the four part numbers of their place
+// packed into a key (never 0): an open table of slots, a power of two of
+// them and at most half in use, each holding where its lines lie in
+// `made`.
+struct PlaceTable {
+  struct Slot {
+    uint64_t key = 0;  // 0: free
+    uint32_t start = 0;
+    uint32_t length = 0;
+  };
+  std::vector<Slot> slots = std::vector<Slot>(1024);
+  int bits = 10;  // slots.size() is 1 << bits
+  size_t used = 0;
+  std::string made;
+  // One place often follows itself (a birth and a christening in one
+  // parish): the last one looked up is at hand without a look-up.
+  Slot last;
+};
+
+// The slot of `key`, or the free one where it goes.
+PlaceTable::Slot& SlotOf(PlaceTable& table, uint64_t key) {
+  const size_t mask = table.slots.size() - 1;
+  size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - table.bits));
+  while (table.slots[at].key != 0 && table.slots[at].key != key) at = (at + 1) & mask;
+  return table.slots[at];
+}
+
+// Keeps the lines of `key`, which the table does not hold.
+void AddPlace(PlaceTable& table, uint64_t key, std::string_view lines) {
+  if ((table.used + 1) * 2 > table.slots.size()) {
+    std::vector<PlaceTable::Slot> old(table.slots.size() * 2);
+    old.swap(table.slots);
+    ++table.bits;
+    for (const PlaceTable::Slot& slot : old) {
+      if (slot.key != 0) SlotOf(table, slot.key) = slot;
+    }
+  }
+  SlotOf(table, key) = {key, uint32_t(table.made.size()), uint32_t(lines.size())};
+  table.made += lines;
+  ++table.used;
+}
+
 // Everything one export needs besides the output.
 struct ExportRun {
   DatabaseImage& image;
@@ -66,12 +121,11 @@ struct ExportRun {
   // references to the texts stay valid.
   std::vector<std::string> names;
   std::vector<bool> named;
-  std::unordered_map<uint64_t, std::string> places;  // PLAC lines by the four part numbers
+  PlaceTable places;      // the PLAC lines of the places met
   GedcomText placeLines;  // where PLAC lines are made
-  uint64_t lastPlaceKey = 0;  // the place looked up last, and its lines
-  const std::string* lastPlace = nullptr;
   // Texts made afresh for each individual, kept to be filled again.
   std::string date;
+  std::string phrase;
   std::string given;
   std::string name;
   std::string noteLine;
@@ -121,8 +175,8 @@ const std::string& MadePlaceLines(ExportRun& run, const Who& who, std::string_vi
 }
 
 // MadePlaceLines, made once for each place whose parts all lie in
-// NAME2.DAT.
-const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
+// NAME2.DAT; valid until the next call.
+std::string_view PlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
                               const int32_t (&place)[4]) {
   if (place[0] == 0 && place[1] == 0 && place[2] == 0 && place[3] == 0) return kNoText;
   bool cached = true;
@@ -132,39 +186,81 @@ const std::string& PlaceLines(ExportRun& run, const Who& who, std::string_view p
     key = (key << 16) | uint64_t(uint32_t(part) & 0xFFFF);
   }
   if (!cached) return MadePlaceLines(run, who, placeName, place);
-  // One place often follows itself (a birth and a christening in one
-  // parish): the last one is at hand without a look-up.
-  if (run.lastPlace != nullptr && key == run.lastPlaceKey) return *run.lastPlace;
-  auto found = run.places.find(key);
-  if (found == run.places.end()) {
-    found = run.places.emplace(key, MadePlaceLines(run, who, placeName, place)).first;
+  PlaceTable& table = run.places;
+  if (table.last.key != key) {
+    const PlaceTable::Slot* slot = &SlotOf(table, key);
+    if (slot->key == 0) {
+      AddPlace(table, key, MadePlaceLines(run, who, placeName, place));
+      slot = &SlotOf(table, key);
+    }
+    table.last = *slot;
   }
-  run.lastPlaceKey = key;
-  run.lastPlace = &found->second;
-  return found->second;
+  return std::string_view(table.made).substr(table.last.start, table.last.length);
 }
 
-void PutEvent(GedcomText& out, std::string_view tag, std::string_view date,
+// An event with its date, in the form of the version, and its place: the
+// 5.5.1 date value, or the 7.0 one with its PHRASE.
+void PutEvent(GedcomText& out, ExportRun& run, std::string_view tag, const PackedDate& date,
               std::string_view placeLines) {
-  if (date.empty() && placeLines.empty()) return;
+  run.date.clear();
+  run.phrase.clear();
+  if (out.version == GedcomVersion::k551) {
+    AppendGedcomDate(run.date, date);
+  } else {
+    AppendGedcom7Date(run.date, run.phrase, date);
+  }
+  if (run.date.empty() && run.phrase.empty() && placeLines.empty()) return;
   PutValueLine(out, 1, tag, "");
-  if (!date.empty()) PutValueLine(out, 2, "DATE", date);
+  if (!run.date.empty() || !run.phrase.empty()) PutValueLine(out, 2, "DATE", run.date);
+  if (!run.phrase.empty()) PutValueLine(out, 3, "PHRASE", run.phrase);
   PutMadeLines(out, placeLines);
 }
 
 void PutHeader(GedcomText& out) {
+  const bool seven = out.version == GedcomVersion::k70;
   PutValueLine(out, 0, "HEAD", "");
+  if (seven) {
+    // 7.0 asks for the version first, so that a reader knows it at once.
+    PutValueLine(out, 1, "GEDC", "");
+    PutValueLine(out, 2, "VERS", "7.0");
+  }
   PutValueLine(out, 1, "SOUR", "BRISVANE");
   PutValueLine(out, 2, "VERS", BRISVANE_VERSION);
   PutValueLine(out, 2, "NAME", "Brisvane");
   PutValueLine(out, 1, "DATE", GedcomToday());
-  PutPointerLine(out, 1, "SUBM", {'U', 1});
-  PutValueLine(out, 1, "GEDC", "");
-  PutValueLine(out, 2, "VERS", "5.5.1");
-  PutValueLine(out, 2, "FORM", "LINEAGE-LINKED");
-  PutValueLine(out, 1, "CHAR", "UTF-8");
-  PutRecordLine(out, {'U', 1}, "SUBM");
+  PutPointerLine(out, 1, "SUBM", kSubmitter);
+  if (!seven) {
+    PutValueLine(out, 1, "GEDC", "");
+    PutValueLine(out, 2, "VERS", "5.5.1");
+    PutValueLine(out, 2, "FORM", "LINEAGE-LINKED");
+    PutValueLine(out, 1, "CHAR", "UTF-8");
+  }
+  PutValueLine(out, 1, "PLAC", "");
+  PutValueLine(out, 2, "FORM", kPlaceForm);
+  PutRecordLine(out, kSubmitter, "SUBM");
   PutValueLine(out, 1, "NAME", "Unknown");
+}
+
+// The record's number where an importer keeps it: RIN in 5.5.1; 7.0 has no
+// RIN, so a REFN whose TYPE says which number it is.
+void PutRecordNumber(GedcomText& out, std::string_view type, int32_t number) {
+  if (out.version == GedcomVersion::k551) {
+    PutNumberLine(out, 1, "RIN", number);
+  } else {
+    PutNumberLine(out, 1, "REFN", number);
+    PutValueLine(out, 2, "TYPE", type);
+  }
+}
+
+// Adds a name part to the NAME line, its slashes written as look-alikes.
+void AddNamePart(std::string& value, std::string_view part) {
+  for (size_t slash = part.find('/'); slash != std::string_view::npos;
+       slash = part.find('/')) {
+    value += part.substr(0, slash);
+    value += kSlashLookAlike;
+    part.remove_prefix(slash + 1);
+  }
+  value += part;
 }
 
 void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRecord& person) {
@@ -188,14 +284,14 @@ void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRe
   auto add = [&value](std::string_view part) {
     if (part.empty()) return;
     if (!value.empty()) value += ' ';
-    value += part;
+    AddNamePart(value, part);
   };
   if (titleTag == "NPFX") add(title);
   add(given);
   if (!surname.empty()) {
     if (!value.empty()) value += ' ';
     value += '/';
-    value += surname;
+    AddNamePart(value, surname);
     value += '/';
   }
   if (titleTag == "NSFX") add(title);
@@ -203,7 +299,13 @@ void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRe
   if (titleTag == "NPFX") PutValueLine(out, 2, "NPFX", title);
   if (!given.empty()) PutValueLine(out, 2, "GIVN", given);
   if (!surname.empty()) PutValueLine(out, 2, "SURN", surname);
-  if (titleTag == "NSFX") PutValueLine(out, 2, "NSFX", title);
+  // An importer that reads both puts the NAME line's suffix and a
+  // different NSFX one after the other ("Jr∕Sr Jr/Sr"): a suffix with a
+  // slash stands on the NAME line alone, so that every importer reads it
+  // alike.
+  if (titleTag == "NSFX" && title.find('/') == std::string::npos) {
+    PutValueLine(out, 2, "NSFX", title);
+  }
 }
 
 // The notes as the worksheet's notes section holds them: one line each.
@@ -213,22 +315,29 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
   if (notesRef == 0) return;
   if (!image.haveNotes) {
     Report(problems, DamageKind::kNotes, kNotesFile, 0,
-           "NOTES2.DAT is missing; no notes are written");
+           "NOTES2.DAT is missing; no notes are written", ProblemCost::kLost);
     return;
   }
   NoteReader reader;
   OpenNotes(reader, image.database, notesRef);
-  // Each line is written as it is read, once a line that is not empty has
-  // shown that there is a NOTE; the empty lines before it are counted.
+  // Each line with text is written as it is read, a tab as a blank; the
+  // blank lines (blanks and no-break spaces only, or nothing) are counted
+  // and written as empty lines only when a line with text follows them, so
+  // that notes of blank lines give no NOTE and none ends in blank lines.
   std::string& line = run.noteLine;
-  size_t emptyBefore = 0;
+  size_t blankBefore = 0;
   bool written = false;
   while (NextNoteLine(reader, line)) {
-    if (!written && line.empty()) {
-      ++emptyBefore;
+    bool blank = true;
+    for (char& c : line) {
+      if (c == '\t') c = ' ';
+      blank = blank && (c == ' ' || c == '\xFF');
+    }
+    if (blank) {
+      ++blankBefore;
       continue;
     }
-    for (; emptyBefore > 0; --emptyBefore) {
+    for (; blankBefore > 0; --blankBefore) {
       PutTextLine(out, 1, "NOTE", !written, "");
       written = true;
     }
@@ -257,9 +366,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
                  {"DEAT", "the death place", person.deathDate, person.deathPlace},
                  {"BURI", "the burial place", person.burialDate, person.burialPlace}};
   for (const auto& event : events) {
-    run.date.clear();
-    AppendGedcomDate(run.date, event.date);
-    PutEvent(out, event.tag, run.date, PlaceLines(run, who, event.name, event.place));
+    PutEvent(out, run, event.tag, event.date, PlaceLines(run, who, event.name, event.place));
   }
   for (int32_t family : LinksOf(links.childFamilies, size_t(rin))) {
     PutPointerLine(out, 1, "FAMC", FamilyXref(family));
@@ -270,7 +377,7 @@ void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   const std::string_view id =
       Utf8View(Trimmed(std::string_view(person.idText.data(), person.idText.size())), run.utf8);
   if (!id.empty()) PutValueLine(out, 1, "REFN", id);
-  PutNumberLine(out, 1, "RIN", rin);
+  PutRecordNumber(out, "RIN", rin);
   PutNotes(out, run, who, person.notesRef);
 }
 
@@ -278,9 +385,7 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   const MarriageRecord& marriage = run.image.marriages[size_t(number)];
   const FamilyLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
-  run.date.clear();
-  AppendGedcomDate(run.date, marriage.marriageDate);
-  PutEvent(out, "MARR", run.date,
+  PutEvent(out, run, "MARR", marriage.marriageDate,
            PlaceLines(run, Who{false, number}, "the place", marriage.marriagePlace));
   if (links.husband[size_t(number)] != 0) {
     PutPointerLine(out, 1, "HUSB", IndividualXref(links.husband[size_t(number)]));
@@ -291,6 +396,7 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   for (int32_t child : LinksOf(links.children, size_t(number))) {
     PutPointerLine(out, 1, "CHIL", IndividualXref(child));
   }
+  PutRecordNumber(out, "marriage number", number);
 }
 
 }  // namespace
@@ -325,13 +431,13 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) 
                 std::vector<bool>(nameRecords, false),
                 {},
                 {},
-                0,
-                nullptr,
+                {},
                 {},
                 {},
                 {},
                 {},
                 {}};
+  run.placeLines.version = out.version;
   PutHeader(out);
   for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
     if (links.individualWritten[size_t(rin)]) PutIndividual(out, run, rin);
@@ -343,9 +449,11 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) 
   SendRest(out);
 }
 
-GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems) {
+GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems,
+                          GedcomVersion version) {
   DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
   GedcomText out;
+  out.version = version;
   ExportImage(image, problems, out);
   return out;
 }

@@ -1,8 +1,8 @@
-// The whole database as one GEDCOM 5.5.1 file, lineage-linked, in UTF-8,
-// lines ended by CR LF: the header, a submitter, one INDI record for each
-// individual that is not deleted (@I<RIN>@), one FAM record for each
-// marriage that names a husband or a wife (@F<number>@), the trailer.
-// doc/gedcom.md describes the mapping.
+// The whole database as one GEDCOM file, 5.5.1 (lineage-linked) or 7.0, in
+// UTF-8, lines ended by CR LF: the header, a submitter (@X1@), one INDI
+// record for each individual that is not deleted (@I<RIN>@), one FAM
+// record for each marriage that names a husband or a wife (@F<number>@),
+// the trailer. doc/gedcom.md describes the mapping.
 #pragma once
 
 #include <string>
@@ -19,13 +19,16 @@ namespace brisvane {
 // ("Jr", "Sr", "III", "Esq").
 std::string_view TitleTag(std::string_view title);
 
-// Puts the GEDCOM text of a database read into `image` into `out`, sent on
-// a piece at a time and the rest at the end; every problem of the data is
-// added to `problems`, and the text is whole all the same.
+// Puts the GEDCOM text of a database read into `image` into `out`, in the
+// form of `out.version`, sent on a piece at a time and the rest at the end;
+// every problem of the data is added to `problems`, and the text is whole
+// all the same.
 void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out);
 
 // Reads the database in `databaseDir` (ending with a backslash) once and
-// gives its whole GEDCOM text, held in memory. Throws RunError as ReadDatabaseImage.
-GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems);
+// gives its whole GEDCOM text in the form of `version`, held in memory.
+// Throws RunError as ReadDatabaseImage.
+GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems,
+                          GedcomVersion version = GedcomVersion::k551);
 
 }  // namespace brisvane

@@ -3,7 +3,7 @@
 // a whole file whose every pointer names a record, with each problem
 // reported once.
 //
-// To regenerate the golden file after a deliberate change, run
+// To regenerate the golden files after a deliberate change, run
 //   BRISVANE_WRITE_GOLDEN=1 <build>/export_test
 // then check the differences by hand before keeping it.
 #include "gedcom/export.h"
@@ -28,19 +28,28 @@ const std::string kSample = BRISVANE_BINARY_DIR "/sample/";
 struct Exported {
   std::string text;
   std::vector<std::string> problems;
+  bool lost = false;  // a problem lost data (exit status 1)
   std::vector<GedcomLine> lines;
 };
 
+// Checks the grammar of every line of `text`, in the form of `version`.
+bool ParseVersionText(std::string_view text, GedcomVersion version,
+                      std::vector<GedcomLine>& lines, std::string& why) {
+  return version == GedcomVersion::k551 ? ParseGedcomText(text, lines, why)
+                                        : CheckGedcom7Text(text, lines, why);
+}
+
 // Exports the database in `dir`, checking the grammar of every line and
 // that every pointer and link resolves.
-Exported Export(const std::string& dir) {
+Exported Export(const std::string& dir, GedcomVersion version = GedcomVersion::k551) {
   EnvGuard today("BRISVANE_TODAY", "03-09-1996");
   DataProblems problems;
   Exported result;
-  result.text = ExportDatabase(dir, problems).bytes;
+  result.text = ExportDatabase(dir, problems, version).bytes;
   for (const DataProblem& problem : problems.list) result.problems.push_back(problem.text);
+  result.lost = problems.lost;
   std::string why;
-  EXPECT_TRUE(ParseGedcomText(result.text, result.lines, why)) << why;
+  EXPECT_TRUE(ParseVersionText(result.text, version, result.lines, why)) << why;
   GedcomLinkCheck links = CheckLinks(result.lines);
   EXPECT_EQ(links.dangling, std::vector<std::string>{});
   EXPECT_EQ(links.oneSided, std::vector<std::string>{});
@@ -51,9 +60,10 @@ Exported Export(const std::string& dir) {
   return result;
 }
 
-Exported ExportDescription(const std::string& description) {
+Exported ExportDescription(const std::string& description,
+                           GedcomVersion version = GedcomVersion::k551) {
   TempDatabase database = MakeTempDatabase(description);
-  return Export(database.dir);
+  return Export(database.dir, version);
 }
 
 // The xrefs of the records with `tag`, in file order.
@@ -65,13 +75,18 @@ std::vector<std::string> Records(const Exported& exported, const std::string& ta
   return xrefs;
 }
 
-// The level-1 lines of record `xref` as "TAG value".
-std::vector<std::string> RecordLines(const Exported& exported, const std::string& xref) {
+// The lines of record `xref` at levels 1 to `deepest` as "TAG value"
+// ("TAG" alone without a value), each deeper level indented by a blank.
+std::vector<std::string> RecordLines(const Exported& exported, const std::string& xref,
+                                     int deepest = 1) {
   std::vector<std::string> lines;
   bool inside = false;
   for (const GedcomLine& line : exported.lines) {
     if (line.level == 0) inside = line.xref == xref;
-    if (inside && line.level == 1) lines.push_back(line.tag + " " + line.value);
+    if (inside && line.level >= 1 && line.level <= deepest) {
+      lines.push_back(std::string(size_t(line.level - 1), ' ') + line.tag +
+                      (line.value.empty() && deepest > 1 ? "" : " " + line.value));
+    }
   }
   return lines;
 }
@@ -92,31 +107,74 @@ std::string WithoutVersion(std::string text) {
   return text;
 }
 
-TEST(GedcomExport, FixtureMatchesTheGoldenFile) {
-  Exported exported = ExportDescription(Description("export.paf.txt"));
-  const std::string text = WithoutVersion(exported.text);
-  const std::string path = kTestData + "export.ged";
-  const char* regenerate = std::getenv("BRISVANE_WRITE_GOLDEN");
-  if (regenerate != nullptr && *regenerate != '\0' && *regenerate != '0') {
-    std::ofstream(path, std::ios::binary) << text;
-    GTEST_SKIP() << "wrote " << path;
+// The golden file of each form of GEDCOM.
+struct GoldenCase {
+  const char* file;
+  GedcomVersion version;
+};
+const GoldenCase kGoldenFiles[] = {{"export.ged", GedcomVersion::k551},
+                                   {"export7.ged", GedcomVersion::k70}};
+
+TEST(GedcomExport, FixtureMatchesTheGoldenFiles) {
+  for (const GoldenCase& golden : kGoldenFiles) {
+    Exported exported = ExportDescription(Description("export.paf.txt"), golden.version);
+    const std::string text = WithoutVersion(exported.text);
+    const std::string path = kTestData + golden.file;
+    const char* regenerate = std::getenv("BRISVANE_WRITE_GOLDEN");
+    if (regenerate != nullptr && *regenerate != '\0' && *regenerate != '0') {
+      std::ofstream(path, std::ios::binary) << text;
+      continue;
+    }
+    EXPECT_EQ(text, ReadHostFile(path)) << "differs from " << path;
+    // The child that two children chains reach is the one problem.
+    EXPECT_EQ(exported.problems,
+              std::vector<std::string>{"marriage 4: its children chain holds RIN 5, whose "
+                                       "parents' marriage is marriage 1"});
   }
-  EXPECT_EQ(text, ReadHostFile(path)) << "differs from " << path;
-  // The child that two children chains reach is the one problem.
-  EXPECT_EQ(exported.problems,
-            std::vector<std::string>{"marriage 4: its children chain holds RIN 5, whose "
-                                     "parents' marriage is marriage 1"});
 }
 
-TEST(GedcomExport, GoldenFileObeysTheLineGrammar) {
-  const std::string text = ReadHostFile(kTestData + "export.ged");
-  ASSERT_FALSE(text.empty());
+TEST(GedcomExport, GoldenFilesObeyTheLineGrammar) {
+  for (const GoldenCase& golden : kGoldenFiles) {
+    const std::string text = ReadHostFile(kTestData + golden.file);
+    ASSERT_FALSE(text.empty()) << golden.file;
+    std::vector<GedcomLine> lines;
+    std::string why;
+    EXPECT_TRUE(ParseVersionText(text, golden.version, lines, why)) << golden.file << ": " << why;
+    GedcomLinkCheck links = CheckLinks(lines);
+    EXPECT_EQ(links.dangling, std::vector<std::string>{}) << golden.file;
+    EXPECT_EQ(links.oneSided, std::vector<std::string>{}) << golden.file;
+  }
+}
+
+// The version 7.0 check refuses what 5.5.1 allows and 7.0 does not.
+TEST(GedcomExport, Gedcom7CheckRefusesTheOlderForms) {
+  const std::string head = "0 HEAD\r\n1 GEDC\r\n2 VERS 7.0\r\n";
+  const std::string trailer = "0 TRLR\r\n";
+  const struct {
+    const char* lines;
+    bool good;
+  } cases[] = {
+      {"0 @I1@ INDI\r\n1 NOTE a@b and @@x\r\n2 CONT @@starts\r\n", true},
+      {"0 @I1@ INDI\r\n1 BIRT\r\n2 DATE\r\n3 PHRASE 5 Jan\r\n", true},
+      {"0 @I1@ INDI\r\n1 BIRT\r\n2 DATE ABT 10 FEB 1751\r\n", true},
+      {"0 @I1@ INDI\r\n1 NOTE @starts\r\n", false},
+      {"0 @I1@ INDI\r\n1 NOTE a\r\n2 CONC b\r\n", false},
+      {"0 @I1@ INDI\r\n1 RIN 1\r\n", false},
+      {"0 @I1@ INDI\r\n1 BIRT\r\n2 DATE 10 FEB 1750/51\r\n", false},
+      {"0 @I1@ INDI\r\n1 BIRT\r\n2 DATE INT 1890 (5 1890)\r\n", false},
+      {"0 @I1@ INDI\r\n1 BIRT\r\n2 DATE (5 Jan)\r\n", false},
+      {"0 @I1@ INDI\r\n1 BIRT\r\n2 PLAC X\r\n3 PHRASE Y\r\n", false},
+      {"0 @i1@ INDI\r\n", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<GedcomLine> lines;
+    std::string why;
+    EXPECT_EQ(CheckGedcom7Text(head + c.lines + trailer, lines, why), c.good) << c.lines;
+  }
   std::vector<GedcomLine> lines;
   std::string why;
-  EXPECT_TRUE(ParseGedcomText(text, lines, why)) << why;
-  GedcomLinkCheck links = CheckLinks(lines);
-  EXPECT_EQ(links.dangling, std::vector<std::string>{});
-  EXPECT_EQ(links.oneSided, std::vector<std::string>{});
+  EXPECT_FALSE(CheckGedcom7Text("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n" + trailer, lines, why));
+  EXPECT_FALSE(CheckGedcom7Text(head + "1 CHAR UTF-8\r\n" + trailer, lines, why));
 }
 
 // Every individual but the deleted one, and every marriage, as a record.
@@ -130,7 +188,10 @@ TEST(GedcomExport, SampleDatabaseWhole) {
   for (int rin = 1; rin <= 31; ++rin) expected.push_back("I" + std::to_string(rin));
   EXPECT_EQ(individuals, expected);  // RIN 32 is deleted
   EXPECT_EQ(Records(exported, "FAM").size(), 10u);
-  EXPECT_EQ(Records(exported, "SUBM"), std::vector<std::string>{"U1"});
+  EXPECT_EQ(Records(exported, "SUBM"), std::vector<std::string>{"X1"});
+  Exported seven = Export(kSample, GedcomVersion::k70);
+  EXPECT_EQ(Records(seven, "INDI"), expected);
+  EXPECT_EQ(Records(seven, "FAM").size(), 10u);
 }
 
 TEST(GedcomExport, TitleBeforeOrAfterTheName) {
@@ -160,15 +221,50 @@ TEST(GedcomExport, NamesOfEveryShape) {
   EXPECT_EQ(RecordLines(exported, "I5"), (std::vector<std::string>{"SEX U", "RIN 5"}));
 }
 
+// A "/" inside a name part: a look-alike on the NAME line, whose only
+// slashes are the surname's own, and the exact text in the parts, but for
+// a suffix, which stands on the NAME line alone.
+TEST(GedcomExport, SlashesInEachNamePart) {
+  const std::string division = "\xE2\x88\x95";
+  const struct {
+    const char* record;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {" given Emil/Emile Hans\n surname Whitcomb/Witcomb\n title Jr/Sr\n",
+       {"NAME Emil" + division + "Emile Hans /Whitcomb" + division + "Witcomb/ Jr" + division +
+            "Sr",
+        " GIVN Emil/Emile Hans", " SURN Whitcomb/Witcomb", "SEX M"}},
+      {" given Anna\n title Dr/Prof\n",
+       {"NAME Anna Dr" + division + "Prof", " GIVN Anna", "SEX M"}},
+      {" given /Anna/\n title \"Rev. A/B\"\n",
+       {"NAME Rev. A" + division + "B " + division + "Anna" + division, " NPFX Rev. A/B",
+        " GIVN /Anna/"}},
+      {" surname /\n", {"NAME /" + division + "/", " SURN /"}},
+  };
+  for (const auto& c : cases) {
+    for (GedcomVersion version : {GedcomVersion::k551, GedcomVersion::k70}) {
+      Exported exported =
+          ExportDescription(std::string("individual 1\n sex M\n") + c.record, version);
+      std::vector<std::string> lines = RecordLines(exported, "I1", 2);
+      lines.resize(std::min(lines.size(), c.lines.size()));
+      EXPECT_EQ(lines, c.lines) << c.record;
+    }
+  }
+}
+
 // The notes as the worksheet's notes section holds them: control
-// characters as the PC shows them, blanks kept, "@" doubled; notes of
-// nothing but empty lines give no NOTE.
+// characters as the PC shows them but a tab as a blank, blanks kept on a
+// line with text, "@" doubled; blank lines (blanks, tabs and no-break
+// spaces) are empty lines between lines with text, and none at the end, so
+// that notes of nothing but blank lines give no NOTE.
 TEST(GedcomExport, NotesAsTheWorksheetHoldsThem) {
   Exported exported = ExportDescription(
       "individual 1\n sex M\n note-bytes 00 41 07 42 09 43 00 01 20 20 40 78 00 00 00\n"
       " note-end none\n"
       "individual 2\n sex F\n note\n note\n"
-      "individual 3\n sex F\n note first\n note\n note not on the worksheet\n");
+      "individual 3\n sex F\n note first\n note\n note not on the worksheet\n"
+      "individual 4\n sex F\n note-bytes 00 20 20 00 00 FF 00 00 09 FF 20 00\n"
+      "individual 5\n sex F\n note-bytes 00 FF 00 00 41 20 FF 00 00 20 00 00 09 42 09 00 00 FF 00\n");
   auto notes = [&](const std::string& xref) {
     std::vector<std::string> lines;
     bool inside = false;
@@ -180,19 +276,23 @@ TEST(GedcomExport, NotesAsTheWorksheetHoldsThem) {
     }
     return lines;
   };
-  EXPECT_EQ(notes("I1"), (std::vector<std::string>{"NOTE A•B○C", "CONT", "CONT   @@x"}));
+  EXPECT_EQ(notes("I1"), (std::vector<std::string>{"NOTE A•B C", "CONT", "CONT   @@x"}));
   EXPECT_EQ(notes("I2"), std::vector<std::string>{});
+  EXPECT_EQ(notes("I4"), std::vector<std::string>{});
+  EXPECT_EQ(notes("I5"), (std::vector<std::string>{"NOTE", "CONT A \u00A0", "CONT", "CONT  B "}));
   // An empty line in the chain's last record ends the notes, there as here.
   EXPECT_EQ(notes("I3"), std::vector<std::string>{"NOTE first"});
   EXPECT_EQ(exported.problems, std::vector<std::string>{});
 }
 
 // Damaged databases: the export ends, every pointer resolves (checked in
-// Export), and each problem is reported once.
+// Export), each problem is reported once, and only those that lose data
+// count for the exit status.
 struct DamageCase {
   const char* name;
   std::string description;
   std::vector<std::string> problems;
+  bool lost;  // some of them lose data
   std::vector<std::string> individuals;  // INDI records written
   std::vector<std::string> families;     // FAM records written
 };
@@ -203,6 +303,7 @@ TEST_P(GedcomDamage, WritesEverythingThatResolves) {
   const DamageCase& c = GetParam();
   Exported exported = ExportDescription(c.description);
   EXPECT_EQ(exported.problems, c.problems);
+  EXPECT_EQ(exported.lost, c.lost);
   EXPECT_EQ(Records(exported, "INDI"), c.individuals);
   EXPECT_EQ(Records(exported, "FAM"), c.families);
 }
@@ -229,6 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"SiblingLoop", Family({"", "", "", " set nextSiblingRef 3\n"}),
                    {"marriage 1: its children chain loops back to RIN 3"},
+                   false,
                    kAll,
                    {"F1"}},
         DamageCase{"MarriageChainLoop",
@@ -236,15 +338,18 @@ INSTANTIATE_TEST_SUITE_P(
                               " set wifeNextMarriageRef 2\n"),
                    {"RIN 1: its marriage chain loops back to marriage 1",
                     "RIN 2: its marriage chain loops back to marriage 2"},
+                   false,
                    kAll,
                    {"F1", "F2"}},
         DamageCase{"NotesLoop", Family({}, "note-next 1 1\n"),
                    {"RIN 1: its notes chain loops back to notes record 1"},
+                   false,
                    kAll,
                    {"F1"}},
         DamageCase{"HusbandAboveTheCount", Family({"", "", "", "", " set husbandRef 999\n"}),
                    {"marriage 1: the husband refers to RIN 999, above the count of INDIV2.DAT",
                     "RIN 1: its marriage chain holds marriage 1, which does not name it"},
+                   true,
                    kAll,
                    {"F1"}},
         DamageCase{"ReferencesBeyondTheEnds",
@@ -266,6 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "RIN 1: part 2 of the birth place refers to name record 900, beyond the end "
                     "of NAME2.DAT",
                     "RIN 2: its notes refer to notes record 40, beyond the end of NOTES2.DAT"},
+                   true,
                    kAll,
                    {"F1"}},
         DamageCase{"DeletedSpouseAndChild",
@@ -274,6 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "marriage 1\n husband 1\n wife 2\n children 3 4\n",
                    {"marriage 1: the wife, RIN 2, is a deleted record",
                     "marriage 1: its children chain holds RIN 4, a deleted record"},
+                   true,
                    {"I1", "I3"},
                    {"F1"}},
         DamageCase{"MarriageWithoutPartners",
@@ -282,6 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "RIN 2: its marriage chain holds marriage 1, which does not name it",
                     "RIN 3: its parents' marriage, marriage 1, names neither husband nor wife",
                     "RIN 4: its parents' marriage, marriage 1, names neither husband nor wife"},
+                   true,
                    kAll,
                    {}},
         DamageCase{"ChainsThatMissALink",
@@ -290,6 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"marriage 2 names RIN 1, whose marriage chain does not reach it",
                     "RIN 3 names marriage 1 as its parents' marriage, whose children chain "
                     "does not hold it"},
+                   false,
                    kAll,
                    {"F1", "F2"}}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });

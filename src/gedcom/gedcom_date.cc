@@ -37,20 +37,28 @@ int DaysInMonth(int month, int year) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// The worksheet's text of the date, trimmed, with single blanks and the
-// second year written straight after its "/".
-std::string PhraseText(const PackedDate& date) {
-  std::string decoded = DecodeDate(date);
+// The worksheet's text of the date without its placeholders: the
+// modifier (when there is a year), the day, the month, the year and the
+// second year after a "/" ("ABT 5 Jan 1890/1891"). A day without a month
+// reads "day 5", and "day 5 in 1890" with a year; a second year without a
+// first is left out.
+std::string PhraseText(const DateFields& f) {
+  static constexpr std::string_view kModifiers[4] = {"BEF ", "ABT ", "", "AFT "};
+  static const char* const kMonthWords[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const bool month = f.code >= 1 && f.code <= 12;
   std::string text;
-  for (size_t i = 0; i < decoded.size(); ++i) {
-    char c = decoded[i];
-    if (c == ' ') {
-      bool afterSlash = !text.empty() && text.back() == '/';
-      if (text.empty() || text.back() == ' ' || afterSlash) continue;
-    }
-    text += c;
+  if (f.year != 0) text += kModifiers[f.modifier];
+  if (f.day != 0) text += (month ? "" : "day ") + std::to_string(f.day);
+  if (month) {
+    if (f.day != 0) text += ' ';
+    text += kMonthWords[f.code - 1];
   }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (f.year != 0) {
+    if (f.day != 0 || month) text += f.day != 0 && !month ? " in " : " ";
+    text += std::to_string(f.year);
+    if (f.dualOffset != 0) text += "/" + std::to_string(f.year + f.dualOffset);
+  }
   return text;
 }
 
@@ -81,6 +89,21 @@ void AppendCalendarDate(std::string& text, std::string_view prefix, const DateFi
   text.append(date, length);
 }
 
+constexpr std::string_view kPrefixes[4] = {"BEF ", "ABT ", "", "AFT "};
+
+// Which parts of a date with a year the grammar holds: the day (none, or
+// one its month has) and the second year (none, or the next one).
+struct DateFit {
+  bool day = true;
+  bool dual = true;
+};
+
+DateFit FitOf(const DateFields& f) {
+  const bool month = f.code != 0;
+  return {f.day == 0 || (month && f.day <= DaysInMonth(f.code, f.year)),
+          f.dualOffset == 0 || f.dualOffset == 1};
+}
+
 }  // namespace
 
 void AppendGedcomDate(std::string& text, const PackedDate& date) {
@@ -93,25 +116,40 @@ void AppendGedcomDate(std::string& text, const PackedDate& date) {
   if (f.year == 0) {
     // A day or month without a year: the grammar has no form for it.
     if (f.code == 0 && f.day == 0) return;
-    text += "(" + PhraseText(date) + ")";
+    text += "(" + PhraseText(f) + ")";
     return;
   }
-  const bool month = f.code != 0;
-  const bool dayFits = f.day == 0 || (month && f.day <= DaysInMonth(f.code, f.year));
-  const bool dualFits = f.dualOffset == 0 || f.dualOffset == 1;
-  if (dayFits && dualFits) {
-    static constexpr std::string_view kPrefixes[4] = {"BEF ", "ABT ", "", "AFT "};
+  const DateFit fit = FitOf(f);
+  if (fit.day && fit.dual) {
     AppendCalendarDate(text, kPrefixes[f.modifier], f, true, f.dualOffset == 1);
     return;
   }
   // A day without a month, a day the month does not have, or a second year
   // that is not the next: the date as far as it fits, then the whole text.
-  const std::string phrase = "(" + PhraseText(date) + ")";
+  const std::string phrase = "(" + PhraseText(f) + ")";
   if (f.modifier == 2) {
-    AppendCalendarDate(text, "INT ", f, dayFits, dualFits && f.dualOffset == 1);
+    AppendCalendarDate(text, "INT ", f, fit.day, fit.dual && f.dualOffset == 1);
     text += ' ';
   }
   text += phrase;
+}
+
+void AppendGedcom7Date(std::string& value, std::string& phrase, const PackedDate& date) {
+  DateFields f = FieldsOf(date);
+  if (f.code > 12) {
+    phrase += DateWord(f.code);
+    return;
+  }
+  if (f.year == 0) {
+    if (f.code != 0 || f.day != 0) phrase += PhraseText(f);
+    return;
+  }
+  const DateFit fit = FitOf(f);
+  if (!fit.day || !fit.dual || f.dualOffset == 1) phrase += PhraseText(f);
+  // The grammar has no dual years: the later one, the year as it is
+  // counted now, stands for the date.
+  if (f.dualOffset == 1) f.year += 1;
+  AppendCalendarDate(value, kPrefixes[f.modifier], f, fit.day, false);
 }
 
 std::string GedcomDate(const PackedDate& date) {

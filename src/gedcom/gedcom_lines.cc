@@ -108,6 +108,15 @@ char* RoomElsewhere(GedcomText& out) {
 
 void PutLongValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
                   int concLevel) {
+  if (out.version == GedcomVersion::k70) {
+    // One line however long, a leading "@" doubled.
+    PutMadeLines(out, std::to_string(level) + " ");
+    PutMadeLines(out, tag);
+    if (!value.empty()) PutMadeLines(out, value.front() == '@' ? " @" : " ");
+    PutMadeLines(out, value);
+    PutMadeLines(out, kGedcomLineEnd);
+    return;
+  }
   const bool escaped = value.find('@') != std::string_view::npos;
   std::string_view lineTag = tag;
   int lineLevel = level;

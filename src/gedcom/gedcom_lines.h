@@ -1,8 +1,10 @@
-// GEDCOM lines: "level [@xref@ ]TAG[ value]" ended by CR LF, at most 255
-// bytes with the line end. A value is UTF-8 text; every "@" in it is
-// written "@@". A value too long for one line goes on in CONC lines one
+// GEDCOM lines: "level [@xref@ ]TAG[ value]" ended by CR LF. A value is
+// UTF-8 text; a text of several lines goes on in CONT lines. In 5.5.1 a
+// line holds at most 255 bytes with the line end, every "@" in a value is
+// written "@@", and a value too long for one line goes on in CONC lines one
 // level deeper, cut between two characters that are not blanks where that
-// can be done; a text of several lines goes on in CONT lines.
+// can be done. In 7.0 a line is as long as its value, and only an "@" that
+// begins a value is doubled.
 #pragma once
 
 #include <charconv>
@@ -17,7 +19,11 @@
 
 namespace brisvane {
 
-// Longest line, line end included, and the line end.
+// The two forms of GEDCOM written.
+enum class GedcomVersion { k551, k70 };
+
+// Longest line of 5.5.1, line end included (7.0 has no limit; its lines up
+// to this length are made the same way), and the line end.
 constexpr size_t kGedcomLineLimit = 255;
 inline constexpr std::string_view kGedcomLineEnd = "\r\n";
 
@@ -33,6 +39,7 @@ struct GedcomText {
   RunError error;           // that failure
   std::vector<char> piece;  // the text not yet sent on: the first `used` bytes
   size_t used = 0;
+  GedcomVersion version = GedcomVersion::k551;  // the rules of the lines
 };
 
 // The size of the pieces sent on.
@@ -43,10 +50,10 @@ constexpr size_t kGedcomPiece = 1024 * 1024;
 // data.
 void SendRest(GedcomText& out);
 
-// The cross-reference of a record: a letter and a number, "I12" for
-// ('I', 12).
+// The cross-reference of a record: letters and a number, "I12" for
+// ("I", 12), "X1" for ("X", 1).
 struct GedcomXref {
-  char letter = 'I';
+  std::string_view letters = "I";
   int32_t number = 0;
 };
 
@@ -114,7 +121,7 @@ inline char* PutLevel(char* at, int level) {
 
 inline char* PutXref(char* at, GedcomXref xref) {
   *at++ = '@';
-  *at++ = xref.letter;
+  at = Put(at, xref.letters);
   at = PutNumber(at, xref.number);
   *at++ = '@';
   return at;
@@ -133,8 +140,8 @@ inline void End(GedcomText& out, char* at) {
 }
 
 // "level TAG value" for the values that need more than the common line
-// (a long value, an "@" to escape, a level of two digits), the rest of a
-// long value in CONC lines at `concLevel`.
+// (a long value, an "@" to escape, a level of two digits): in 5.5.1 the
+// rest of a long value in CONC lines at `concLevel`, in 7.0 one line.
 void PutLongValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
                   int concLevel);
 
@@ -142,8 +149,10 @@ void PutLongValue(GedcomText& out, int level, std::string_view tag, std::string_
 // to escape.
 inline void PutValue(GedcomText& out, int level, std::string_view tag, std::string_view value,
                      int concLevel) {
-  if (level >= 10 || value.size() + tag.size() + 6 > kGedcomLineLimit ||
-      value.find('@') != std::string_view::npos) {
+  const bool escape = out.version == GedcomVersion::k551
+                          ? value.find('@') != std::string_view::npos
+                          : !value.empty() && value.front() == '@';
+  if (level >= 10 || value.size() + tag.size() + 6 > kGedcomLineLimit || escape) {
     PutLongValue(out, level, tag, value, concLevel);
     return;
   }

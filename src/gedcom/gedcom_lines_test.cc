@@ -55,8 +55,8 @@ std::string ReadBack(const std::vector<std::string>& lines) {
 
 TEST(GedcomLines, ShortLines) {
   GedcomText out;
-  PutRecordLine(out, {'I', 12}, "INDI");
-  PutPointerLine(out, 1, "FAMS", {'F', 3});
+  PutRecordLine(out, {"I", 12}, "INDI");
+  PutPointerLine(out, 1, "FAMS", {"F", 3});
   PutNumberLine(out, 1, "RIN", 32767);
   PutValueLine(out, 1, "BIRT", "");
   PutValueLine(out, 2, "PLAC", "Zürich, , Bern");

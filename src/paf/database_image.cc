@@ -24,15 +24,18 @@ std::vector<Record> ReadAll(Database& database, DatabaseFile file, size_t length
 void ReportShortFile(DataProblems& problems, DatabaseFile file, const char* what,
                      int32_t count, int32_t held) {
   if (held >= count) return;
-  Report(problems, DamageKind::kCount, file, 0, std::string(DatabaseFileName(file)) + " counts " + std::to_string(count) + " " + what +
-                       " but holds " + std::to_string(held) + "; the others are not written");
+  Report(problems, DamageKind::kCount, file, 0,
+         std::string(DatabaseFileName(file)) + " counts " + std::to_string(count) + " " + what +
+             " but holds " + std::to_string(held) + "; the others are not written",
+         ProblemCost::kLost);
 }
 
 }  // namespace
 
 void Report(DataProblems& problems, DamageKind kind, DatabaseFile file, int32_t record,
-            const std::string& text) {
-  if (problems.seen.insert(text).second) problems.list.push_back({kind, file, record, text});
+            const std::string& text, ProblemCost cost) {
+  if (cost == ProblemCost::kLost) problems.lost = true;
+  if (problems.seen.insert(text).second) problems.list.push_back({kind, file, record, text, cost});
 }
 
 DatabaseImage ReadDatabaseImage(std::string_view databaseDir, DataProblems& problems) {
@@ -73,7 +76,8 @@ bool NameReachable(const DatabaseImage& image, DataProblems& problems, DatabaseF
   if (part != 0) text += "part " + std::to_string(part) + " of ";
   text += what;
   Report(problems, DamageKind::kReference, file, record,
-         text + " refers to name record " + std::to_string(ref) + ", beyond the end of NAME2.DAT");
+         text + " refers to name record " + std::to_string(ref) + ", beyond the end of NAME2.DAT",
+         ProblemCost::kLost);
   return false;
 }
 
@@ -90,12 +94,14 @@ void CheckNotesChain(DatabaseImage& image, DataProblems& problems, int32_t rin,
     if (!NoteInFile(image, ref)) {
       Report(problems, DamageKind::kNotes, kIndividualsFile, rin,
              who + ": its notes refer to notes record " + std::to_string(ref) +
-                 ", beyond the end of NOTES2.DAT");
+                 ", beyond the end of NOTES2.DAT",
+             ProblemCost::kLost);
       return;
     }
     if (!InsertRef(met, ref)) {
       Report(problems, DamageKind::kLoop, kIndividualsFile, rin,
-             who + ": its notes chain loops back to notes record " + std::to_string(ref));
+             who + ": its notes chain loops back to notes record " + std::to_string(ref),
+             ProblemCost::kMended);
       return;
     }
     uint8_t next[2];

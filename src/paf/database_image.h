@@ -27,6 +27,15 @@ enum class DamageKind : uint8_t {
   kNotes,      // notes that cannot be read whole
 };
 
+// What a problem costs a copy of the database (the GEDCOM export). A
+// mended problem loses nothing of the database (a loop cut short, a link
+// that only one end names written from both, a child that two chains reach
+// listed by both families); a lost one leaves out something the database
+// holds or points to (a record counted but not in the file, a pointer to a
+// record that is not written, a link dropped, a text or a note beyond the
+// end of its file, the notes of a missing NOTES2.DAT).
+enum class ProblemCost : uint8_t { kMended, kLost };
+
 // One problem: its kind, the record it is about (the header, record 0, or
 // the file as a whole, when it is about a file) and its text, which begins
 // with "RIN N: ", "marriage N: " or the file's name.
@@ -35,17 +44,19 @@ struct DataProblem {
   DatabaseFile file = kIndividualsFile;
   int32_t record = 0;
   std::string text;
+  ProblemCost cost = ProblemCost::kLost;
 };
 
 // What is wrong with a database, each problem once, in the order found.
 struct DataProblems {
   std::vector<DataProblem> list;
   std::unordered_set<std::string> seen;
+  bool lost = false;  // a problem that costs a copy something was met
 };
 
 // Adds the problem unless one of the same text is already there.
 void Report(DataProblems& problems, DamageKind kind, DatabaseFile file, int32_t record,
-            const std::string& text);
+            const std::string& text, ProblemCost cost);
 
 // The records and texts of a database.
 struct DatabaseImage {

@@ -36,9 +36,9 @@ struct Subject {
 
 // Reports a problem of the subject's record.
 void Tell(DataProblems& problems, DamageKind kind, const Subject& subject,
-          const std::string& text) {
+          const std::string& text, ProblemCost cost) {
   Report(problems, kind, subject.individual ? kIndividualsFile : kMarriagesFile, subject.number,
-         text);
+         text, cost);
 }
 
 // Whether a reference to individual or marriage `ref` can be followed:
@@ -49,7 +49,8 @@ bool Reachable(DataProblems& problems, const Subject& subject, const char* kind,
   if (ref <= count && ref <= held) return true;
   std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
   Tell(problems, DamageKind::kReference, subject,
-       subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName);
+       subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName,
+       ProblemCost::kLost);
   return false;
 }
 
@@ -73,7 +74,8 @@ int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, DataProble
   if (!IndividualReachable(image, problems, subject, rin)) return 0;
   if (!links.individualWritten[size_t(rin)]) {
     Tell(problems, DamageKind::kDeleted, subject,
-         subject.Text() + ", " + Rin(rin) + ", is a deleted record");
+         subject.Text() + ", " + Rin(rin) + ", is a deleted record",
+       ProblemCost::kLost);
     return 0;
   }
   return rin;
@@ -88,7 +90,8 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
     int32_t wife = Partner(image, links, problems, m, ": the wife", record.wifeRef);
     if (husband != 0 && husband == wife) {
       Tell(problems, DamageKind::kLink, {false, m, ""},
-           Marriage(m) + " names " + Rin(husband) + " as both husband and wife");
+           Marriage(m) + " names " + Rin(husband) + " as both husband and wife",
+       ProblemCost::kMended);
       (image.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
     }
     links.husband[size_t(m)] = husband;
@@ -111,7 +114,8 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
     for (int32_t m = person.marriageRef; m != 0;) {
       if (!MarriageReachable(image, problems, subject, m)) break;
       if (!marks.Meet(m)) {
-        Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Marriage(m));
+        Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Marriage(m),
+       ProblemCost::kMended);
         break;
       }
       if (links.familyWritten[size_t(m)] &&
@@ -120,7 +124,8 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
         (links.husband[size_t(m)] == rin ? husbandLinked : wifeLinked)[size_t(m)] = true;
       } else {
         Tell(problems, DamageKind::kLink, subject,
-             subject.Text() + " holds " + Marriage(m) + ", which does not name it");
+             subject.Text() + " holds " + Marriage(m) + ", which does not name it",
+       ProblemCost::kLost);
       }
       const MarriageRecord& record = image.marriages[size_t(m)];
       m = male ? record.husbandNextMarriageRef : record.wifeNextMarriageRef;
@@ -131,7 +136,8 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
       int32_t rin = husbandSide ? links.husband[size_t(m)] : links.wife[size_t(m)];
       if (rin == 0 || (husbandSide ? husbandLinked : wifeLinked)[size_t(m)]) continue;
       Tell(problems, DamageKind::kLink, {false, m, ""}, Marriage(m) + " names " + Rin(rin) +
-                           ", whose marriage chain does not reach it");
+                           ", whose marriage chain does not reach it",
+       ProblemCost::kMended);
       AddLink(links.spouseFamilies, rin, m);
     }
   }
@@ -151,7 +157,8 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
     for (int32_t rin = image.marriages[size_t(m)].firstChildRef; rin != 0;) {
       if (!IndividualReachable(image, problems, subject, rin)) break;
       if (!marks.Meet(rin)) {
-        Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Rin(rin));
+        Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Rin(rin),
+       ProblemCost::kMended);
         break;
       }
       if (links.individualWritten[size_t(rin)]) {
@@ -161,7 +168,8 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
         }
       } else {
         Tell(problems, DamageKind::kDeleted, subject,
-             subject.Text() + " holds " + Rin(rin) + ", a deleted record");
+             subject.Text() + " holds " + Rin(rin) + ", a deleted record",
+       ProblemCost::kLost);
       }
       rin = image.individuals[size_t(rin)].nextSiblingRef;
     }
@@ -178,14 +186,16 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
     if (!MarriageReachable(image, problems, subject, m)) continue;
     if (!links.familyWritten[size_t(m)]) {
       Tell(problems, DamageKind::kDeleted, subject,
-           subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife");
+           subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife",
+       ProblemCost::kLost);
       continue;
     }
     parents[size_t(rin)] = m;
     AddLink(links.childFamilies, rin, m);
     if (!inParentsChain[size_t(rin)]) {
       Tell(problems, DamageKind::kLink, {true, rin, ""}, Rin(rin) + " names " + Marriage(m) +
-                           " as its parents' marriage, whose children chain does not hold it");
+                           " as its parents' marriage, whose children chain does not hold it",
+       ProblemCost::kMended);
       AddLink(links.children, m, rin);
     }
   }
@@ -194,9 +204,11 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
     for (int32_t rin : LinksOf(links.children, size_t(m))) {
       if (parents[size_t(rin)] == m) continue;
       int32_t stored = image.individuals[size_t(rin)].parentsMarriageRef;
-      Tell(problems, DamageKind::kLink, {false, m, ""}, Marriage(m) + ": its children chain holds " + Rin(rin) +
-                           (stored == 0 ? std::string(", which names no parents' marriage")
-                                        : ", whose parents' marriage is " + Marriage(stored)));
+      Tell(problems, DamageKind::kLink, {false, m, ""},
+           Marriage(m) + ": its children chain holds " + Rin(rin) +
+               (stored == 0 ? std::string(", which names no parents' marriage")
+                            : ", whose parents' marriage is " + Marriage(stored)),
+           ProblemCost::kMended);
       AddLink(links.childFamilies, rin, m);
     }
   }

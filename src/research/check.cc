@@ -26,7 +26,8 @@ void CheckFileSize(Database& database, DataProblems& problems, DatabaseFile file
     count = ReadRecordCount(database, file);
   } catch (const RunError& error) {
     if (file != kNotesFile || error.number != kErrInputPastEnd) throw;
-    Report(problems, DamageKind::kCount, file, 0, name + ": its header is shorter than 21 bytes");
+    Report(problems, DamageKind::kCount, file, 0, name + ": its header is shorter than 21 bytes",
+           ProblemCost::kLost);
     return;
   }
   const size_t length = kLengths[file];
@@ -35,16 +36,19 @@ void CheckFileSize(Database& database, DataProblems& problems, DatabaseFile file
   if (size % length != 0 && size > length) {
     Report(problems, DamageKind::kCount, file, int32_t(whole + 1),
            name + ": its last record, " + std::to_string(whole + 1) + ", is cut short: " +
-               std::to_string(size % length) + " of its " + std::to_string(length) + " bytes");
+               std::to_string(size % length) + " of its " + std::to_string(length) + " bytes",
+           ProblemCost::kLost);
   }
   if (count > whole) {
     Report(problems, DamageKind::kCount, file, 0,
            name + " counts " + Count(count, kRecordsCalled[file]) + " but holds " +
-               std::to_string(whole) + " whole");
+               std::to_string(whole) + " whole",
+           ProblemCost::kLost);
   } else if (count < whole) {
     Report(problems, DamageKind::kCount, file, 0,
            name + " holds " + Count(whole, kRecordsCalled[file]) + ", " +
-               std::to_string(whole - count) + " beyond its count of " + std::to_string(count));
+               std::to_string(whole - count) + " beyond its count of " + std::to_string(count),
+           ProblemCost::kLost);
   }
 }
 
@@ -90,7 +94,8 @@ void CheckNotes(DatabaseImage& image, const FamilyLinks& links, DataProblems& pr
     if (!links.individualWritten[size_t(rin)] || notesRef == 0) continue;
     if (!image.haveNotes) {
       Report(problems, DamageKind::kNotes, kNotesFile, 0,
-             "NOTES2.DAT is missing, but RIN " + std::to_string(rin) + " has notes");
+             "NOTES2.DAT is missing, but RIN " + std::to_string(rin) + " has notes",
+             ProblemCost::kLost);
       return;
     }
     CheckNotesChain(image, problems, rin, notesRef);
@@ -117,11 +122,13 @@ void CheckNameTree(DatabaseImage& image, DataProblems& problems) {
       if (!NameInFile(image, child)) {
         Report(problems, DamageKind::kReference, kNamesFile, node,
                head + side + " branch refers to node " + std::to_string(child) +
-                   ", beyond the end of the file");
+                   ", beyond the end of the file",
+               ProblemCost::kLost);
       } else if (!InsertRef(met, child)) {
         Report(problems, DamageKind::kLoop, kNamesFile, node,
                head + side + " branch leads back to node " + std::to_string(child) +
-                   ", already in the tree");
+                   ", already in the tree",
+               ProblemCost::kLost);
       } else {
         pending.push_back(child);
       }
@@ -170,7 +177,8 @@ CheckReport ShortHeaders(std::string_view databaseDir) {
     } catch (const RunError& error) {
       if (error.number != kErrInputPastEnd) throw;
       Report(problems, DamageKind::kCount, file, 0,
-             std::string(DatabaseFileName(file)) + ": its header is shorter than 21 bytes");
+             std::string(DatabaseFileName(file)) + ": its header is shorter than 21 bytes",
+             ProblemCost::kLost);
     }
   }
   return Assemble(problems, {});

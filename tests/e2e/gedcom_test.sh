@@ -28,6 +28,36 @@ run --gedcom --output "$work/db/indiv2.dat" "$work/db"
 [ "$status" -eq 2 ] || fail "output to INDIV2.DAT: exit status $status, wanted 2"
 [ "$(cd "$work/db" && md5sum *.DAT)" = "$sums_before" ] || fail "INDIV2.DAT was written"
 
+# GEDCOM 7.0 beside 5.5.1: the same records, the version first in the
+# header, no CONC and no CHAR.
+run --gedcom --gedcom-version 7 --output "$work/seven.ged" "$work/db"
+[ "$status" -eq 0 ] || fail "GEDCOM 7: exit status $status: $(cat "$work/err")"
+head -c 30 "$work/seven.ged" | tr -d '\r' | head -3 | tr '\n' '|' | grep -q '^0 HEAD|1 GEDC|2 VERS 7.0|$' \
+  || fail "GEDCOM 7: the header does not begin with GEDC.VERS 7.0"
+grep -q -E '^[0-9]+ (CONC|CHAR)( |.$)' "$work/seven.ged" && fail "GEDCOM 7: a CONC or CHAR line"
+[ "$(grep -c '^0 @I[0-9]*@ INDI' "$work/seven.ged")" -eq 31 ] || fail "GEDCOM 7: not 31 INDI records"
+run --gedcom --gedcom-version 6 "$work/db" >/dev/null
+[ "$status" -eq 2 ] || fail "--gedcom-version 6: exit status $status, wanted 2"
+
+# Problems that the export mends lose nothing: status 0, with the warnings.
+cat >"$work/mended.txt" <<'DESC'
+individual 1
+  given Karl
+  sex M
+individual 2
+  given Nils
+  sex M
+  set parentsMarriageRef 1
+marriage 1
+  husband 1
+DESC
+"$pafmake" "$work/mended.txt" "$work/mended" || fail "pafmake failed"
+run --gedcom --output "$work/mended.ged" "$work/mended"
+[ "$status" -eq 0 ] || fail "mended database: exit status $status, wanted 0"
+[ "$(cat "$work/err")" = "brisvane: RIN 2 names marriage 1 as its parents' marriage, whose children chain does not hold it" ] \
+  || fail "mended database: $(cat "$work/err")"
+grep -q "^1 CHIL @I2@" "$work/mended.ged" || fail "mended database: the child is not in the family"
+
 # A damaged database: status 1, each problem once, the file still whole.
 cat >"$work/damaged.txt" <<'DESC'
 individual 1
