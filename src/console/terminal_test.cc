@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace brisvane {
 namespace {
@@ -174,6 +175,27 @@ TEST_F(Terminal, EscFollowedByAnotherKeyKeepsBothKeys) {
 TEST_F(Terminal, UnknownEscapeSequenceIsSwallowedWhole) {
   Type(child, "\x1b[200~a");
   EXPECT_EQ(NextKey(child), 'a');
+}
+
+TEST_F(Terminal, ABytePastDecodingIsDroppedAndTheReadGoesOn) {
+  struct Case {
+    std::string typed;  // in one write, so in one read
+    std::vector<KeyCode> expected;
+  };
+  const Case cases[] = {
+      {"\xe9\x1b[A", {kKeyUp}},               // a Latin-1 é, then Up
+      {"\x85\x1bOP", {kKeyF1}},               // a stray byte, then F1
+      {"\xff\xe9" "ab", {'a', 'b'}},
+      {"\x1b[" + std::string(38, '1') + "~z", {'z'}},  // a sequence of 40 bytes
+  };
+  for (const Case& c : cases) {
+    Type(child, c.typed);
+    for (KeyCode expected : c.expected) {
+      EXPECT_EQ(NextKey(child), expected) << testing::PrintToString(c.typed);
+    }
+  }
+  Type(child, "q");
+  EXPECT_EQ(NextKey(child), 'q') << "the program did not go on reading keys";
 }
 
 TEST_F(Terminal, ReadWithoutWaitingGivesNoKey) {
