@@ -24,6 +24,7 @@
 
 #include "base/cp437.h"
 #include "console/keydecode.h"
+#include "console/terminal_type.h"
 #include "console/termstyle.h"
 
 namespace brisvane {
@@ -334,10 +335,22 @@ void SetUpDecoder() {
 
 }  // namespace
 
-bool TerminalStart() {
-  if (state.started) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  if (tcgetattr(STDIN_FILENO, &state.savedModes) != 0) return false;
+TerminalStartOutcome TerminalStart() {
+  TerminalStartOutcome outcome;
+  if (state.started) {
+    outcome.result = TerminalStartResult::kStarted;
+    return outcome;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return outcome;
+  if (!state.everStarted) {
+    const char* term = std::getenv("TERM");
+    outcome = ChooseTerminalType(term == nullptr ? "" : term);
+    if (outcome.result != TerminalStartResult::kStarted) return outcome;
+  }
+  if (tcgetattr(STDIN_FILENO, &state.savedModes) != 0) {
+    outcome.result = TerminalStartResult::kNotATerminal;
+    return outcome;
+  }
   // The character set comes from the environment so that wide characters
   // reach the terminal; numbers, dates and sorting stay as the program
   // writes them (a decimal comma would change what the numeric entry takes).
@@ -350,8 +363,11 @@ bool TerminalStart() {
     reset_prog_mode();
     refresh();
   } else {
-    state.curses = newterm(nullptr, stdout, stdin);
-    if (state.curses == nullptr) return false;
+    state.curses = newterm(outcome.usedType.c_str(), stdout, stdin);
+    if (state.curses == nullptr) {
+      outcome.result = TerminalStartResult::kUnknownType;
+      return outcome;
+    }
     set_term(state.curses);
     state.everStarted = true;
     std::atexit(StopAtExit);
@@ -392,7 +408,8 @@ bool TerminalStart() {
   state.lastValid = false;
   state.noticeShown = false;
   erase();
-  return true;
+  outcome.result = TerminalStartResult::kStarted;
+  return outcome;
 }
 
 void TerminalStop() {
