@@ -18,7 +18,10 @@ namespace {
 // the message keeps to row 23.
 constexpr size_t kShownWordLength = 40;
 
+// Each worksheet begins with the screen on view as it stands: the progress
+// of a file's worksheet, the worksheets of a list so far.
 void Worksheet(Program& program) {
+  Refresh(program.console);
   WriteWorksheet(program.console, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
                  program.message);
@@ -26,6 +29,7 @@ void Worksheet(Program& program) {
 
 // A worksheet of a RIN list, which reads the list's one open database.
 void ListedWorksheet(Program& program, Database& database) {
+  Refresh(program.console);
   WriteWorksheet(program.console, database, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
                  program.message);

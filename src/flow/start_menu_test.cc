@@ -431,6 +431,22 @@ TEST_F(StartMenuTest, ListWritesOneWorksheetForEachRin) {
   }
 }
 
+TEST_F(StartMenuTest, EachWorksheetOfAListIsShownWhileItIsWritten) {
+  WriteList("INPUT.RIN", "3 1 2");
+  console.keepShown = true;
+  EXPECT_EQ(Run("3\r "), FlowState::kStartMenu);
+  std::vector<std::string> titles;
+  for (const Screen& shown : console.shown) {
+    if (TextAt(shown, 10, 23, 17) != "Writing to file: ") continue;
+    std::string title = TrimRight(RowText(shown, 15));
+    if (titles.empty() || titles.back() != title) titles.push_back(title);
+  }
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_NE(titles[0].find("Olof"), std::string::npos) << titles[0];
+  EXPECT_NE(titles[1].find("Anna"), std::string::npos) << titles[1];
+  EXPECT_NE(titles[2].find("Karl"), std::string::npos) << titles[2];
+}
+
 TEST_F(StartMenuTest, EmptyListGoesStraightToTheClosingStep) {
   WriteList("EMPTY.RIN", "");
   RunUntilWait("3EMPTY.RIN\r");
