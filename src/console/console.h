@@ -39,6 +39,8 @@ struct Console {
   std::vector<Sound> sounds;     // every beep and tone, in order
   PrinterPort printer;
   PrinterTrap printerTrap = nullptr;
+  ScrollBack scrollBack;         // the rows kept while worksheets go to the
+                                 // screen (see Screen::scrollBack)
   bool keepShown = false;        // scripted: record each Refresh in `shown`
   std::vector<Screen> shown;     // the screen at each Refresh, in order
 };

@@ -1,5 +1,7 @@
 #include "flow/start_menu.h"
 
+#include <algorithm>
+
 #include "console/keys.h"
 #include "base/text.h"
 #include "paf/database.h"
@@ -35,13 +37,54 @@ void ListedWorksheet(Program& program, Database& database) {
                  program.message);
 }
 
-// "Hit <Enter>" at row 24, column 35, a key, and a cleared screen.
+// The rows that scroll off the screen while worksheets go to the screen are
+// kept in the console's scroll-back, from the start of the keeping to its
+// end, for the closing step; other destinations keep nothing.
+struct KeptWorksheetRows {
+  Screen& screen;
+  explicit KeptWorksheetRows(Program& program) : screen(program.console.screen) {
+    ClearScrollBack(program.console.scrollBack);
+    if (program.settings.outputTarget == kOutputScreen) screen.scrollBack = &program.console.scrollBack;
+  }
+  ~KeptWorksheetRows() { screen.scrollBack = nullptr; }
+  KeptWorksheetRows(const KeptWorksheetRows&) = delete;
+  KeptWorksheetRows& operator=(const KeptWorksheetRows&) = delete;
+};
+
+// How far a scroll key moves the view back (positive) or forward, from
+// `linesBack` rows above the end, with `kept` rows to go back through.
+// False for a key that does not scroll.
+bool ScrollKey(KeyCode key, size_t kept, size_t& linesBack) {
+  constexpr size_t kPage = kScreenRows - 1;
+  switch (key) {
+    case kKeyUp: linesBack = std::min(kept, linesBack + 1); return true;
+    case kKeyDown: linesBack = linesBack > 0 ? linesBack - 1 : 0; return true;
+    case kKeyPageUp: linesBack = std::min(kept, linesBack + kPage); return true;
+    case kKeyPageDown: linesBack = linesBack > kPage ? linesBack - kPage : 0; return true;
+    case kKeyHome: linesBack = kept; return true;
+    case kKeyEnd: linesBack = 0; return true;
+    default: return false;
+  }
+}
+
+// "Hit <Enter>" at row 24, column 35, a key, and a cleared screen. After
+// worksheets on the screen, the scroll keys first move the view back and
+// forth through the rows kept since the menu, the prompt in its place.
 void ClosingStep(Program& program) {
-  Screen& screen = program.console.screen;
-  Locate(screen, 24, 35);
-  SetColour(screen, program.message);
-  WriteText(screen, "Hit <Enter>");
-  WaitKey(program.console);
+  Console& console = program.console;
+  Screen& screen = console.screen;
+  const Screen live = screen;
+  const size_t kept = KeptRowCount(console.scrollBack);
+  size_t linesBack = 0;
+  for (;;) {
+    Locate(screen, 24, 35);
+    SetColour(screen, program.message);
+    WriteText(screen, "Hit <Enter>");
+    KeyCode key = WaitKey(console);
+    if (kept == 0 || !ScrollKey(key, kept, linesBack)) break;
+    ShowScrolledBack(screen, console.scrollBack, live, linesBack);
+  }
+  ClearScrollBack(console.scrollBack);
   SetColour(screen, program.normal);
   ClearScreen(screen);
 }
@@ -88,7 +131,10 @@ void KnowRin(Program& program) {
     return;
   }
   if (!ConfirmIndividual(program)) return;
-  Worksheet(program);
+  {
+    KeptWorksheetRows keeping(program);
+    Worksheet(program);
+  }
   ClosingStep(program);
 }
 
@@ -97,7 +143,10 @@ void DoNotKnowRin(Program& program) {
   SearchIndividual(program.console, program.databaseDir, program.rin,
                    program.normal, program.message, program.individual);
   if (program.rin > 0) {
-    Worksheet(program);
+    {
+      KeptWorksheetRows keeping(program);
+      Worksheet(program);
+    }
     ClosingStep(program);
   } else if (program.rin == 0) {
     KeyMessage(program, 23, 1, program.message, "No match found.  Hit <Enter>", 29);
@@ -131,14 +180,17 @@ void FileInput(Program& program) {
   }
   // The whole list is one access to the database.
   Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
-  ForEachListedRin(path, [&](const RinListEntry& entry) {
-    if (!entry.valid) {
-      ReportWord(program, entry.text);
-      return;
-    }
-    program.rin = entry.rin;
-    ListedWorksheet(program, database);
-  });
+  {
+    KeptWorksheetRows keeping(program);
+    ForEachListedRin(path, [&](const RinListEntry& entry) {
+      if (!entry.valid) {
+        ReportWord(program, entry.text);
+        return;
+      }
+      program.rin = entry.rin;
+      ListedWorksheet(program, database);
+    });
+  }
   ClosingStep(program);
 }
 
