@@ -14,8 +14,16 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p build-fuzz/findings
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in build-fuzz/*_fuzz; do
-  name=$(basename "$target" _fuzz)
+# Every target of fuzz/ runs, from its own seed corpus: one that was not
+# built, or has no corpus, fails the run instead of being passed over.
+for source in fuzz/*_fuzz.cc; do
+  name=$(basename "$source" _fuzz.cc)
+  [[ -x build-fuzz/${name}_fuzz ]] || { echo "fuzz target $name was not built" >&2; exit 1; }
+  [[ -d fuzz/corpus/$name ]] || { echo "fuzz target $name has no seed corpus in fuzz/corpus/$name" >&2; exit 1; }
+done
+for source in fuzz/*_fuzz.cc; do
+  name=$(basename "$source" _fuzz.cc)
+  target=build-fuzz/${name}_fuzz
   echo "== fuzzing $name for ${seconds}s"
   mkdir -p "$work/$name"
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

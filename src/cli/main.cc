@@ -17,6 +17,32 @@
 
 namespace {
 
+// Why the menus cannot run on this terminal, as a message; empty when they
+// can.
+std::string TerminalRefusal(const brisvane::TerminalStartOutcome& outcome) {
+  using brisvane::TerminalStartResult;
+  const std::string type = "\"" + brisvane::PrintableText(outcome.type) + "\"";
+  switch (outcome.result) {
+    case TerminalStartResult::kStarted:
+      return "";
+    case TerminalStartResult::kNotATerminal:
+      return "brisvane: standard input and output must be a terminal "
+             "(for scripts, see brisvane --help on --worksheet)";
+    case TerminalStartResult::kNoType:
+      return "brisvane: the terminal type is not set (TERM); set it to the "
+             "terminal's type, such as xterm-256color";
+    case TerminalStartResult::kUnknownType:
+      return "brisvane: terminal type " + type +
+             " has no terminal description on this system; set TERM to a "
+             "type that has one, such as xterm-256color";
+    case TerminalStartResult::kCannotPlaceCursor:
+      return "brisvane: terminal type " + type +
+             " cannot place the cursor; the menus need a terminal that can "
+             "(for scripts, see brisvane --help on --worksheet)";
+  }
+  return "";
+}
+
 int RunMenus(const brisvane::CommandLine& line) {
   // The directory is the command tail as the menus take it: the operands
   // joined by blanks.
@@ -27,11 +53,10 @@ int RunMenus(const brisvane::CommandLine& line) {
   }
   brisvane::Console console;
   console.printer = brisvane::PrinterPortFromEnvironment();
-  if (!brisvane::TerminalStart()) {
-    std::fputs(
-        "brisvane: standard input and output must be a terminal "
-        "(for scripts, see brisvane --help on --worksheet)\n",
-        stderr);
+  const brisvane::TerminalStartOutcome terminal = brisvane::TerminalStart();
+  const std::string refusal = TerminalRefusal(terminal);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
     return 2;
   }
   console.terminal = true;
@@ -40,6 +65,12 @@ int RunMenus(const brisvane::CommandLine& line) {
       brisvane::RunProgram(console, brisvane::CommandArgument(tail), &endMessage);
   brisvane::Refresh(console);
   brisvane::TerminalStop();
+  if (terminal.usedType != terminal.type) {
+    std::fprintf(stderr,
+                 "brisvane: terminal type \"%s\" has no terminal description on "
+                 "this system; %s was used in its place\n",
+                 brisvane::PrintableText(terminal.type).c_str(), terminal.usedType.c_str());
+  }
   if (!endMessage.empty()) std::fprintf(stderr, "%s\n", endMessage.c_str());
   return status;
 }

@@ -44,7 +44,11 @@ KeyCode WaitKey(Console& console) {
 }
 
 void Refresh(Console& console) {
-  if (console.terminal) TerminalShow(console.screen);
+  if (console.terminal) {
+    TerminalShow(console.screen);
+  } else if (console.keepShown) {
+    console.shown.push_back(console.screen);
+  }
 }
 
 void Beep(Console& console) {

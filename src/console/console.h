@@ -3,7 +3,8 @@
 //
 // A console is either scripted (tests and the batch mode: keys come from a
 // queue, sounds are recorded) or attached to the terminal (keys come from
-// the terminal, the screen is shown on it before every wait for a key).
+// the terminal, the screen is shown on it before every wait for a key, and
+// whenever the program is about to work for a while).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,10 @@ struct Console {
   std::vector<Sound> sounds;     // every beep and tone, in order
   PrinterPort printer;
   PrinterTrap printerTrap = nullptr;
+  ScrollBack scrollBack;         // the rows kept while worksheets go to the
+                                 // screen (see Screen::scrollBack)
+  bool keepShown = false;        // scripted: record each Refresh in `shown`
+  std::vector<Screen> shown;     // the screen at each Refresh, in order
 };
 
 // Thrown when a scripted console is asked to wait for a key and its script
@@ -58,7 +63,11 @@ KeyCode PollKey(Console& console);
 // shown first and the wait blocks in the terminal read. Nothing is echoed.
 KeyCode WaitKey(Console& console);
 
-// Shows the screen on the terminal now (nothing for a scripted console).
+// Shows the screen on the terminal now, so that what the program has
+// written is on view while it works without waiting for a key: called
+// before each step that may take long (a search's pass, a worksheet to the
+// file or the printer, each worksheet of a RIN list). A scripted console
+// records the screen in `shown` when it keeps them, and else does nothing.
 void Refresh(Console& console);
 
 // The console beep, and the 999 Hz tone of one clock tick.

@@ -240,4 +240,127 @@ KeyCode DecodeAltCharacter(char32_t unicode) {
   return kKeyNone;
 }
 
+namespace {
+
+void Emit(std::vector<KeyCode>& keys, KeyCode key) {
+  if (key != kKeyNone) keys.push_back(key);
+}
+
+// The escape sequence ends: decoded, or swallowed when it names no key; an
+// introducer with nothing after it was typed with Alt ("[" Alt+[, "O" Alt+O).
+void EndSequence(KeyDecoder& decoder, std::vector<KeyCode>& keys) {
+  std::string_view sequence(decoder.sequence, decoder.sequenceLength);
+  if (decoder.overlong) {
+    // Too long for any key: swallowed.
+  } else if (sequence.size() == 1) {
+    Emit(keys, DecodeAltCharacter(static_cast<unsigned char>(sequence[0])));
+  } else {
+    Emit(keys, DecodeEscapeSequence(sequence));
+  }
+  decoder.stage = KeyDecoder::Stage::kText;
+  decoder.sequenceLength = 0;
+  decoder.overlong = false;
+}
+
+// A whole character, in plain text or after an Esc.
+void DecodeWhole(KeyDecoder& decoder, char32_t character, std::vector<KeyCode>& keys) {
+  if (decoder.stage == KeyDecoder::Stage::kEsc) {
+    if (character == '[' || character == 'O') {
+      decoder.stage = KeyDecoder::Stage::kSequence;
+      decoder.sequence[0] = static_cast<char>(character);
+      decoder.sequenceLength = 1;
+      decoder.overlong = false;
+      return;
+    }
+    decoder.stage = KeyDecoder::Stage::kText;
+    KeyCode alt = DecodeAltCharacter(character);
+    if (alt != kKeyNone) {
+      keys.push_back(alt);
+      return;
+    }
+    keys.push_back(kKeyEsc);  // and the character counts on its own
+  }
+  switch (character) {
+    case 27: decoder.stage = KeyDecoder::Stage::kEsc; return;
+    case 3: keys.push_back(kKeyBreak); return;
+    case 26: keys.push_back(kKeySuspend); return;
+    default: Emit(keys, DecodeCharacter(character)); return;
+  }
+}
+
+// A byte of an escape sequence; false when the byte is none and ends it.
+bool SequenceByte(KeyDecoder& decoder, uint8_t byte, std::vector<KeyCode>& keys) {
+  if (byte < 0x20 || byte > 0x7E) {
+    EndSequence(decoder, keys);
+    return false;
+  }
+  if (decoder.sequenceLength < kEscapeSequenceLimit) {
+    decoder.sequence[decoder.sequenceLength++] = static_cast<char>(byte);
+  } else {
+    decoder.overlong = true;
+  }
+  std::string_view sequence(decoder.sequence, decoder.sequenceLength);
+  bool ends = sequence[0] == 'O' || (byte >= 0x40 && sequence != "[[");
+  if (ends) EndSequence(decoder, keys);
+  return true;
+}
+
+void DropPartial(KeyDecoder& decoder) {
+  decoder.partialNeed = 0;
+  decoder.partial = 0;
+}
+
+// A byte from 0x80 up in a UTF-8 locale: the lead or a continuation byte of
+// a character. The character is whole when its last byte comes, and taken
+// when it is no overlong form, no surrogate and within Unicode.
+void Utf8Byte(KeyDecoder& decoder, uint8_t byte, std::vector<KeyCode>& keys) {
+  if (decoder.partialNeed > 0 && (byte & 0xC0) == 0x80) {
+    decoder.partial = (decoder.partial << 6) | (byte & 0x3F);
+    if (--decoder.partialNeed > 0) return;
+    char32_t character = decoder.partial;
+    DropPartial(decoder);
+    if (character < decoder.partialLeast || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF)) {
+      return;
+    }
+    DecodeWhole(decoder, character, keys);
+    return;
+  }
+  DropPartial(decoder);  // a character cut short by this byte is dropped
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    decoder.partial = byte & 0x1F, decoder.partialNeed = 1, decoder.partialLeast = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    decoder.partial = byte & 0x0F, decoder.partialNeed = 2, decoder.partialLeast = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    decoder.partial = byte & 0x07, decoder.partialNeed = 3, decoder.partialLeast = 0x10000;
+  }
+  // Any other byte begins no character: it is dropped.
+}
+
+}  // namespace
+
+void DecodeByte(KeyDecoder& decoder, uint8_t byte, std::vector<KeyCode>& keys) {
+  if (decoder.stage == KeyDecoder::Stage::kSequence && SequenceByte(decoder, byte, keys)) return;
+  if (byte < 0x80) {
+    DropPartial(decoder);
+    DecodeWhole(decoder, byte, keys);
+  } else if (decoder.utf8) {
+    Utf8Byte(decoder, byte, keys);
+  } else if (char32_t character = decoder.highHalf[byte - 0x80]; character != 0) {
+    DecodeWhole(decoder, character, keys);
+  }
+}
+
+void DecodeEndOfRead(KeyDecoder& decoder, std::vector<KeyCode>& keys) {
+  DropPartial(decoder);
+  if (decoder.stage == KeyDecoder::Stage::kSequence) EndSequence(decoder, keys);
+  if (decoder.stage == KeyDecoder::Stage::kEsc) keys.push_back(kKeyEsc);
+  decoder.stage = KeyDecoder::Stage::kText;
+}
+
+void DecodeMatchedKey(KeyDecoder& decoder, KeyCode key, std::vector<KeyCode>& keys) {
+  DecodeEndOfRead(decoder, keys);
+  Emit(keys, key);
+}
+
 }  // namespace brisvane

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace brisvane {
 namespace {
@@ -124,6 +125,91 @@ TEST(KeyDecode, EscapeSequencesTheTerminalDescriptionMissed) {
       {"OX", '='},             {"Oz", kKeyNone},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeEscapeSequence(c.sequence), c.expected) << c.sequence;
+}
+
+// The keys of one read of `bytes`, none of them matched by the terminal
+// library.
+std::vector<KeyCode> Read(KeyDecoder& decoder, const std::string& bytes) {
+  std::vector<KeyCode> keys;
+  for (char byte : bytes) DecodeByte(decoder, static_cast<uint8_t>(byte), keys);
+  DecodeEndOfRead(decoder, keys);
+  return keys;
+}
+
+std::vector<KeyCode> Read(const std::string& bytes) {
+  KeyDecoder decoder;
+  return Read(decoder, bytes);
+}
+
+TEST(KeyDecode, ReadsOfBytes) {
+  struct Case {
+    std::string bytes;
+    std::vector<KeyCode> expected;
+  };
+  const std::string overlong = "\x1b[" + std::string(37, '1') + "~";  // 40 bytes
+  const Case cases[] = {
+      // A byte that does not decode, then an escape sequence in the same read.
+      {"\x85\x1b[A", {kKeyUp}},                   // NEL, then Up
+      {"\x85\x1bOP", {kKeyF1}},                   // then F1
+      {"\xe9\x1b[A", {kKeyUp}},                   // a Latin-1 é, then Up
+      {"\xe9\x1b[A\xe9", {kKeyUp}},
+      {"\xe9" "a", {'a'}},                        // a lead byte cut short
+      {"\xe9", {}},
+      {"\xc3\xa9\x1b[B\xc3\xbc", {130, kKeyDown, 129}},
+      {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", {}},  // overlong, surrogate, beyond U+10FFFF
+      {"\xbf\xff" "A", {'A'}},
+      // Esc and what follows it.
+      {"\x1b", {kKeyEsc}},
+      {"\x1b" "a", {0x1E00}},
+      {"\x1b\x1b", {kKeyEsc, kKeyEsc}},
+      {"\x1b[", {0x1A00}},                        // Alt+[
+      {"\x1b" "O", {0x1800}},                     // Alt+O
+      {"\x1b\xc3\xa9", {kKeyEsc, 130}},
+      {"\x1b[1;5A", {0x8D00}},
+      {"\x1b[[A", {kKeyF1}},
+      {"\x1b[200~hi", {'h', 'i'}},                // unknown: swallowed whole
+      {"\x1b[A\x1b[B", {kKeyUp, kKeyDown}},
+      // Longer than the decoder keeps: swallowed whole, up to its final byte.
+      {overlong + "x", {'x'}},
+      {"\x1b[" + std::string(60, ';'), {}},
+      // A control byte ends a sequence and counts on its own.
+      {"\x1b[1\x03", {kKeyBreak}},
+      {"\x1b[1\r", {kKeyEnter}},
+      // Ctrl+C and Ctrl+Z typed, and the characters with those codes.
+      {"\x03\x1a", {kKeyBreak, kKeySuspend}},
+      {"\xe2\x99\xa5\xe2\x86\x92", {3, 26}},      // heart and right arrow
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Read(c.bytes), c.expected) << testing::PrintToString(c.bytes);
+  }
+  EXPECT_EQ(overlong.size(), 40u);
+}
+
+TEST(KeyDecode, EachReadStartsAfresh) {
+  KeyDecoder decoder;
+  EXPECT_EQ(Read(decoder, "\x1b[1;5"), std::vector<KeyCode>{});  // cut short: swallowed
+  EXPECT_EQ(Read(decoder, "A"), std::vector<KeyCode>{'A'});
+  EXPECT_EQ(Read(decoder, "\xc3"), std::vector<KeyCode>{});
+  EXPECT_EQ(Read(decoder, "\xa9" "b"), std::vector<KeyCode>{'b'});
+}
+
+TEST(KeyDecode, AMatchedKeyEndsWhatWasPending) {
+  KeyDecoder decoder;
+  std::vector<KeyCode> keys;
+  for (uint8_t byte : {0xE9, 0x1B}) DecodeByte(decoder, byte, keys);
+  DecodeMatchedKey(decoder, kKeyUp, keys);
+  DecodeByte(decoder, 0x85, keys);
+  DecodeMatchedKey(decoder, kKeyF1, keys);
+  DecodeMatchedKey(decoder, kKeyNone, keys);
+  DecodeEndOfRead(decoder, keys);
+  EXPECT_EQ(keys, (std::vector<KeyCode>{kKeyEsc, kKeyUp, kKeyF1}));
+}
+
+TEST(KeyDecode, ASingleByteLocaleTakesItsOwnCharacters) {
+  KeyDecoder decoder;
+  decoder.utf8 = false;
+  decoder.highHalf[0xE9 - 0x80] = U'é';
+  EXPECT_EQ(Read(decoder, "\xe9\x1b[A\x85"), (std::vector<KeyCode>{130, kKeyUp}));
 }
 
 }  // namespace

@@ -5,7 +5,56 @@
 
 namespace brisvane {
 
+void ClearScrollBack(ScrollBack& back) {
+  back.rows.clear();
+  back.oldest = 0;
+  back.written = false;
+}
+
+void KeepRow(ScrollBack& back, const Cell (&row)[kScreenColumns]) {
+  if (back.rows.size() < kScrollBackRows) {
+    back.rows.emplace_back();
+    std::copy(std::begin(row), std::end(row), back.rows.back().begin());
+    return;
+  }
+  std::copy(std::begin(row), std::end(row), back.rows[back.oldest].begin());
+  back.oldest = (back.oldest + 1) % back.rows.size();
+}
+
+size_t KeptRowCount(const ScrollBack& back) { return back.rows.size(); }
+
+const ScreenRow& KeptRow(const ScrollBack& back, size_t index) {
+  return back.rows[(back.oldest + index) % back.rows.size()];
+}
+
+void ShowScrolledBack(Screen& screen, const ScrollBack& back, const Screen& live, size_t linesBack) {
+  const size_t kept = KeptRowCount(back);
+  const size_t top = kept - std::min(linesBack, kept);  // in kept rows, then live rows
+  for (size_t r = 0; r < size_t(kScreenRows); ++r) {
+    const size_t line = top + r;
+    const Cell* from = line < kept ? KeptRow(back, line).data() : live.cells[line - kept];
+    std::copy(from, from + kScreenColumns, screen.cells[r]);
+  }
+}
+
+namespace {
+
+bool BlankRow(const Cell (&row)[kScreenColumns]) {
+  return std::all_of(std::begin(row), std::end(row), [](const Cell& cell) { return cell.ch == ' '; });
+}
+
+// The rows a clear wipes away, down to the last one that is not blank.
+void KeepClearedRows(Screen& screen) {
+  if (screen.scrollBack == nullptr || !screen.scrollBack->written) return;
+  int last = kScreenRows;
+  while (last > 0 && BlankRow(screen.cells[last - 1])) --last;
+  for (int r = 0; r < last; ++r) KeepRow(*screen.scrollBack, screen.cells[r]);
+}
+
+}  // namespace
+
 void ClearScreen(Screen& screen) {
+  KeepClearedRows(screen);
   const Cell blank{' ', screen.fg, screen.bg};
   for (Cell& cell : screen.cells[0]) cell = blank;
   // The blank rows doubled: row 1 to row 2, rows 1-2 to rows 3-4, ...
@@ -40,6 +89,7 @@ void SetCursorShape(Screen& screen, int start, int stop) {
 }
 
 void ScrollUp(Screen& screen) {
+  if (screen.scrollBack != nullptr) KeepRow(*screen.scrollBack, screen.cells[0]);
   for (int r = 0; r + 1 < kScreenRows; ++r) {
     std::copy(std::begin(screen.cells[r + 1]), std::end(screen.cells[r + 1]),
               std::begin(screen.cells[r]));
@@ -50,6 +100,7 @@ void ScrollUp(Screen& screen) {
 }
 
 void WriteText(Screen& screen, std::string_view text) {
+  if (screen.scrollBack != nullptr && !text.empty()) screen.scrollBack->written = true;
   size_t at = 0;
   while (at < text.size()) {
     if (screen.pending) {
@@ -82,6 +133,7 @@ void WriteText(Screen& screen, std::string_view text) {
 }
 
 void NewLine(Screen& screen) {
+  if (screen.scrollBack != nullptr) screen.scrollBack->written = true;
   if (screen.wrapped) {
     screen.wrapped = false;
     return;

@@ -2,9 +2,12 @@
 // and only here; the terminal backend shows it. Rows and columns are 1-based.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brisvane {
 
@@ -26,6 +29,20 @@ struct ColourPair {
   int bg = 0;
 };
 
+// The most rows a scroll-back keeps.
+constexpr size_t kScrollBackRows = 10000;
+
+using ScreenRow = std::array<Cell, kScreenColumns>;
+
+// The rows that have left the screen while they are kept (see
+// Screen::scrollBack): the last kScrollBackRows of them with their colours,
+// in a ring that overwrites the oldest once it is full.
+struct ScrollBack {
+  std::vector<ScreenRow> rows;  // grows up to kScrollBackRows
+  size_t oldest = 0;            // index in `rows` of the oldest row
+  bool written = false;         // text was written since keeping began
+};
+
 // The screen: cells, cursor and current colours.
 //
 // Writing follows the DOS console: text goes at the cursor in the current
@@ -43,7 +60,27 @@ struct Screen {
   int cursorStop = 7;     // line, 0-7 the block
   uint8_t fg = 7;
   uint8_t bg = 0;
+  // While set, the rows that scroll off the top go there, and so do the
+  // rows a clear wipes away (down to the last that is not blank) once
+  // text has been written; unset, nothing is kept.
+  ScrollBack* scrollBack = nullptr;
 };
+
+// Empties a scroll-back and starts it anew (`written` false).
+void ClearScrollBack(ScrollBack& back);
+
+// Adds a row as the newest, dropping the oldest when the ring is full.
+void KeepRow(ScrollBack& back, const Cell (&row)[kScreenColumns]);
+
+// The number of rows kept, and row `index` of them (0 the oldest).
+size_t KeptRowCount(const ScrollBack& back);
+const ScreenRow& KeptRow(const ScrollBack& back, size_t index);
+
+// Fills `screen`'s cells with the 25 rows that end `linesBack` rows above
+// the end of the kept rows of `back` followed by `live`'s 25 rows (0 shows
+// `live` as it is); `linesBack` beyond the kept rows is taken as all of
+// them. The cursor and colours of `screen` stay.
+void ShowScrolledBack(Screen& screen, const ScrollBack& back, const Screen& live, size_t linesBack);
 
 // Fills every cell with blanks in the current colours and puts the cursor
 // at row 1, column 1.
@@ -74,7 +111,8 @@ void NewLine(Screen& screen);
 // Writes text and then a line end.
 void WriteLine(Screen& screen, std::string_view text);
 
-// Scrolls rows 2-25 up one row; row 25 becomes blanks in the current colours.
+// Scrolls the screen up one row: row 1 leaves it (for the scroll-back, when
+// one is set) and row 25 becomes blanks in the current colours.
 void ScrollUp(Screen& screen);
 
 // The 80 characters of a row (for tests and the end-of-run dump).

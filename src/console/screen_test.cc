@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "base/text.h"
+
 namespace brisvane {
 namespace {
 
@@ -94,6 +99,80 @@ TEST(Screen, ALongTextActsAsItsCharactersOneByOne) {
       EXPECT_EQ(whole.column, single.column);
       EXPECT_EQ(whole.wrapped, single.wrapped);
       EXPECT_EQ(whole.pending, single.pending);
+    }
+  }
+}
+
+std::string KeptText(const ScrollBack& back, size_t index) {
+  std::string text;
+  for (const Cell& cell : KeptRow(back, index)) text.push_back(static_cast<char>(cell.ch));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(ScrollBack, RowsThatScrollOffAreKeptWithTheirColoursUpToTheBound) {
+  Screen screen;
+  ScrollBack back;
+  ClearScreen(screen);
+  screen.scrollBack = &back;
+  const int lines = int(kScrollBackRows) + kScreenRows + 5;
+  for (int i = 0; i < lines; ++i) {
+    SetColour(screen, i % 16, i % 8);
+    WriteLine(screen, "line " + std::to_string(i));
+  }
+  // The last line end left row 25 blank; every line before it scrolled on.
+  ASSERT_EQ(KeptRowCount(back), kScrollBackRows);
+  const int first = lines - kScreenRows + 1 - int(kScrollBackRows);
+  EXPECT_EQ(KeptText(back, 0), "line " + std::to_string(first));
+  EXPECT_EQ(KeptRow(back, 0)[0], (Cell{'l', uint8_t(first % 16), uint8_t(first % 8)}));
+  EXPECT_EQ(KeptText(back, kScrollBackRows - 1), "line " + std::to_string(first + int(kScrollBackRows) - 1));
+  EXPECT_EQ(TrimRight(RowText(screen, 1)), "line " + std::to_string(first + int(kScrollBackRows)));
+
+  screen.scrollBack = nullptr;
+  WriteLine(screen, "not kept");
+  EXPECT_EQ(KeptText(back, kScrollBackRows - 1), "line " + std::to_string(first + int(kScrollBackRows) - 1));
+}
+
+TEST(ScrollBack, AClearKeepsTheRowsItWipesOnceTextWasWritten) {
+  Screen screen;
+  ScrollBack back;
+  WriteText(screen, "before keeping");
+  screen.scrollBack = &back;
+  ClearScreen(screen);  // nothing written yet: the old screen is not kept
+  EXPECT_EQ(KeptRowCount(back), 0u);
+  WriteLine(screen, "one");
+  Locate(screen, 3, 1);
+  WriteText(screen, "three");
+  ClearScreen(screen);  // down to the last row that is not blank
+  ASSERT_EQ(KeptRowCount(back), 3u);
+  EXPECT_EQ(KeptText(back, 0), "one");
+  EXPECT_EQ(KeptText(back, 1), "");
+  EXPECT_EQ(KeptText(back, 2), "three");
+  ClearScrollBack(back);
+  EXPECT_EQ(KeptRowCount(back), 0u);
+}
+
+TEST(ScrollBack, AViewBackShowsKeptRowsThenTheLiveScreen) {
+  ScrollBack back;
+  Screen live, view;
+  ClearScreen(live);
+  for (int i = 0; i < 30; ++i) {
+    Cell row[kScreenColumns];
+    row[0].ch = static_cast<uint8_t>('a' + i % 26);
+    KeepRow(back, row);
+  }
+  WriteText(live, "live");
+  for (size_t linesBack : {size_t(0), size_t(1), size_t(30), size_t(31), size_t(1000)}) {
+    ShowScrolledBack(view, back, live, linesBack);
+    const size_t shownBack = std::min(linesBack, size_t(30));
+    // Row 1 is kept row 30 - shownBack, or the live row 1.
+    if (shownBack == 0) {
+      EXPECT_EQ(RowText(view, 1), RowText(live, 1));
+    } else {
+      EXPECT_EQ(CellAt(view, 1, 1).ch, 'a' + (30 - shownBack) % 26) << linesBack;
+    }
+    const int liveRow = int(shownBack) + 1;  // where live row 1 stands
+    if (liveRow >= 1 && liveRow <= kScreenRows) {
+      EXPECT_EQ(RowText(view, liveRow), RowText(live, 1)) << linesBack;
     }
   }
 }

@@ -15,13 +15,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <termios.h>
 #include <unistd.h>
 
 #include "base/cp437.h"
 #include "console/keydecode.h"
+#include "console/terminal_type.h"
 #include "console/termstyle.h"
 
 namespace brisvane {
@@ -50,6 +53,8 @@ struct TerminalState {
   int shownRows = 0, shownColumns = 0;
   bool lastValid = false;             // `last` is what the terminal shows
   Screen last;
+  KeyDecoder decoder;
+  std::deque<KeyCode> keys;           // decoded, not yet taken
 };
 
 TerminalState state;
@@ -268,51 +273,84 @@ void Suspend(const Screen& screen) {
   std::exit(1);
 }
 
-// What followed an Esc at once: an Alt key, an escape sequence that the
-// terminal description does not know (decoded where it is a common one,
-// otherwise swallowed whole), or an unrelated key, given back so that the
-// Esc counts on its own.
-KeyCode AfterEsc() {
-  wint_t next = 0;
-  int got = get_wch(&next);
-  if (got == ERR) return kKeyEsc;
-  if (got == KEY_CODE_YES) {
-    ungetch(static_cast<int>(next));
-    return kKeyEsc;
+// The most inputs taken in one read: a paste far longer is decoded in
+// reads of this size.
+constexpr int kReadLimit = 4096;
+
+// Feeds one input of the terminal library to the decoder: a byte, or a key
+// it matched itself. A resize is handled at once.
+void DecodeInput(const Screen& screen, int input, std::vector<KeyCode>& keys) {
+  if (input == KEY_RESIZE) {
+    state.lastValid = false;
+    clearok(curscr, TRUE);
+    TerminalShow(screen);
+  } else if (input >= 0 && input <= 0xFF) {
+    DecodeByte(state.decoder, static_cast<uint8_t>(input), keys);
+  } else {
+    const char* name = keyname(input);
+    DecodeMatchedKey(state.decoder, DecodeSpecialKey(input, name == nullptr ? "" : name), keys);
   }
-  if (next == '[' || next == 'O') {
-    std::string sequence(1, static_cast<char>(next));
-    wint_t part = 0;
-    while (sequence.size() < 32) {
-      int kind = get_wch(&part);
-      if (kind == ERR) break;
-      if (kind == KEY_CODE_YES || part >= 0x80) {
-        if (kind == KEY_CODE_YES) {
-          ungetch(static_cast<int>(part));
-        } else {
-          unget_wch(static_cast<wchar_t>(part));
-        }
-        break;
-      }
-      sequence += static_cast<char>(part);
-      if (next == 'O') break;
-      if (sequence == "[[") continue;  // the Linux console's F1-F5
-      if (part >= 0x40 && part <= 0x7E) break;
-    }
-    if (sequence.size() > 1) return DecodeEscapeSequence(sequence);
+}
+
+// One read: the first input (waiting for it with `wait`), then everything
+// else that is waiting at once, decoded into `state.keys`. False when
+// nothing was waiting (without `wait`).
+bool ReadInput(const Screen& screen, bool wait) {
+  int failures = 0;
+  int input = ERR;
+  for (;;) {
+    timeout(wait ? -1 : 0);
+    errno = 0;
+    input = getch();
+    if (input != ERR) break;
+    if (!wait) return false;
+    // A blocking read fails only at the end of input; a signal that
+    // interrupts it is let through a few times.
+    if (errno == EINTR && ++failures < 100) continue;
+    TerminalLost();
   }
-  KeyCode alt = DecodeAltCharacter(static_cast<char32_t>(next));
-  if (alt != kKeyNone) return alt;
-  unget_wch(static_cast<wchar_t>(next));
-  return kKeyEsc;
+  std::vector<KeyCode> keys;
+  DecodeInput(screen, input, keys);
+  timeout(0);
+  for (int taken = 1; taken < kReadLimit; ++taken) {
+    input = getch();
+    if (input == ERR) break;
+    DecodeInput(screen, input, keys);
+  }
+  DecodeEndOfRead(state.decoder, keys);
+  state.keys.insert(state.keys.end(), keys.begin(), keys.end());
+  return true;
+}
+
+// The locale's characters for the decoder: UTF-8, or one per byte.
+void SetUpDecoder() {
+  state.decoder = KeyDecoder{};
+  state.decoder.utf8 = state.utf8Glyphs;
+  if (state.utf8Glyphs) return;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    wint_t character = btowc(byte);
+    if (character != WEOF) state.decoder.highHalf[byte - 0x80] = static_cast<char32_t>(character);
+  }
 }
 
 }  // namespace
 
-bool TerminalStart() {
-  if (state.started) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  if (tcgetattr(STDIN_FILENO, &state.savedModes) != 0) return false;
+TerminalStartOutcome TerminalStart() {
+  TerminalStartOutcome outcome;
+  if (state.started) {
+    outcome.result = TerminalStartResult::kStarted;
+    return outcome;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return outcome;
+  if (!state.everStarted) {
+    const char* term = std::getenv("TERM");
+    outcome = ChooseTerminalType(term == nullptr ? "" : term);
+    if (outcome.result != TerminalStartResult::kStarted) return outcome;
+  }
+  if (tcgetattr(STDIN_FILENO, &state.savedModes) != 0) {
+    outcome.result = TerminalStartResult::kNotATerminal;
+    return outcome;
+  }
   // The character set comes from the environment so that wide characters
   // reach the terminal; numbers, dates and sorting stay as the program
   // writes them (a decimal comma would change what the numeric entry takes).
@@ -325,8 +363,11 @@ bool TerminalStart() {
     reset_prog_mode();
     refresh();
   } else {
-    state.curses = newterm(nullptr, stdout, stdin);
-    if (state.curses == nullptr) return false;
+    state.curses = newterm(outcome.usedType.c_str(), stdout, stdin);
+    if (state.curses == nullptr) {
+      outcome.result = TerminalStartResult::kUnknownType;
+      return outcome;
+    }
     set_term(state.curses);
     state.everStarted = true;
     std::atexit(StopAtExit);
@@ -349,6 +390,8 @@ bool TerminalStart() {
   std::string ctype = codeset == nullptr ? "" : codeset;
   for (char& c : ctype) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   state.utf8Glyphs = ctype.find("UTF-8") != std::string::npos || ctype.find("UTF8") != std::string::npos;
+  SetUpDecoder();
+  state.keys.clear();
   const char* style = tigetstr("Ss");
   state.cursorStyle = (style == nullptr || style == reinterpret_cast<const char*>(-1)) ? nullptr : style;
   state.cursorStyleShown = 0;
@@ -365,7 +408,8 @@ bool TerminalStart() {
   state.lastValid = false;
   state.noticeShown = false;
   erase();
-  return true;
+  outcome.result = TerminalStartResult::kStarted;
+  return outcome;
 }
 
 void TerminalStop() {
@@ -391,7 +435,10 @@ void TerminalShow(const Screen& screen) {
   }
   if (resized || state.noticeShown) {
     // Keys typed while the notice was up were typed blind: they go.
-    if (state.noticeShown) flushinp();
+    if (state.noticeShown) {
+      flushinp();
+      state.keys.clear();
+    }
     erase();
     state.noticeShown = false;
     state.lastValid = false;
@@ -412,41 +459,18 @@ void TerminalShow(const Screen& screen) {
 
 KeyCode TerminalReadKey(const Screen& screen, bool wait) {
   if (!state.started) return wait ? kKeyEsc : kKeyNone;
-  int failures = 0;
   for (;;) {
-    timeout(wait ? -1 : 0);
-    wint_t input = 0;
-    errno = 0;
-    int got = get_wch(&input);
-    KeyCode key = kKeyNone;
-    if (got == ERR) {
-      if (!wait) return kKeyNone;
-      // A blocking read fails only at the end of input; a signal that
-      // interrupts it is let through a few times.
-      if (errno == EINTR && ++failures < 100) continue;
-      TerminalLost();
-    } else if (got == KEY_CODE_YES) {
-      if (input == KEY_RESIZE) {
-        state.lastValid = false;
-        clearok(curscr, TRUE);
-        TerminalShow(screen);
-      } else {
-        const char* name = keyname(static_cast<int>(input));
-        key = DecodeSpecialKey(static_cast<int>(input), name == nullptr ? "" : name);
-      }
-    } else if (input == 3) {
-      Break();
-    } else if (input == 26) {
+    if (state.keys.empty() && !ReadInput(screen, wait)) return kKeyNone;
+    if (state.keys.empty()) continue;
+    KeyCode key = state.keys.front();
+    state.keys.pop_front();
+    if (key == kKeyBreak) Break();
+    if (key == kKeySuspend) {
       Suspend(screen);
-    } else if (input == 27) {
-      timeout(0);
-      key = AfterEsc();
-    } else {
-      key = DecodeCharacter(static_cast<char32_t>(input));
+      key = kKeyNone;
     }
-    failures = 0;
     if (state.noticeShown) key = kKeyNone;  // nothing is on view to answer
-    if (key != kKeyNone || !wait) return key;
+    if (key != kKeyNone || (!wait && state.keys.empty())) return key;
   }
 }
 

@@ -4,14 +4,18 @@
 
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/terminal_type.h"
 
 namespace brisvane {
 
 // Takes over the terminal (raw keys, no echo, colours; the alternate screen
 // where the terminal has one, so that the shell's screen comes back whole)
 // and installs the handlers that restore it on every way out (exit, SIGINT,
-// SIGTERM, SIGHUP). False when standard input or output is not a terminal.
-bool TerminalStart();
+// SIGTERM, SIGHUP). Standard input and output must be a terminal whose type
+// (TERM) has a terminal description with cursor addressing; an "xterm-..."
+// type without a description gets kXtermFallback's when the system has it
+// (see ChooseTerminalType). Nothing is written to the terminal unless the start succeeds.
+TerminalStartOutcome TerminalStart();
 
 // Gives the terminal back as it was. Safe to call more than once.
 void TerminalStop();

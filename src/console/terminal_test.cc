@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace brisvane {
 namespace {
@@ -26,7 +27,7 @@ constexpr KeyCode kTimedOut = 0xFFFF;
 [[noreturn]] void RunChild(int report) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
-  if (!TerminalStart()) _exit(3);
+  if (TerminalStart().result != TerminalStartResult::kStarted) _exit(3);
   Screen screen;
   ClearScreen(screen);
   WriteText(screen, "ready");
@@ -176,6 +177,27 @@ TEST_F(Terminal, UnknownEscapeSequenceIsSwallowedWhole) {
   EXPECT_EQ(NextKey(child), 'a');
 }
 
+TEST_F(Terminal, ABytePastDecodingIsDroppedAndTheReadGoesOn) {
+  struct Case {
+    std::string typed;  // in one write, so in one read
+    std::vector<KeyCode> expected;
+  };
+  const Case cases[] = {
+      {"\xe9\x1b[A", {kKeyUp}},               // a Latin-1 é, then Up
+      {"\x85\x1bOP", {kKeyF1}},               // a stray byte, then F1
+      {"\xff\xe9" "ab", {'a', 'b'}},
+      {"\x1b[" + std::string(38, '1') + "~z", {'z'}},  // a sequence of 40 bytes
+  };
+  for (const Case& c : cases) {
+    Type(child, c.typed);
+    for (KeyCode expected : c.expected) {
+      EXPECT_EQ(NextKey(child), expected) << testing::PrintToString(c.typed);
+    }
+  }
+  Type(child, "q");
+  EXPECT_EQ(NextKey(child), 'q') << "the program did not go on reading keys";
+}
+
 TEST_F(Terminal, ReadWithoutWaitingGivesNoKey) {
   Type(child, "p");
   EXPECT_EQ(NextKey(child), kKeyNone);
@@ -267,13 +289,72 @@ TEST(TerminalStart, RefusesWhenInputIsNotATerminal) {
   ASSERT_EQ(pipe(pipeEnds), 0);
   int savedInput = dup(STDIN_FILENO);
   dup2(pipeEnds[0], STDIN_FILENO);
-  bool started = TerminalStart();
+  TerminalStartResult started = TerminalStart().result;
   dup2(savedInput, STDIN_FILENO);
   close(savedInput);
   close(pipeEnds[0]);
   close(pipeEnds[1]);
-  EXPECT_FALSE(started);
+  EXPECT_EQ(started, TerminalStartResult::kNotATerminal);
   TerminalStop();  // harmless when nothing was started
+}
+
+// TerminalStart in a child on a pseudo terminal with TERM set to `term`
+// (unset for nullptr): the result, whether the description used is
+// `usedType`, and whether the child wrote anything to the terminal.
+struct StartCase {
+  const char* term;
+  TerminalStartResult result;
+  const char* usedType;
+};
+
+TEST(TerminalStart, TerminalTypes) {
+  const StartCase cases[] = {
+      {"xterm-256color", TerminalStartResult::kStarted, "xterm-256color"},
+      {"xterm-kitty-no-such", TerminalStartResult::kStarted, kXtermFallback},
+      {"no-such-terminal", TerminalStartResult::kUnknownType, ""},
+      {"dumb", TerminalStartResult::kCannotPlaceCursor, "dumb"},
+      {nullptr, TerminalStartResult::kNoType, ""},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.term == nullptr ? "(unset)" : c.term);
+    int master = -1;
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (c.term == nullptr) {
+        unsetenv("TERM");
+      } else {
+        setenv("TERM", c.term, 1);
+      }
+      TerminalStartOutcome outcome = TerminalStart();
+      TerminalStop();
+      int code = static_cast<int>(outcome.result) * 2 + (outcome.usedType == c.usedType ? 0 : 1);
+      _exit(10 + code);
+    }
+    std::string output;
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the child did not end";
+      pollfd fd{master, POLLIN, 0};
+      char buffer[4096];
+      if (poll(&fd, 1, 20) > 0) {
+        ssize_t got = read(master, buffer, sizeof buffer);
+        if (got > 0) output.append(buffer, static_cast<size_t>(got));
+      }
+    }
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 10 + static_cast<int>(c.result) * 2)
+        << "result " << (WEXITSTATUS(status) - 10) / 2 << ", used type "
+        << ((WEXITSTATUS(status) - 10) % 2 ? "wrong" : "right");
+    if (c.result != TerminalStartResult::kStarted) {
+      EXPECT_EQ(output, "") << "a refused terminal was written to";
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "flow/start_menu.h"
 
+#include <algorithm>
+
 #include "console/keys.h"
 #include "base/text.h"
 #include "console/printer.h"
@@ -19,7 +21,10 @@ namespace {
 // the message keeps to row 23.
 constexpr size_t kShownWordLength = 40;
 
+// Each worksheet begins with the screen on view as it stands: the progress
+// of a file's worksheet, the worksheets of a list so far.
 void Worksheet(Program& program) {
+  Refresh(program.console);
   WriteWorksheet(program.console, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
                  program.message);
@@ -27,18 +32,60 @@ void Worksheet(Program& program) {
 
 // A worksheet of a RIN list, which reads the list's one open database.
 void ListedWorksheet(Program& program, Database& database) {
+  Refresh(program.console);
   WriteWorksheet(program.console, database, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
                  program.message);
 }
 
-// "Hit <Enter>" at row 24, column 35, a key, and a cleared screen.
+// The rows that scroll off the screen while worksheets go to the screen are
+// kept in the console's scroll-back, from the start of the keeping to its
+// end, for the closing step; other destinations keep nothing.
+struct KeptWorksheetRows {
+  Screen& screen;
+  explicit KeptWorksheetRows(Program& program) : screen(program.console.screen) {
+    ClearScrollBack(program.console.scrollBack);
+    if (program.settings.outputTarget == kOutputScreen) screen.scrollBack = &program.console.scrollBack;
+  }
+  ~KeptWorksheetRows() { screen.scrollBack = nullptr; }
+  KeptWorksheetRows(const KeptWorksheetRows&) = delete;
+  KeptWorksheetRows& operator=(const KeptWorksheetRows&) = delete;
+};
+
+// How far a scroll key moves the view back (positive) or forward, from
+// `linesBack` rows above the end, with `kept` rows to go back through.
+// False for a key that does not scroll.
+bool ScrollKey(KeyCode key, size_t kept, size_t& linesBack) {
+  constexpr size_t kPage = kScreenRows - 1;
+  switch (key) {
+    case kKeyUp: linesBack = std::min(kept, linesBack + 1); return true;
+    case kKeyDown: linesBack = linesBack > 0 ? linesBack - 1 : 0; return true;
+    case kKeyPageUp: linesBack = std::min(kept, linesBack + kPage); return true;
+    case kKeyPageDown: linesBack = linesBack > kPage ? linesBack - kPage : 0; return true;
+    case kKeyHome: linesBack = kept; return true;
+    case kKeyEnd: linesBack = 0; return true;
+    default: return false;
+  }
+}
+
+// "Hit <Enter>" at row 24, column 35, a key, and a cleared screen. After
+// worksheets on the screen, the scroll keys first move the view back and
+// forth through the rows kept since the menu, the prompt in its place.
 void ClosingStep(Program& program) {
-  Screen& screen = program.console.screen;
-  Locate(screen, 24, 35);
-  SetColour(screen, program.message);
-  WriteText(screen, "Hit <Enter>");
-  WaitKey(program.console);
+  Console& console = program.console;
+  Screen& screen = console.screen;
+  const Screen live = screen;
+  const size_t kept = KeptRowCount(console.scrollBack);
+  size_t linesBack = 0;
+  for (;;) {
+    Locate(screen, 24, 35);
+    SetColour(screen, program.message);
+    WriteText(screen, "Hit <Enter>");
+    KeyCode key = WaitKey(console);
+    if (kept == 0 || !ScrollKey(key, kept, linesBack)) break;
+    ShowScrolledBack(screen, console.scrollBack, live, linesBack);
+  }
+  ClearScrollBack(console.scrollBack);
   SetColour(screen, program.normal);
   ClearScreen(screen);
 }
@@ -77,6 +124,16 @@ bool UnlessGivenUp(Program& program, Printing printing) {
   return true;
 }
 
+// The worksheet of the individual chosen, then the closing step, unless the
+// printer's fault was given up.
+void WorksheetOfTheChoice(Program& program) {
+  bool written = UnlessGivenUp(program, [&] {
+    KeptWorksheetRows keeping(program);
+    Worksheet(program);
+  });
+  if (written) ClosingStep(program);
+}
+
 void KnowRin(Program& program) {
   Screen& screen = program.console.screen;
   SetColour(screen, program.normal);
@@ -99,7 +156,7 @@ void KnowRin(Program& program) {
     return;
   }
   if (!ConfirmIndividual(program)) return;
-  if (UnlessGivenUp(program, [&] { Worksheet(program); })) ClosingStep(program);
+  WorksheetOfTheChoice(program);
 }
 
 void DoNotKnowRin(Program& program) {
@@ -107,7 +164,7 @@ void DoNotKnowRin(Program& program) {
   SearchIndividual(program.console, program.databaseDir, program.rin,
                    program.normal, program.message, program.individual);
   if (program.rin > 0) {
-    if (UnlessGivenUp(program, [&] { Worksheet(program); })) ClosingStep(program);
+    WorksheetOfTheChoice(program);
   } else if (program.rin == 0) {
     KeyMessage(program, 23, 1, program.message, "No match found.  Hit <Enter>", 29);
   }
@@ -143,6 +200,7 @@ void FileInput(Program& program) {
   Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
   const bool printer = program.settings.outputTarget == kOutputPrinter;
   bool printed = UnlessGivenUp(program, [&] {
+    KeptWorksheetRows keeping(program);
     if (printer) PrinterHoldJob(program.console);
     ForEachListedRin(path, [&](const RinListEntry& entry) {
       if (!entry.valid) {

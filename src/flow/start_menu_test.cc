@@ -106,6 +106,11 @@ struct StartMenuTest : ::testing::Test {
     EXPECT_THROW(RunStartMenu(program), ScriptExhausted);
   }
 
+  void RunUntilWait(const std::vector<KeyCode>& keys) {
+    for (KeyCode key : keys) PushKey(console, key);
+    EXPECT_THROW(RunStartMenu(program), ScriptExhausted);
+  }
+
   std::string Output() { return scratch.Read("OUT.TXT"); }
 
   // What the writer appends to an output file for `rins`, one after another.
@@ -429,6 +434,98 @@ TEST_F(StartMenuTest, ListWritesOneWorksheetForEachRin) {
               FlowState::kStartMenu);
     EXPECT_EQ(Output(), SheetsOf(c.rins));
   }
+}
+
+TEST_F(StartMenuTest, EachWorksheetOfAListIsShownWhileItIsWritten) {
+  WriteList("INPUT.RIN", "3 1 2");
+  console.keepShown = true;
+  EXPECT_EQ(Run("3\r "), FlowState::kStartMenu);
+  std::vector<std::string> titles;
+  for (const Screen& shown : console.shown) {
+    if (TextAt(shown, 10, 23, 17) != "Writing to file: ") continue;
+    std::string title = TrimRight(RowText(shown, 15));
+    if (titles.empty() || titles.back() != title) titles.push_back(title);
+  }
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_NE(titles[0].find("Olof"), std::string::npos) << titles[0];
+  EXPECT_NE(titles[1].find("Anna"), std::string::npos) << titles[1];
+  EXPECT_NE(titles[2].find("Karl"), std::string::npos) << titles[2];
+}
+
+// Worksheets of a list on the screen, far longer than the screen, up to the
+// closing step's wait with `keys` pressed there.
+struct ReadBackTest : StartMenuTest {
+  ReadBackTest() {
+    program.settings.outputTarget = kOutputScreen;
+    WriteList("INPUT.RIN", "3 1 2 3 1 2 3 1 2");
+  }
+  void AtClosingStep(const std::vector<KeyCode>& keys) {
+    std::vector<KeyCode> all = {'3', kKeyEnter};
+    all.insert(all.end(), keys.begin(), keys.end());
+    console.script.clear();
+    RunUntilWait(all);
+  }
+  // The 25 rows on view, each with its colours.
+  static std::vector<std::vector<Cell>> Rows(const Screen& screen) {
+    std::vector<std::vector<Cell>> rows;
+    for (const auto& row : screen.cells) rows.emplace_back(std::begin(row), std::end(row));
+    return rows;
+  }
+  void ExpectPrompt(const char* when) {
+    EXPECT_EQ(TextAt(console.screen, 24, 35, 11), "Hit <Enter>") << when;
+    EXPECT_EQ(CellAt(console.screen, 24, 35), (Cell{'H', 14, 4})) << when;
+  }
+};
+
+TEST_F(ReadBackTest, ScrollKeysMoveThroughTheWorksheetsWithThePromptInPlace) {
+  AtClosingStep({});
+  const Screen live = console.screen;
+  const size_t kept = KeptRowCount(console.scrollBack);
+  ASSERT_GT(kept, 3u * kScreenRows) << "the list should run far past one screen";
+
+  AtClosingStep({kKeyUp});
+  ExpectPrompt("after Up");
+  for (int row = 1; row < 23; ++row) {  // row 24 holds the prompt
+    EXPECT_EQ(RowText(console.screen, row + 1), RowText(live, row)) << "Up: row " << row;
+  }
+  AtClosingStep({kKeyPageUp, kKeyPageUp});
+  ExpectPrompt("after two Page Up");
+  // Two pages of 24 rows back: row 25 is the kept row 24 above the end.
+  const ScreenRow& kept24 = KeptRow(console.scrollBack, kept - 24);
+  EXPECT_EQ(std::vector<Cell>(kept24.begin(), kept24.end()), Rows(console.screen)[24]);
+  const Screen twoPages = console.screen;
+  AtClosingStep({kKeyPageUp, kKeyPageUp, kKeyPageUp, kKeyPageDown});
+  EXPECT_EQ(Rows(console.screen), Rows(twoPages)) << "Page Down undoes a Page Up";
+  AtClosingStep({kKeyPageUp, kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyPageDown});
+  EXPECT_EQ(Rows(console.screen), Rows(live)) << "back at the bottom";
+
+  // Home: the first worksheet's title on row 1, in the worksheet's colours.
+  AtClosingStep({kKeyHome});
+  ExpectPrompt("after Home");
+  EXPECT_NE(RowText(console.screen, 1).find("Worksheet for Olof"), std::string::npos)
+      << RowText(console.screen, 1);
+  const Screen top = console.screen;
+  AtClosingStep({kKeyHome, kKeyUp, kKeyPageUp});
+  EXPECT_EQ(Rows(console.screen), Rows(top)) << "nothing above the first row";
+  AtClosingStep({kKeyHome, kKeyEnd, kKeyDown, kKeyPageDown});
+  EXPECT_EQ(Rows(console.screen), Rows(live)) << "nothing below the last row";
+}
+
+TEST_F(ReadBackTest, AnyOtherKeyEndsTheClosingStep) {
+  for (KeyCode other : {KeyCode{' '}, kKeyEnter, kKeyEsc, kKeyLeft, kKeyF1}) {
+    console.script.clear();
+    EXPECT_EQ(Run(std::vector<KeyCode>{'3', kKeyEnter, kKeyPageUp, kKeyUp, other}), FlowState::kStartMenu) << other;
+    for (int row : {1, 24, 25}) EXPECT_EQ(RowText(console.screen, row), std::string(80, ' '));
+    EXPECT_EQ(KeptRowCount(console.scrollBack), 0u);
+  }
+}
+
+TEST_F(ReadBackTest, OnlyWorksheetsOnTheScreenScroll) {
+  program.settings.outputTarget = kOutputFile;
+  console.script.clear();
+  EXPECT_EQ(Run(std::vector<KeyCode>{'3', kKeyEnter, kKeyUp}), FlowState::kStartMenu) << "Up is any key here";
+  EXPECT_EQ(RowText(console.screen, 24), std::string(80, ' '));
+  EXPECT_EQ(console.screen.scrollBack, nullptr);
 }
 
 TEST_F(StartMenuTest, EmptyListGoesStraightToTheClosingStep) {

@@ -128,6 +128,7 @@ void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& r
   Screen& screen = console.screen;
   Locate(screen, kQuestionRow, 1);
   WriteText(screen, "Searching ...");
+  Refresh(console);  // on view while the pass runs
   // The pass reads INDIV2.DAT front to back in blocks of its own, through
   // one buffer, rather than keeping the whole file.
   RecordBlocks file =

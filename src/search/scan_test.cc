@@ -166,6 +166,15 @@ TEST_F(ScanTest, AHeaderWithoutACountGivesNoPass) {
   }
 }
 
+TEST_F(ScanTest, SearchingIsShownBeforeThePass) {
+  console.keepShown = true;
+  ASSERT_TRUE(Search({kKeyF1, "Y"}));
+  EXPECT_EQ(rin, 1);
+  ASSERT_EQ(console.shown.size(), 1u) << "the screen was not shown before the pass";
+  EXPECT_EQ(TextAt(console.shown[0], 23, 1, 13), "Searching ...");
+  EXPECT_NE(TextFrom(23, 1), "Searching ...");  // the question stands there now
+}
+
 TEST_F(ScanTest, TheCountIsReadFromTheHeaderForEverySearch) {
   EXPECT_EQ(Offered({}), (std::vector<int>{1, 2, 3, 4}));
   {

@@ -307,6 +307,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
       SetColour(screen, message);
       WriteText(screen, title);
       SetColour(screen, normal);
+      Refresh(console);  // on view while the worksheet is written
     }
   } else {
     ClearScreen(screen);
