@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/runerror.h"
+#include "files/dos_file.h"
 #include "files/dos_paths.h"
 
 namespace brisvane {
@@ -225,6 +226,17 @@ const char* HelpText() {
          "database, or a file that cannot be read (with --gedcom, or written);\n"
          "130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
+}
+
+int ShowText(const std::string& text) {
+  try {
+    DosFile out = OpenStandardOutput();
+    WriteAll(out, text);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return 1;
+  }
+  return 0;
 }
 
 void Complain(const std::string& text) {

@@ -50,6 +50,11 @@ std::string UsageMessage(const std::string& error);
 // The text of --help: both modes and every option.
 const char* HelpText();
 
+// Writes `text` (--help's or --version's) on standard output; 0 when it
+// went out whole, else 1 with the reason said on standard error
+// ("brisvane: standard output: No space left on device").
+int ShowText(const std::string& text);
+
 // Writes "brisvane: TEXT" and a line end on standard error: the form of
 // every message of the modes without menus.
 void Complain(const std::string& text);
