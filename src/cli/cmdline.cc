@@ -1,6 +1,9 @@
 #include "cli/cmdline.h"
 
+#include <getopt.h>
+
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "base/runerror.h"
@@ -10,54 +13,18 @@
 namespace brisvane {
 namespace {
 
-// The options and the modes they belong to.
-enum ModeMask : unsigned {
-  kInMenus = 1,
-  kInWorksheet = 2,
-  kInGedcom = 4,
+// A mode of the program and the option that asks for it.
+struct ModeRow {
+  const char* name;     // the option, without "--"
+  RunMode mode;
+  unsigned bit;         // its ModeMask bit
+  bool oneDirectory;    // takes the directory alone, no RIN after it
 };
 
-// A known option: its name, whether a value follows it, and the modes it
-// belongs to.
-struct KnownOption {
-  const char* name;
-  bool takesValue;
-  unsigned modes;  // ModeMask bits of the modes that take it
+constexpr ModeRow kModes[] = {
+    {"worksheet", RunMode::kWorksheet, kInWorksheet, false},
+    {"gedcom", RunMode::kGedcom, kInGedcom, true},
 };
-
-constexpr KnownOption kOptions[] = {
-    {"--output", true, kInWorksheet | kInGedcom},
-    {"--printer", false, kInWorksheet},
-    {"--rin-list", true, kInWorksheet},
-    {"--encoding", true, kInWorksheet},
-};
-
-const KnownOption* FindOption(std::string_view name) {
-  for (const KnownOption& known : kOptions) {
-    if (name == known.name) return &known;
-  }
-  return nullptr;
-}
-
-unsigned ModeBit(RunMode mode) {
-  switch (mode) {
-    case RunMode::kWorksheet: return kInWorksheet;
-    case RunMode::kGedcom: return kInGedcom;
-    default: return kInMenus;
-  }
-}
-
-const char* ModeOptionName(RunMode mode) {
-  return mode == RunMode::kGedcom ? "--gedcom" : "--worksheet";
-}
-
-// The options of the given modes, for a message: "--worksheet or --gedcom".
-std::string ModeNames(unsigned modes) {
-  std::string names;
-  if (modes & kInWorksheet) names = "--worksheet";
-  if (modes & kInGedcom) names += names.empty() ? "--gedcom" : " or --gedcom";
-  return names;
-}
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
@@ -74,9 +41,94 @@ bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
   return true;
 }
 
+// The options of the modes, one row each.
+constexpr OptionRow kOptions[] = {
+    {"output", true, kInWorksheet | kInGedcom,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.output = value;
+       return true;
+     }},
+    {"printer", false, kInWorksheet,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.printer = true;
+       return true;
+     }},
+    {"rin-list", true, kInWorksheet,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.rinList = value;
+       return true;
+     }},
+    {"encoding", true, kInWorksheet,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       if (ParseEncoding(value, line.encoding)) return true;
+       error = "--encoding takes cp437 or utf-8, not " + value;
+       return false;
+     }},
+};
+
+const ModeRow* ModeOf(RunMode mode) {
+  for (const ModeRow& row : kModes) {
+    if (row.mode == mode) return &row;
+  }
+  return nullptr;
+}
+
+unsigned ModeBit(RunMode mode) {
+  const ModeRow* row = ModeOf(mode);
+  return row != nullptr ? row->bit : kInMenus;
+}
+
+// The options of the given modes, for a message: "--worksheet or --gedcom".
+std::string ModeNames(unsigned modes) {
+  std::string names;
+  for (const ModeRow& row : kModes) {
+    if ((modes & row.bit) == 0) continue;
+    names += (names.empty() ? "--" : " or --") + std::string(row.name);
+  }
+  return names;
+}
+
+// The codes getopt_long answers: 'h' for -h and --help, then one for
+// --version, one for each mode and one for each row of the option table.
+constexpr int kVersionCode = 256;
+constexpr int kFirstModeCode = 257;
+constexpr int kFirstOptionCode = kFirstModeCode + int(std::size(kModes));
+
+// getopt_long's table for the program's options.
+std::vector<option> LongOptions(std::span<const OptionRow> options) {
+  std::vector<option> table;
+  table.push_back({"help", no_argument, nullptr, 'h'});
+  table.push_back({"version", no_argument, nullptr, kVersionCode});
+  for (size_t i = 0; i < std::size(kModes); ++i) {
+    table.push_back({kModes[i].name, no_argument, nullptr, kFirstModeCode + int(i)});
+  }
+  for (size_t i = 0; i < options.size(); ++i) {
+    table.push_back({options[i].name, options[i].takesValue ? required_argument : no_argument,
+                     nullptr, kFirstOptionCode + int(i)});
+  }
+  table.push_back({nullptr, 0, nullptr, 0});
+  return table;
+}
+
+// Why getopt_long refused the argument `typed` (a long option that it does
+// not know, is the prefix of several, or was given a value it does not take).
+std::string LongOptionError(const std::string& typed, const std::vector<option>& table) {
+  const std::string name = typed.substr(2, typed.find('=', 2) - 2);
+  std::string matches;
+  int count = 0;
+  for (const option& known : table) {
+    if (known.name == nullptr || name.empty()) continue;
+    if (std::string_view(known.name).substr(0, name.size()) == name) {
+      matches += (count++ == 0 ? "--" : ", --") + std::string(known.name);
+    }
+  }
+  if (count > 1) return "ambiguous option --" + name + " (" + matches + ")";
+  return "unknown option " + typed;
+}
+
 // A value given to an option, kept until the mode is known.
 struct GivenOption {
-  const KnownOption* known;
+  const OptionRow* row;
   std::string value;
 };
 
@@ -88,55 +140,73 @@ CommandLine Refused(std::string error) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+std::span<const OptionRow> ProgramOptions() { return kOptions; }
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             std::span<const OptionRow> options) {
   CommandLine line;
+  const ModeRow* firstMode = nullptr;
   std::vector<GivenOption> given;
   std::string firstError;
-  bool help = false, version = false, optionsEnded = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
-      line.operands.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
+  auto refuse = [&](std::string error) {
+    if (firstError.empty()) firstError = std::move(error);
+  };
+  bool help = false, version = false;
+
+  // getopt_long reads a C argument vector, which it may change; it keeps
+  // its place in the C library's own variables, set back here for each
+  // line. "-" first: every operand comes back in its place (code 1), so
+  // that operands keep their order whatever the environment asks of the
+  // library; ":" next: a missing value is told apart, and the library
+  // prints no message of its own.
+  std::vector<std::string> copies;
+  copies.reserve(arguments.size() + 1);
+  copies.push_back("brisvane");
+  copies.insert(copies.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& copy : copies) argv.push_back(copy.data());
+  argv.push_back(nullptr);
+  const int argc = int(copies.size());
+  const std::vector<option> table = LongOptions(options);
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int code = getopt_long(argc, argv.data(), "-:h", table.data(), nullptr);
+    if (code == -1) break;
+    if (code == 1) {
+      // "-" alone is neither an option nor, before "--", an operand.
+      if (std::string_view(optarg) == "-") refuse("unknown option -");
+      line.operands.emplace_back(optarg);
+    } else if (code == 'h') {
       help = true;
-    } else if (arg == "--version") {
+    } else if (code == kVersionCode) {
       version = true;
-    } else if (arg == "--worksheet" || arg == "--gedcom") {
-      RunMode mode = arg == "--gedcom" ? RunMode::kGedcom : RunMode::kWorksheet;
-      if (line.mode != RunMode::kMenus && line.mode != mode && firstError.empty()) {
-        firstError = "--worksheet and --gedcom cannot be given together";
+    } else if (code >= kFirstModeCode && code < kFirstOptionCode) {
+      const ModeRow& mode = kModes[code - kFirstModeCode];
+      if (firstMode != nullptr && firstMode != &mode) {
+        refuse("--" + std::string(firstMode->name) + " and --" + mode.name +
+               " cannot be given together");
       }
-      line.mode = mode;
+      if (firstMode == nullptr) firstMode = &mode;
+      line.mode = mode.mode;
+    } else if (code >= kFirstOptionCode) {
+      const OptionRow& row = options[size_t(code - kFirstOptionCode)];
+      const std::string value = optarg != nullptr ? optarg : "";
+      if (row.takesValue && value.empty()) refuse("--" + std::string(row.name) + " needs a value");
+      given.push_back({&row, value});
+    } else if (code == ':') {
+      // optopt: the option whose value is missing (only long ones take one).
+      refuse("--" + std::string(options[size_t(optopt - kFirstOptionCode)].name) +
+             " needs a value");
+    } else if (optopt == 0 || optopt >= kVersionCode) {
+      // A long option that is unknown, ambiguous, or given a value it does
+      // not take: the argument is the one just passed.
+      refuse(LongOptionError(argv[size_t(optind - 1)], table));
     } else {
-      std::string name = arg, value;
-      size_t equals = arg.find('=');
-      bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
-      if (inlineValue) {
-        name = arg.substr(0, equals);
-        value = arg.substr(equals + 1);
-      }
-      const KnownOption* known = FindOption(name);
-      if (known == nullptr || (inlineValue && !known->takesValue)) {
-        if (firstError.empty()) firstError = "unknown option " + arg;
-        continue;
-      }
-      if (known->takesValue && !inlineValue) {
-        if (i + 1 >= arguments.size()) {
-          if (firstError.empty()) firstError = name + " needs a value";
-          continue;
-        }
-        value = arguments[++i];
-      }
-      if (known->takesValue && value.empty() && firstError.empty()) {
-        firstError = name + " needs a value";
-      }
-      given.push_back({known, value});
+      refuse("unknown option -" + std::string(1, char(optopt)));
     }
   }
+  for (int i = optind; i < argc; ++i) line.operands.emplace_back(argv[size_t(i)]);
   if (help) {
     CommandLine shown;
     shown.mode = RunMode::kHelp;
@@ -150,27 +220,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!firstError.empty()) return Refused(firstError);
 
   for (const GivenOption& option : given) {
-    const std::string name = option.known->name;
-    if ((option.known->modes & ModeBit(line.mode)) == 0) {
-      return Refused(name + " is an option of " + ModeNames(option.known->modes));
+    if ((option.row->modes & ModeBit(line.mode)) == 0) {
+      return Refused("--" + std::string(option.row->name) + " is an option of " +
+                     ModeNames(option.row->modes));
     }
-    if (name == "--output") {
-      line.output = option.value;
-    } else if (name == "--printer") {
-      line.printer = true;
-    } else if (name == "--rin-list") {
-      line.rinList = option.value;
-    } else if (!ParseEncoding(option.value, line.encoding)) {
-      return Refused("--encoding takes cp437 or utf-8, not " + option.value);
-    }
+    std::string error;
+    if (!option.row->apply(line, option.value, error)) return Refused(error);
   }
-  if (line.mode != RunMode::kMenus) {
+  if (const ModeRow* mode = ModeOf(line.mode)) {
     if (line.operands.empty() || line.operands[0].empty()) {
-      return Refused(std::string(ModeOptionName(line.mode)) +
-                     " needs the database directory");
+      return Refused("--" + std::string(mode->name) + " needs the database directory");
     }
-    if (line.mode == RunMode::kGedcom && line.operands.size() > 1) {
-      return Refused("--gedcom takes one directory, not " + line.operands[1]);
+    if (mode->oneDirectory && line.operands.size() > 1) {
+      return Refused("--" + std::string(mode->name) + " takes one directory, not " +
+                     line.operands[1]);
     }
   }
   return line;
@@ -214,7 +277,8 @@ const char* HelpText() {
          "  --                 end of the options\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
-         "A value may also be joined to its option by =, as in --output=sheets.txt.\n"
+         "A value may also be joined to its option by =, as in --output=sheets.txt,\n"
+         "and a long option cut short to a beginning that names it alone (--work).\n"
          "\n"
          "The printer is the device or file named by BRISVANE_PRINTER (default\n"
          "/dev/lp0), or the print queue: lp: for the default queue, lp:QUEUE for\n"
