@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 shift || true
 
-packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux man-db)
+packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux man-db lintian)
 # A build with clang++ (CXX=clang++) and the fuzz targets need Debian's clang,
 # the fuzz targets also its run-time libraries.
 case "${CXX:-}" in *clang*) packages+=(clang) ;; esac
