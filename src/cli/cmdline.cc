@@ -88,16 +88,19 @@ std::string ModeNames(unsigned modes) {
   return names;
 }
 
-// The codes getopt_long answers: 'h' for -h and --help, then one for
-// --version, one for each mode and one for each row of the option table.
-constexpr int kVersionCode = 256;
-constexpr int kFirstModeCode = 257;
+// The codes getopt_long answers: 'h' for -h, then one for --help, one for
+// --version, one for each mode and one for each row of the option table
+// (codes of long options only from kHelpCode on, so that a refused one is
+// told from a refused short option by its code).
+constexpr int kHelpCode = 256;
+constexpr int kVersionCode = 257;
+constexpr int kFirstModeCode = 258;
 constexpr int kFirstOptionCode = kFirstModeCode + int(std::size(kModes));
 
 // getopt_long's table for the program's options.
 std::vector<option> LongOptions(std::span<const OptionRow> options) {
   std::vector<option> table;
-  table.push_back({"help", no_argument, nullptr, 'h'});
+  table.push_back({"help", no_argument, nullptr, kHelpCode});
   table.push_back({"version", no_argument, nullptr, kVersionCode});
   for (size_t i = 0; i < std::size(kModes); ++i) {
     table.push_back({kModes[i].name, no_argument, nullptr, kFirstModeCode + int(i)});
@@ -177,7 +180,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       // "-" alone is neither an option nor, before "--", an operand.
       if (std::string_view(optarg) == "-") refuse("unknown option -");
       line.operands.emplace_back(optarg);
-    } else if (code == 'h') {
+    } else if (code == 'h' || code == kHelpCode) {
       help = true;
     } else if (code == kVersionCode) {
       version = true;
@@ -198,7 +201,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       // optopt: the option whose value is missing (only long ones take one).
       refuse("--" + std::string(options[size_t(optopt - kFirstOptionCode)].name) +
              " needs a value");
-    } else if (optopt == 0 || optopt >= kVersionCode) {
+    } else if (optopt == 0 || optopt >= kHelpCode) {
       // A long option that is unknown, ambiguous, or given a value it does
       // not take: the argument is the one just passed.
       refuse(LongOptionError(argv[size_t(optind - 1)], table));

@@ -107,6 +107,8 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"-xyz db", "unknown option -x"},
       {"--worksheet --outputs o db", "unknown option --outputs"},
       {"--worksheet --p=yes db", "unknown option --p=yes"},
+      {"--help=x", "unknown option --help=x"},
+      {"--vers=1 db", "unknown option --vers=1"},
       {"--worksheet db --out", "--output needs a value"},
       {"--worksheet --enc=latin1 db", "--encoding takes cp437 or utf-8, not latin1"},
       {"--pr db 1", "--printer is an option of --worksheet"},
