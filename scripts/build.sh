@@ -8,7 +8,7 @@ build_dir=${1:-build}
 shift || true
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux man-db
-          libcairo2-dev libfontconfig-dev libfreetype-dev libpaper-dev fonts-dejavu-core
+          lintian libcairo2-dev libfontconfig-dev libfreetype-dev libpaper-dev fonts-dejavu-core
           poppler-utils)
 # A build with clang++ (CXX=clang++) and the fuzz targets need Debian's clang,
 # the fuzz targets also its run-time libraries.

@@ -156,6 +156,7 @@ struct BatchRun {
   std::vector<std::pair<std::string, size_t>> pendingEnds;
   WorksheetScratch scratch;
   bool allWritten = true;
+  bool wroteSheet = false;   // a worksheet has been written whole
   bool writeFailed = false;  // the last write of the pending bytes failed
   // The worksheet being written: the entry, where its bytes begin in the
   // pending bytes (in the worksheet's code page from there on), and whether
@@ -309,6 +310,8 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
   } else if (pending.size() >= kOutputPiece && !WritePending(run)) {
     return false;
+  } else if (!run.sheetCut) {
+    run.wroteSheet = true;
   }
   for (const std::string& warning : ShortFileWarnings(run.database, run.warned)) {
     if (!RunComplains(run, warning)) return false;
@@ -396,6 +399,11 @@ int RunBatch(const CommandLine& line) {
       } catch (const RunError& error) {
         RunComplains(run, FailureText(error));
         return 1;
+      }
+      if (entry.notText) {  // a NUL byte: the list ends, unread
+        const std::string name = options.rinList == "-" ? "standard input" : options.rinList;
+        RunComplains(run, PrintableText(name) + ": not a text file of RINs");
+        return run.wroteSheet ? 1 : 2;
       }
       if (entry.empty) continue;  // an empty line writes nothing
       if (!WriteEntry(run, entry)) return 1;

@@ -1,95 +1,32 @@
 #include "cli/cmdline.h"
 
+#include <getopt.h>
+
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "base/runerror.h"
+#include "files/dos_file.h"
 #include "files/dos_paths.h"
 
 namespace brisvane {
 namespace {
 
-// The options and the modes they belong to.
-enum ModeMask : unsigned {
-  kInMenus = 1,
-  kInWorksheet = 2,
-  kInGedcom = 4,
-  kInCheck = 8,
-  kInMissing = 16,
-};
-
-// A known option: its name, whether a value follows it, and the modes it
-// belongs to.
-struct KnownOption {
-  const char* name;
-  bool takesValue;
-  unsigned modes;  // ModeMask bits of the modes that take it
-};
-
-constexpr KnownOption kOptions[] = {
-    {"--output", true, kInWorksheet | kInGedcom},
-    {"--printer", false, kInWorksheet},
-    {"--pdf", false, kInWorksheet},
-    {"--rin-list", true, kInWorksheet},
-    {"--encoding", true, kInWorksheet},
-    {"--format", true, kInCheck | kInMissing},
-    {"--limit", true, kInMissing},
-    {"--rin-list-out", true, kInMissing},
-    {"--gedcom-version", true, kInGedcom},
-};
-
-// The mode options, by RunMode.
-struct ModeOption {
-  const char* name;
+// A mode of the program and the option that asks for it.
+struct ModeRow {
+  const char* name;     // the option, without "--"
   RunMode mode;
-  unsigned bit;
+  unsigned bit;         // its ModeMask bit
+  bool oneDirectory;    // takes the directory alone, no RIN after it
 };
 
-constexpr ModeOption kModes[] = {
-    {"--worksheet", RunMode::kWorksheet, kInWorksheet},
-    {"--gedcom", RunMode::kGedcom, kInGedcom},
-    {"--check", RunMode::kCheck, kInCheck},
-    {"--missing", RunMode::kMissing, kInMissing},
+constexpr ModeRow kModes[] = {
+    {"worksheet", RunMode::kWorksheet, kInWorksheet, false},
+    {"gedcom", RunMode::kGedcom, kInGedcom, true},
+    {"check", RunMode::kCheck, kInCheck, true},
+    {"missing", RunMode::kMissing, kInMissing, false},
 };
-
-const ModeOption* FindMode(std::string_view name) {
-  for (const ModeOption& known : kModes) {
-    if (name == known.name) return &known;
-  }
-  return nullptr;
-}
-
-const KnownOption* FindOption(std::string_view name) {
-  for (const KnownOption& known : kOptions) {
-    if (name == known.name) return &known;
-  }
-  return nullptr;
-}
-
-unsigned ModeBit(RunMode mode) {
-  for (const ModeOption& known : kModes) {
-    if (known.mode == mode) return known.bit;
-  }
-  return kInMenus;
-}
-
-const char* ModeOptionName(RunMode mode) {
-  for (const ModeOption& known : kModes) {
-    if (known.mode == mode) return known.name;
-  }
-  return "";
-}
-
-// The options of the given modes, for a message: "--worksheet or --gedcom".
-std::string ModeNames(unsigned modes) {
-  std::string names;
-  for (const ModeOption& known : kModes) {
-    if ((modes & known.bit) == 0) continue;
-    if (!names.empty()) names += " or ";
-    names += known.name;
-  }
-  return names;
-}
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
@@ -106,9 +43,133 @@ bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
   return true;
 }
 
+// The options of the modes, one row each.
+constexpr OptionRow kOptions[] = {
+    {"output", true, kInWorksheet | kInGedcom,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.output = value;
+       return true;
+     }},
+    {"printer", false, kInWorksheet,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.printer = true;
+       return true;
+     }},
+    {"pdf", false, kInWorksheet,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.pdf = true;
+       return true;
+     }},
+    {"rin-list", true, kInWorksheet,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.rinList = value;
+       return true;
+     }},
+    {"encoding", true, kInWorksheet,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       if (ParseEncoding(value, line.encoding)) return true;
+       error = "--encoding takes cp437 or utf-8, not " + value;
+       return false;
+     }},
+    {"format", true, kInCheck | kInMissing,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       if (value != "text" && value != "tsv") {
+         error = "--format takes text or tsv, not " + value;
+         return false;
+       }
+       line.format = value;
+       return true;
+     }},
+    {"limit", true, kInMissing,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.limit = value;
+       return true;
+     }},
+    {"rin-list-out", true, kInMissing,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.rinListOut = value;
+       return true;
+     }},
+    {"gedcom-version", true, kInGedcom,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       if (value == "7" || value == "7.0") {
+         line.gedcom7 = true;
+       } else if (value == "5.5.1") {
+         line.gedcom7 = false;
+       } else {
+         error = "--gedcom-version takes 5.5.1 or 7, not " + value;
+         return false;
+       }
+       return true;
+     }},
+};
+
+const ModeRow* ModeOf(RunMode mode) {
+  for (const ModeRow& row : kModes) {
+    if (row.mode == mode) return &row;
+  }
+  return nullptr;
+}
+
+unsigned ModeBit(RunMode mode) {
+  const ModeRow* row = ModeOf(mode);
+  return row != nullptr ? row->bit : kInMenus;
+}
+
+// The options of the given modes, for a message: "--worksheet or --gedcom".
+std::string ModeNames(unsigned modes) {
+  std::string names;
+  for (const ModeRow& row : kModes) {
+    if ((modes & row.bit) == 0) continue;
+    names += (names.empty() ? "--" : " or --") + std::string(row.name);
+  }
+  return names;
+}
+
+// The codes getopt_long answers: 'h' for -h, then one for --help, one for
+// --version, one for each mode and one for each row of the option table
+// (codes of long options only from kHelpCode on, so that a refused one is
+// told from a refused short option by its code).
+constexpr int kHelpCode = 256;
+constexpr int kVersionCode = 257;
+constexpr int kFirstModeCode = 258;
+constexpr int kFirstOptionCode = kFirstModeCode + int(std::size(kModes));
+
+// getopt_long's table for the program's options.
+std::vector<option> LongOptions(std::span<const OptionRow> options) {
+  std::vector<option> table;
+  table.push_back({"help", no_argument, nullptr, kHelpCode});
+  table.push_back({"version", no_argument, nullptr, kVersionCode});
+  for (size_t i = 0; i < std::size(kModes); ++i) {
+    table.push_back({kModes[i].name, no_argument, nullptr, kFirstModeCode + int(i)});
+  }
+  for (size_t i = 0; i < options.size(); ++i) {
+    table.push_back({options[i].name, options[i].takesValue ? required_argument : no_argument,
+                     nullptr, kFirstOptionCode + int(i)});
+  }
+  table.push_back({nullptr, 0, nullptr, 0});
+  return table;
+}
+
+// Why getopt_long refused the argument `typed` (a long option that it does
+// not know, is the prefix of several, or was given a value it does not take).
+std::string LongOptionError(const std::string& typed, const std::vector<option>& table) {
+  const std::string name = typed.substr(2, typed.find('=', 2) - 2);
+  std::string matches;
+  int count = 0;
+  for (const option& known : table) {
+    if (known.name == nullptr || name.empty()) continue;
+    if (std::string_view(known.name).substr(0, name.size()) == name) {
+      matches += (count++ == 0 ? "--" : ", --") + std::string(known.name);
+    }
+  }
+  if (count > 1) return "ambiguous option --" + name + " (" + matches + ")";
+  return "unknown option " + typed;
+}
+
 // A value given to an option, kept until the mode is known.
 struct GivenOption {
-  const KnownOption* known;
+  const OptionRow* row;
   std::string value;
 };
 
@@ -120,55 +181,73 @@ CommandLine Refused(std::string error) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+std::span<const OptionRow> ProgramOptions() { return kOptions; }
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             std::span<const OptionRow> options) {
   CommandLine line;
+  const ModeRow* firstMode = nullptr;
   std::vector<GivenOption> given;
   std::string firstError;
-  bool help = false, version = false, optionsEnded = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
-      line.operands.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
+  auto refuse = [&](std::string error) {
+    if (firstError.empty()) firstError = std::move(error);
+  };
+  bool help = false, version = false;
+
+  // getopt_long reads a C argument vector, which it may change; it keeps
+  // its place in the C library's own variables, set back here for each
+  // line. "-" first: every operand comes back in its place (code 1), so
+  // that operands keep their order whatever the environment asks of the
+  // library; ":" next: a missing value is told apart, and the library
+  // prints no message of its own.
+  std::vector<std::string> copies;
+  copies.reserve(arguments.size() + 1);
+  copies.push_back("brisvane");
+  copies.insert(copies.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& copy : copies) argv.push_back(copy.data());
+  argv.push_back(nullptr);
+  const int argc = int(copies.size());
+  const std::vector<option> table = LongOptions(options);
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int code = getopt_long(argc, argv.data(), "-:h", table.data(), nullptr);
+    if (code == -1) break;
+    if (code == 1) {
+      // "-" alone is neither an option nor, before "--", an operand.
+      if (std::string_view(optarg) == "-") refuse("unknown option -");
+      line.operands.emplace_back(optarg);
+    } else if (code == 'h' || code == kHelpCode) {
       help = true;
-    } else if (arg == "--version") {
+    } else if (code == kVersionCode) {
       version = true;
-    } else if (const ModeOption* mode = FindMode(arg)) {
-      if (line.mode != RunMode::kMenus && line.mode != mode->mode && firstError.empty()) {
-        firstError = std::string(ModeOptionName(line.mode)) + " and " + arg +
-                     " cannot be given together";
+    } else if (code >= kFirstModeCode && code < kFirstOptionCode) {
+      const ModeRow& mode = kModes[code - kFirstModeCode];
+      if (firstMode != nullptr && firstMode != &mode) {
+        refuse("--" + std::string(firstMode->name) + " and --" + mode.name +
+               " cannot be given together");
       }
-      line.mode = mode->mode;
+      if (firstMode == nullptr) firstMode = &mode;
+      line.mode = mode.mode;
+    } else if (code >= kFirstOptionCode) {
+      const OptionRow& row = options[size_t(code - kFirstOptionCode)];
+      const std::string value = optarg != nullptr ? optarg : "";
+      if (row.takesValue && value.empty()) refuse("--" + std::string(row.name) + " needs a value");
+      given.push_back({&row, value});
+    } else if (code == ':') {
+      // optopt: the option whose value is missing (only long ones take one).
+      refuse("--" + std::string(options[size_t(optopt - kFirstOptionCode)].name) +
+             " needs a value");
+    } else if (optopt == 0 || optopt >= kHelpCode) {
+      // A long option that is unknown, ambiguous, or given a value it does
+      // not take: the argument is the one just passed.
+      refuse(LongOptionError(argv[size_t(optind - 1)], table));
     } else {
-      std::string name = arg, value;
-      size_t equals = arg.find('=');
-      bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
-      if (inlineValue) {
-        name = arg.substr(0, equals);
-        value = arg.substr(equals + 1);
-      }
-      const KnownOption* known = FindOption(name);
-      if (known == nullptr || (inlineValue && !known->takesValue)) {
-        if (firstError.empty()) firstError = "unknown option " + arg;
-        continue;
-      }
-      if (known->takesValue && !inlineValue) {
-        if (i + 1 >= arguments.size()) {
-          if (firstError.empty()) firstError = name + " needs a value";
-          continue;
-        }
-        value = arguments[++i];
-      }
-      if (known->takesValue && value.empty() && firstError.empty()) {
-        firstError = name + " needs a value";
-      }
-      given.push_back({known, value});
+      refuse("unknown option -" + std::string(1, char(optopt)));
     }
   }
+  for (int i = optind; i < argc; ++i) line.operands.emplace_back(argv[size_t(i)]);
   if (help) {
     CommandLine shown;
     shown.mode = RunMode::kHelp;
@@ -182,48 +261,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!firstError.empty()) return Refused(firstError);
 
   for (const GivenOption& option : given) {
-    const std::string name = option.known->name;
-    if ((option.known->modes & ModeBit(line.mode)) == 0) {
-      return Refused(name + " is an option of " + ModeNames(option.known->modes));
+    if ((option.row->modes & ModeBit(line.mode)) == 0) {
+      return Refused("--" + std::string(option.row->name) + " is an option of " +
+                     ModeNames(option.row->modes));
     }
-    if (name == "--output") {
-      line.output = option.value;
-    } else if (name == "--printer") {
-      line.printer = true;
-    } else if (name == "--pdf") {
-      line.pdf = true;
-    } else if (name == "--rin-list") {
-      line.rinList = option.value;
-    } else if (name == "--format") {
-      if (option.value != "text" && option.value != "tsv") {
-        return Refused("--format takes text or tsv, not " + option.value);
-      }
-      line.format = option.value;
-    } else if (name == "--limit") {
-      line.limit = option.value;
-    } else if (name == "--rin-list-out") {
-      line.rinListOut = option.value;
-    } else if (name == "--gedcom-version") {
-      if (option.value == "7" || option.value == "7.0") {
-        line.gedcom7 = true;
-      } else if (option.value == "5.5.1") {
-        line.gedcom7 = false;
-      } else {
-        return Refused("--gedcom-version takes 5.5.1 or 7, not " + option.value);
-      }
-    } else if (!ParseEncoding(option.value, line.encoding)) {
-      return Refused("--encoding takes cp437 or utf-8, not " + option.value);
-    }
+    std::string error;
+    if (!option.row->apply(line, option.value, error)) return Refused(error);
   }
   if (line.printer && line.pdf) return Refused("--printer and --pdf cannot be given together");
-  if (line.mode != RunMode::kMenus) {
+  if (const ModeRow* mode = ModeOf(line.mode)) {
     if (line.operands.empty() || line.operands[0].empty()) {
-      return Refused(std::string(ModeOptionName(line.mode)) +
-                     " needs the database directory");
+      return Refused("--" + std::string(mode->name) + " needs the database directory");
     }
-    if ((line.mode == RunMode::kGedcom || line.mode == RunMode::kCheck) &&
-        line.operands.size() > 1) {
-      return Refused(std::string(ModeOptionName(line.mode)) + " takes one directory, not " +
+    if (mode->oneDirectory && line.operands.size() > 1) {
+      return Refused("--" + std::string(mode->name) + " takes one directory, not " +
                      line.operands[1]);
     }
   }
@@ -259,14 +310,13 @@ const char* HelpText() {
          "\n"
          "With --worksheet it writes one worksheet for each RIN, without menus\n"
          "and without the terminal, for scripts. With --gedcom it writes the\n"
-         "whole database as one GEDCOM 5.5.1 file (UTF-8) for another program.\n"
+         "whole database as one GEDCOM file (UTF-8) for another program:\n"
+         "GEDCOM 5.5.1, or 7.0 with --gedcom-version 7.\n"
          "With --check it reports every damage of the database and every date\n"
          "that cannot be right, one line each, and a summary line of counts\n"
          "(exit status 0 whole, 1 warnings only, 3 damage). With --missing it\n"
          "lists the individuals (with RINs: those and their families) by the\n"
          "number of facts their worksheets show with underscores, most first.\n"
-         "whole database as one GEDCOM file (UTF-8) for another program:\n"
-         "GEDCOM 5.5.1, or 7.0 with --gedcom-version 7.\n"
          "\n"
          "  --worksheet        write worksheets without the menus\n"
          "  --gedcom           write the database as one GEDCOM file\n"
@@ -292,7 +342,8 @@ const char* HelpText() {
          "  --                 end of the options\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
-         "A value may also be joined to its option by =, as in --output=sheets.txt.\n"
+         "A value may also be joined to its option by =, as in --output=sheets.txt,\n"
+         "and a long option cut short to a beginning that names it alone (--work).\n"
          "\n"
          "The printer is the device or file named by BRISVANE_PRINTER (default\n"
          "/dev/lp0), or the print queue, which is handed PDF: lp: for the default\n"
@@ -301,18 +352,25 @@ const char* HelpText() {
          "(seconds, default 60). BRISVANE_TODAY=MM-DD-YYYY fixes the date on the\n"
          "worksheets and on the PDF.\n"
          "\n"
-         "Exit status: 0 all done; 1 the fatal error screen of the menus, or a\n"
-         "worksheet not written or a damaged database (the rest still written),\n"
-         "or --check found warnings only, or --missing skipped a RIN; 3 --check\n"
-         "found damage;\n"
          "Exit status: 0 all done (with --gedcom, warnings about a damaged\n"
          "database included); 1 the fatal error screen of the menus, a worksheet\n"
-         "not written, or data that --gedcom could not export (the rest still\n"
-         "written);\n"
+         "not written, data that --gedcom could not export (the rest still\n"
+         "written), --check found warnings only, or --missing skipped a RIN;\n"
          "2 a wrong command line or BRISVANE_TODAY, a directory that holds no\n"
          "database, or a file that cannot be read (with --gedcom, or written);\n"
-         "130 Ctrl+C in the menus.\n"
+         "3 --check found damage; 130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
+}
+
+int ShowText(const std::string& text) {
+  try {
+    DosFile out = OpenStandardOutput();
+    WriteAll(out, text);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return 1;
+  }
+  return 0;
 }
 
 void Complain(const std::string& text) {

@@ -11,13 +11,17 @@
 //            DIRECTORY [RIN ...]
 //   brisvane --help | --version
 //
-// "--" ends the options: every argument after it is an operand, so that a
-// directory or RIN that begins with "-" can still be named. Any other
-// argument that begins with "-" and is not an option of the mode is a
-// usage error. An option that takes a value takes the next argument, or
-// the text after "=" ("--output=FILE").
+// The line is read by the C library's getopt_long, as GNU tools read
+// theirs: a long option may be cut to any prefix that names it alone
+// ("--work" for --worksheet); "--" ends the options: every argument after it
+// is an operand, so that a directory or RIN that begins with "-" can still
+// be named. Any other argument that begins with "-" and is not an option of
+// the mode, or a prefix of two options, is a usage error. An option that
+// takes a value takes the next argument, or the text after "="
+// ("--output=FILE").
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,9 +51,38 @@ struct CommandLine {
   std::string error;
 };
 
-// Parses the arguments after the program's name. --help and --version win
-// over everything else before "--", errors included.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// The modes an option belongs to, as bits of OptionRow::modes.
+enum ModeMask : unsigned {
+  kInMenus = 1,
+  kInWorksheet = 2,
+  kInGedcom = 4,
+  kInCheck = 8,
+  kInMissing = 16,
+};
+
+// One option of a mode, a row of the option table: its long name (without
+// "--"), whether a value follows it, the modes that take it, and the
+// function that puts it into the CommandLine (`value` is "" for an option
+// without one); `apply` answers false, with `error` saying why, for a value
+// it refuses. An option is added with one row in ProgramOptions' table (and
+// its field in CommandLine, its line in HelpText).
+struct OptionRow {
+  const char* name;
+  bool takesValue;
+  unsigned modes;  // ModeMask bits
+  bool (*apply)(CommandLine& line, const std::string& value, std::string& error);
+};
+
+// The options of the modes (--help, --version and the mode options
+// themselves are not rows of it).
+std::span<const OptionRow> ProgramOptions();
+
+// Parses the arguments after the program's name against the option table.
+// --help and --version win over everything else before "--", errors
+// included. The options are applied in the order given, after the mode is
+// known; the last of an option given twice wins.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             std::span<const OptionRow> options = ProgramOptions());
 
 // The one-line usage message for a refused command line:
 // "brisvane: <error> (usage: ...; see brisvane --help)".
@@ -57,6 +90,11 @@ std::string UsageMessage(const std::string& error);
 
 // The text of --help: both modes and every option.
 const char* HelpText();
+
+// Writes `text` (--help's or --version's) on standard output; 0 when it
+// went out whole, else 1 with the reason said on standard error
+// ("brisvane: standard output: No space left on device").
+int ShowText(const std::string& text);
 
 // Writes "brisvane: TEXT" and a line end on standard error: the form of
 // every message of the modes without menus.

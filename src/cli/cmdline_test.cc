@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "testsupport/guards.h"
+
 namespace brisvane {
 namespace {
 
@@ -58,6 +60,13 @@ TEST(ParseCommandLine, TakesOptionsInAnyOrder) {
       {"--worksheet --help", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
       {"--worksheet --bogus -h", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
       {"db --version", RunMode::kVersion, "", false, "", OutputEncoding::kCp437, ""},
+      // A long option may be cut to a prefix that names it alone.
+      {"--work db 1", RunMode::kWorksheet, "", false, "", OutputEncoding::kCp437, "db|1"},
+      {"--gedcom --out f.ged db", RunMode::kGedcom, "f.ged", false, "", OutputEncoding::kCp437, "db"},
+      {"db --w --enc=utf-8 --rin-list l --pr", RunMode::kWorksheet, "", true, "l",
+       OutputEncoding::kUtf8, "db"},
+      {"--he --bogus", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
+      {"--vers", RunMode::kVersion, "", false, "", OutputEncoding::kCp437, ""},
   };
   for (const auto& c : cases) {
     CommandLine line = ParseCommandLine(Words(c.line));
@@ -104,6 +113,15 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--gedcom --gedcom-version 6 db", "--gedcom-version takes 5.5.1 or 7, not 6"},
       {"--gedcom --gedcom-version db", "--gedcom-version takes 5.5.1 or 7, not db"},
       {"--worksheet --gedcom-version 7 db", "--gedcom-version is an option of --gedcom"},
+      {"--gedcom db --work", "--gedcom and --worksheet cannot be given together"},
+      {"-xyz db", "unknown option -x"},
+      {"--worksheet --outputs o db", "unknown option --outputs"},
+      {"--worksheet --p=yes db", "ambiguous option --p (--printer, --pdf)"},
+      {"--help=x", "unknown option --help=x"},
+      {"--vers=1 db", "unknown option --vers=1"},
+      {"--worksheet db --out", "--output needs a value"},
+      {"--worksheet --enc=latin1 db", "--encoding takes cp437 or utf-8, not latin1"},
+      {"--pr db 1", "--printer is an option of --worksheet"},
   };
   for (const auto& c : cases) {
     CommandLine line = ParseCommandLine(Words(c.line));
@@ -126,6 +144,48 @@ TEST(ParseCommandLine, GedcomVersion) {
     EXPECT_EQ(line.error, "") << c.line;
     EXPECT_EQ(line.gedcom7, c.gedcom7) << c.line;
     EXPECT_EQ(Joined(line.operands), "db") << c.line;
+  }
+}
+
+// The operands keep their place and the options may follow them, also
+// where the environment asks the C library to stop at the first operand.
+TEST(ParseCommandLine, OptionsAfterOperandsWhateverTheEnvironment) {
+  EnvGuard posix("POSIXLY_CORRECT", "1");
+  CommandLine line = ParseCommandLine(Words("db 7 --worksheet 5 --printer"));
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.mode, RunMode::kWorksheet);
+  EXPECT_TRUE(line.printer);
+  EXPECT_EQ(Joined(line.operands), "db|7|5");
+}
+
+// With an option whose name begins as another's, the shared part is
+// ambiguous, and the whole shorter name still names that option.
+TEST(ParseCommandLine, APrefixOfTwoOptionsIsRefused) {
+  std::vector<OptionRow> options(ProgramOptions().begin(), ProgramOptions().end());
+  options.push_back({"printer-port", true, kInWorksheet,
+                     [](CommandLine& line, const std::string& value, std::string&) {
+                       line.output = "port " + value;
+                       return true;
+                     }});
+  const struct {
+    const char* line;
+    const char* error;
+    bool printer;
+    const char* output;
+  } cases[] = {
+      {"--worksheet --print db", "ambiguous option --print (--printer, --printer-port)", false,
+       ""},
+      {"--worksheet --p=x db", "ambiguous option --p (--printer, --pdf, --printer-port)", false,
+       ""},
+      {"--worksheet --printer db", "", true, ""},
+      {"--worksheet --printer- lpt1 db", "", false, "port lpt1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandLine line = ParseCommandLine(Words(c.line), options);
+    EXPECT_EQ(line.error, c.error);
+    EXPECT_EQ(line.printer, c.printer);
+    EXPECT_EQ(line.output, c.output);
   }
 }
 

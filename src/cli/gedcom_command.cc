@@ -36,7 +36,8 @@ int RunGedcom(const CommandLine& line) {
     return 2;
   }
   // The text goes out a piece at a time: to standard output as it is made,
-  // into a file beside the old one that replaces it only once whole. An
+  // into a file beside the old one that replaces it only once whole (or
+  // straight into a device or FIFO, files/replacement.h). An
   // output that cannot be opened or written is told after the problems of
   // the data, all of which are still found.
   GedcomText out;

@@ -87,11 +87,9 @@ int main(int argc, char** argv) {
   }
   switch (line.mode) {
     case brisvane::RunMode::kHelp:
-      std::fputs(brisvane::HelpText(), stdout);
-      return 0;
+      return brisvane::ShowText(brisvane::HelpText());
     case brisvane::RunMode::kVersion:
-      std::printf("brisvane %s\n", BRISVANE_VERSION);
-      return 0;
+      return brisvane::ShowText(std::string("brisvane ") + BRISVANE_VERSION + "\n");
     default:
       break;
   }

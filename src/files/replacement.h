@@ -1,6 +1,8 @@
-// Files replaced whole: the new content is written beside the old file and
-// renamed over it once complete, so the file is always the old one or the
-// new one.
+// Outputs replaced whole. A regular file (or a new name) is written beside
+// the old file and renamed over it once complete, so the file is always the
+// old one or the new one; a symbolic link is followed and the file it points
+// to replaced, in that file's directory, the link kept. A device, a FIFO or
+// a socket is written into directly, and a directory is refused.
 #pragma once
 
 #include <memory>
@@ -11,42 +13,64 @@
 
 namespace brisvane {
 
-// Replaces a file with `content`: written beside the old one and renamed over
-// it only when complete, so a failure leaves the old file intact. The
-// signals that end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-// SIGXFSZ, SIGALRM) are held meanwhile and come after the temporary file is
-// renamed or removed, so none is ever left behind.
-void ReplaceFile(std::string_view dosPath, std::string_view content);
-
 // Holds back the signals that end the process while it lasts (in replacement.cc).
 struct SignalHold;
 
-// A file being replaced piece by piece, as ReplaceFile does at once: the new
-// content goes into `file`, a temporary file beside the old one, and
-// CommitReplacement renames it over the old file once it is complete. Until
-// then the old file stays as it was; a Replacement that goes out of scope
-// uncommitted (a failure part way) removes its temporary file. The signals
-// that end the process are held from BeginReplacement until the
-// Replacement goes, so that no temporary file is ever left behind.
+// How the temporary file of a replacement is made.
+enum class TemporaryName {
+  // Unnamed (O_TMPFILE) where the file system allows it, so that not even a
+  // SIGKILL leaves it behind; given a name only at the end, for the rename.
+  kUnnamedWherePossible,
+  // Named from the start (mkstemp), as where the file system has no unnamed
+  // files.
+  kNamed,
+};
+
+// An output being replaced piece by piece: the new content goes into
+// `file`, and CommitReplacement puts it in place once it is complete.
+// For a file replaced whole, `file` is a temporary file in the target's
+// directory; until the commit the old file stays as it was, and a
+// Replacement that goes out of scope uncommitted (a failure part way)
+// leaves no temporary file. The signals that end the process are held from
+// BeginReplacement until the Replacement goes, so that none leaves a
+// temporary file either. For a node written directly (`direct`), `file` is
+// the node itself, opened for writing, and nothing is held.
 struct Replacement {
   std::unique_ptr<SignalHold> hold;  // first, so that it ends last
-  DosFile file;           // the temporary file, open for writing (messages name the target)
-  std::string temporary;  // its host path; empty once renamed into place
-  std::string target;     // the host path of the file replaced
+  DosFile file;           // where the content goes (messages name the output as given)
+  std::string temporary;  // the temporary file's host path while it has one
+  std::string target;     // the host path of the file replaced (links followed)
+  bool direct = false;    // a device, FIFO or socket, written into directly
+  bool unnamed = false;   // the temporary file has no name yet (O_TMPFILE)
   Replacement();
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
   ~Replacement();
 };
 
-// Starts replacing the file `dosPath` (which need not exist yet): creates the
-// temporary file with the old file's permissions (a new file's: 0666 less the
-// umask). Fails as ReplaceFile for a missing directory or a directory name.
-void BeginReplacement(Replacement& replacement, std::string_view dosPath);
+// Starts replacing the output `dosPath` (which need not exist yet). By the
+// kind of node it names (symbolic links followed, up to 40):
+// - a regular file or no file: a temporary file is made in the directory of
+//   the name the links end at, with the old file's permissions (a new
+//   file's: 0666 less the umask); a name whose directory is missing fails
+//   with 76, as does a link that ends at one;
+// - a character or block device, a FIFO (the call waits for its reader, as
+//   any writer of a FIFO does) or a socket: opened for writing as it is;
+// - a directory: refused with 75 (the system's EISDIR).
+// Other failures are RunErrors for the system's reason.
+void BeginReplacement(Replacement& replacement, std::string_view dosPath,
+                      TemporaryName temporaryName = TemporaryName::kUnnamedWherePossible);
 
-// Makes what was written to `replacement.file` durable and renames it over
-// the target. Throws RunError when that fails; the old file then stays.
+// Puts what was written to `replacement.file` in place: a temporary file is
+// made durable and renamed over the target (an unnamed one is first linked
+// under a name beside it, and a kill between the link and the rename leaves
+// that name); a node written directly is closed. Throws RunError when that
+// fails; the old file then stays.
 void CommitReplacement(Replacement& replacement);
+
+// Replaces the output `dosPath` with `content` at once, as BeginReplacement,
+// a write and CommitReplacement do.
+void ReplaceFile(std::string_view dosPath, std::string_view content);
 
 // Makes a write beyond the process's file size limit fail with error 61
 // (the system's EFBIG) instead of ending the process by SIGXFSZ. Called

@@ -12,6 +12,20 @@ bool EndsWord(int c) {
   return c == ' ' || c == ',' || c == '\r' || c == '\n';
 }
 
+// Whether the byte `c` (or the end, -1) goes on a word: a NUL ends it too,
+// as the file's last text.
+bool InWord(int c) { return c > 0 && !EndsWord(c); }
+
+// The entry that ends a list at its NUL byte.
+bool NotText(RinListReader& reader, RinListEntry& entry) {
+  entry = RinListEntry{};
+  entry.valid = false;
+  entry.notText = true;
+  reader.ended = true;
+  reader.restOfWord = false;
+  return true;
+}
+
 void SkipBlanks(ByteStream& stream) {
   while (PeekByte(stream) == ' ') NextByte(stream);
 }
@@ -39,15 +53,17 @@ RinListReader RinListFrom(ByteStream stream) {
 
 bool ReadRinListEntry(RinListReader& reader, RinListEntry& entry) {
   ByteStream& stream = reader.stream;
+  if (reader.ended) return false;
   if (reader.restOfWord) {
-    while (PeekByte(stream) >= 0 && !EndsWord(PeekByte(stream))) NextByte(stream);
+    while (InWord(PeekByte(stream))) NextByte(stream);
+    if (PeekByte(stream) == 0) return NotText(reader, entry);
     EndField(stream);
     reader.restOfWord = false;
   }
   if (PeekByte(stream) < 0) return false;
   SkipBlanks(stream);
   RinListEntry read;
-  while (PeekByte(stream) >= 0 && !EndsWord(PeekByte(stream))) {
+  while (InWord(PeekByte(stream))) {
     if (read.text.size() == kRinWordLimit) {
       read.cutShort = true;
       read.valid = false;
@@ -57,6 +73,7 @@ bool ReadRinListEntry(RinListReader& reader, RinListEntry& entry) {
     }
     read.text += static_cast<char>(NextByte(stream));
   }
+  if (PeekByte(stream) == 0) return NotText(reader, entry);
   EndField(stream);
   read.empty = read.text.empty();
   if (!read.empty) read.valid = ParseNumberLine(read.text, read.rin);

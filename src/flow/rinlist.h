@@ -1,6 +1,7 @@
 // The RIN list: a text file of decimal RINs separated by line ends, blanks
 // or commas, read as a stream one entry at a time, so that it may be of any
-// length, a pipe or a FIFO.
+// length, a pipe or a FIFO. A NUL byte is in no text file: a file that holds
+// one is not a RIN list, and the list ends there.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct RinListEntry {
   bool empty = false;     // an empty line, or an empty field between commas
   bool cutShort = false;  // the word was longer than kRinWordLimit: `text`
                           // holds its first kRinWordLimit characters
+  bool notText = false;   // a NUL byte came: the file is not a text file
+                          // and this entry ends the list (rin is 0)
   std::string text;       // the entry as it stands in the file
 };
 
@@ -30,6 +33,7 @@ struct RinListEntry {
 struct RinListReader {
   ByteStream stream;
   bool restOfWord = false;  // the rest of a word cut short is still unread
+  bool ended = false;       // a NUL byte ended the list
 };
 
 // A reader of the stream.
@@ -42,7 +46,10 @@ RinListReader RinListFrom(ByteStream stream);
 // entry, so a last number without a line end counts and a single final line
 // end adds nothing. Fractions are rounded to the nearest whole number. A
 // word cut short is answered as soon as kRinWordLimit characters are read;
-// its rest is passed over by the next call. Read failures are RunError.
+// its rest is passed over by the next call. At a NUL byte the entry is
+// `notText` (the word it stands in is dropped) and the next call answers the
+// end, so that a device that gives zero bytes without end ends the list at
+// once. Read failures are RunError.
 bool ReadRinListEntry(RinListReader& reader, RinListEntry& entry);
 
 // The entries of a RIN list held in memory, in order.

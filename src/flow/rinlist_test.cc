@@ -72,14 +72,43 @@ TEST(RinList, WordsLongerThanAnyNumberAreCutShort) {
   }
 }
 
-TEST(RinList, AnEndlessWordIsAnsweredWithoutReadingItsEnd) {
+// A NUL byte, wherever it stands, ends the list with one entry that says
+// the file is not text; what came before it is read as usual.
+TEST(RinList, ANulByteEndsTheListAsNotText) {
+  const std::string word(kRinWordLimit + 10, '7');
+  struct Case {
+    std::string text;
+    std::vector<std::string> texts;  // of the entries; "NUL" for the one that ends it
+  } cases[] = {
+      {std::string("\0", 1), {"NUL"}},
+      {std::string("12\r\n7\r\n\0\0\0", 9), {"12", "7", "NUL"}},
+      {std::string("12\0" "99\r\n5", 8), {"NUL"}},           // in a word
+      {std::string("3, \0 4", 6), {"3", "NUL"}},               // among blanks
+      {std::string("1\r\n\x01\x02 \0", 7), {"1", "\x01\x02", "NUL"}},
+      {word + std::string("\0" "5", 2), {"!" + word.substr(0, kRinWordLimit), "NUL"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    std::vector<std::string> texts;
+    for (const RinListEntry& entry : ParseRinList(c.text)) {
+      texts.push_back(entry.notText ? "NUL" : (entry.cutShort ? "!" : "") + entry.text);
+      if (entry.notText) {
+        EXPECT_FALSE(entry.valid);
+        EXPECT_EQ(entry.rin, 0);
+      }
+    }
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
+TEST(RinList, ADeviceOfZeroBytesEndsAtOnce) {
   // A list that is a device giving zero bytes without end: the first entry
-  // comes back cut short at once.
+  // says at once that it is no text, and the list ends there.
   RinListReader reader = RinListFrom(OpenStream("/dev/zero"));
   RinListEntry entry;
   ASSERT_TRUE(ReadRinListEntry(reader, entry));
-  EXPECT_TRUE(entry.cutShort);
-  EXPECT_EQ(entry.text, std::string(kRinWordLimit, '\0'));
+  EXPECT_TRUE(entry.notText);
+  EXPECT_FALSE(ReadRinListEntry(reader, entry));
 }
 
 TEST(RinList, ReadFromAPipeOneEntryAtATime) {

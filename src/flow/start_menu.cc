@@ -170,13 +170,20 @@ void DoNotKnowRin(Program& program) {
   }
 }
 
+// The longest part of a list's name that the message of a file that is not
+// text shows, so that the message keeps to row 23.
+constexpr size_t kShownNameLength = 34;
+
+// `text` cut to `length` characters, with "..." when it was longer.
+std::string Shortened(const std::string& text, size_t length) {
+  return text.size() > length ? text.substr(0, length) + "..." : text;
+}
+
 // A word of the RIN list that is not a number: nothing is written for it,
 // the user is told which word it was.
 void ReportWord(Program& program, const std::string& word) {
-  std::string shown = word.substr(0, kShownWordLength);
-  if (shown.size() < word.size()) shown += "...";
   KeyMessage(program, 23, 1, program.message,
-             "\"" + shown + "\" is not a RIN.  Hit <Enter>");
+             "\"" + Shortened(word, kShownWordLength) + "\" is not a RIN.  Hit <Enter>");
 }
 
 void FileInput(Program& program) {
@@ -199,10 +206,19 @@ void FileInput(Program& program) {
   // print job.
   Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
   const bool printer = program.settings.outputTarget == kOutputPrinter;
+  bool notText = false;
   bool printed = UnlessGivenUp(program, [&] {
     KeptWorksheetRows keeping(program);
     if (printer) PrinterHoldJob(program.console);
     ForEachListedRin(path, [&](const RinListEntry& entry) {
+      if (entry.notText) {
+        // The list ends here, with this message in place of the closing step.
+        notText = true;
+        KeyMessage(program, 23, 1, program.message,
+                   "\"" + Shortened(name, kShownNameLength) +
+                       "\" is not a text file of RINs.  Hit <Enter>");
+        return;
+      }
       if (!entry.valid) {
         ReportWord(program, entry.text);
         return;
@@ -212,7 +228,7 @@ void FileInput(Program& program) {
     });
     if (printer) PrinterReleaseJob(program.console);
   });
-  if (printed) ClosingStep(program);
+  if (printed && !notText) ClosingStep(program);
 }
 
 }  // namespace

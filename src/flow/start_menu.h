@@ -27,8 +27,10 @@ namespace brisvane {
 //   always looked for behind the database directory, and writes one
 //   worksheet for each RIN in it, as read, with no pause between them; a
 //   word that is not a number writes nothing and is named in a message at
-//   row 23 that asks for a key. A missing list gets "<name> doesn't exists.
-//   Hit any key to continue.", a name with * or ? is refused.
+//   row 23 that asks for a key. A NUL byte in it ends the list with
+//   "\"<name>\" is not a text file of RINs.  Hit <Enter>" at row 23 (a key,
+//   and no closing step after it). A missing list gets "<name> doesn't
+//   exists.  Hit any key to continue.", a name with * or ? is refused.
 // After a worksheet (and after a whole list) "Hit <Enter>" at row 24,
 // column 35 waits for a key and the screen is cleared. Leads back to the
 // menu after every action, to the output menu for "4.  Change output"
@@ -39,7 +41,8 @@ FlowState RunStartMenu(Program& program);
 // Calls `each` for every entry of the RIN list file at `path`, in file
 // order, as ReadRinListEntry reads them (an empty line or field is an entry
 // 0, a word that is not a number an invalid entry, one longer than any
-// number an invalid entry cut short), each as soon as it is read: the file
+// number an invalid entry cut short, a NUL byte a last entry `notText`),
+// each as soon as it is read: the file
 // is read as a stream, so it may be of any length, a pipe or a FIFO. A file
 // that cannot be read is a RunError.
 void ForEachListedRin(std::string_view path,

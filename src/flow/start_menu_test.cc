@@ -566,6 +566,44 @@ TEST_F(StartMenuTest, WordThatIsNotANumberIsNamedAndTheListGoesOn) {
   EXPECT_EQ(TextAt(console.screen, 23, 1, 40), "\"99999999999\" is not a RIN.  Hit <Enter>");
 }
 
+// A list with a NUL byte is no text file: the worksheets before it are
+// written, one message names the file and ends the list (no key for each
+// word, no closing step); a device of zero bytes ends at once.
+TEST_F(StartMenuTest, ListThatIsNotTextEndsWithOneMessage) {
+  struct Case {
+    std::string text;
+    std::vector<int32_t> rins;
+  } cases[] = {
+      {std::string("\0\0\0\x7f" "ELF\0", 8), {}},
+      {std::string("1\r\n3\r\nabc\0def 2\r\n", 17), {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rins.size());
+    WriteList("BINARY.RIN", c.text);
+    fs::remove(scratch.File("OUT.TXT"));
+    RunUntilWait("3BINARY.RIN\r");
+    const std::string message = "\"BINARY.RIN\" is not a text file of RINs.  Hit <Enter>";
+    EXPECT_EQ(TextAt(console.screen, 23, 1, message.size()), message);
+    EXPECT_EQ(CellAt(console.screen, 23, 1), (Cell{'"', 14, 4}));
+    EXPECT_EQ(Output(), SheetsOf(c.rins));
+    console.script.clear();
+    EXPECT_EQ(Run("3BINARY.RIN\rk"), FlowState::kStartMenu);  // one key, then the menu
+  }
+
+  // A long name is cut so that the message keeps to its row.
+  const std::string name(50, 'N');
+  WriteList(name, std::string("\0", 1));
+  RunUntilWait("3" + name + "\r");
+  const std::string message =
+      "\"" + std::string(34, 'N') + "...\" is not a text file of RINs.  Hit <Enter>";
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 80), message + std::string(80 - message.size(), '\xB2'));
+  console.script.clear();
+
+  fs::create_symlink("/dev/zero", database.dir + "ZERO.RIN");
+  RunUntilWait("3ZERO.RIN\r");
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 13), "\"ZERO.RIN\" is");
+}
+
 TEST_F(StartMenuTest, ListThatCannotBeReadGoesToTheErrorTrap) {
   // A file whose every read fails with an input/output error.
   fs::create_symlink("/proc/self/mem", database.dir + "INPUT.RIN");

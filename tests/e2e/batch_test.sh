@@ -118,8 +118,27 @@ expect_same "RIN list from a FIFO" "$work/fifo.txt" "$work/expected.txt"
 run --worksheet --rin-list "$work/huge.rin" "$sample" >"$work/huge.txt"
 expect_same "RIN after a 5 MB word" "$work/huge.txt" "$golden/rin7_file.txt"
 grep -q '"xxxxxxxx*\.\.\.": not a RIN (cut short' "$work/err" || fail "5 MB word: $(head -c 300 "$work/err")"
-head -c 20000000 /dev/zero | "$binary" --worksheet --rin-list - "$sample" >/dev/null 2>"$work/err"
+head -c 20000000 /dev/zero | tr '\0' x | "$binary" --worksheet --rin-list - "$sample" >/dev/null 2>"$work/err"
 [ "$(grep -c 'cut short' "$work/err")" -eq 1 ] || fail "endless word: $(head -c 300 "$work/err")"
+
+# A list with a NUL byte is not text: it ends there with one message, the
+# worksheets before it written; status 2 when there were none, else 1. A
+# device of zero bytes without end ends at once.
+printf '7\r\nabc\0002\r\n9\r\n' >"$work/binary.rin"
+run --worksheet --rin-list "$work/binary.rin" "$sample" >"$work/binary.txt"
+[ "$status" -eq 1 ] || fail "RIN list with a NUL after a worksheet: exit status $status, wanted 1"
+expect_same "RIN list with a NUL" "$work/binary.txt" "$golden/rin7_file.txt"
+[ "$(cat "$work/err")" = "brisvane: $work/binary.rin: not a text file of RINs" ] ||
+  fail "RIN list with a NUL: $(cat "$work/err")"
+timeout 10 "$binary" --worksheet --rin-list /dev/zero "$sample" </dev/null >"$work/zero.txt" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "--rin-list /dev/zero: exit status $status, wanted 2"
+[ "$(cat "$work/err")" = "brisvane: /dev/zero: not a text file of RINs" ] ||
+  fail "--rin-list /dev/zero: $(cat "$work/err")"
+[ -s "$work/zero.txt" ] && fail "--rin-list /dev/zero wrote something"
+printf '\0' | "$binary" --worksheet --rin-list - "$sample" 7 >"$work/stdin-nul.txt" 2>"$work/err"
+[ $? -eq 1 ] || fail "a NUL on standard input after RIN 7: wanted status 1"
+grep -qx "brisvane: standard input: not a text file of RINs" "$work/err" || fail "NUL on standard input: $(cat "$work/err")"
 
 # A file size limit: the worksheet that reaches it is error 61, reported
 # with its RIN; the earlier bytes of the output file are kept whole, and

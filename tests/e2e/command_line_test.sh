@@ -87,11 +87,14 @@ else
   echo "skipped the unreadable INDIV2.DAT: root reads every file"
 fi
 if [[ -w /dev/full ]]; then
-  "$binary" --worksheet "$sample" 1 </dev/null >/dev/full 2>"$work/err"
-  status=$?
-  [[ $status == 1 ]] || fail "standard output on a full disk: status $status, wanted 1"
-  [[ $(head -n 1 "$work/err") == 'brisvane: standard output: No space left on device' ]] ||
-    fail "standard output on a full disk: $(head -n 1 "$work/err")"
+  for args in "--worksheet $sample 1" --help --version "--bogus --help"; do
+    # shellcheck disable=SC2086
+    "$binary" $args </dev/null >/dev/full 2>"$work/err"
+    status=$?
+    [[ $status == 1 ]] || fail "$args on a full disk: status $status, wanted 1"
+    [[ $(cat "$work/err") == 'brisvane: standard output: No space left on device' ]] ||
+      fail "$args on a full disk: $(cat "$work/err")"
+  done
 fi
 
 # What the table's successful lines wrote.

@@ -23,6 +23,42 @@ run --gedcom --output "$work/out.ged" "$work/db"
 cmp -s "$work/out.ged" "$work/stdout.ged" || fail "the output file differs from standard output"
 [ "$(cd "$work/db" && md5sum *.DAT)" = "$sums_before" ] || fail "the database files changed"
 
+# The kind of node --output names: a link is followed and the file it points
+# to replaced, the link kept; a device and a FIFO are written into as they
+# are; a directory is refused and left alone. As root the device is one made
+# here, so that /dev/null is never at stake.
+mkdir "$work/nodes" "$work/nodes/dir"
+echo "old content" >"$work/nodes/real.ged"
+ln -s real.ged "$work/nodes/link"
+run --gedcom --output "$work/nodes/link" "$work/db"
+[ "$status" -eq 0 ] || fail "output to a link: exit status $status: $(cat "$work/err")"
+[ -L "$work/nodes/link" ] || fail "the link given as --output is no longer a link"
+cmp -s "$work/nodes/real.ged" "$work/stdout.ged" || fail "the file behind the link was not written"
+device=/dev/null
+if [ "$(id -u)" -eq 0 ]; then
+  device=$work/nodes/null
+  mknod "$device" c 1 3 || device=
+fi
+if [ -n "$device" ]; then
+  run --gedcom --output "$device" "$work/db"
+  [ "$status" -eq 0 ] || fail "output to $device: exit status $status: $(cat "$work/err")"
+  [ -c "$device" ] || fail "the device $device is no longer a device"
+fi
+mkfifo "$work/nodes/fifo"
+cat "$work/nodes/fifo" >"$work/nodes/from-fifo.ged" &
+reader=$!
+run --gedcom --output "$work/nodes/fifo" "$work/db"
+wait "$reader"
+[ "$status" -eq 0 ] || fail "output to a FIFO: exit status $status: $(cat "$work/err")"
+[ -p "$work/nodes/fifo" ] || fail "the FIFO is no longer a FIFO"
+cmp -s "$work/nodes/from-fifo.ged" "$work/stdout.ged" || fail "the FIFO's reader got other bytes"
+run --gedcom --output "$work/nodes/dir" "$work/db"
+[ "$status" -eq 2 ] || fail "output to a directory: exit status $status, wanted 2"
+grep -q "Is a directory" "$work/err" || fail "output to a directory: $(cat "$work/err")"
+[ -d "$work/nodes/dir" ] || fail "the directory given as --output is gone"
+leftover=$(cd "$work/nodes" && ls -A | grep -v -x -e dir -e link -e real.ged -e null -e fifo -e from-fifo.ged)
+[ -z "$leftover" ] || fail "left in the output's directory: $leftover"
+
 # The database's own files are never written, however they are spelt.
 run --gedcom --output "$work/db/indiv2.dat" "$work/db"
 [ "$status" -eq 2 ] || fail "output to INDIV2.DAT: exit status $status, wanted 2"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installing: `cmake --install` into a scratch prefix puts exactly the
-# program and its manual page under the prefix and nothing anywhere else;
-# the installed program writes the README's example worksheet; the manual
-# page renders without a warning; `cpack -G DEB` packages the same files.
+# program (stripped), its compressed manual page, the copyright file and the
+# compressed changelog under the prefix and nothing anywhere else; the
+# installed program writes the README's example worksheet; the manual page
+# renders without a warning; `cpack -G DEB` packages the same files, and
+# lintian (when it is installed) finds no error in the package.
 #   bash install_test.sh SOURCE_DIR BUILD_DIR
 set -u
 source_dir=$(cd "$1" && pwd)
@@ -21,13 +23,18 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   echo "FAIL: cmake --install failed"
   exit 1
 fi
-expected_files=$'./bin/brisvane\n./share/man/man1/brisvane.1'
+expected_files=$'./bin/brisvane\n./share/doc/brisvane/changelog.gz\n./share/doc/brisvane/copyright\n./share/man/man1/brisvane.1.gz'
 installed=$(cd "$prefix" && find . \( -type f -o -type l \) | sort)
 [[ $installed == "$expected_files" ]] || fail "installed files: $installed"
 while IFS= read -r file; do
   [[ $file == "$prefix"/* ]] || fail "installed outside the prefix: $file"
 done <"$build/install_manifest.txt"
 [[ -x $prefix/bin/brisvane ]] || fail "the installed program is not executable"
+if command -v readelf >/dev/null 2>&1; then
+  sections=$(readelf -S -W "$prefix/bin/brisvane")
+  grep -q -e '\.symtab' -e '\.debug_' <<<"$sections" &&
+    fail "the installed program is not stripped"
+fi
 
 # The README's examples with the installed program.
 "$prefix/bin/brisvane" --version | grep -q '^brisvane [0-9]' || fail "installed --version"
@@ -37,7 +44,7 @@ cat "$source_dir/src/worksheet/testdata/rin1_file.txt" >"$work/expected.txt"
 BRISVANE_TODAY=03-09-1996 "$build/brisvane" --worksheet "$build/sample" 5 >>"$work/expected.txt"
 cmp -s "$work/sheets.txt" "$work/expected.txt" || fail "the installed program wrote other worksheets"
 
-page=$prefix/share/man/man1/brisvane.1
+page=$prefix/share/man/man1/brisvane.1.gz
 if command -v man >/dev/null 2>&1; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -Tutf8 "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "man -l warns: $warnings"
@@ -60,9 +67,14 @@ if command -v dpkg-deb >/dev/null 2>&1; then
       fail "cpack made no .deb"
     else
       packaged=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sort)
-      [[ $packaged == $'./usr/bin/brisvane\n./usr/share/man/man1/brisvane.1' ]] ||
-        fail "the package holds: $packaged"
+      [[ $packaged == "${expected_files//.\//./usr/}" ]] || fail "the package holds: $packaged"
       [[ $(dpkg-deb -f "$deb" Package) == brisvane ]] || fail "the package is not named brisvane"
+      if command -v lintian >/dev/null 2>&1; then
+        lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
+          fail "lintian finds errors in the package: $(grep -v 'root privileges' "$work/lintian.log")"
+      else
+        echo "skipped lintian: it is not installed"
+      fi
     fi
   else
     cat "$work/cpack.log"
