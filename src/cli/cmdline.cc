@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "base/runerror.h"
 #include "files/dos_paths.h"
 
@@ -58,18 +59,10 @@ std::string ModeNames(unsigned modes) {
   return names;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-
 bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
-  std::string lower;
-  for (char c : text) lower += LowerAscii(c);
-  if (lower == "cp437" || lower == "ibm437" || lower == "437") {
-    encoding = OutputEncoding::kCp437;
-  } else if (lower == "utf-8" || lower == "utf8") {
-    encoding = OutputEncoding::kUtf8;
-  } else {
-    return false;
-  }
+  bool utf8 = false;
+  if (!EncodingNamed(text, utf8)) return false;
+  encoding = utf8 ? OutputEncoding::kUtf8 : OutputEncoding::kCp437;
   return true;
 }
 
@@ -227,6 +220,17 @@ const char* HelpText() {
          "See brisvane(1).\n";
 }
 
+void NamesInCodePage(CommandLine& line) {
+  for (size_t i = 0; i < line.operands.size(); ++i) {
+    if (i > 0 && line.mode != RunMode::kMenus) break;  // the RINs
+    line.operands[i] = HostNameToDos(line.operands[i]);
+  }
+  line.output = HostNameToDos(line.output);
+  line.rinList = HostNameToDos(line.rinList);
+}
+
+std::string ShownName(const std::string& name) { return DosNameToHost(name); }
+
 void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
 }
@@ -237,7 +241,7 @@ bool CommandLineDirectory(const std::string& named, std::string& dir) {
   if (DirectoryExists(dir)) return true;
   try {
     CheckDirectory(dir);
-    Complain(named + ": not a directory that can be read");
+    Complain(ShownName(named) + ": not a directory that can be read");
   } catch (const RunError& error) {
     Complain(FailureText(error));
   }

@@ -24,11 +24,11 @@ int RunGedcom(const CommandLine& line) {
   if (!CommandLineDirectory(directory, dir)) return 2;
   if (!FileExists(dir + "NAME2.DAT") || !FileExists(dir + "INDIV2.DAT") ||
       !FileExists(dir + "MARR2.DAT")) {
-    Complain(directory + ": does not contain a PAF database");
+    Complain(ShownName(directory) + ": does not contain a PAF database");
     return 2;
   }
   if (!output.empty() && IsDatabaseFile(dir, output)) {
-    Complain(output + ": is a file of the PAF database, which is never written");
+    Complain(ShownName(output) + ": is a file of the PAF database, which is never written");
     return 2;
   }
 
@@ -75,7 +75,7 @@ int RunGedcom(const CommandLine& line) {
     }
   }
   if (out.failed) {
-    const std::string what = output.empty() ? "standard output" : output;
+    const std::string what = output.empty() ? "standard output" : ShownName(output);
     const std::string reason = FailureText(out.error);
     Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;

@@ -1,6 +1,7 @@
 #include "worksheet/output.h"
 
 #include "console/printer.h"
+#include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
 #include "paf/records.h"
@@ -21,7 +22,7 @@ std::string& FileBytes(LineOutput& out) {
 void WriteFileText(LineOutput& out) {
   if (out.fileText.empty()) return;
   try {
-    WriteAll(out.file, out.fileText);
+    WriteAll(out.file, out.fileUtf8 ? Cp437TextToUtf8(out.fileText) : out.fileText);
   } catch (...) {
     out.fileText.clear();
     throw;
@@ -71,6 +72,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
   out.lineCounter = 0;
   if (out.target == kOutputFile) {
     out.keptBytes = keptBytes;
+    out.fileUtf8 = settings.fileUtf8;
     out.bound = keptBytes != nullptr ? keptBytes->bound : out.bound;
     if (keptBytes == nullptr) {
       RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
