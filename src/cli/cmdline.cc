@@ -211,11 +211,14 @@ const char* HelpText() {
          "The printer is the device or file named by BRISVANE_PRINTER (default\n"
          "/dev/lp0), or the print queue: lp: for the default queue, lp:QUEUE for\n"
          "another. BRISVANE_TODAY=MM-DD-YYYY fixes the date on the worksheets.\n"
+         "BRISVANE_ENCODING=utf-8 writes the menus' output file in UTF-8 (default\n"
+         "cp437). To a terminal, worksheets are written in the locale's encoding.\n"
          "\n"
          "Exit status: 0 all done; 1 the fatal error screen of the menus, or a\n"
          "worksheet not written or a damaged database (the rest still written);\n"
-         "2 a wrong command line or BRISVANE_TODAY, a directory that holds no\n"
-         "database, or a file that cannot be read (with --gedcom, or written);\n"
+         "2 a wrong command line, BRISVANE_TODAY or BRISVANE_ENCODING, a directory\n"
+         "that holds no database, or a file that cannot be read (with --gedcom,\n"
+         "or written);\n"
          "130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
 }
