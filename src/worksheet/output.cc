@@ -4,6 +4,7 @@
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
+#include "files/dos_paths.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -82,7 +83,10 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
     out.lineOpen = false;
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
-    if (!out.console.printer.spool) RefuseDatabaseFile(settings, out.console.printer.device);
+    // The device is a host path; the check takes names in code page 437.
+    if (!out.console.printer.spool) {
+      RefuseDatabaseFile(settings, HostNameToDos(out.console.printer.device));
+    }
     PrinterOpen(out.console);
     out.printerOpen = true;
   }
