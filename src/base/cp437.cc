@@ -62,6 +62,16 @@ constexpr std::pair<char16_t, uint8_t> kLookAlikes[] = {
     {0x25C0, 17},   // black left-pointing triangle
 };
 
+// The capitals of the small accented letters 0x81 (ü) to 0xA4 (ñ), by code
+// less 0x81; 0 where the code is no small letter.
+constexpr std::array<uint8_t, 0xA4 - 0x81 + 1> kAccentedCapitals = {
+    0x9A, 0x90, 'A',  0x8E, 'A',  0x8F, 0x80, 'E',   // ü é â ä à å ç ê
+    'E',  'E',  'I',  'I',  'I',  0,    0,    0,     // ë è ï î ì Ä Å É
+    0x92, 0,    'O',  0x99, 'O',  'U',  'U',  'Y',   // æ Æ ô ö ò û ù ÿ
+    0,    0,    0,    0,    0,    0,    0,    'A',   // Ö Ü ¢ £ ¥ ₧ ƒ á
+    'I',  'O',  'U',  0xA5,                          // í ó ú ñ
+};
+
 // Non-ASCII glyphs sorted by code point, for the reverse look-up.
 struct ReverseTable {
   std::array<std::pair<char32_t, uint8_t>, 256 - 95 + std::size(kLookAlikes)> entries{};
@@ -187,6 +197,49 @@ std::string ToUtf8(std::string_view bytes, bool keepLayout) {
 std::string Cp437ToUtf8(std::string_view bytes) { return ToUtf8(bytes, false); }
 
 std::string Cp437TextToUtf8(std::string_view bytes) { return ToUtf8(bytes, true); }
+
+std::string Cp437TextToAscii(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out) {
+    uint8_t code = static_cast<uint8_t>(c);
+    bool layout = code == '\r' || code == '\n' || code == '\f';
+    if (!layout && (code < 32 || code >= 127)) c = '?';
+  }
+  return out;
+}
+
+uint8_t Cp437Capital(uint8_t code) {
+  if (code >= 'a' && code <= 'z') return static_cast<uint8_t>(code - 'a' + 'A');
+  if (code >= 0x81 && code <= 0xA4) {
+    uint8_t capital = kAccentedCapitals[code - 0x81];
+    if (capital != 0) return capital;
+  }
+  return code;
+}
+
+uint8_t Cp437CaseFold(uint8_t code) {
+  uint8_t capital = Cp437Capital(code);
+  return (code < 0x80 || capital >= 0x80) ? capital : code;
+}
+
+std::string Cp437Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(Cp437Capital(static_cast<uint8_t>(c)));
+  return out;
+}
+
+bool EncodingNamed(std::string_view name, bool& utf8) {
+  std::string lower;
+  for (char c : name) lower += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+  if (lower == "cp437" || lower == "ibm437" || lower == "437") {
+    utf8 = false;
+  } else if (lower == "utf-8" || lower == "utf8") {
+    utf8 = true;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;

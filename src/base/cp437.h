@@ -34,6 +34,33 @@ std::string Cp437TextToUtf8(std::string_view bytes);
 // UTF-8 sequence, becomes '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// Worksheet text for a terminal whose locale is not UTF-8: ASCII, with CR,
+// LF and FF kept and every other byte that is not printable ASCII (control
+// bytes, accented letters, box drawing) as '?', so that no byte of the
+// text acts on the terminal and no byte is taken for part of a character.
+std::string Cp437TextToAscii(std::string_view bytes);
+
+// The capital of a code page 437 letter as the worksheet writes surnames:
+// a-z as A-Z; each small accented letter that code page 437 holds as a
+// capital too becomes it (ä Ä, ö Ö, ü Ü, é É, å Å, æ Æ, ç Ç, ñ Ñ); the others
+// become their plain capital, as the DOS upper-case table of code page 437
+// has them (à á â A, è ê ë E, ì í î ï I, ò ó ô O, ù ú û U, ÿ Y). Every other
+// code (ß, capitals, symbols) is unchanged.
+uint8_t Cp437Capital(uint8_t code);
+
+// The code that a name letter is compared as when names are matched
+// ignoring case: Cp437Capital where the capital is the same letter (a-z and
+// the accented pairs above), else the code itself, so that à matches only à.
+uint8_t Cp437CaseFold(uint8_t code);
+
+// `text` with each byte as Cp437Capital gives it.
+std::string Cp437Capitals(std::string_view text);
+
+// The character set a name such as "cp437" or "UTF-8" (any case) stands
+// for: `utf8` true for "utf-8" and "utf8", false for "cp437", "ibm437" and
+// "437". False for any other name.
+bool EncodingNamed(std::string_view name, bool& utf8);
+
 // Decodes one UTF-8 character from `text` at `pos` and moves `pos` past it.
 // False (with `pos` moved one byte on) for a malformed sequence, an
 // over-long form, a surrogate or a value above U+10FFFF.

@@ -110,5 +110,56 @@ TEST(Cp437, NextUtf8DecodesEachLength) {
   EXPECT_EQ(pos, text.size());
 }
 
+// Every small letter of the code page with its capital on the worksheet,
+// and as it is matched in a file name: a letter whose capital the code page
+// holds folds to it; one without folds to itself, though its capital is
+// the plain letter.
+TEST(Cp437, EverySmallAccentedLetterHasItsCapital) {
+  const struct {
+    const char* small;
+    const char* capital;
+    bool folds;
+  } cases[] = {
+      {"ä", "Ä", true},  {"ö", "Ö", true},  {"ü", "Ü", true},  {"é", "É", true},
+      {"å", "Å", true},  {"æ", "Æ", true},  {"ç", "Ç", true},  {"ñ", "Ñ", true},
+      {"à", "A", false}, {"á", "A", false}, {"â", "A", false}, {"è", "E", false},
+      {"ê", "E", false}, {"ë", "E", false}, {"ì", "I", false}, {"í", "I", false},
+      {"î", "I", false}, {"ï", "I", false}, {"ò", "O", false}, {"ó", "O", false},
+      {"ô", "O", false}, {"ù", "U", false}, {"ú", "U", false}, {"û", "U", false},
+      {"ÿ", "Y", false},
+  };
+  for (const auto& c : cases) {
+    const std::string small = Utf8ToCp437(c.small);
+    const std::string capital = Utf8ToCp437(c.capital);
+    ASSERT_EQ(small.size(), 1u) << c.small;
+    const auto code = static_cast<uint8_t>(small[0]);
+    EXPECT_EQ(Cp437ToUtf8(Cp437Capitals(small)), c.capital) << c.small;
+    EXPECT_EQ(Cp437CaseFold(code), c.folds ? uint8_t(capital[0]) : code) << c.small;
+    if (c.folds) {
+      EXPECT_EQ(Cp437CaseFold(uint8_t(capital[0])), uint8_t(capital[0])) << c.capital;
+    }
+  }
+}
+
+// Every code that is no small letter keeps its code: capitals, the sharp s,
+// the ordinal signs, symbols and box drawing; a to z become A to Z.
+TEST(Cp437, OnlySmallLettersChangeInCapitals) {
+  int changed = 0;
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<uint8_t>(code);
+    if (Cp437Capital(c) != c) ++changed;
+    if (code >= 'a' && code <= 'z') {
+      EXPECT_EQ(Cp437Capital(c), code - 32);
+    }
+  }
+  EXPECT_EQ(changed, 26 + 25);  // a-z and the 25 small accented letters
+  EXPECT_EQ(Cp437Capitals(Utf8ToCp437("straße ªº ÄÖÜ ╔═")), Utf8ToCp437("STRAßE ªº ÄÖÜ ╔═"));
+}
+
+TEST(Cp437, AsciiTextForATerminalKeepsOnlyPrintableAsciiAndLayout) {
+  EXPECT_EQ(Cp437TextToAscii(std::string("Br\x84ndli\r\n\x1b]0;x\x07\f\x9b" "6n\0", 20)),
+            std::string("Br?ndli\r\n?]0;x?\f?6n?"));
+}
+
 }  // namespace
 }  // namespace brisvane

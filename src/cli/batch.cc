@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/terminal_text.h"
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
@@ -145,7 +146,9 @@ struct BatchRun {
   const BatchOptions& options;
   const WorksheetSettings& settings;
   Database& database;
-  bool utf8 = false;
+  // The file destination's bytes as they go out: Cp437TextToUtf8 for
+  // --encoding utf-8, the terminal's form for a terminal; nullptr: as built.
+  std::string (*encode)(std::string_view) = nullptr;
   Console console;  // headless: nothing is shown, no key is asked for
   BatchOutput output;
   bool printerBytes = false;  // the printer's bytes (--printer, --pdf)
@@ -167,8 +170,9 @@ struct BatchRun {
   bool sheetCut = false;
   bool runEnded = false;
 
-  BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d, bool u)
-      : options(o), settings(s), database(d), utf8(u) {
+  BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d,
+           std::string (*e)(std::string_view))
+      : options(o), settings(s), database(d), encode(e) {
     output.path = o.output;
     output.pdf = o.pdf;
     printerBytes = o.printer || o.pdf;
@@ -218,9 +222,9 @@ bool RunComplains(BatchRun& run, const std::string& text) {
 // and their end kept with its RIN.
 void EncodeSheet(BatchRun& run) {
   std::string& pending = run.kept.bytes;
-  if (run.utf8 && pending.size() > run.sheetStart) {
+  if (run.encode != nullptr && pending.size() > run.sheetStart) {
     pending.replace(run.sheetStart, std::string::npos,
-                    Cp437TextToUtf8(std::string_view(pending).substr(run.sheetStart)));
+                    run.encode(std::string_view(pending).substr(run.sheetStart)));
   }
   if (pending.size() > run.sheetStart) {
     run.pendingEnds.emplace_back(run.sheetEntry->text, pending.size());
@@ -343,7 +347,7 @@ int RunBatch(const CommandLine& line) {
     // file that is there but cannot be read is reported as it is.
     bool absent = error.number == kErrFileNotFound || error.number == kErrPathNotFound ||
                   error.number == kErrInputPastEnd;
-    Complain(absent ? options.directory + ": does not contain a PAF database"
+    Complain(absent ? ShownName(options.directory) + ": does not contain a PAF database"
                     : FailureText(error));
     return 2;
   }
@@ -370,7 +374,8 @@ int RunBatch(const CommandLine& line) {
     return 2;
   }
   if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
-    Complain(options.output + ": is a file of the PAF database, which is never written");
+    Complain(ShownName(options.output) +
+             ": is a file of the PAF database, which is never written");
     return 2;
   }
 
@@ -378,11 +383,23 @@ int RunBatch(const CommandLine& line) {
   settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 
-  const bool utf8 = line.encoding == OutputEncoding::kUtf8 && !options.pdf;
+  // Standard output on a terminal takes the locale's character set, and
+  // no byte of a name, a note or a printer code acts on it. The PDF takes
+  // the worksheets' own bytes (it never goes to a terminal).
+  const bool toTerminal = !options.pdf && options.output.empty() && StandardOutputIsTerminal();
+  std::string (*encode)(std::string_view) = nullptr;
+  if (toTerminal) {
+    encode = TerminalTextEncoder(LocaleIsUtf8());
+  } else if (line.encoding == OutputEncoding::kUtf8 && !options.pdf) {
+    encode = &Cp437TextToUtf8;
+  }
   // The printer's bytes come out of the port already in their encoding.
-  BatchRun run(options, settings, database, utf8 && !options.printer);
+  BatchRun run(options, settings, database, options.printer ? nullptr : encode);
   run.console.unseen = true;
-  run.console.printer.utf8 = utf8 && options.printer;
+  if (options.printer) {
+    run.console.printer.utf8 = encode == &Cp437TextToUtf8;
+    if (toTerminal) run.console.printer.terminalText = encode;
+  }
   run.kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
   run.kept.spill = [&run](std::string&) { SpillSheet(run); };
   for (const RinListEntry& entry : options.rins) {

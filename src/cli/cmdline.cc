@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "base/runerror.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
@@ -28,18 +29,10 @@ constexpr ModeRow kModes[] = {
     {"missing", RunMode::kMissing, kInMissing, false},
 };
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-
 bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
-  std::string lower;
-  for (char c : text) lower += LowerAscii(c);
-  if (lower == "cp437" || lower == "ibm437" || lower == "437") {
-    encoding = OutputEncoding::kCp437;
-  } else if (lower == "utf-8" || lower == "utf8") {
-    encoding = OutputEncoding::kUtf8;
-  } else {
-    return false;
-  }
+  bool utf8 = false;
+  if (!EncodingNamed(text, utf8)) return false;
+  encoding = utf8 ? OutputEncoding::kUtf8 : OutputEncoding::kCp437;
   return true;
 }
 
@@ -350,14 +343,17 @@ const char* HelpText() {
          "queue, lp:QUEUE for another (lp-raw: and lp-raw:QUEUE hand it the\n"
          "printer's bytes). BRISVANE_PRINTER_TIMEOUT sets the printer's time limit\n"
          "(seconds, default 60). BRISVANE_TODAY=MM-DD-YYYY fixes the date on the\n"
-         "worksheets and on the PDF.\n"
+         "worksheets and on the PDF. BRISVANE_ENCODING=utf-8 writes the menus'\n"
+         "output file in UTF-8 (default cp437). To a terminal, worksheets are\n"
+         "written in the locale's encoding.\n"
          "\n"
          "Exit status: 0 all done (with --gedcom, warnings about a damaged\n"
          "database included); 1 the fatal error screen of the menus, a worksheet\n"
          "not written, data that --gedcom could not export (the rest still\n"
          "written), --check found warnings only, or --missing skipped a RIN;\n"
-         "2 a wrong command line or BRISVANE_TODAY, a directory that holds no\n"
-         "database, or a file that cannot be read (with --gedcom, or written);\n"
+         "2 a wrong command line, BRISVANE_TODAY or BRISVANE_ENCODING, a directory\n"
+         "that holds no database, or a file that cannot be read (with --gedcom,\n"
+         "or written);\n"
          "3 --check found damage; 130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
 }
@@ -372,6 +368,17 @@ int ShowText(const std::string& text) {
   }
   return 0;
 }
+
+void NamesInCodePage(CommandLine& line) {
+  for (size_t i = 0; i < line.operands.size(); ++i) {
+    if (i > 0 && line.mode != RunMode::kMenus) break;  // the RINs
+    line.operands[i] = HostNameToDos(line.operands[i]);
+  }
+  line.output = HostNameToDos(line.output);
+  line.rinList = HostNameToDos(line.rinList);
+}
+
+std::string ShownName(const std::string& name) { return DosNameToHost(name); }
 
 void Complain(const std::string& text) {
   std::fprintf(stderr, "brisvane: %s\n", text.c_str());
@@ -389,7 +396,7 @@ bool CommandLineDirectory(const std::string& named, std::string& dir) {
   if (DirectoryExists(dir)) return true;
   try {
     CheckDirectory(dir);
-    Complain(named + ": not a directory that can be read");
+    Complain(ShownName(named) + ": not a directory that can be read");
   } catch (const RunError& error) {
     Complain(FailureText(error));
   }
@@ -402,7 +409,7 @@ bool CommandLineDatabase(const std::string& named, std::string& dir) {
       FileExists(dir + "MARR2.DAT")) {
     return true;
   }
-  Complain(named + ": does not contain a PAF database");
+  Complain(ShownName(named) + ": does not contain a PAF database");
   return false;
 }
 

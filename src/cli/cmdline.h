@@ -51,6 +51,16 @@ struct CommandLine {
   std::string error;
 };
 
+// The names of a parsed command line in code page 437, as the program holds
+// every name: the directory (in the menus, every operand, since they are
+// joined into one), --output and --rin-list, each taken from UTF-8 with a
+// character the code page cannot show as '?' (which still finds it on
+// disk). The RINs stay as they were given.
+void NamesInCodePage(CommandLine& line);
+
+// A name held in code page 437 as a message shows it (UTF-8).
+std::string ShownName(const std::string& name);
+
 // The modes an option belongs to, as bits of OptionRow::modes.
 enum ModeMask : unsigned {
   kInMenus = 1,

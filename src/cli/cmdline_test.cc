@@ -208,6 +208,23 @@ TEST(HelpText, DescribesEachModeAndEveryOption) {
   }
 }
 
+// The names of the command line come in as UTF-8 and are held in code
+// page 437; the RINs of the worksheet mode are left as they are.
+TEST(NamesInCodePage, ConvertsTheDirectoryAndTheFileNamesOnly) {
+  CommandLine batch = ParseCommandLine({"--worksheet", "--output", "Résumé.txt", "--rin-list",
+                                        "/tmp/Brändli db/liste.rin", "/tmp/Brändli db", "1",
+                                        "é"});
+  NamesInCodePage(batch);
+  EXPECT_EQ(batch.output, "R\x82sum\x82.txt");
+  EXPECT_EQ(batch.rinList, "/tmp/Br\x84ndli db/liste.rin");
+  EXPECT_EQ(Joined(batch.operands), "/tmp/Br\x84ndli db|1|é");
+
+  CommandLine menus = ParseCommandLine({"/tmp/Brändli", "db", "Łódź"});
+  NamesInCodePage(menus);
+  EXPECT_EQ(Joined(menus.operands), "/tmp/Br\x84ndli|db|?\xA2" "d?");
+  EXPECT_EQ(ShownName(menus.operands[0]), "/tmp/Brändli");
+}
+
 }  // namespace
 }  // namespace brisvane
 

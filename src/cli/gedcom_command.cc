@@ -23,7 +23,7 @@ int RunGedcom(const CommandLine& line) {
   std::string dir;
   if (!CommandLineDatabase(directory, dir)) return 2;
   if (!output.empty() && IsDatabaseFile(dir, output)) {
-    Complain(output + ": is a file of the PAF database, which is never written");
+    Complain(ShownName(output) + ": is a file of the PAF database, which is never written");
     return 2;
   }
 
@@ -74,7 +74,7 @@ int RunGedcom(const CommandLine& line) {
     }
   }
   if (out.failed) {
-    const std::string what = output.empty() ? "standard output" : output;
+    const std::string what = output.empty() ? "standard output" : ShownName(output);
     const std::string reason = FailureText(out.error);
     Complain(reason.rfind(what + ":", 0) == 0 ? reason : what + ": " + reason);
     return 2;

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", brisvane::UsageMessage(line.error).c_str());
     return 2;
   }
+  brisvane::NamesInCodePage(line);
   switch (line.mode) {
     case brisvane::RunMode::kHelp:
       return brisvane::ShowText(brisvane::HelpText());
@@ -101,6 +102,16 @@ int main(int argc, char** argv) {
                  "brisvane: BRISVANE_TODAY: \"%s\" is not a date written "
                  "MM-DD-YYYY\n",
                  brisvane::PrintableText(today).c_str());
+    return 2;
+  }
+  // An unknown character set for the file destination, too: the files
+  // would otherwise be written in another than the one asked for.
+  bool fileUtf8 = false;
+  std::string encoding;
+  if (!brisvane::FileEncodingFromEnvironment(fileUtf8, &encoding)) {
+    std::fprintf(stderr,
+                 "brisvane: BRISVANE_ENCODING: \"%s\" is not cp437 or utf-8\n",
+                 brisvane::PrintableText(encoding).c_str());
     return 2;
   }
   switch (line.mode) {

@@ -414,7 +414,11 @@ void PrinterSend(Console& console, std::string_view bytes) {
   PrinterPort& port = console.printer;
   int column = port.column;
   std::string out = Expand(bytes, port.lineWidth, column);
-  if (port.utf8) out = Cp437TextToUtf8(out);
+  if (port.terminalText != nullptr) {
+    out = port.terminalText(out);
+  } else if (port.utf8) {
+    out = Cp437TextToUtf8(out);
+  }
   size_t done = 0;
   WithRetry(console, [&] { WriteBytes(console, out, done); });
   port.column = column;
@@ -422,6 +426,11 @@ void PrinterSend(Console& console, std::string_view bytes) {
 
 void PrinterSendCodes(Console& console, std::string_view bytes) {
   size_t done = 0;
+  if (console.printer.terminalText != nullptr) {
+    const std::string shown = console.printer.terminalText(bytes);
+    WithRetry(console, [&] { WriteBytes(console, shown, done); });
+    return;
+  }
   WithRetry(console, [&] { WriteBytes(console, bytes, done); });
 }
 

@@ -76,6 +76,10 @@ struct PrinterPort {
                                       // take any output
   bool lost = false;                // the device went away: opened again
   bool utf8 = false;                // text (not codes) goes out as UTF-8
+  // To a terminal (the batch mode's standard output): text and codes alike
+  // go out through this, so that no code acts on the terminal; nullptr: as
+  // set by `utf8`.
+  std::string (*terminalText)(std::string_view) = nullptr;
   int lineWidth = 80;               // characters before a forced line end
   int column = 0;                   // characters on the current line
   int writes = 0;                   // writes to the device so far
@@ -120,7 +124,7 @@ void PrinterSetWidth(Console& console, int width);
 void PrinterSend(Console& console, std::string_view bytes);
 
 // Sends printer codes: raw bytes that take no column on the paper and are
-// never broken by the line width.
+// never broken by the line width (to a terminal, as its text).
 void PrinterSendCodes(Console& console, std::string_view bytes);
 
 // Sends a text and CR LF; after a failure the line is sent again from the

@@ -60,8 +60,6 @@ DosFile OpenStandardOutput() {
   return file;
 }
 
-bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
-
 DosFile OpenForAppending(std::string_view dosPath) {
   DosFile file;
   file.path = HostPath(dosPath);

@@ -30,9 +30,6 @@ DosFile OpenHostForReading(const std::string& hostPath);
 // A duplicate of the process's standard output, closed on its own.
 DosFile OpenStandardOutput();
 
-// Whether standard output is a terminal.
-bool StandardOutputIsTerminal();
-
 // Opens a file for appending, creating it with its name as spelled when it
 // does not exist.
 DosFile OpenForAppending(std::string_view dosPath);

@@ -1,5 +1,6 @@
-// DOS paths resolved on the host: drive mapping, case-insensitive lookup one
-// component at a time, and the quiet directory and file checks.
+// DOS paths resolved on the host: drive mapping, names from code page 437 to
+// UTF-8 and back, case-insensitive lookup one component at a time, and the
+// quiet directory and file checks.
 #include "files/dos_paths.h"
 
 #include <dirent.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/runerror.h"
 #include "files/system_error.h"
 
@@ -24,10 +26,19 @@ bool IsAsciiLetter(char c) {
 
 char FoldAZ(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAZ(a[i]) != FoldAZ(b[i])) return false;
+// Whether two code page 437 name characters match ignoring case.
+bool SameLetter(char a, char b) {
+  return Cp437CaseFold(static_cast<uint8_t>(a)) == Cp437CaseFold(static_cast<uint8_t>(b));
+}
+
+// Whether the code page 437 names match ignoring case; with `anyForQuery`
+// a '?' of `typed` matches any one character of `entry` (where a character
+// the code page cannot show stands as '?').
+bool NamesMatch(std::string_view typed, std::string_view entry, bool anyForQuery) {
+  if (typed.size() != entry.size()) return false;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (anyForQuery && typed[i] == '?') continue;
+    if (!SameLetter(typed[i], entry[i])) return false;
   }
   return true;
 }
@@ -110,17 +121,24 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// The name of `dir` that `name` finds: the exact name when it exists, else
-// the first (in byte order) that equals it ignoring case; empty for none.
+// The host name of `dir` that the code page 437 `name` finds: the name in
+// its host spelling when it exists, else the first entry (in byte order)
+// whose code page 437 form equals it ignoring case, else the first that
+// matches it with each '?' taken for any one character; empty for none.
 std::string FindName(const std::string& dir, const std::string& name) {
-  if (EntryExists(JoinHostPath(dir, name))) return name;
-  std::string found;
+  const std::string spelled = DosNameToHost(name);
+  if (EntryExists(JoinHostPath(dir, spelled))) return spelled;
+  const bool hasQuery = name.find('?') != std::string::npos;
+  std::string found, queried;
   for (const std::string& entry : ListDirectory(dir)) {
-    if (EqualIgnoringCase(entry, name) && (found.empty() || entry < found)) {
-      found = entry;
+    const std::string shown = HostNameToDos(entry);
+    if (NamesMatch(name, shown, false)) {
+      if (found.empty() || entry < found) found = entry;
+    } else if (hasQuery && NamesMatch(name, shown, true)) {
+      if (queried.empty() || entry < queried) queried = entry;
     }
   }
-  return found;
+  return found.empty() ? queried : found;
 }
 
 // The host path of a split DOS path, resolving each existing name.
@@ -131,7 +149,7 @@ std::string Resolve(const SplitPath& split) {
     std::string actual;
     if (looking && name != "..") actual = FindName(path, name);
     if (actual.empty()) {
-      actual = name;
+      actual = DosNameToHost(name);
       if (name != "..") looking = false;
     }
     path = JoinHostPath(path, actual);
@@ -147,7 +165,7 @@ bool DriveAnswers(const std::string& dir) {
   return IsHostDirectory(dir) && statvfs(dir.c_str(), &vfs) == 0;
 }
 
-// DOS wild card match, ignoring case: "?" one character, "*" any run; a
+// DOS wild card match of code page 437 names, ignoring case: "?" one character, "*" any run; a
 // pattern ending in ".*" also matches a name without an extension.
 bool WildMatch(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
@@ -156,7 +174,7 @@ bool WildMatch(std::string_view pattern, std::string_view name) {
       starP = p++;
       starN = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldAZ(pattern[p]) == FoldAZ(name[n]))) {
+               (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {
@@ -195,7 +213,7 @@ bool SearchEntries(std::string_view dosPath, bool wantDirectory) {
     // The exact name was of the other kind; another spelling may fit.
   }
   for (const std::string& entry : ListDirectory(dir)) {
-    if (!WildMatch(pattern, entry)) continue;
+    if (!WildMatch(pattern, HostNameToDos(entry))) continue;
     if (IsHostDirectory(JoinHostPath(dir, entry)) == wantDirectory) return true;
   }
   return false;
@@ -233,8 +251,12 @@ std::string HostPath(std::string_view dosPath) { return Resolve(Split(dosPath));
 
 std::string HostPathIn(const std::string& hostDirectory, std::string_view name) {
   std::string actual = FindName(hostDirectory, std::string(name));
-  return JoinHostPath(hostDirectory, actual.empty() ? std::string(name) : actual);
+  return JoinHostPath(hostDirectory, actual.empty() ? DosNameToHost(name) : actual);
 }
+
+std::string DosNameToHost(std::string_view name) { return Cp437ToUtf8(name); }
+
+std::string HostNameToDos(std::string_view hostName) { return Utf8ToCp437(hostName); }
 
 bool DirectoryExists(std::string_view dosPath) {
   try {

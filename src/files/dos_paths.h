@@ -3,8 +3,12 @@
 // ("C:"), "\" or "/" between names. Drives map to host directories through
 // BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z; a path without a drive is a host path
 // (absolute when it starts with a separator, else relative to the current
-// directory). Names are looked up case-insensitively one component at a
-// time, an exact match first.
+// directory). A DOS path is code page 437 text, as the program holds every
+// name; its names meet the host file system in UTF-8, the encoding of Linux
+// file names, and come back from it in code page 437. Names are looked up
+// case-insensitively one component at a time, an exact match first: a to z
+// and the accented letters that code page 437 holds in both cases (ä Ä,
+// é É, ...) match their capitals.
 #pragma once
 
 #include <string>
@@ -13,9 +17,21 @@
 namespace brisvane {
 
 // The host path that a DOS path names, looking up each existing component
-// case-insensitively; components that do not exist are kept as spelled.
-// Throws RunError 68 for an unmapped drive.
+// case-insensitively; when no entry matches so, a '?' in the component
+// matches any one character (a character code page 437 cannot show is typed
+// so). Components that do not exist are kept as spelled, in UTF-8. Throws
+// RunError 68 for an unmapped drive.
 std::string HostPath(std::string_view dosPath);
+
+// A code page 437 name as the host file system spells it: UTF-8 (control
+// bytes as their PC glyphs, as everywhere the program shows them).
+std::string DosNameToHost(std::string_view name);
+
+// A host name (or any text from outside: a command-line argument) in code
+// page 437: each UTF-8 character as its code; a character the code page
+// cannot show, and each byte that is not UTF-8, as '?'. Typed with that '?',
+// the name still finds the entry on disk (see HostPath).
+std::string HostNameToDos(std::string_view hostName);
 
 // The host path of `name` inside `hostDirectory` (a path HostPath gave),
 // found as HostPath finds one component: the exact name first, then the

@@ -196,5 +196,61 @@ TEST_F(DosFsTest, HostPathInFindsANameAsHostPathDoes) {
   EXPECT_EQ(HostPathIn(R("Nowhere"), "NAME2.DAT"), R("Nowhere") + "/NAME2.DAT");
 }
 
+// Names on disk in UTF-8, typed in code page 437: the accented letters
+// that the code page holds in both cases match each other as a to z do; a
+// letter the code page cannot show is typed as '?'. Typed names are code
+// page 437 bytes: \x84 ä, \x8E Ä, \x82 é, \x90 É, \xA2 ó, \x85 à.
+TEST_F(DosFsTest, AccentedNamesAreFoundInEitherCase) {
+  fs::create_directories(root / "Brändli db");
+  scratch.Write("Brändli db/Résumé.txt", "r");
+  fs::create_directories(root / "Łódź");
+  scratch.Write("Łódź/Notes ß.txt", "n");
+  scratch.Write("Mixed/Ärger.TXT", "a");
+  scratch.Write("Mixed/ärger.txt", "b");
+  scratch.Write("Mixed/Caf\xe9.txt", "latin-1");  // not UTF-8
+  const struct {
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"Q:\\Br\x84ndli db", R("Brändli db")},
+      {"Q:\\BR\x84NDLI DB", R("Brändli db")},
+      {"Q:\\br\x84ndli db", R("Brändli db")},
+      {"Q:\\BR\x8ENDLI DB", R("Brändli db")},
+      {"Q:\\BR\x8ENDLI DB\\R\x90SUM\x90.TXT", R("Brändli db/Résumé.txt")},
+      {"Q:\\BRANDLI DB", R("BRANDLI DB")},  // a is not ä
+      {"Q:\\BR\x85NDLI DB", R("BRàNDLI DB")},  // nor is à
+      {"Q:\\?\xA2" "D?\\NOTES \xE1.TXT", R("Łódź/Notes ß.txt")},
+      {"Q:\\?\xA2" "dz", R("?ódz")},  // ź is not z
+      {"Q:\\MIXED\\\x84rger.txt", R("Mixed/ärger.txt")},  // the exact spelling first
+      {"Q:\\MIXED\\\x84RGER.TXT", R("Mixed/Ärger.TXT")},  // then the first in byte order
+      {"Q:\\MIXED\\CAF?.TXT", R("Mixed/Caf\xe9.txt")},
+      {"Q:\\BR\x84NDLI DB\\NEU \x8E.TXT", R("Brändli db/NEU Ä.TXT")},  // a new file
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+  }
+  EXPECT_TRUE(DirectoryExists("Q:\\br\x84ndli db\\"));
+  EXPECT_TRUE(DirectoryExists("Q:\\?\xA2" "D?"));
+  EXPECT_TRUE(FileExists("Q:\\BR\x8ENDLI DB\\r\x82sum\x82.txt"));
+  EXPECT_TRUE(FileExists("Q:\\BR\x8ENDLI DB\\R?SUM?.TXT"));
+  EXPECT_FALSE(FileExists("Q:\\BR\x8ENDLI DB\\RESUME.TXT"));
+  EXPECT_EQ(HostPathIn(R("Brändli db"), "r\x90sum\x82.TXT"), R("Brändli db/Résumé.txt"));
+}
+
+// A file created under a typed accented name gets a UTF-8 name.
+TEST_F(DosFsTest, NewFilesGetUtf8Names) {
+  DosFile file = OpenForAppending("Q:\\MIXED\\SCH\x94NBACH \x81.TXT");
+  WriteAll(file, "x");
+  file = DosFile();
+  EXPECT_EQ(scratch.Read("Mixed/SCHöNBACH ü.TXT"), "x");
+}
+
+TEST(DosNames, CrossTheBoundaryInBothDirections) {
+  EXPECT_EQ(DosNameToHost("Br\x84ndli \x8E\x90"), "Brändli ÄÉ");
+  EXPECT_EQ(HostNameToDos("Brändli ÄÉ"), "Br\x84ndli \x8E\x90");
+  EXPECT_EQ(HostNameToDos("Łódź"), "?\xA2" "d?");  // one '?' a character
+  EXPECT_EQ(HostNameToDos("Caf\xe9"), "Caf?");     // not UTF-8
+}
+
 }  // namespace
 }  // namespace brisvane

@@ -1,7 +1,9 @@
 #include "flow/flow.h"
 
+#include <cstdlib>
 #include <new>
 
+#include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
 #include "flow/errortrap.h"
@@ -52,6 +54,16 @@ std::string CommandArgument(std::string_view tail) {
   return UpperAZ(rest);
 }
 
+bool FileEncodingFromEnvironment(bool& utf8, std::string* value) {
+  utf8 = false;
+  const char* text = std::getenv("BRISVANE_ENCODING");
+  if (text == nullptr || *text == '\0') return true;
+  if (EncodingNamed(text, utf8)) return true;
+  utf8 = false;
+  if (value != nullptr) *value = text;
+  return false;
+}
+
 void StartUp(Program& program) {
   WindowSpec& window = program.window;
   window = WindowSpec{};
@@ -78,6 +90,7 @@ void StartUp(Program& program) {
   program.settingsColumn = 40;
   program.settingsLineCount = 12;
   program.settings = WorksheetSettings{};
+  FileEncodingFromEnvironment(program.settings.fileUtf8);
 }
 
 FlowState RunLocationMenu(Program& program) {

@@ -14,7 +14,13 @@ namespace brisvane {
 // letters a to z in capitals, everything else as it stands.
 std::string CommandArgument(std::string_view tail);
 
-// Fills the program's globals with their start values.
+// The character set of the file destination from BRISVANE_ENCODING:
+// `utf8` true for "utf-8", false for "cp437" or when it is unset or empty.
+// False for any other value, which is put in `value` (the start refuses it).
+bool FileEncodingFromEnvironment(bool& utf8, std::string* value = nullptr);
+
+// Fills the program's globals with their start values (the file
+// destination's character set from BRISVANE_ENCODING).
 void StartUp(Program& program);
 
 // "Where is the PAF database located?": sets `databaseDir` and leads to the

@@ -424,5 +424,80 @@ TEST(Flow, ADiskThatFillsDuringAWorksheetIsErrorSixtyOne) {
   EXPECT_EQ(after.substr(0, earlier.size()), earlier);
 }
 
+// Accented names typed in the menus and given as the argument (in code
+// page 437, as the command line hands it over): the database directory in
+// either case, or with '?' for a letter the code page cannot show; a new
+// output file, whose name on disk is UTF-8; a RIN list in the accented
+// directory; and the file destination's character set from
+// BRISVANE_ENCODING. Typed bytes: \x84 ä, \x8E Ä, \x82 é, \xA2 ó.
+TEST(Flow, AccentedPathsTypedOrGivenOpenTheDatabaseAndNameTheFiles) {
+  const struct {
+    const char* directory;
+    bool typed;              // at "4.  Other", else as the argument
+    const char* encoding;    // BRISVANE_ENCODING; nullptr: unset
+    const char* onDisk;      // the directory found
+  } cases[] = {
+      {"Q:\\BR\x84NDLI DB", true, nullptr, "Brändli db"},
+      {"Q:\\br\x84ndli db", true, "cp437", "Brändli db"},
+      {"Q:\\BR\x8ENDLI DB", true, "utf-8", "Brändli db"},
+      {"q:\\br\x84ndli db", false, "UTF-8", "Brändli db"},
+      {"Q:\\?\xA2" "D?", true, nullptr, "Łódź"},
+      {"Q:\\?\xA2" "D?", false, "utf8", "Łódź"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.onDisk) + (c.typed ? " typed" : " argument") + " " +
+                 (c.encoding ? c.encoding : "(unset)"));
+    ScratchDir root;
+    for (const char* dir : {"Brändli db", "Łódź"}) {
+      std::filesystem::create_directories(root.File(dir));
+      for (const char* file : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
+        root.Write(std::string(dir) + "/" + file,
+                   ReadHostFile(BRISVANE_BINARY_DIR "/sample/" + std::string(file)));
+      }
+      root.Write(std::string(dir) + "/Liste \u00c4.rin", "1\r\n");
+    }
+    EnvGuard drive("BRISVANE_DRIVE_Q", root.path.c_str());
+    EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+    EnvGuard encoding("BRISVANE_ENCODING", c.encoding);
+    Console console;
+    if (c.typed) PushKeys(console, "4" + std::string(c.directory) + "\r");
+    PushKeys(console, "3Q:\\br\x84ndli db\\r\x82sum\x82.txt\r");  // a new file
+    PushKeys(console, "3liste \x84.RIN\r ");  // the list; the closing key
+    PushKeys(console, "0");
+    EXPECT_EQ(RunProgram(console, c.typed ? "" : CommandArgument(c.directory)), 0);
+    EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
+    // Written into the directory found, under its UTF-8 name (a to z in
+    // capitals, as the menu keeps a typed name).
+    const std::string file = root.Read("Brändli db/RéSUMé.TXT");
+    const bool utf8 = c.encoding != nullptr && std::string(c.encoding) != "cp437";
+    EXPECT_NE(file.find(utf8 ? "Worksheet for Konrad Emil BRÄNDLI Sr"
+                             : "Worksheet for Konrad Emil BR\x8ENDLI Sr"),
+              std::string::npos)
+        << file.substr(0, 80);
+    EXPECT_NE(file.find(utf8 ? "Léonie Mathilde FAURÉ" : "L\x82onie Mathilde FAUR\x90"),
+              std::string::npos);
+  }
+}
+
+TEST(FileEncodingFromEnvironment, TakesCp437AndUtf8Only) {
+  const struct {
+    const char* value;
+    bool valid;
+    bool utf8;
+  } cases[] = {
+      {nullptr, true, false}, {"", true, false},       {"cp437", true, false},
+      {"IBM437", true, false}, {"utf-8", true, true},  {"UTF8", true, true},
+      {"latin1", false, false}, {"utf-16", false, false}, {" utf-8", false, false},
+  };
+  for (const auto& c : cases) {
+    EnvGuard encoding("BRISVANE_ENCODING", c.value);
+    bool utf8 = !c.utf8;
+    std::string value;
+    EXPECT_EQ(FileEncodingFromEnvironment(utf8, &value), c.valid) << (c.value ? c.value : "unset");
+    EXPECT_EQ(utf8, c.utf8) << (c.value ? c.value : "unset");
+    EXPECT_EQ(value, c.valid ? "" : c.value);
+  }
+}
+
 }  // namespace
 }  // namespace brisvane

@@ -29,8 +29,9 @@ enum DatabaseFile : size_t {
 // The file name of a data file, in capitals.
 std::string_view DatabaseFileName(DatabaseFile file);
 
-// A NAME2.DAT text as ReadNameText gives it, and in capitals (a to z upper-
-// cased, as surnames are written), each in a field of the stored text's full
+// A NAME2.DAT text as ReadNameText gives it, and in capitals as surnames are
+// written on the worksheet (Cp437Capital: accented letters too; the name
+// tree's comparisons fold a to z only, and never use it), each in a field of the stored text's full
 // width (zeros after the text), so that it can be copied whole without a look
 // at its length first.
 struct NameField {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "base/cp437.h"
 #include "base/text.h"
 #include "files/file_image.h"
 #include "paf/records.h"
@@ -85,7 +86,7 @@ void FillField(Database& database, int32_t number, NameField& field) {
   const std::string text = TrimRight(ReadNode(database, number).text);
   field = NameField{};
   std::memcpy(field.bytes, text.data(), text.size());  // at most 17 bytes
-  const std::string upper = UpperAZ(text);
+  const std::string upper = Cp437Capitals(text);
   std::memcpy(field.upper, upper.data(), upper.size());
   field.length = static_cast<uint8_t>(text.size());
   field.read = true;

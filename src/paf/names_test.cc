@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "base/runerror.h"
 #include "testsupport/scratch_dir.h"
 
@@ -113,7 +114,7 @@ TEST_F(NameFile, AFieldHoldsTheTextFollowedByZerosAndPutsTheTextAlone) {
       EXPECT_EQ(std::string(field.bytes, field.length), text);
       const std::string zeros(NameField::kWidth - text.size(), '\0');
       EXPECT_EQ(std::string(field.bytes + text.size(), zeros.size()), zeros);
-      EXPECT_EQ(std::string(field.upper, field.length), UpperAZ(text));
+      EXPECT_EQ(std::string(field.upper, field.length), Cp437Capitals(text));
       EXPECT_EQ(std::string(field.upper + text.size(), zeros.size()), zeros);
       ShortText joined;
       Put(joined, "<");
@@ -121,7 +122,7 @@ TEST_F(NameFile, AFieldHoldsTheTextFollowedByZerosAndPutsTheTextAlone) {
       Put(joined, "|");
       PutUpper(joined, field);
       Put(joined, ">");
-      EXPECT_EQ(TextOf(joined), "<" + text + "|" + UpperAZ(text) + ">");
+      EXPECT_EQ(TextOf(joined), "<" + text + "|" + Cp437Capitals(text) + ">");
       EXPECT_EQ(ReadNameText(database, c.number), text);
     }
   }

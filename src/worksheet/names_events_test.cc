@@ -79,7 +79,7 @@ TEST_F(NamesEventsTest, FullNames) {
       {2, "________________ SMITH"},         // no given names
       {3, "Mary"},                           // blank before the empty surname goes
       {4, "________________ Henry SMITH"},   // second given name without a first
-      {5, "________________ Paul BR\x84NDLI"},  // empty first text; only a-z capitalised
+      {5, "________________ Paul BR\x8ENDLI"},  // empty first text; ä in capitals
       {6, "Mary Ann Lou SMITH"},             // empty second text leaves no gap
       {7, "Bartholomewsonian Christophersonia Maximilianusabcd VONDERSCHULENBURG "
           "Fourth Baronet Xy"},              // every part of the longest texts

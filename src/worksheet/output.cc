@@ -1,8 +1,10 @@
 #include "worksheet/output.h"
 
 #include "console/printer.h"
+#include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
+#include "files/dos_paths.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -21,7 +23,7 @@ std::string& FileBytes(LineOutput& out) {
 void WriteFileText(LineOutput& out) {
   if (out.fileText.empty()) return;
   try {
-    WriteAll(out.file, out.fileText);
+    WriteAll(out.file, out.fileUtf8 ? Cp437TextToUtf8(out.fileText) : out.fileText);
   } catch (...) {
     out.fileText.clear();
     throw;
@@ -71,6 +73,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
   out.lineCounter = 0;
   if (out.target == kOutputFile) {
     out.keptBytes = keptBytes;
+    out.fileUtf8 = settings.fileUtf8;
     out.bound = keptBytes != nullptr ? keptBytes->bound : out.bound;
     if (keptBytes == nullptr) {
       RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
@@ -81,8 +84,9 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
     // The batch mode keeps the printer's bytes and checks its output once.
+    // The device is a host path; the check takes names in code page 437.
     const PrinterPort& port = out.console.printer;
-    if (!port.spool && !port.kept) RefuseDatabaseFile(settings, port.device);
+    if (!port.spool && !port.kept) RefuseDatabaseFile(settings, HostNameToDos(port.device));
     PrinterOpen(out.console);
     out.printerOpen = true;
   }

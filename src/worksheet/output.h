@@ -47,6 +47,7 @@ struct LineOutput {
   DosFile file;                // the open output file (file destination)
   std::string fileText;        // the file's whole lines, not yet written
   KeptBytes* keptBytes = nullptr;  // the caller's, when it keeps the bytes
+  bool fileUtf8 = false;       // fileText is written as UTF-8 (settings)
   size_t bound = kOutputBound;  // file: fileText written out past this
   // The file line being put together goes straight into the bytes; it is
   // left out when the output is flushed before it ends.

@@ -88,7 +88,7 @@ TEST_F(PrintJobTest, AccentedNamesBoxesAndControlGlyphsComeBackRight) {
     const std::string bytes = Sheet(rin, kOutputPrinter);
     const std::string title = WritePdf(bytes);
     ExpectPagesOf(bytes);
-    EXPECT_EQ(title, rin == 1 ? "Worksheet for Åsa Léonie NYSTRöM" : "Worksheet for Zoë AB☺C♥D");
+    EXPECT_EQ(title, rin == 1 ? "Worksheet for Åsa Léonie NYSTRÖM" : "Worksheet for Zoë AB☺C♥D");
   }
   EXPECT_NE(PdfPageText(pdfPath, 1).find("Zoë AB☺C♥D"), std::string::npos);
 }

@@ -35,6 +35,9 @@ struct WorksheetSettings {
   int16_t paperHeight = 66;      // lines
   int16_t paperWidth = 80;       // characters
   std::string outputFile = std::string(60, ' ');
+  // The file destination writes UTF-8 (as Cp437TextToUtf8) in place of
+  // code page 437: BRISVANE_ENCODING=utf-8. Not kept in the settings file.
+  bool fileUtf8 = false;
 };
 
 }  // namespace brisvane

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/dos_paths.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -585,6 +587,24 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfTheDatabase) {
   EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
             kErrPermissionDenied);
   EXPECT_EQ(ReadHostFile(individuals) + ReadHostFile(names), before);
+}
+
+// The same in an accented directory: the output file is a name typed in
+// code page 437, the printer a host path in UTF-8.
+TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfAnAccentedDatabaseDirectory) {
+  const std::string dir = outDir + "/Brändli db/";
+  MakeDatabase(kFamily, dir);
+  UseDirectory(HostNameToDos(dir));
+  const std::string before = ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT");
+  console.printer.device = dir + "INDIV2.DAT";
+  settings.outputTarget = kOutputPrinter;
+  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+            kErrPermissionDenied);
+  settings.outputFile = HostNameToDos(outDir + "/BRÄNDLI DB/name2.dat");
+  settings.outputTarget = kOutputFile;
+  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+            kErrPermissionDenied);
+  EXPECT_EQ(ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT"), before);
 }
 
 TEST_F(WorksheetTest, FileDestinationShowsTheFileAndTheTitle) {

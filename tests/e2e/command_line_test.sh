@@ -16,6 +16,10 @@ cp -r "$sample" isdir && rm isdir/INDIV2.DAT && mkdir isdir/INDIV2.DAT
 cp -r "$sample" locked && chmod 000 locked/INDIV2.DAT
 echo 'not a directory' >plain.txt
 printf '7\r\n\001\351t\303\251\r\n' >bytes.rin   # control, code page 437 and UTF-8 bytes
+cp -r "$sample" 'Brändli db'                 # an accented directory (UTF-8 on disk)
+printf '1\r\n' >'Brändli db/Liste Ä.rin'
+cp -r "$sample" 'Łódź'                       # Ł and ź have no code page 437 form
+mkdir 'Brändli leer'
 
 # check STATUS STDERR_PATTERN ARGUMENT...: runs the program with the
 # arguments (an argument NAME=VALUE before them sets the environment), with
@@ -78,6 +82,18 @@ check 2 'brisvane: drive Q: is not mapped*'                   --worksheet 'Q:\PA
 check 2 "brisvane: $work/empty: does not contain a PAF database" --worksheet "$work/empty" 1
 check 2 "brisvane: $work/isdir/INDIV2.DAT: Is a directory"    --worksheet "$work/isdir" 1
 check 2 "brisvane: $work/none.rin: No such file or directory" --worksheet --rin-list "$work/none.rin" "$sample"
+check 0 ''                                                    --worksheet "$work/BRÄNDLI DB" 1
+check 0 ''                                                    --worksheet "$work/brändli db" 1
+check 0 ''                                                    --worksheet "$work/Łódź" 1
+check 0 ''                      --worksheet --rin-list "$work/BRÄNDLI DB/liste ä.RIN" "$work/brändli db"
+check 0 ''                      --worksheet --output "$work/BRÄNDLI DB/Résumé.txt" "$work/brändli db" 1
+check 2 "brisvane: $work/Brändli leer: does not contain a PAF database" --worksheet "$work/Brändli leer" 1
+check 2 "brisvane: $work/BRÄNDLI LEER: does not contain a PAF database" --gedcom "$work/BRÄNDLI LEER"
+encoding_refused='brisvane: BRISVANE_ENCODING: "latin1" is not cp437 or utf-8'
+check 2 "$encoding_refused"        BRISVANE_ENCODING=latin1   --worksheet "$sample" 1
+check 2 "$encoding_refused"        BRISVANE_ENCODING=latin1   "$sample"
+check 0 ''                         BRISVANE_ENCODING=utf-8    --worksheet "$sample" 1
+check 0 ''                         BRISVANE_ENCODING=cp437    --gedcom "$sample"
 check 1 'brisvane: "\\x01\\xe9t\\xc3\\xa9": not a RIN; skipped' --worksheet --rin-list "$work/bytes.rin" "$sample"
 check 1 'brisvane: "a\\tb": not a RIN; skipped'               --worksheet "$sample" "$(printf 'a\tb')"
 check 1 "brisvane: RIN 1: $work/no/such/out.txt: No such file or directory" --worksheet --output "$work/no/such/out.txt" "$sample" 1
@@ -102,6 +118,9 @@ fi
 cmp -s "$work/out" "$golden/rin1_file.txt" || fail "the database named -db did not give RIN 1's worksheet"
 "$binary" "$sample" 1 --worksheet </dev/null >"$work/out" 2>/dev/null
 cmp -s "$work/out" "$golden/rin1_file.txt" || fail "--worksheet after the operands did not give RIN 1's worksheet"
+# The accented output file has its UTF-8 name, in the directory found.
+[[ -s "$work/Brändli db/Résumé.txt" ]] || fail "no file Résumé.txt in Brändli db: $(ls "$work/Brändli db")"
+cmp -s "$work/Brändli db/Résumé.txt" "$golden/rin1_file.txt" || fail "Résumé.txt does not hold RIN 1's worksheet"
 help=$("$binary" --worksheet --help)
 for word in '--worksheet' '--output' '--printer' '--rin-list' '--encoding' 'menus'; do
   [[ $help == *"$word"* ]] || fail "--help after --worksheet does not describe $word"
