@@ -334,7 +334,6 @@ int RunBatch(const CommandLine& line) {
     return 2;
   }
 
-  settings.databaseDir = PadTo(dir, 60);
   settings.outputTarget = options.printer ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 

@@ -35,7 +35,8 @@ int RunGedcom(const CommandLine& line) {
   GedcomProblems problems;
   GedcomDatabase image;
   try {
-    image = ReadGedcomDatabase(dir, problems);
+    // The export's one access to the database, open until the image goes.
+    image = ReadGedcomDatabase(OpenDatabase(dir), problems);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;

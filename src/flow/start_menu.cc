@@ -18,14 +18,8 @@ namespace {
 // the message keeps to row 23.
 constexpr size_t kShownWordLength = 40;
 
-void Worksheet(Program& program) {
-  WriteWorksheet(program.console, program.settings, program.rin,
-                 program.individual, program.marriage, program.normal,
-                 program.message);
-}
-
-// A worksheet of a RIN list, which reads the list's one open database.
-void ListedWorksheet(Program& program, Database& database) {
+// The worksheet of `program.rin`, from the operation's open database.
+void Worksheet(Program& program, Database& database) {
   WriteWorksheet(program.console, database, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
                  program.message);
@@ -44,12 +38,12 @@ void ClosingStep(Program& program) {
 
 // The individual of a typed RIN on the search form, and the question; true
 // for Y, false for N, in either case. Every other key is ignored.
-bool ConfirmIndividual(Program& program) {
+bool ConfirmIndividual(Program& program, Database& database) {
   Console& console = program.console;
   Screen& screen = console.screen;
   DrawSearchForm(console);
-  ReadIndividual(program.databaseDir, program.rin, program.individual);
-  ShowIndividual(console, program.databaseDir, program.normal, program.individual);
+  ReadIndividual(database, program.rin, program.individual);
+  ShowIndividual(console, database, program.normal, program.individual);
   Locate(screen, 23, 1);
   SetColour(screen, program.message);
   WriteText(screen, "RIN =" + NumberValue(program.rin) +
@@ -83,17 +77,27 @@ void KnowRin(Program& program) {
     WriteText(screen, shade);
     return;
   }
-  if (!ConfirmIndividual(program)) return;
-  Worksheet(program);
+  {
+    // The RIN confirmed and its worksheet are one operation: one open
+    // database, closed before the closing key.
+    Database database = OpenDatabase(program.databaseDir);
+    if (!ConfirmIndividual(program, database)) return;
+    Worksheet(program, database);
+  }
   ClosingStep(program);
 }
 
 void DoNotKnowRin(Program& program) {
   program.rin = 0;
-  SearchIndividual(program.console, program.databaseDir, program.rin,
-                   program.normal, program.message, program.individual);
+  {
+    // The search and the worksheet of the individual it found are one
+    // operation: one open database, closed before any closing key.
+    Database database = OpenDatabase(program.databaseDir);
+    SearchIndividual(program.console, database, program.rin, program.normal,
+                     program.message, program.individual);
+    if (program.rin > 0) Worksheet(program, database);
+  }
   if (program.rin > 0) {
-    Worksheet(program);
     ClosingStep(program);
   } else if (program.rin == 0) {
     KeyMessage(program, 23, 1, program.message, "No match found.  Hit <Enter>", 29);
@@ -125,16 +129,19 @@ void FileInput(Program& program) {
                name + " doesn't exists.  Hit any key to continue.");
     return;
   }
-  // The whole list is one access to the database.
-  Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
-  ForEachListedRin(path, [&](const RinListEntry& entry) {
-    if (!entry.valid) {
-      ReportWord(program, entry.text);
-      return;
-    }
-    program.rin = entry.rin;
-    ListedWorksheet(program, database);
-  });
+  {
+    // The whole list is one operation: one open database, closed before the
+    // closing key.
+    Database database = OpenDatabase(program.databaseDir);
+    ForEachListedRin(path, [&](const RinListEntry& entry) {
+      if (!entry.valid) {
+        ReportWord(program, entry.text);
+        return;
+      }
+      program.rin = entry.rin;
+      Worksheet(program, database);
+    });
+  }
   ClosingStep(program);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
@@ -360,8 +361,8 @@ void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& ou
   SendRest(out);
 }
 
-GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems) {
-  GedcomDatabase image = ReadGedcomDatabase(databaseDir, problems);
+GedcomText ExportDatabase(Database database, GedcomProblems& problems) {
+  GedcomDatabase image = ReadGedcomDatabase(std::move(database), problems);
   GedcomText out;
   ExportImage(image, problems, out);
   return out;

@@ -24,8 +24,8 @@ std::string_view TitleTag(std::string_view title);
 // added to `problems`, and the text is whole all the same.
 void ExportImage(GedcomDatabase& image, GedcomProblems& problems, GedcomText& out);
 
-// Reads the database in `databaseDir` (ending with a backslash) once and
-// gives its whole GEDCOM text, held in memory. Throws RunError as ReadGedcomDatabase.
-GedcomText ExportDatabase(std::string_view databaseDir, GedcomProblems& problems);
+// Reads the export's open database (see ReadGedcomDatabase) once and gives
+// its whole GEDCOM text, held in memory. Throws RunError as ReadGedcomDatabase.
+GedcomText ExportDatabase(Database database, GedcomProblems& problems);
 
 }  // namespace brisvane

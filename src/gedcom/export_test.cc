@@ -37,7 +37,7 @@ Exported Export(const std::string& dir) {
   EnvGuard today("BRISVANE_TODAY", "03-09-1996");
   GedcomProblems problems;
   Exported result;
-  result.text = ExportDatabase(dir, problems).bytes;
+  result.text = ExportDatabase(OpenDatabase(dir), problems).bytes;
   result.problems = problems.messages;
   std::string why;
   EXPECT_TRUE(ParseGedcomText(result.text, result.lines, why)) << why;

@@ -1,6 +1,7 @@
 #include "gedcom/gedcom_database.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "files/dos_paths.h"
 #include "paf/names.h"
@@ -33,21 +34,21 @@ void Report(GedcomProblems& problems, const std::string& message) {
   if (problems.seen.insert(message).second) problems.messages.push_back(message);
 }
 
-GedcomDatabase ReadGedcomDatabase(std::string_view databaseDir, GedcomProblems& problems) {
+GedcomDatabase ReadGedcomDatabase(Database database, GedcomProblems& problems) {
   GedcomDatabase image;
-  image.database = OpenDatabase(databaseDir);
-  Database& database = image.database;
-  image.individualCount = ReadRecordCount(database, kIndividualsFile);
-  image.marriageCount = ReadRecordCount(database, kMarriagesFile);
+  image.database = std::move(database);
+  Database& open = image.database;
+  image.individualCount = ReadRecordCount(open, kIndividualsFile);
+  image.marriageCount = ReadRecordCount(open, kMarriagesFile);
   image.individuals = ReadAll<IndividualRecord>(
-      database, kIndividualsFile, kIndividualRecordLength, image.individualCount,
+      open, kIndividualsFile, kIndividualRecordLength, image.individualCount,
       [](Database& db, int32_t n, IndividualRecord& r) { ReadIndividual(db, n, r); });
   image.marriages = ReadAll<MarriageRecord>(
-      database, kMarriagesFile, kMarriageRecordLength, image.marriageCount,
+      open, kMarriagesFile, kMarriageRecordLength, image.marriageCount,
       [](Database& db, int32_t n, MarriageRecord& r) { ReadMarriage(db, n, r); });
-  image.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
-  if (FileExists(std::string(databaseDir) + "NOTES2.DAT")) {
-    image.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
+  image.nameRecords = RecordsIn(open, kNamesFile, kNameRecordLength);
+  if (FileExists(open.dir + "NOTES2.DAT")) {
+    image.noteRecords = RecordsIn(open, kNotesFile, kNoteRecordLength);
     image.haveNotes = true;
   }
   ReportShortFile(problems, "INDIV2.DAT", "individuals", image.individualCount,

@@ -38,11 +38,12 @@ struct GedcomDatabase {
   bool haveNotes = false;   // NOTES2.DAT exists
 };
 
-// Reads the database in `databaseDir` (ending with a backslash). A missing
-// INDIV2.DAT, MARR2.DAT or NAME2.DAT, and one whose header is shorter than
-// 21 bytes, throws RunError as the readers do; a missing NOTES2.DAT leaves
+// Reads the export's open database, which the image then holds (moved in:
+// the export's one Database, closed with the image). A missing INDIV2.DAT,
+// MARR2.DAT or NAME2.DAT, and one whose header is shorter than 21 bytes,
+// throws RunError as the readers do; a missing NOTES2.DAT leaves
 // `haveNotes` false. Counts beyond what the files hold are reported.
-GedcomDatabase ReadGedcomDatabase(std::string_view databaseDir, GedcomProblems& problems);
+GedcomDatabase ReadGedcomDatabase(Database database, GedcomProblems& problems);
 
 // The highest RIN and marriage number that the image holds.
 int32_t IndividualsHeld(const GedcomDatabase& image);

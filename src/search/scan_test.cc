@@ -30,7 +30,15 @@ struct ScanTest : SearchFixture {
   int32_t rin = 0;
 
   bool Search(const std::vector<KeyStep>& keys) {
-    return RunOn(keys, [&] { SearchIndividual(console, dir, rin, kNormal, kMessage, individual); });
+    return RunOn(keys, [&] {
+      Database database = OpenDatabase(dir);
+      SearchIndividual(console, database, rin, kNormal, kMessage, individual);
+    });
+  }
+
+  int32_t Node(const char* text) {
+    Database database = OpenDatabase(dir);
+    return FindNameRecord(database, text);
   }
 
   // The RIN offered by the question on row 23, 0 when there is none.
@@ -121,7 +129,7 @@ TEST_F(ScanTest, NThenNQuits) {
   EXPECT_EQ(CellAt(console.screen, 23, 32).fg, 7);  // the old question blanked
   ASSERT_TRUE(Search({kKeyF1, "n", "N"}));
   EXPECT_EQ(rin, -1);
-  EXPECT_EQ(individual.surnameRef, FindNameRecord(console, dir, "Lindqvist"));
+  EXPECT_EQ(individual.surnameRef, Node("Lindqvist"));
 }
 
 TEST_F(ScanTest, YAcceptsTheIndividualShown) {
@@ -147,7 +155,7 @@ TEST_F(ScanTest, GoingOnLeavesTheCandidateOnTheScreen) {
   EXPECT_EQ(TextFrom(4, 1), "Given2: Erik               Given3: Johan             Title:");
   EXPECT_EQ(TextAt(console.screen, 3, 59, 1), "D");  // a deleted individual is offered
   // The work record holds the last individual read.
-  EXPECT_EQ(individual.surnameRef, FindNameRecord(console, dir, "Berg"));
+  EXPECT_EQ(individual.surnameRef, Node("Berg"));
 }
 
 TEST_F(ScanTest, QuittingTheFormOpensNoFile) {

@@ -53,8 +53,8 @@ std::string& FileLineBytes(LineOutput& out) {
 
 // A worksheet never goes into a file of the database, however the output
 // was named (the printer comes from the environment): RunError 70.
-void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path) {
-  if (IsDatabaseFile(TrimRight(settings.databaseDir), path)) {
+void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path) {
+  if (IsDatabaseFile(databaseDir, path)) {
     throw RunError{kErrPermissionDenied,
                    std::string(path) + ": is a file of the PAF database, which is never written"};
   }
@@ -62,7 +62,7 @@ void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path
 
 }  // namespace
 
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
                 KeptBytes* keptBytes) {
   out.target = settings.outputTarget;
   out.leftMargin = settings.leftMargin;
@@ -73,14 +73,14 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
     out.keptBytes = keptBytes;
     out.bound = keptBytes != nullptr ? keptBytes->bound : out.bound;
     if (keptBytes == nullptr) {
-      RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
+      RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile));
       out.file = OpenForAppending(TrimRight(settings.outputFile));
     }
     out.fileText.clear();
     out.lineOpen = false;
     out.fileColumn = 1;
   } else if (out.target == kOutputPrinter) {
-    if (!out.console.printer.spool) RefuseDatabaseFile(settings, out.console.printer.device);
+    if (!out.console.printer.spool) RefuseDatabaseFile(databaseDir, out.console.printer.device);
     PrinterOpen(out.console);
     out.printerOpen = true;
   }
