@@ -112,15 +112,15 @@ FlowState RunDatabaseCheck(Program& program) {
       "The directory you have selected does not contain a PAF database.";
   if (!FileExists(dir + "NAME2.DAT")) return FailureScreen(program, notPaf);
   int32_t individuals = 0, marriages = 0;
+  bool counted = false;
   {
-    // The check is a step of its own: the database is opened for the two
-    // counts and closed again.
+    // The check is an operation of its own: the database is opened for the
+    // two counts and closed again before anything waits for a key.
     Database database = OpenDatabase(dir);
-    if (!ReadHeaderCount(database, kIndividualsFile, individuals) ||
-        !ReadHeaderCount(database, kMarriagesFile, marriages)) {
-      return FailureScreen(program, notPaf);
-    }
+    counted = ReadHeaderCount(database, kIndividualsFile, individuals) &&
+              ReadHeaderCount(database, kMarriagesFile, marriages);
   }
+  if (!counted) return FailureScreen(program, notPaf);
   if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, program.settings);
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;

@@ -29,6 +29,10 @@ namespace brisvane {
 //   word that is not a number writes nothing and is named in a message at
 //   row 23 that asks for a key. A missing list gets "<name> doesn't exists.
 //   Hit any key to continue.", a name with * or ? is refused.
+// Each choice that writes is one operation: the database is opened once
+// for the confirmation and the worksheet, for the search and the worksheet
+// of the individual found, or for the whole list, and closed before the
+// closing key.
 // After a worksheet (and after a whole list) "Hit <Enter>" at row 24,
 // column 35 waits for a key and the screen is cleared. Leads back to the
 // menu after every action, to the output menu for "4.  Change output"

@@ -76,7 +76,7 @@ const uint8_t* RecordAt(IndividualPass& pass, int64_t number) {
     pass.block = bytes;
     pass.first = index * IndividualPass::kBlockRecords;
     pass.end = pass.first + IndividualPass::kBlockRecords;
-    return RecordAt(pass, number);
+    return bytes + size_t(number - pass.first) * kIndividualRecordLength;
   }
   if (const uint8_t* bytes = ImageRecord(pass.image, number, kIndividualRecordLength)) {
     return bytes;

@@ -195,6 +195,19 @@ TEST_F(ScanTest, AHeaderCountFarBeyondTheFileEndsThePassAtTheEnd) {
   EXPECT_EQ(individual.surnameRef, 0);  // a record past the end was read last
 }
 
+// The pass takes the records from the image a block of 512 at a time:
+// matches on either side of the block edges, in the last short block and
+// in a last record cut short by the end of the file are all offered, and
+// nothing past the end is.
+TEST_F(ScanTest, EveryRecordIsSeenAcrossTheBlocksAndUpToACutEnd) {
+  const std::vector<int> bergs = {1, 511, 512, 513, 1023, 1024, 1025, 1100};
+  std::string description;
+  for (int rin : bergs) description += "individual " + std::to_string(rin) + "\n  surname Berg\n";
+  UseDescription(description + "count INDIV2.DAT 1200\n");
+  fs::resize_file(dir + "INDIV2.DAT", 1100 * kIndividualRecordLength + 40);
+  EXPECT_EQ(Offered({"Berg"}), bergs);
+}
+
 TEST_F(ScanTest, TheFileIsClosedOnEveryWayOut) {
   const size_t before = OpenFiles();
   ASSERT_TRUE(Search({kKeyF1, "Y"}));
