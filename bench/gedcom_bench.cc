@@ -83,7 +83,7 @@ void BM_GedcomExport32767(benchmark::State& state) {
   const std::string out = dir + "out.ged";
   for (auto _ : state) {
     DataProblems problems;
-    DatabaseImage image = ReadDatabaseImage(dir, problems);
+    DatabaseImage image = ReadDatabaseImage(OpenDatabase(dir), problems);
     Replacement replacement;
     BeginReplacement(replacement, out);
     GedcomText text;
@@ -99,7 +99,7 @@ BENCHMARK(BM_GedcomExport32767)->Unit(benchmark::kMillisecond);
 void BM_GedcomIoFloor32767(benchmark::State& state) {
   const std::string& dir = Database().dir;
   DataProblems problems;
-  const size_t size = ExportDatabase(dir, problems).bytes.size();
+  const size_t size = ExportDatabase(OpenDatabase(dir), problems).bytes.size();
   const std::string filler(size, 'x');
   const std::string out = dir + "floor.ged";
   for (auto _ : state) {

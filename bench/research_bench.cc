@@ -25,7 +25,7 @@ const TempDatabase& ResearchDatabase() {
 void BM_Check32767(benchmark::State& state) {
   const std::string& dir = ResearchDatabase().dir;
   for (auto _ : state) {
-    CheckReport report = CheckDatabase(dir);
+    CheckReport report = CheckDatabase(OpenDatabase(dir));
     benchmark::DoNotOptimize(report.lines.data());
     state.counters["lines"] = double(report.lines.size());
   }
@@ -36,7 +36,7 @@ void BM_Missing32767(benchmark::State& state) {
   const std::string& dir = ResearchDatabase().dir;
   for (auto _ : state) {
     std::vector<int32_t> skipped;
-    std::vector<MissingRow> rows = ResearchList(dir, {}, skipped);
+    std::vector<MissingRow> rows = ResearchList(OpenDatabase(dir), {}, skipped);
     benchmark::DoNotOptimize(rows.data());
   }
 }

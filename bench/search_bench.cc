@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "files/dos_file.h"
-#include "paf/record_blocks.h"
+#include "paf/database.h"
 #include "paf/records.h"
 #include "pafmake/pafmake.h"
 #include "search/scan.h"
@@ -20,6 +20,7 @@ namespace brisvane {
 namespace {
 
 constexpr int kPeople = 32767;
+constexpr size_t kPlainBlockRecords = 512;
 
 // Everyone is a Lindqvist with names, a sex and two events, except the
 // last, who is the only Zetterlund.
@@ -35,13 +36,13 @@ std::string ManyPeople() {
   return text;
 }
 
-const TempDatabase& Database() {
+const TempDatabase& PeopleDatabase() {
   static const TempDatabase database = MakeTempDatabase(ManyPeople());
   return database;
 }
 
 void BM_SearchFindsTheLastOf32767(benchmark::State& state) {
-  const std::string& dir = Database().dir;
+  const std::string& dir = PeopleDatabase().dir;
   Console console;
   IndividualRecord individual;
   for (auto _ : state) {
@@ -49,17 +50,18 @@ void BM_SearchFindsTheLastOf32767(benchmark::State& state) {
     PushKey(console, kKeyF1);
     PushKeys(console, "Y");
     int32_t rin = 0;
-    SearchIndividual(console, dir, rin, {7, 1}, {14, 4}, individual);
+    Database open = OpenDatabase(dir);  // the search's one access to the database
+    SearchIndividual(console, open, rin, {7, 1}, {14, 4}, individual);
     if (rin != kPeople) state.SkipWithError("the last individual was not found");
   }
 }
 BENCHMARK(BM_SearchFindsTheLastOf32767)->Unit(benchmark::kMillisecond);
 
-// The same file read front to back in blocks of the same size, nothing
-// done with the bytes.
+// The same file read front to back in blocks of 512 records, nothing done
+// with the bytes.
 void BM_PlainReadOf32767(benchmark::State& state) {
-  const std::string path = Database().dir + "INDIV2.DAT";
-  std::vector<uint8_t> block(kRecordsPerBlock * kIndividualRecordLength);
+  const std::string path = PeopleDatabase().dir + "INDIV2.DAT";
+  std::vector<uint8_t> block(kPlainBlockRecords * kIndividualRecordLength);
   for (auto _ : state) {
     DosFile file = OpenForReading(path);
     uint64_t offset = 0;

@@ -60,15 +60,18 @@ void BM_WorksheetToFile(benchmark::State& state) {
   TempDatabase database = MakeTempDatabase(LargeFamily());
   Console console;
   WorksheetSettings settings;
-  settings.databaseDir = database.dir;
-  settings.individualCount = ReadRecordCount(database.dir, "INDIV2.DAT");
-  settings.marriageCount = ReadRecordCount(database.dir, "MARR2.DAT");
+  {
+    Database counted = OpenDatabase(database.dir);
+    settings.individualCount = ReadRecordCount(counted, kIndividualsFile);
+    settings.marriageCount = ReadRecordCount(counted, kMarriagesFile);
+  }
   settings.outputTarget = kOutputFile;
   settings.outputFile = database.dir + "PRINT.DAT";
   IndividualRecord individual;
   MarriageRecord marriage;
   for (auto _ : state) {
-    WriteWorksheet(console, settings, 1, individual, marriage);
+    Database open = OpenDatabase(database.dir);  // one worksheet, one operation
+    WriteWorksheet(console, open, settings, 1, individual, marriage);
     std::filesystem::remove(database.dir + "PRINT.DAT");
   }
 }
@@ -87,9 +90,9 @@ BENCHMARK(BM_EncodeDate);
 
 void BM_FindNameRecord(benchmark::State& state) {
   TempDatabase database = MakeTempDatabase(LargeFamily());
-  Console console;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FindNameRecord(console, database.dir, "lindqvist"));
+    Database open = OpenDatabase(database.dir);  // a look-up of its own
+    benchmark::DoNotOptimize(FindNameRecord(open, "lindqvist"));
   }
 }
 BENCHMARK(BM_FindNameRecord);

@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const RunError&) {
     return 0;
   }
-  settings.databaseDir = dir;
   settings.outputFile = dir + "PRINT.DAT";
   settings.printNotes = (flags & 1) ? 0 : -1;
   settings.compressed = (flags & 2) ? -1 : 0;

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "base/runerror.h"
 #include "fuzz_support.h"
+#include "paf/database.h"
 #include "paf/records.h"
 #include "search/scan.h"
 
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IndividualRecord individual;
   int32_t rin = 0;
   try {
-    SearchIndividual(console, dir, rin, {7, 1}, {14, 4}, individual);
+    Database database = OpenDatabase(dir);
+    SearchIndividual(console, database, rin, {7, 1}, {14, 4}, individual);
   } catch (const RunError&) {
   } catch (const ScriptExhausted&) {
   }

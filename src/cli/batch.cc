@@ -379,7 +379,6 @@ int RunBatch(const CommandLine& line) {
     return 2;
   }
 
-  settings.databaseDir = PadTo(dir, 60);
   settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 

@@ -30,7 +30,8 @@ int RunGedcom(const CommandLine& line) {
   DataProblems problems;
   DatabaseImage image;
   try {
-    image = ReadDatabaseImage(dir, problems);
+    // The export's one access to the database, open until the image goes.
+    image = ReadDatabaseImage(OpenDatabase(dir), problems);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;

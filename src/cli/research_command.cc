@@ -56,7 +56,7 @@ int RunCheck(const CommandLine& line) {
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
   CheckReport report;
   try {
-    report = CheckDatabase(dir);
+    report = CheckDatabase(OpenDatabase(dir));
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -96,7 +96,7 @@ int RunMissing(const CommandLine& line) {
   std::vector<int32_t> skipped;
   std::vector<MissingRow> rows;
   try {
-    rows = ResearchList(dir, rins, skipped);
+    rows = ResearchList(OpenDatabase(dir), rins, skipped);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;

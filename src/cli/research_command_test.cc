@@ -48,7 +48,7 @@ TEST(ResearchCommand, RinListOutReadsBackInTheRowsOrder) {
             }),
             0);
   std::vector<int32_t> skipped;
-  std::vector<MissingRow> rows = ResearchList(kSample, {}, skipped);
+  std::vector<MissingRow> rows = ResearchList(OpenDatabase(kSample), {}, skipped);
   ASSERT_GT(rows.size(), 7u);
   rows.resize(7);
   std::vector<int32_t> expected;

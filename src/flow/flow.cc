@@ -29,11 +29,11 @@ FlowState FailureScreen(Program& program, const char* message) {
   return FlowState::kLocationMenu;
 }
 
-// The record count of a file that must hold at least its header; false
-// when the file is missing or too short to hold one.
-bool ReadHeaderCount(const std::string& dir, const char* name, int32_t& count) {
+// The record count of a data file that must hold at least its header;
+// false when the file is missing or too short to hold one.
+bool ReadHeaderCount(Database& database, DatabaseFile file, int32_t& count) {
   try {
-    count = ReadRecordCount(dir, name);
+    count = ReadRecordCount(database, file);
     return true;
   } catch (const RunError& error) {
     if (error.number == kErrFileNotFound || error.number == kErrInputPastEnd) {
@@ -127,15 +127,19 @@ FlowState RunDatabaseCheck(Program& program) {
       "The directory you have selected does not contain a PAF database.";
   if (!FileExists(dir + "NAME2.DAT")) return FailureScreen(program, notPaf);
   int32_t individuals = 0, marriages = 0;
-  if (!ReadHeaderCount(dir, "INDIV2.DAT", individuals) ||
-      !ReadHeaderCount(dir, "MARR2.DAT", marriages)) {
-    return FailureScreen(program, notPaf);
+  bool counted = false;
+  {
+    // The check is an operation of its own: the database is opened for the
+    // two counts and closed again before anything waits for a key.
+    Database database = OpenDatabase(dir);
+    counted = ReadHeaderCount(database, kIndividualsFile, individuals) &&
+              ReadHeaderCount(database, kMarriagesFile, marriages);
   }
+  if (!counted) return FailureScreen(program, notPaf);
   if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, program.settings);
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;
-  program.settings.databaseDir = PadTo(dir, 60);
   return FlowState::kOutputMenu;
 }
 

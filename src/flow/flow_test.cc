@@ -131,7 +131,7 @@ TEST(Flow, DirectoryWithoutADatabaseGivesTheSecondFailureScreen) {
   }
 }
 
-TEST(Flow, AcceptedDirectoryReadsTheCountsAndPadsTheDirectory) {
+TEST(Flow, AcceptedDirectoryReadsTheCountsAndEndsTheDirectoryWithABackslash) {
   ScratchDir dir;
   WriteDatabase(dir, 7, 3);
   Console console;
@@ -141,7 +141,7 @@ TEST(Flow, AcceptedDirectoryReadsTheCountsAndPadsTheDirectory) {
   EXPECT_EQ(RunDatabaseCheck(program), FlowState::kOutputMenu);
   EXPECT_EQ(program.settings.individualCount, 7);
   EXPECT_EQ(program.settings.marriageCount, 3);
-  EXPECT_EQ(program.settings.databaseDir, PadOrCut(dir.path + "/\\", 60));
+  EXPECT_EQ(program.databaseDir, dir.path + "/\\");  // held once, unpadded
   EXPECT_EQ(RowText(console.screen, 1), std::string(80, static_cast<char>(178)));
 }
 
@@ -156,7 +156,7 @@ TEST(Flow, ADirectoryLongerThanSixtyCharactersIsKeptWhole) {
   StartUp(program);
   program.databaseDir = deep;
   EXPECT_EQ(RunDatabaseCheck(program), FlowState::kOutputMenu);
-  EXPECT_EQ(program.settings.databaseDir, deep + "\\");
+  EXPECT_EQ(program.databaseDir, deep + "\\");
   EXPECT_EQ(program.settings.individualCount, 4);
 }
 
@@ -227,7 +227,7 @@ TEST(Flow, EachDirectoryChosenBringsItsCountsAndSettingsFile) {
     EXPECT_EQ(RunDatabaseCheck(program), FlowState::kOutputMenu);
     EXPECT_EQ(program.settings.individualCount, step.individuals);
     EXPECT_EQ(program.settings.topMargin, step.topMargin);
-    EXPECT_EQ(program.settings.databaseDir, PadTo(step.dir.path + "\\", 60));
+    EXPECT_EQ(program.databaseDir, step.dir.path + "\\");
     EXPECT_EQ(TrimRight(program.settings.outputFile), "C:\\SHEETS.TXT");
   }
 }

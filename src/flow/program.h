@@ -29,7 +29,9 @@ enum class FlowState {
 
 struct Program {
   Console& console;
-  std::string databaseDir{};        // DatabaseDir: ends with "\" once checked
+  // The database directory as chosen, ending with "\" once checked: the
+  // one copy of it; each operation opens its Database from it.
+  std::string databaseDir{};
   WorksheetSettings settings{};
   WindowSpec window{};
   std::vector<std::string> printerItems{};  // [0] unused, items 1-12

@@ -21,17 +21,10 @@ namespace {
 // the message keeps to row 23.
 constexpr size_t kShownWordLength = 40;
 
-// Each worksheet begins with the screen on view as it stands: the progress
-// of a file's worksheet, the worksheets of a list so far.
-void Worksheet(Program& program) {
-  Refresh(program.console);
-  WriteWorksheet(program.console, program.settings, program.rin,
-                 program.individual, program.marriage, program.normal,
-                 program.message);
-}
-
-// A worksheet of a RIN list, which reads the list's one open database.
-void ListedWorksheet(Program& program, Database& database) {
+// The worksheet of `program.rin`, from the operation's open database. It
+// begins with the screen on view as it stands: the progress of a file's
+// worksheet, the worksheets of a list so far.
+void Worksheet(Program& program, Database& database) {
   Refresh(program.console);
   WriteWorksheet(program.console, database, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
@@ -92,12 +85,12 @@ void ClosingStep(Program& program) {
 
 // The individual of a typed RIN on the search form, and the question; true
 // for Y, false for N, in either case. Every other key is ignored.
-bool ConfirmIndividual(Program& program) {
+bool ConfirmIndividual(Program& program, Database& database) {
   Console& console = program.console;
   Screen& screen = console.screen;
   DrawSearchForm(console);
-  ReadIndividual(program.databaseDir, program.rin, program.individual);
-  ShowIndividual(console, program.databaseDir, program.normal, program.individual);
+  ReadIndividual(database, program.rin, program.individual);
+  ShowIndividual(console, database, program.normal, program.individual);
   Locate(screen, 23, 1);
   SetColour(screen, program.message);
   WriteText(screen, "RIN =" + NumberValue(program.rin) +
@@ -124,14 +117,13 @@ bool UnlessGivenUp(Program& program, Printing printing) {
   return true;
 }
 
-// The worksheet of the individual chosen, then the closing step, unless the
-// printer's fault was given up.
-void WorksheetOfTheChoice(Program& program) {
-  bool written = UnlessGivenUp(program, [&] {
+// The worksheet of the individual chosen; false when the printer's fault
+// was given up.
+bool WorksheetOfTheChoice(Program& program, Database& database) {
+  return UnlessGivenUp(program, [&] {
     KeptWorksheetRows keeping(program);
-    Worksheet(program);
+    Worksheet(program, database);
   });
-  if (written) ClosingStep(program);
 }
 
 void KnowRin(Program& program) {
@@ -155,16 +147,30 @@ void KnowRin(Program& program) {
     WriteText(screen, shade);
     return;
   }
-  if (!ConfirmIndividual(program)) return;
-  WorksheetOfTheChoice(program);
+  bool written = false;
+  {
+    // The RIN confirmed and its worksheet are one operation: one open
+    // database, closed before the closing key.
+    Database database = OpenDatabase(program.databaseDir);
+    if (!ConfirmIndividual(program, database)) return;
+    written = WorksheetOfTheChoice(program, database);
+  }
+  if (written) ClosingStep(program);
 }
 
 void DoNotKnowRin(Program& program) {
   program.rin = 0;
-  SearchIndividual(program.console, program.databaseDir, program.rin,
-                   program.normal, program.message, program.individual);
+  bool written = false;
+  {
+    // The search and the worksheet of the individual it found are one
+    // operation: one open database, closed before any closing key.
+    Database database = OpenDatabase(program.databaseDir);
+    SearchIndividual(program.console, database, program.rin, program.normal,
+                     program.message, program.individual);
+    if (program.rin > 0) written = WorksheetOfTheChoice(program, database);
+  }
   if (program.rin > 0) {
-    WorksheetOfTheChoice(program);
+    if (written) ClosingStep(program);
   } else if (program.rin == 0) {
     KeyMessage(program, 23, 1, program.message, "No match found.  Hit <Enter>", 29);
   }
@@ -202,33 +208,39 @@ void FileInput(Program& program) {
                name + " doesn't exists.  Hit any key to continue.");
     return;
   }
-  // The whole list is one access to the database, and on the printer one
-  // print job.
-  Database database = OpenDatabase(TrimRight(program.settings.databaseDir));
+  // The whole list is one operation: one open database, closed before the
+  // closing key; and on the printer one print job.
   const bool printer = program.settings.outputTarget == kOutputPrinter;
   bool notText = false;
-  bool printed = UnlessGivenUp(program, [&] {
-    KeptWorksheetRows keeping(program);
-    if (printer) PrinterHoldJob(program.console);
-    ForEachListedRin(path, [&](const RinListEntry& entry) {
-      if (entry.notText) {
-        // The list ends here, with this message in place of the closing step.
-        notText = true;
-        KeyMessage(program, 23, 1, program.message,
-                   "\"" + Shortened(name, kShownNameLength) +
-                       "\" is not a text file of RINs.  Hit <Enter>");
-        return;
-      }
-      if (!entry.valid) {
-        ReportWord(program, entry.text);
-        return;
-      }
-      program.rin = entry.rin;
-      ListedWorksheet(program, database);
+  bool printed = false;
+  {
+    Database database = OpenDatabase(program.databaseDir);
+    printed = UnlessGivenUp(program, [&] {
+      KeptWorksheetRows keeping(program);
+      if (printer) PrinterHoldJob(program.console);
+      ForEachListedRin(path, [&](const RinListEntry& entry) {
+        if (entry.notText) {
+          notText = true;  // the list ends here
+          return;
+        }
+        if (!entry.valid) {
+          ReportWord(program, entry.text);
+          return;
+        }
+        program.rin = entry.rin;
+        Worksheet(program, database);
+      });
+      if (printer) PrinterReleaseJob(program.console);
     });
-    if (printer) PrinterReleaseJob(program.console);
-  });
-  if (printed && !notText) ClosingStep(program);
+  }
+  if (notText) {
+    // The message stands in place of the closing step.
+    KeyMessage(program, 23, 1, program.message,
+               "\"" + Shortened(name, kShownNameLength) +
+                   "\" is not a text file of RINs.  Hit <Enter>");
+  } else if (printed) {
+    ClosingStep(program);
+  }
 }
 
 }  // namespace

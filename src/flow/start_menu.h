@@ -31,6 +31,10 @@ namespace brisvane {
 //   "\"<name>\" is not a text file of RINs.  Hit <Enter>" at row 23 (a key,
 //   and no closing step after it). A missing list gets "<name> doesn't
 //   exists.  Hit any key to continue.", a name with * or ? is refused.
+// Each choice that writes is one operation: the database is opened once
+// for the confirmation and the worksheet, for the search and the worksheet
+// of the individual found, or for the whole list, and closed before the
+// closing key.
 // After a worksheet (and after a whole list) "Hit <Enter>" at row 24,
 // column 35 waits for a key and the screen is cleared. Leads back to the
 // menu after every action, to the output menu for "4.  Change output"

@@ -83,9 +83,9 @@ struct StartMenuTest : ::testing::Test {
 
   void UseDatabase(const std::string& dir) {
     program.databaseDir = dir;
-    program.settings.databaseDir = PadTo(dir, 60);
-    program.settings.individualCount = ReadRecordCount(dir, "INDIV2.DAT");
-    program.settings.marriageCount = ReadRecordCount(dir, "MARR2.DAT");
+    Database counted = OpenDatabase(dir);
+    program.settings.individualCount = ReadRecordCount(counted, kIndividualsFile);
+    program.settings.marriageCount = ReadRecordCount(counted, kMarriagesFile);
   }
 
   // Runs the menu once with `keys` and expects all of them to be used.
@@ -122,7 +122,8 @@ struct StartMenuTest : ::testing::Test {
     MarriageRecord marriage;
     fs::remove(settings.outputFile);
     for (int32_t rin : rins) {
-      WriteWorksheet(quiet, settings, rin, individual, marriage);
+      Database open = OpenDatabase(program.databaseDir);
+      WriteWorksheet(quiet, open, settings, rin, individual, marriage);
     }
     return scratch.Read("EXPECTED.TXT");
   }

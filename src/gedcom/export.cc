@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
@@ -449,9 +450,8 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) 
   SendRest(out);
 }
 
-GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems,
-                          GedcomVersion version) {
-  DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
+GedcomText ExportDatabase(Database database, DataProblems& problems, GedcomVersion version) {
+  DatabaseImage image = ReadDatabaseImage(std::move(database), problems);
   GedcomText out;
   out.version = version;
   ExportImage(image, problems, out);

@@ -25,10 +25,10 @@ std::string_view TitleTag(std::string_view title);
 // all the same.
 void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out);
 
-// Reads the database in `databaseDir` (ending with a backslash) once and
-// gives its whole GEDCOM text in the form of `version`, held in memory.
-// Throws RunError as ReadDatabaseImage.
-GedcomText ExportDatabase(std::string_view databaseDir, DataProblems& problems,
+// Reads the export's open database (see ReadDatabaseImage) once and gives
+// its whole GEDCOM text in the form of `version`, held in memory. Throws
+// RunError as ReadDatabaseImage.
+GedcomText ExportDatabase(Database database, DataProblems& problems,
                           GedcomVersion version = GedcomVersion::k551);
 
 }  // namespace brisvane

@@ -45,7 +45,7 @@ Exported Export(const std::string& dir, GedcomVersion version = GedcomVersion::k
   EnvGuard today("BRISVANE_TODAY", "03-09-1996");
   DataProblems problems;
   Exported result;
-  result.text = ExportDatabase(dir, problems, version).bytes;
+  result.text = ExportDatabase(OpenDatabase(dir), problems, version).bytes;
   for (const DataProblem& problem : problems.list) result.problems.push_back(problem.text);
   result.lost = problems.lost;
   std::string why;

@@ -1,8 +1,10 @@
-// The database of one operation (a worksheet, a search, a batch run, a RIN
-// list): its directory resolved once, and each of the four data files found
-// and opened once, when it is first needed, and read through a FileImage
-// (each piece of it read into memory once; see files/file_image.h); everything is
-// closed when the operation's Database goes. Nothing is kept between
+// The database of one operation (a worksheet with its confirmation, a
+// search with the worksheet it leads to, a RIN list, a directory check, a
+// batch run, an export): its directory resolved once, and each of the four
+// data files found and opened once, when it is first needed, and read
+// through a FileImage (each piece of it read into memory once; see
+// files/file_image.h); everything is closed when the operation's Database
+// goes. Nothing is kept between
 // operations, so each sees the files as they are when it runs.
 #pragma once
 
@@ -42,8 +44,9 @@ struct NameField {
   bool read = false;  // in the database's list: read in this operation
 };
 
-// An open database. Movable, not copyable; the readers take it by reference
-// in place of the directory text.
+// An open database. Movable, not copyable; every reader takes it by
+// reference. The entry point of an operation (see the top of this file) is
+// the one place where a directory becomes a Database.
 struct Database {
   std::string dir;        // the database directory as given (ends with a backslash)
   std::string hostDir;    // its host path, once resolved

@@ -1,6 +1,7 @@
 #include "paf/database_image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "files/dos_file.h"
 #include "paf/names.h"
@@ -38,9 +39,9 @@ void Report(DataProblems& problems, DamageKind kind, DatabaseFile file, int32_t 
   if (problems.seen.insert(text).second) problems.list.push_back({kind, file, record, text, cost});
 }
 
-DatabaseImage ReadDatabaseImage(std::string_view databaseDir, DataProblems& problems) {
+DatabaseImage ReadDatabaseImage(Database open, DataProblems& problems) {
   DatabaseImage image;
-  image.database = OpenDatabase(databaseDir);
+  image.database = std::move(open);
   Database& database = image.database;
   image.individualCount = ReadRecordCount(database, kIndividualsFile);
   image.marriageCount = ReadRecordCount(database, kMarriagesFile);
@@ -51,7 +52,7 @@ DatabaseImage ReadDatabaseImage(std::string_view databaseDir, DataProblems& prob
       database, kMarriagesFile, kMarriageRecordLength, image.marriageCount,
       [](Database& db, int32_t n, MarriageRecord& r) { ReadMarriage(db, n, r); });
   image.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
-  if (FileExists(std::string(databaseDir) + "NOTES2.DAT")) {
+  if (FileExists(database.dir + "NOTES2.DAT")) {
     image.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
     image.haveNotes = true;
   }

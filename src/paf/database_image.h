@@ -72,11 +72,12 @@ struct DatabaseImage {
   bool haveNotes = false;   // NOTES2.DAT exists
 };
 
-// Reads the database in `databaseDir` (ending with a backslash). A missing
+// Reads the operation's open database, which the image then holds (moved
+// in: the operation's one Database, closed with the image). A missing
 // INDIV2.DAT, MARR2.DAT or NAME2.DAT, and one whose header is shorter than
 // 21 bytes, throws RunError as the readers do; a missing NOTES2.DAT leaves
 // `haveNotes` false. Counts beyond what the files hold are reported.
-DatabaseImage ReadDatabaseImage(std::string_view databaseDir, DataProblems& problems);
+DatabaseImage ReadDatabaseImage(Database database, DataProblems& problems);
 
 // The highest RIN and marriage number that the image holds.
 int32_t IndividualsHeld(const DatabaseImage& image);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console.h"
 #include "base/runerror.h"
 #include "paf/names.h"
 #include "paf/notes.h"
@@ -175,10 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kErrFileNotFound},
         RemovedCase{"NameSearch", "NAME2.DAT",
-                    [](Database& d) {
-                      Console console;
-                      FindNameRecord(console, d, "Berg");
-                    },
+                    [](Database& d) { FindNameRecord(d, "Berg"); },
                     kErrFileNotFound},
         RemovedCase{"Directory", "", [](Database& d) { ReadNameText(d, 1); },
                     kErrPathNotFound}),

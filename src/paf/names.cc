@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "console/screen.h"
 #include "base/cp437.h"
 #include "base/text.h"
 #include "files/file_image.h"
@@ -66,17 +65,6 @@ int32_t Descend(Database& database, const std::string& key) {
   return 0;
 }
 
-// The message for a text that is not in the tree, a key, the line blanked
-// again; 0.
-int32_t NameNotFound(Console& console) {
-  Locate(console.screen, 23, 1);
-  WriteText(console.screen, "Name not found in NAME2.DAT.  Hit <Enter>");
-  WaitKey(console);
-  Locate(console.screen, 23, 1);
-  WriteText(console.screen, std::string(60, ' '));
-  return 0;
-}
-
 }  // namespace
 
 namespace {
@@ -114,25 +102,8 @@ const std::string& ReadNameText(Database& database, int32_t number) {
   return database.nameText;
 }
 
-std::string ReadNameText(std::string_view databaseDir, int32_t number) {
-  if (number == 0) return "";
-  Database database = OpenDatabase(databaseDir);
-  return ReadNameText(database, number);
-}
-
-int32_t FindNameRecord(Console& console, std::string_view databaseDir,
-                       std::string_view text) {
-  int32_t found = 0;
-  {
-    Database database = OpenDatabase(databaseDir);  // closed before the message
-    found = Descend(database, UpperAZ(text));
-  }
-  return found != 0 ? found : NameNotFound(console);
-}
-
-int32_t FindNameRecord(Console& console, Database& database, std::string_view text) {
-  int32_t found = Descend(database, UpperAZ(text));
-  return found != 0 ? found : NameNotFound(console);
+int32_t FindNameRecord(Database& database, std::string_view text) {
+  return Descend(database, UpperAZ(text));
 }
 
 }  // namespace brisvane

@@ -8,27 +8,22 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "base/text.h"
 #include "paf/database.h"
 
 namespace brisvane {
 
-// The text of node `number`, trailing blanks removed, in its stored case;
-// empty for 0 (the file is then not opened) and for a node without text.
-std::string ReadNameText(std::string_view databaseDir, int32_t number);
+// The text of node `number` of the database's NAME2.DAT, trailing blanks
+// removed, in its stored case; empty for 0 (the file is then not opened)
+// and for a node without text. The text is kept in the database and stays
+// valid until its next ReadNameText. Failures of the file are RunErrors.
+const std::string& ReadNameText(Database& database, int32_t number);
 
 // The node whose upper-cased text equals the upper-cased `text`, found by
-// descending the tree from node 1. When there is none: "Name not found in
-// NAME2.DAT.  Hit <Enter>" at row 23 in the current colours, a key, 60
-// blanks over it, and 0.
-int32_t FindNameRecord(Console& console, std::string_view databaseDir,
-                       std::string_view text);
-
-// The same two from the open database. The text is kept in the database and
-// stays valid until its next ReadNameText.
-const std::string& ReadNameText(Database& database, int32_t number);
-int32_t FindNameRecord(Console& console, Database& database, std::string_view text);
+// descending the tree from node 1; 0 when there is none (a descent that
+// meets a 0 child, or takes as many steps as the file has nodes). Telling
+// the user is the caller's part. Failures of the file are RunErrors.
+int32_t FindNameRecord(Database& database, std::string_view text);
 
 // ReadNameField for a node that is not in the database's list of fields
 // read (0, not read yet, or above 65535).

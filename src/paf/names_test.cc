@@ -28,19 +28,22 @@ std::string Node(int left, std::string_view text, int right) {
   return node;
 }
 
-const char kMessage[] = "Name not found in NAME2.DAT.  Hit <Enter>";
-
 // A temporary database directory (ending in a backslash, as the program
 // holds it) with a NAME2.DAT written from nodes.
 struct NameFile : ::testing::Test {
   ScratchDir scratch;
   std::string host = scratch.path;
   std::string dir = host + "\\";
-  Console console;
 
-  void SetUp() override {
-    SetColour(console.screen, 7, 1);
-    ClearScreen(console.screen);
+  // The look-ups as an operation makes them, each on a database opened for
+  // it (so that a file written anew is read anew).
+  std::string Text(int32_t number) {
+    Database database = OpenDatabase(dir);
+    return ReadNameText(database, number);
+  }
+  int32_t Find(std::string_view text) {
+    Database database = OpenDatabase(dir);
+    return FindNameRecord(database, text);
   }
 
   // Writes the nodes in order from node 0; `far` nodes go at their number.
@@ -98,7 +101,7 @@ const struct {
 
 TEST_F(NameFile, ReadsTheStoredTextWithoutTrailingBlanks) {
   WriteTree();
-  for (const auto& c : kTreeTexts) EXPECT_EQ(ReadNameText(dir, c.number), c.text) << c.number;
+  for (const auto& c : kTreeTexts) EXPECT_EQ(Text(c.number), c.text) << c.number;
 }
 
 // Each text read twice in one open database, in an order that grows the
@@ -130,8 +133,9 @@ TEST_F(NameFile, AFieldHoldsTheTextFollowedByZerosAndPutsTheTextAlone) {
 
 TEST_F(NameFile, NumberZeroIsEmptyAndNeverOpensTheFile) {
   WriteTree();
-  EXPECT_EQ(ReadNameText(dir, 0), "");
-  EXPECT_EQ(ReadNameText("/no/such/directory\\", 0), "");
+  EXPECT_EQ(Text(0), "");
+  Database nowhere = OpenDatabase("/no/such/directory\\");
+  EXPECT_EQ(ReadNameText(nowhere, 0), "");
 }
 
 TEST_F(NameFile, FindsTheNodeOfAText) {
@@ -153,18 +157,15 @@ TEST_F(NameFile, FindsTheNodeOfAText) {
       {"KELLY", 40000},              // through a child reference above 32767
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindNameRecord(console, dir, c.key), c.node) << c.key;
-    EXPECT_EQ(RowText(console.screen, 23), std::string(80, ' ')) << c.key;
+    EXPECT_EQ(Find(c.key), c.node) << c.key;
   }
 }
 
-TEST_F(NameFile, TextNotInTheFileIsReportedAndGivesZero) {
+TEST_F(NameFile, TextNotInTheFileGivesZero) {
   WriteTree();
   for (const char* key : {"Smit", "Smithsonian", "Zulu", "A", "\x84land", "Lead",
                           "CCCCCCCCCCCCCCCCCA", "ABCDEFGHIJKLMNOPZ"}) {
-    PushKey(console, 13);
-    EXPECT_EQ(FindNameRecord(console, dir, key), 0) << key;
-    EXPECT_TRUE(console.script.empty()) << key;
+    EXPECT_EQ(Find(key), 0) << key;
   }
 }
 
@@ -172,56 +173,14 @@ TEST_F(NameFile, TextNotInTheFileIsReportedAndGivesZero) {
 // "SMITH   " does not stop a search for Smith.
 TEST_F(NameFile, TrailingBlanksOfANodeTakePartInTheComparison) {
   Write({Node(0, "", 0), Node(0, "SMITH   ", 0)});
-  PushKey(console, 13);
-  EXPECT_EQ(FindNameRecord(console, dir, "Smith"), 0);
-  EXPECT_EQ(FindNameRecord(console, dir, "smith   "), 1);
+  EXPECT_EQ(Find("Smith"), 0);
+  EXPECT_EQ(Find("smith   "), 1);
 }
 
 // A key that is a proper prefix of the node's text sorts before it.
 TEST_F(NameFile, PrefixGoesLeft) {
   Write({Node(0, "", 0), Node(2, "SMITHSON", 3), Node(0, "SMITH", 0), Node(0, "SMITH", 0)});
-  EXPECT_EQ(FindNameRecord(console, dir, "Smith"), 2);
-}
-
-TEST_F(NameFile, MessageWaitsForAKeyInTheCurrentColoursThenIsCleared) {
-  WriteTree();
-  std::string before = std::string(79, 'x') + "y";
-  SetColour(console.screen, 14, 4);
-  Locate(console.screen, 23, 1);
-  WriteText(console.screen, before);
-  SetColour(console.screen, 7, 1);
-
-  // With no key to give, the wait stops the call: the screen shows what the
-  // user sees while the program waits.
-  EXPECT_THROW(FindNameRecord(console, dir, "Nobody"), ScriptExhausted);
-  std::string shown = kMessage;
-  EXPECT_EQ(RowText(console.screen, 23), shown + before.substr(shown.size()));
-  for (int column = 1; column <= int(shown.size()); ++column) {
-    const Cell& cell = CellAt(console.screen, 23, column);
-    EXPECT_EQ(cell.fg, 7) << column;
-    EXPECT_EQ(cell.bg, 1) << column;
-  }
-  EXPECT_EQ(CellAt(console.screen, 23, int(shown.size()) + 1).fg, 14);
-  EXPECT_EQ(console.screen.row, 23);
-  EXPECT_EQ(console.screen.column, int(shown.size()) + 1);
-
-  // Any key dismisses it; 60 columns are blanked and the rest stays.
-  PushKeys(console, "qz");
-  EXPECT_EQ(FindNameRecord(console, dir, "Nobody"), 0);
-  EXPECT_EQ(RowText(console.screen, 23), std::string(60, ' ') + before.substr(60));
-  for (int column = 1; column <= 60; ++column) {
-    EXPECT_EQ(CellAt(console.screen, 23, column).bg, 1) << column;
-  }
-  EXPECT_EQ(CellAt(console.screen, 23, 61).bg, 4);
-  ASSERT_EQ(console.script.size(), 1u);
-  EXPECT_EQ(console.script.front(), 'z');
-  EXPECT_TRUE(console.sounds.empty());
-}
-
-TEST_F(NameFile, FoundAtTheRootNeedsNoKey) {
-  WriteTree();
-  EXPECT_EQ(FindNameRecord(console, dir, "MILLER"), 1);
-  EXPECT_EQ(RowText(console.screen, 23), std::string(80, ' '));
+  EXPECT_EQ(Find("Smith"), 2);
 }
 
 // Links that lead back into the tree end the descent as not found.
@@ -234,34 +193,31 @@ TEST_F(NameFile, LoopingTreeEndsAsNotFound) {
   for (const auto& tree : trees) {
     Write(tree);
     for (const char* key : {"A", "Z", "N"}) {
-      PushKey(console, ' ');
-      EXPECT_EQ(FindNameRecord(console, dir, key), 0) << key;
-      EXPECT_TRUE(console.script.empty());
+      EXPECT_EQ(Find(key), 0) << key;
     }
   }
 }
 
 TEST_F(NameFile, EmptyFileHasNoNames) {
   Write({});
-  PushKey(console, 13);
-  EXPECT_EQ(FindNameRecord(console, dir, "Smith"), 0);
-  EXPECT_EQ(ReadNameText(dir, 1), "");
+  EXPECT_EQ(Find("Smith"), 0);
+  EXPECT_EQ(Text(1), "");
 }
 
 TEST_F(NameFile, MissingFileIsFileNotFound) {
   try {
-    ReadNameText(dir, 1);
+    Text(1);
     ADD_FAILURE();
   } catch (const RunError& e) {
     EXPECT_EQ(e.number, kErrFileNotFound);
   }
-  EXPECT_THROW(FindNameRecord(console, dir, "Smith"), RunError);
+  EXPECT_THROW(Find("Smith"), RunError);
 }
 
 TEST_F(NameFile, FindsTheFileWhateverItsCase) {
   Write({Node(0, "", 0), Node(0, "Hall", 0)});
   fs::rename(host + "/NAME2.DAT", host + "/name2.dat");
-  EXPECT_EQ(ReadNameText(dir, 1), "Hall");
+  EXPECT_EQ(Text(1), "Hall");
 }
 
 }  // namespace

@@ -29,14 +29,6 @@ bool HaveByte(NoteReader& reader) {
 
 }  // namespace
 
-void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef) {
-  reader = NoteReader{};
-  if (notesRef == 0) return;
-  auto database = std::make_unique<Database>(OpenDatabase(databaseDir));
-  OpenNotes(reader, *database, notesRef);
-  reader.ownDatabase = std::move(database);
-}
-
 void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef) {
   reader = NoteReader{};
   if (notesRef == 0) return;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,10 +19,8 @@ constexpr size_t kNoteTextLength = kNoteRecordLength - 2;
 
 // Reads the lines of one individual's notes, one at a time. It holds one
 // record and the line being gathered; each record of the chain is read
-// once, as the lines need it, from the operation's open NOTES2.DAT (or, when
-// opened by directory, from its own, open as long as the reader).
+// once, as the lines need it, from the operation's open NOTES2.DAT.
 struct NoteReader {
-  std::unique_ptr<Database> ownDatabase;  // opened by directory only
   FileImage* notes = nullptr;             // NOTES2.DAT
   std::array<uint8_t, kNoteTextLength> text{};  // the current record's text
   size_t position = kNoteTextLength;  // next byte of `text` to look at
@@ -35,16 +32,13 @@ struct NoteReader {
   bool finished = true;  // no more lines
 };
 
-// Starts reading the notes that begin at record `notesRef` of NOTES2.DAT in
-// `databaseDir` (which ends with a backslash) and reads that record. For
-// `notesRef` 0 there are no lines and the file is not opened. A missing file
-// throws RunError 53 and a negative reference RunError 63. A reference past
-// the end of the file reads as a record of zeros. A chain whose link leads
-// back to a record already read ends at the record holding that link.
-void OpenNotes(NoteReader& reader, std::string_view databaseDir, int32_t notesRef);
-
-// The same from the open database, which must outlive the reader's use and
-// stay where it is (the reader keeps a pointer to its NOTES2.DAT).
+// Starts reading the notes that begin at record `notesRef` of the database's
+// NOTES2.DAT and reads that record. The database must outlive the reader's
+// use and stay where it is (the reader keeps a pointer to its NOTES2.DAT).
+// For `notesRef` 0 there are no lines and the file is not opened. A missing
+// file throws RunError 53 and a negative reference RunError 63. A reference
+// past the end of the file reads as a record of zeros. A chain whose link
+// leads back to a record already read ends at the record holding that link.
 void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef);
 
 // The next line to write, in order, the empty lines included; false when the

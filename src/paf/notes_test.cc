@@ -61,8 +61,9 @@ struct NotesFile : ::testing::Test {
   // not end.
   Lines ReadAll(int32_t ref) {
     WriteFile();
+    Database database = OpenDatabase(dir);
     NoteReader reader;
-    OpenNotes(reader, dir, ref);
+    OpenNotes(reader, database, ref);
     Lines lines;
     std::string line;
     while (NextNoteLine(reader, line)) {
@@ -180,8 +181,9 @@ TEST_F(NotesFile, RecordPastTheEndReadsAsZeros) {
 }
 
 TEST_F(NotesFile, NoNotesNeedNoFile) {
+  Database nowhere = OpenDatabase("/no/such/directory\\");
   NoteReader reader;
-  OpenNotes(reader, "/no/such/directory\\", 0);
+  OpenNotes(reader, nowhere, 0);
   std::string line = "left over";
   EXPECT_FALSE(NextNoteLine(reader, line));
   EXPECT_EQ(line, "");
@@ -190,7 +192,8 @@ TEST_F(NotesFile, NoNotesNeedNoFile) {
 TEST_F(NotesFile, MissingFileAndNegativeReferenceAreRunErrors) {
   NoteReader reader;
   try {
-    OpenNotes(reader, dir, 1);
+    Database database = OpenDatabase(dir);
+    OpenNotes(reader, database, 1);
     ADD_FAILURE();
   } catch (const RunError& e) {
     EXPECT_EQ(e.number, kErrFileNotFound);
@@ -198,7 +201,8 @@ TEST_F(NotesFile, MissingFileAndNegativeReferenceAreRunErrors) {
   Record(1, 0, kNul);
   WriteFile();
   try {
-    OpenNotes(reader, dir, -3);
+    Database database = OpenDatabase(dir);
+    OpenNotes(reader, database, -3);
     ADD_FAILURE();
   } catch (const RunError& e) {
     EXPECT_EQ(e.number, kErrBadRecordNumber);
@@ -209,12 +213,13 @@ TEST_F(NotesFile, ReopeningStartsAfresh) {
   Record(1, 0, kNul + "One" + kNul + kNul + kNul);
   Record(2, 0, kNul + "Two" + kNul + kNul + kNul);
   WriteFile();
+  Database database = OpenDatabase(dir);
   NoteReader reader;
   std::string line;
-  OpenNotes(reader, dir, 1);
+  OpenNotes(reader, database, 1);
   ASSERT_TRUE(NextNoteLine(reader, line));
   EXPECT_EQ(line, "One");
-  OpenNotes(reader, dir, 2);
+  OpenNotes(reader, database, 2);
   ASSERT_TRUE(NextNoteLine(reader, line));
   EXPECT_EQ(line, "Two");
   EXPECT_FALSE(NextNoteLine(reader, line));

@@ -129,17 +129,6 @@ int32_t ParseRecordCount(const uint8_t* header21) {
   return int32_t(value);
 }
 
-int32_t ReadRecordCount(std::string_view databaseDir, std::string_view fileName) {
-  std::string path(databaseDir);
-  path += fileName;
-  DosFile file = OpenForReading(path);
-  uint8_t header[kHeaderLength];
-  if (ReadAt(file, 0, header, kHeaderLength) < kHeaderLength) {
-    throw RunError{kErrInputPastEnd, file.path + ": header shorter than 21 bytes"};
-  }
-  return ParseRecordCount(header);
-}
-
 int32_t ReadRecordCount(Database& database, DatabaseFile file) {
   FileImage& image = DataFileOf(database, file);
   if (image.size < kHeaderLength) {
@@ -173,18 +162,6 @@ void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record) {
 void ReadMarriage(Database& database, int32_t number, MarriageRecord& record) {
   ReadDataRecord<kMarriageRecordLength>(database, kMarriagesFile, number, record,
                                         UnpackMarriage);
-}
-
-void ReadIndividual(std::string_view databaseDir, int32_t rin,
-                    IndividualRecord& record) {
-  Database database = OpenDatabase(databaseDir);
-  ReadIndividual(database, rin, record);
-}
-
-void ReadMarriage(std::string_view databaseDir, int32_t number,
-                  MarriageRecord& record) {
-  Database database = OpenDatabase(databaseDir);
-  ReadMarriage(database, number, record);
 }
 
 bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {

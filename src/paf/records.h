@@ -2,8 +2,7 @@
 // number, record 0 a header whose bytes 2-11 hold the record count as
 // decimal text; record references as 16-bit little-endian words, 0 = none.
 // INDIV2.DAT holds 92-byte individual records, MARR2.DAT 28-byte marriage
-// records. The readers take the operation's open Database (paf/database.h);
-// the forms taking the directory text open the database for that one read.
+// records. The readers take the operation's open Database (paf/database.h).
 #pragma once
 
 #include <array>
@@ -101,29 +100,21 @@ void UnpackMarriage(const uint8_t* bytes, MarriageRecord& record);
 // continue it, 0 when there are no digits.
 int32_t ParseRecordCount(const uint8_t* header21);
 
-// The record count of `fileName` in `databaseDir` (which ends with a
-// backslash): its first 21 bytes, read as a byte stream. A missing file or
-// one shorter than 21 bytes throws RunError (53 or 62).
-int32_t ReadRecordCount(std::string_view databaseDir, std::string_view fileName);
-
-// The record count of a data file of the open database, as above.
+// The record count of a data file of the open database: its first 21
+// bytes (opening the file on first use). A missing file or one shorter than
+// 21 bytes throws RunError (53 or 62), a missing directory 76.
 int32_t ReadRecordCount(Database& database, DatabaseFile file);
 
 // Whether `path` names one of the four data files of the database in
 // `databaseDir`, which the program never writes. Never throws.
 bool IsDatabaseFile(std::string_view databaseDir, std::string_view path);
 
-// Reads individual `rin` of INDIV2.DAT into `record`. A record past the end
-// of the file reads as zero bytes; a negative number throws RunError 63.
-void ReadIndividual(std::string_view databaseDir, int32_t rin,
-                    IndividualRecord& record);
+// Reads individual `rin` of the database's INDIV2.DAT into `record`. A
+// record past the end of the file reads as zero bytes; a negative number
+// throws RunError 63; failures to open the file are as DataFileOf's.
+void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record);
 
 // Reads marriage `number` of MARR2.DAT into `record`, as ReadIndividual.
-void ReadMarriage(std::string_view databaseDir, int32_t number,
-                  MarriageRecord& record);
-
-// The same two reads from the open database.
-void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record);
 void ReadMarriage(Database& database, int32_t number, MarriageRecord& record);
 
 }  // namespace brisvane

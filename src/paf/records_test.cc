@@ -126,8 +126,9 @@ TEST(DecodeReference, ReadsUnsignedLittleEndianWords) {
 
 TEST_F(RecordsTest, ReadIndividualTakesEveryFieldFromItsOffset) {
   WriteRecords("INDIV2.DAT", {Header("         1", 92), Numbered(92)});
+  Database database = OpenDatabase(dir);
   IndividualRecord r;
-  ReadIndividual(dir, 1, r);
+  ReadIndividual(database, 1, r);
   EXPECT_EQ(r.surnameRef, WordAt(0));
   EXPECT_EQ(r.given1Ref, WordAt(2));
   EXPECT_EQ(r.given2Ref, WordAt(4));
@@ -166,8 +167,9 @@ TEST_F(RecordsTest, ReadIndividualByRinAndHighReferences) {
   std::memcpy(second.data() + 80, "AB12      ", 10);
   WriteRecords("INDIV2.DAT", {Header("         2", 92), Numbered(92), second});
 
+  Database database = OpenDatabase(dir);
   IndividualRecord r;
-  ReadIndividual(dir, 2, r);
+  ReadIndividual(database, 2, r);
   EXPECT_EQ(r.sex, 'M');
   EXPECT_EQ(r.surnameRef, 0);
   EXPECT_EQ(r.marriageRef, 32768);
@@ -175,7 +177,7 @@ TEST_F(RecordsTest, ReadIndividualByRinAndHighReferences) {
   EXPECT_EQ(r.notesRef, 32767);
   EXPECT_EQ(std::string(r.idText.data(), 10), "AB12      ");  // blanks kept
 
-  ReadIndividual(dir, 0, r);  // RIN 0 is the header itself
+  ReadIndividual(database, 0, r);  // RIN 0 is the header itself
   EXPECT_EQ(r.surnameRef, ' ' + 256 * ' ');
   EXPECT_EQ(r.given1Ref, ' ' + 256 * ' ');
   EXPECT_EQ(r.given2Ref, ' ' + 256 * ' ');
@@ -189,13 +191,14 @@ TEST_F(RecordsTest, IndividualPastTheEndReadsAsZeros) {
   shortRecord.resize(50);  // the file ends inside record 1
   WriteRecords("INDIV2.DAT", {Header("         1", 92), shortRecord});
 
+  Database database = OpenDatabase(dir);
   IndividualRecord r;
-  ReadIndividual(dir, 1, r);
+  ReadIndividual(database, 1, r);
   EXPECT_EQ(r.surnameRef, WordAt(0));
   EXPECT_EQ(r.burialDate, (PackedDate{48, 49, 50, 0}));
   EXPECT_EQ(r.notesRef, 0);
 
-  ReadIndividual(dir, 40000, r);
+  ReadIndividual(database, 40000, r);
   EXPECT_EQ(r.surnameRef, 0);
   EXPECT_EQ(r.sex, '\0');
   EXPECT_EQ(r.birthDate, (PackedDate{0, 0, 0, 0}));
@@ -209,17 +212,21 @@ TEST_F(RecordsTest, ReadFailuresCarryTheirNumbers) {
   WriteRecords("MARR2.DAT", {Header("         1", 28), Numbered(28)});
   IndividualRecord person;
   MarriageRecord marriage;
-  EXPECT_EQ(ErrorOf([&] { ReadIndividual(dir, -1, person); }), 63);
-  EXPECT_EQ(ErrorOf([&] { ReadMarriage(dir, -32768, marriage); }), 63);
+  Database database = OpenDatabase(dir);
+  EXPECT_EQ(ErrorOf([&] { ReadIndividual(database, -1, person); }), 63);
+  EXPECT_EQ(ErrorOf([&] { ReadMarriage(database, -32768, marriage); }), 63);
   fs::remove(root / "MARR2.DAT");
-  EXPECT_EQ(ErrorOf([&] { ReadMarriage(dir, 1, marriage); }), 53);
-  EXPECT_EQ(ErrorOf([&] { ReadIndividual(dir + "NOPE\\", 1, person); }), 76);
+  Database withoutMarriages = OpenDatabase(dir);
+  EXPECT_EQ(ErrorOf([&] { ReadMarriage(withoutMarriages, 1, marriage); }), 53);
+  Database nowhere = OpenDatabase(dir + "NOPE\\");
+  EXPECT_EQ(ErrorOf([&] { ReadIndividual(nowhere, 1, person); }), 76);
 }
 
 TEST_F(RecordsTest, ReadMarriageTakesEveryFieldFromItsOffset) {
   WriteRecords("MARR2.DAT", {Header("         1", 28), Numbered(28)});
+  Database database = OpenDatabase(dir);
   MarriageRecord m;
-  ReadMarriage(dir, 1, m);
+  ReadMarriage(database, 1, m);
   EXPECT_EQ(m.husbandRef, WordAt(0));
   EXPECT_EQ(m.wifeRef, WordAt(2));
   EXPECT_EQ(m.firstChildRef, WordAt(4));
@@ -248,16 +255,17 @@ TEST_F(RecordsTest, TwoSeparateNextMarriageChains) {
   WriteRecords("MARR2.DAT",
                {Header("         4", 28), marriage(0, 5, 2, 4), marriage(7, 6, 3, 0),
                 marriage(7, 8, 0, 0), marriage(9, 5, 0, 0)});
+  Database database = OpenDatabase(dir);
   MarriageRecord m;
-  ReadMarriage(dir, 1, m);
+  ReadMarriage(database, 1, m);
   EXPECT_EQ(m.husbandRef, 0);  // no husband: still a valid record
   EXPECT_EQ(m.wifeRef, 5);
   EXPECT_EQ(m.husbandNextMarriageRef, 2);
   EXPECT_EQ(m.wifeNextMarriageRef, 4);
-  ReadMarriage(dir, m.husbandNextMarriageRef, m);
+  ReadMarriage(database, m.husbandNextMarriageRef, m);
   EXPECT_EQ(m.husbandNextMarriageRef, 3);
   EXPECT_EQ(m.wifeNextMarriageRef, 0);
-  ReadMarriage(dir, m.husbandNextMarriageRef, m);
+  ReadMarriage(database, m.husbandNextMarriageRef, m);
   EXPECT_EQ(m.wifeRef, 8);
   EXPECT_EQ(m.husbandNextMarriageRef, 0);
 }
@@ -266,11 +274,13 @@ TEST_F(RecordsTest, ReadRecordCountFromTheFirst21Bytes) {
   WriteRecords("INDIV2.DAT", {Header("       250", 92)});
   WriteRecords("marr2.dat", {Header("0000000017", 21)});  // exactly 21 bytes
   WriteRecords("NOTES2.DAT", {Header("        99", 20)});  // one byte short
-  EXPECT_EQ(ReadRecordCount(dir, "INDIV2.DAT"), 250);
-  EXPECT_EQ(ReadRecordCount(dir, "MARR2.DAT"), 17);
-  EXPECT_EQ(ErrorOf([&] { ReadRecordCount(dir, "NOTES2.DAT"); }), 62);
-  EXPECT_EQ(ErrorOf([&] { ReadRecordCount(dir, "NAME2.DAT"); }), 53);
-  EXPECT_EQ(ErrorOf([&] { ReadRecordCount(dir + "GONE\\", "INDIV2.DAT"); }), 76);
+  Database database = OpenDatabase(dir);
+  EXPECT_EQ(ReadRecordCount(database, kIndividualsFile), 250);
+  EXPECT_EQ(ReadRecordCount(database, kMarriagesFile), 17);
+  EXPECT_EQ(ErrorOf([&] { ReadRecordCount(database, kNotesFile); }), 62);
+  EXPECT_EQ(ErrorOf([&] { ReadRecordCount(database, kNamesFile); }), 53);
+  Database gone = OpenDatabase(dir + "GONE\\");
+  EXPECT_EQ(ErrorOf([&] { ReadRecordCount(gone, kIndividualsFile); }), 76);
 }
 
 TEST_F(RecordsTest, ReadsThroughAMappedDrive) {
@@ -280,8 +290,10 @@ TEST_F(RecordsTest, ReadsThroughAMappedDrive) {
       << std::string("\x34\x12", 2) << std::string(90, '\0');
   DriveGuard drive(root.string());
   IndividualRecord r;
-  ReadIndividual("q:\\PAF\\", 1, r);
-  EXPECT_EQ(ReadRecordCount("Q:\\paf\\", "INDIV2.DAT"), 1);
+  Database lower = OpenDatabase("q:\\PAF\\");
+  ReadIndividual(lower, 1, r);
+  Database upper = OpenDatabase("Q:\\paf\\");
+  EXPECT_EQ(ReadRecordCount(upper, kIndividualsFile), 1);
   EXPECT_EQ(r.surnameRef, 4660);
 }
 

@@ -1,5 +1,6 @@
 #include "research/check.h"
 
+#include <utility>
 #include <algorithm>
 
 #include "base/runerror.h"
@@ -168,9 +169,8 @@ const char* CheckKindName(int kind) {
 
 // The files among INDIV2.DAT, MARR2.DAT and NAME2.DAT whose header is cut
 // short, each a line: a database that cannot be read any further.
-CheckReport ShortHeaders(std::string_view databaseDir) {
+CheckReport ShortHeaders(Database& database) {
   DataProblems problems;
-  Database database = OpenDatabase(databaseDir);
   for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile}) {
     try {
       ReadRecordCount(database, file);
@@ -184,14 +184,18 @@ CheckReport ShortHeaders(std::string_view databaseDir) {
   return Assemble(problems, {});
 }
 
-CheckReport CheckDatabase(std::string_view databaseDir) {
+CheckReport CheckDatabase(Database database) {
   DataProblems problems;
   DatabaseImage image;
+  const std::string dir = database.dir;
   try {
-    image = ReadDatabaseImage(databaseDir, problems);
+    image = ReadDatabaseImage(std::move(database), problems);
   } catch (const RunError& error) {
     if (error.number != kErrInputPastEnd) throw;
-    return ShortHeaders(databaseDir);
+    // Nothing past the headers can be read: each of them is looked at
+    // again, on its own.
+    Database again = OpenDatabase(dir);
+    return ShortHeaders(again);
   }
   // The reader's own count lines are replaced by the fuller ones here.
   problems = {};

@@ -32,11 +32,12 @@ struct CheckReport {
 // "death-before-birth", ...
 const char* CheckKindName(int kind);
 
-// Checks the database in `databaseDir` (ending with a backslash). A missing
+// Checks the operation's open database (moved in, closed when the check
+// ends). A missing
 // INDIV2.DAT, MARR2.DAT or NAME2.DAT, and a file that cannot be read, throw
 // RunError as the readers do; everything else is a line. A header of one of
 // those three shorter than 21 bytes is the one thing reported then.
-CheckReport CheckDatabase(std::string_view databaseDir);
+CheckReport CheckDatabase(Database database);
 
 // The exit status of a report: 0 whole and plausible, 1 warnings only, 3
 // damage.

@@ -1,5 +1,6 @@
 #include "research/missing.h"
 
+#include <utility>
 #include <algorithm>
 
 #include "base/cp437.h"
@@ -148,11 +149,11 @@ std::vector<int32_t> Families(const DatabaseImage& image, const std::vector<int3
 
 }  // namespace
 
-std::vector<MissingRow> ResearchList(std::string_view databaseDir,
+std::vector<MissingRow> ResearchList(Database database,
                                      const std::vector<int32_t>& rins,
                                      std::vector<int32_t>& skipped) {
   DataProblems problems;  // damage is the check's business
-  DatabaseImage image = ReadDatabaseImage(databaseDir, problems);
+  DatabaseImage image = ReadDatabaseImage(std::move(database), problems);
   std::vector<int32_t> people;
   if (rins.empty()) {
     for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "paf/database.h"
+
 namespace brisvane {
 
 // One individual's gaps.
@@ -23,12 +25,12 @@ struct MissingRow {
   std::string missing;  // "birth day, death date, death place, father, marriage 3 place 2"
 };
 
-// The rows of the individuals of the database in `databaseDir` (ending with
-// a backslash) that have gaps; with `rins`, of those individuals and their
+// The rows of the individuals of the operation's open database (moved in,
+// closed when the list is made) that have gaps; with `rins`, of those individuals and their
 // families only: each given individual, its parents, spouses and
 // children (each once). Given RINs that are out of range or deleted go to
 // `skipped`. Throws RunError as the readers do.
-std::vector<MissingRow> ResearchList(std::string_view databaseDir,
+std::vector<MissingRow> ResearchList(Database database,
                                      const std::vector<int32_t>& rins,
                                      std::vector<int32_t>& skipped);
 

@@ -9,12 +9,6 @@
 
 namespace brisvane {
 
-void ShowIndividual(Console& console, std::string_view databaseDir, ColourPair colours,
-                    const IndividualRecord& individual) {
-  Database database = OpenDatabase(databaseDir);
-  ShowIndividual(console, database, colours, individual);
-}
-
 void ShowIndividual(Console& console, Database& database, ColourPair colours,
                     const IndividualRecord& individual) {
   Screen& screen = console.screen;

@@ -2,8 +2,6 @@
 // written into the fields of the search form.
 #pragma once
 
-#include <string_view>
-
 #include "console/console.h"
 #include "console/screen.h"
 #include "paf/database.h"
@@ -14,12 +12,8 @@ namespace brisvane {
 // Writes every name, the sex as stored, each date's display text and each
 // place of `individual` at its field's position on a form already drawn by
 // DrawSearchForm, in `colours`, which stay set. Names and places are read
-// from NAME2.DAT in `databaseDir` (which ends with a backslash); file
-// failures are RunErrors.
-void ShowIndividual(Console& console, std::string_view databaseDir,
-                    ColourPair colours, const IndividualRecord& individual);
-
-// The same from an operation's open database.
+// from NAME2.DAT of the operation's open database; file failures are
+// RunErrors.
 void ShowIndividual(Console& console, Database& database, ColourPair colours,
                     const IndividualRecord& individual);
 

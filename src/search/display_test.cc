@@ -16,9 +16,10 @@ using DisplayTest = SearchFixture;
 
 // Shows individual `rin` of the fixture on a freshly drawn form.
 void Show(SearchFixture& test, int32_t rin) {
-  ReadIndividual(test.dir, rin, test.individual);
+  Database database = OpenDatabase(test.dir);
+  ReadIndividual(database, rin, test.individual);
   DrawSearchForm(test.console);
-  ShowIndividual(test.console, test.dir, kNormal, test.individual);
+  ShowIndividual(test.console, database, kNormal, test.individual);
 }
 
 TEST_F(DisplayTest, EveryValueStandsRightOfItsLabel) {
@@ -59,9 +60,10 @@ TEST_F(DisplayTest, SexIsWrittenAsStored) {
 }
 
 TEST_F(DisplayTest, ValuesTakeTheColoursHandedIn) {
-  ReadIndividual(dir, 1, individual);
+  Database database = OpenDatabase(dir);
+  ReadIndividual(database, 1, individual);
   DrawSearchForm(console);
-  ShowIndividual(console, dir, ColourPair{14, 4}, individual);
+  ShowIndividual(console, database, ColourPair{14, 4}, individual);
   for (int column = 10; column < 19; ++column) {
     EXPECT_EQ(CellAt(console.screen, 3, column).fg, 14);
     EXPECT_EQ(CellAt(console.screen, 3, column).bg, 4);
@@ -73,10 +75,11 @@ TEST_F(DisplayTest, ValuesTakeTheColoursHandedIn) {
 }
 
 TEST_F(DisplayTest, AnUnreadableNameFileIsARunError) {
-  ReadIndividual(dir, 1, individual);
+  Database database = OpenDatabase(dir);
+  ReadIndividual(database, 1, individual);
   std::filesystem::remove(dir + "NAME2.DAT");
   DrawSearchForm(console);
-  EXPECT_EQ(ErrorOf([&] { ShowIndividual(console, dir, kNormal, individual); }),
+  EXPECT_EQ(ErrorOf([&] { ShowIndividual(console, database, kNormal, individual); }),
             kErrFileNotFound);
 }
 

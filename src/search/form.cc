@@ -67,14 +67,29 @@ void WriteEventLines(Screen& screen, const char* dateLabel) {
   WriteLine(screen, "Place3:                            Place4:");
 }
 
+// The message for a name or place that is not in NAME2.DAT: a key, then the
+// message blanked again.
+void NameNotFound(Console& console) {
+  Locate(console.screen, 23, 1);
+  WriteText(console.screen, "Name not found in NAME2.DAT.  Hit <Enter>");
+  WaitKey(console);
+  Locate(console.screen, 23, 1);
+  WriteText(console.screen, std::string(60, ' '));
+}
+
 // Works out the criterion of `field` from its text as the field is left.
 // False when the text is refused and the field is to be edited again.
 bool WorkOutCriterion(Console& console, Database& database, SearchField& field) {
   switch (field.kind) {
     case FieldKind::kName:
     case FieldKind::kPlace:
-      field.node = field.text.empty() ? 0 : FindNameRecord(console, database, field.text);
-      return field.text.empty() || field.node != 0;
+      if (field.text.empty()) {
+        field.node = 0;
+        return true;
+      }
+      field.node = FindNameRecord(database, field.text);
+      if (field.node == 0) NameNotFound(console);
+      return field.node != 0;
     case FieldKind::kSex: {
       field.text = UpperAZ(field.text);
       bool letter = field.text.size() == 1 && field.text[0] >= 'A' && field.text[0] <= 'Z';
@@ -276,12 +291,6 @@ SearchCriteria EmptyCriteria() {
     field.down = layout.down;
   }
   return criteria;
-}
-
-EditExit RunSearchForm(Console& console, std::string_view databaseDir, ColourPair normal,
-                       ColourPair message, SearchCriteria& criteria) {
-  Database database = OpenDatabase(databaseDir);
-  return RunSearchForm(console, database, normal, message, criteria);
 }
 
 EditExit RunSearchForm(Console& console, Database& database, ColourPair normal,

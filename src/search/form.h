@@ -95,14 +95,10 @@ SearchCriteria EmptyCriteria();
 // Runs the form on `criteria` (reset first) in the normal colours, the
 // function key line in the message colours, until F1 (kExitSearch, every
 // field's criterion set from its text as the user left it) or F2 confirmed
-// with Y (kExitQuit). Names and places are looked up in NAME2.DAT of
-// `databaseDir`; a text not found there gets the lookup's message and the
-// same field again.
-EditExit RunSearchForm(Console& console, std::string_view databaseDir, ColourPair normal,
-                       ColourPair message, SearchCriteria& criteria);
-
-// The same on the search's open database, whose NAME2.DAT is then read once
-// for the whole form.
+// with Y (kExitQuit). Names and places are looked up in NAME2.DAT of the
+// search's open database. A text not found there gets "Name not found in
+// NAME2.DAT.  Hit <Enter>" at row 23 in the current colours, a key, 60
+// blanks over the message, and the same field again.
 EditExit RunSearchForm(Console& console, Database& database, ColourPair normal,
                        ColourPair message, SearchCriteria& criteria);
 

@@ -175,7 +175,10 @@ struct FormLoopTest : SearchFixture {
 
   // Runs the form on the keys: true when it ended (with `result`).
   bool Run(const std::vector<KeyStep>& keys) {
-    return RunOn(keys, [&] { result = RunSearchForm(console, dir, kNormal, kMessage, criteria); });
+    return RunOn(keys, [&] {
+      Database database = OpenDatabase(dir);
+      result = RunSearchForm(console, database, kNormal, kMessage, criteria);
+    });
   }
   const SearchField& Field(int index) const { return criteria.fields[static_cast<size_t>(index)]; }
   // Whether the editor waits in field `index`.
@@ -184,8 +187,8 @@ struct FormLoopTest : SearchFixture {
     EXPECT_EQ(console.screen.column, Field(index).column) << "field " << Field(index).label;
   }
   int32_t Node(const char* text) {
-    Console quiet;
-    return FindNameRecord(quiet, dir, text);
+    Database database = OpenDatabase(dir);
+    return FindNameRecord(database, text);
   }
 };
 
@@ -268,6 +271,36 @@ TEST_F(FormLoopTest, ANameNotInTheNameFileGetsTheMessageAndTheFieldAgain) {
   ExpectCursorIn(kFieldSurname);
   EXPECT_EQ(Field(kFieldSurname).text, "Nobody");
   EXPECT_EQ(Field(kFieldSurname).node, 0);
+}
+
+// The message is the form's: in its colours, at row 23, waiting for one
+// key, which only dismisses it; 60 columns are blanked after it. Each text
+// not found takes one key, a text found none.
+TEST_F(FormLoopTest, TheNotFoundMessageTakesOneKeyAndIsBlankedAgain) {
+  ASSERT_FALSE(Run({"Nobody", kKeyEnter}));
+  const std::string shown = kNotFound;
+  for (int column = 1; column <= int(shown.size()); ++column) {
+    EXPECT_EQ(CellAt(console.screen, 23, column).fg, 7) << column;
+    EXPECT_EQ(CellAt(console.screen, 23, column).bg, 1) << column;
+  }
+  EXPECT_EQ(console.screen.row, 23);
+  EXPECT_EQ(console.screen.column, int(shown.size()) + 1);
+
+  ASSERT_FALSE(Run({"Nobody", kKeyEnter, "q"}));
+  EXPECT_EQ(TextAt(console.screen, 23, 1, 60), std::string(60, ' '));
+  for (int column = 1; column <= 60; ++column) {
+    EXPECT_EQ(CellAt(console.screen, 23, column).bg, 1) << column;
+  }
+  EXPECT_EQ(TextAt(console.screen, 3, 10, 7), "Nobody ");  // the key was not typed
+  ExpectCursorIn(kFieldSurname);
+  EXPECT_TRUE(console.sounds.empty());
+
+  for (const char* text : {"Smit", "Bergen", "A", "Lindqvis"}) {
+    ASSERT_TRUE(Run({text, kKeyEnter, "q", kKeyF2, "Y"})) << text;
+    EXPECT_EQ(Field(kFieldSurname).text, text);
+  }
+  ASSERT_TRUE(Run({"Berg", kKeyEnter, "Karl", kKeyF1}));
+  EXPECT_EQ(TextFrom(23, 1), "");
 }
 
 TEST_F(FormLoopTest, NamesAndPlacesBecomeNodeNumbers) {

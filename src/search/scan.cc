@@ -7,7 +7,7 @@
 #include "console/keys.h"
 #include "base/text.h"
 #include "paf/database.h"
-#include "paf/record_blocks.h"
+#include "files/file_image.h"
 #include "search/display.h"
 
 namespace brisvane {
@@ -49,6 +49,46 @@ Answer Offer(Console& console, Database& database, int32_t rin, ColourPair norma
   if (!YesOrNo(console)) return Answer::kQuit;
   WriteText(screen, " Y");
   return Answer::kGoOn;
+}
+
+// INDIV2.DAT as the pass reads it, through the database's image of it: a
+// block of records held in place at a time, found in the image once per
+// block, so that each record costs a step of a pointer. A record in no
+// whole block (in the last, short one, and past the end) is taken from the
+// image on its own, or read into `spare` where the image does not hold it.
+struct IndividualPass {
+  static constexpr int64_t kBlockRecords = 512;
+  FileImage& image;
+  const uint8_t* block = nullptr;  // records `first` to `end` - 1
+  int64_t first = 0;
+  int64_t end = 0;
+  uint8_t spare[kIndividualRecordLength] = {};
+};
+
+// The bytes of record `number` (0 or more), valid until the next call.
+const uint8_t* RecordAt(IndividualPass& pass, int64_t number) {
+  if (number >= pass.first && number < pass.end) {
+    return pass.block + size_t(number - pass.first) * kIndividualRecordLength;
+  }
+  const int64_t index = number / IndividualPass::kBlockRecords;
+  constexpr size_t kBlockLength = IndividualPass::kBlockRecords * kIndividualRecordLength;
+  if (const uint8_t* bytes = ImageRecord(pass.image, index, kBlockLength)) {
+    pass.block = bytes;
+    pass.first = index * IndividualPass::kBlockRecords;
+    pass.end = pass.first + IndividualPass::kBlockRecords;
+    return bytes + size_t(number - pass.first) * kIndividualRecordLength;
+  }
+  if (const uint8_t* bytes = ImageRecord(pass.image, number, kIndividualRecordLength)) {
+    return bytes;
+  }
+  ReadImageRecord(pass.image, number, kIndividualRecordLength, pass.spare);
+  return pass.spare;
+}
+
+// Whether record `number` lies wholly past the end of the file as it was
+// when it was opened (it and every later record read as zero bytes).
+bool PastEnd(const FileImage& file, int64_t number) {
+  return uint64_t(number) >= (file.size + kIndividualRecordLength - 1) / kIndividualRecordLength;
 }
 
 // Where a field's criterion lies in a stored individual record.
@@ -115,11 +155,8 @@ bool StoredRecordMeets(const StoredCriteria& criteria, const uint8_t* record) {
 }
 
 
-void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& rin,
+void SearchIndividual(Console& console, Database& database, int32_t& rin,
                       ColourPair normal, ColourPair message, IndividualRecord& individual) {
-  // One search is one access to NAME2.DAT, for the form's look-ups and the
-  // display of each candidate; every file is closed on every way out.
-  Database database = OpenDatabase(databaseDir);
   SearchCriteria criteria;
   if (RunSearchForm(console, database, normal, message, criteria) == kExitQuit) {
     rin = -1;
@@ -129,14 +166,14 @@ void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& r
   Locate(screen, kQuestionRow, 1);
   WriteText(screen, "Searching ...");
   Refresh(console);  // on view while the pass runs
-  // The pass reads INDIV2.DAT front to back in blocks of its own, through
-  // one buffer, rather than keeping the whole file.
-  RecordBlocks file =
-      OpenRecordBlocks(std::string(databaseDir) + "INDIV2.DAT", kIndividualRecordLength);
-  const int32_t count = ParseRecordCount(RecordBytes(file, 0));
+  // The pass reads INDIV2.DAT front to back through the database's image of
+  // it, the records in place where the image holds them.
+  FileImage& file = DataFileOf(database, kIndividualsFile);
+  IndividualPass pass{file};
+  const int32_t count = ParseRecordCount(RecordAt(pass, 0));
   const StoredCriteria stored = StoreCriteria(criteria);
   for (int64_t number = 1; number <= count; ++number) {
-    const uint8_t* record = RecordBytes(file, number);
+    const uint8_t* record = RecordAt(pass, number);
     if (!StoredRecordMeets(stored, record)) {
       // Past the end of the file every record reads as zero bytes, which
       // meet no criterion: a header that counts more individuals than the
@@ -159,7 +196,7 @@ void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& r
   }
   // The work record holds the last individual read, as if each had been
   // unpacked.
-  if (count >= 1) UnpackIndividual(RecordBytes(file, count), individual);
+  if (count >= 1) UnpackIndividual(RecordAt(pass, count), individual);
 }
 
 }  // namespace brisvane

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "paf/database.h"
 #include "paf/records.h"
 #include "search/form.h"
 
@@ -42,7 +43,7 @@ StoredCriteria StoreCriteria(const SearchCriteria& criteria);
 // With no criterion at all, every record does.
 bool StoredRecordMeets(const StoredCriteria& criteria, const uint8_t* record);
 
-// Runs the search in `databaseDir` (which ends with a backslash). On return
+// Runs the search on the operation's open database. On return
 // `rin` is the RIN the user accepted (1 or more), -1 when the user quit
 // (F2 and Y, or N to "Continue with the search? (Y/N)"), and unchanged when
 // the pass ended without an accepted individual. `individual` is the work
@@ -50,9 +51,10 @@ bool StoredRecordMeets(const StoredCriteria& criteria, const uint8_t* record);
 // individuals is read from INDIV2.DAT's header for every search; when it
 // counts past the end of the file and a criterion is filled in, the pass
 // stops at the end (the records beyond read as zero bytes and meet no
-// criterion). Failures of the database files are RunErrors; INDIV2.DAT is
-// closed on every way out.
-void SearchIndividual(Console& console, std::string_view databaseDir, int32_t& rin,
+// criterion). INDIV2.DAT is read through the database's image of it (opened
+// once the form is done, when the database has not opened it yet).
+// Failures of the database files are RunErrors.
+void SearchIndividual(Console& console, Database& database, int32_t& rin,
                       ColourPair normal, ColourPair message,
                       IndividualRecord& individual);
 

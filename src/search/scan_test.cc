@@ -30,7 +30,15 @@ struct ScanTest : SearchFixture {
   int32_t rin = 0;
 
   bool Search(const std::vector<KeyStep>& keys) {
-    return RunOn(keys, [&] { SearchIndividual(console, dir, rin, kNormal, kMessage, individual); });
+    return RunOn(keys, [&] {
+      Database database = OpenDatabase(dir);
+      SearchIndividual(console, database, rin, kNormal, kMessage, individual);
+    });
+  }
+
+  int32_t Node(const char* text) {
+    Database database = OpenDatabase(dir);
+    return FindNameRecord(database, text);
   }
 
   // The RIN offered by the question on row 23, 0 when there is none.
@@ -121,7 +129,7 @@ TEST_F(ScanTest, NThenNQuits) {
   EXPECT_EQ(CellAt(console.screen, 23, 32).fg, 7);  // the old question blanked
   ASSERT_TRUE(Search({kKeyF1, "n", "N"}));
   EXPECT_EQ(rin, -1);
-  EXPECT_EQ(individual.surnameRef, FindNameRecord(console, dir, "Lindqvist"));
+  EXPECT_EQ(individual.surnameRef, Node("Lindqvist"));
 }
 
 TEST_F(ScanTest, YAcceptsTheIndividualShown) {
@@ -147,7 +155,7 @@ TEST_F(ScanTest, GoingOnLeavesTheCandidateOnTheScreen) {
   EXPECT_EQ(TextFrom(4, 1), "Given2: Erik               Given3: Johan             Title:");
   EXPECT_EQ(TextAt(console.screen, 3, 59, 1), "D");  // a deleted individual is offered
   // The work record holds the last individual read.
-  EXPECT_EQ(individual.surnameRef, FindNameRecord(console, dir, "Berg"));
+  EXPECT_EQ(individual.surnameRef, Node("Berg"));
 }
 
 TEST_F(ScanTest, QuittingTheFormOpensNoFile) {
@@ -194,6 +202,19 @@ TEST_F(ScanTest, AHeaderCountFarBeyondTheFileEndsThePassAtTheEnd) {
   UseDescription(std::string(kSearchFamily) + "count INDIV2.DAT \"2000000000\"\n");
   EXPECT_EQ(Offered({"Berg"}), (std::vector<int>{2, 4}));
   EXPECT_EQ(individual.surnameRef, 0);  // a record past the end was read last
+}
+
+// The pass takes the records from the image a block of 512 at a time:
+// matches on either side of the block edges, in the last short block and
+// in a last record cut short by the end of the file are all offered, and
+// nothing past the end is.
+TEST_F(ScanTest, EveryRecordIsSeenAcrossTheBlocksAndUpToACutEnd) {
+  const std::vector<int> bergs = {1, 511, 512, 513, 1023, 1024, 1025, 1100};
+  std::string description;
+  for (int rin : bergs) description += "individual " + std::to_string(rin) + "\n  surname Berg\n";
+  UseDescription(description + "count INDIV2.DAT 1200\n");
+  fs::resize_file(dir + "INDIV2.DAT", 1100 * kIndividualRecordLength + 40);
+  EXPECT_EQ(Offered({"Berg"}), bergs);
 }
 
 TEST_F(ScanTest, TheFileIsClosedOnEveryWayOut) {

@@ -116,38 +116,4 @@ void AppendEventLine(std::string& text, Database& database,
   text += TextOf(line);
 }
 
-std::string FullName(std::string_view databaseDir, const IndividualRecord& individual) {
-  Database database = OpenDatabase(databaseDir);
-  std::string name;
-  AppendFullName(name, database, individual);
-  return name;
-}
-
-std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]) {
-  Database database = OpenDatabase(databaseDir);
-  std::string text;
-  AppendPlaceText(text, database, place);
-  return text;
-}
-
-std::string EventPlaceText(std::string_view databaseDir,
-                           const IndividualRecord& individual, int event) {
-  if (event < 1 || event > 4) return "";
-  return PlaceText(databaseDir, EventPlace(individual, event));
-}
-
-std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage) {
-  return PlaceText(databaseDir, marriage.marriagePlace);
-}
-
-std::array<std::string, 4> EventLines(std::string_view databaseDir,
-                                      const IndividualRecord& individual) {
-  Database database = OpenDatabase(databaseDir);
-  std::array<std::string, 4> lines;
-  for (int event = 1; event <= 4; ++event) {
-    AppendEventLine(lines[size_t(event - 1)], database, individual, event);
-  }
-  return lines;
-}
-
 }  // namespace brisvane

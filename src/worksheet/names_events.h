@@ -1,17 +1,15 @@
 // The texts a worksheet builds for every person and marriage: the full name
 // of an individual, the four event lines (birth, christening, death,
 // burial) and the place text of an event or a marriage. Names and places are
-// looked up in NAME2.DAT of the operation's open database, or of
-// `databaseDir` (ending with a backslash), opened for the one call. Missing
-// parts are runs of underscores, so a printed sheet has room to fill them in
+// looked up in NAME2.DAT of the operation's open database. Missing parts are runs of underscores, so a printed sheet has room to fill them in
 // by hand.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "paf/database.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -29,36 +27,27 @@ bool GivenNameMissing(Database& database, const IndividualRecord& individual);
 // missing (kMissingPlacePart): one of the first three, with reference 0.
 inline bool PlacePartMissing(int part, int32_t ref) { return part < 3 && ref == 0; }
 
-// The given names in order, the surname in capitals, then the title,
-// separated by single blanks, with no blanks at the end. A given name counts
-// as missing when its text is empty; a missing first given name is written
-// as kMissingGivenName. The title is written when its reference is not 0.
-std::string FullName(std::string_view databaseDir, const IndividualRecord& individual);
-
-// The place text of four place references: the first three parts each the
-// text of its reference, or kMissingPlacePart for a reference of 0, joined by
-// ", "; then ", " and the fourth part only when its reference is not 0. A
-// reference whose record has no text gives an empty part.
-std::string PlaceText(std::string_view databaseDir, const int32_t (&place)[4]);
-
-// The place text of event 1 (birth), 2 (christening), 3 (death) or 4
-// (burial) of the individual. Any other event number gives an empty text.
-std::string EventPlaceText(std::string_view databaseDir,
-                           const IndividualRecord& individual, int event);
-
-// The place text of the marriage.
-std::string MarriagePlaceText(std::string_view databaseDir, const MarriageRecord& marriage);
-
-// The birth, christening, death and burial lines: label ("Birth:",
-// "Christening:", "Death:", "Burial:"), the decoded date (which begins with
-// a blank), " at ", the place text. " at " and the place are always there.
-std::array<std::string, 4> EventLines(std::string_view databaseDir,
-                                      const IndividualRecord& individual);
-
-// The same texts from the open database, appended to `text` (an event
-// line: one of EventLines' lines; nothing for an event number out of 1-4).
+// The texts are appended to `text`, names and places read from the open
+// database; failures of NAME2.DAT are RunErrors.
+//
+// AppendFullName: the given names in order, the surname in capitals, then
+// the title, separated by single blanks, with no blanks at the end. A given
+// name counts as missing when its text is empty; a missing first given name
+// is written as kMissingGivenName. The title is written when its reference
+// is not 0.
 void AppendFullName(std::string& text, Database& database, const IndividualRecord& individual);
+
+// The place text of four place references (an event's or a marriage's): the
+// first three parts each the text of its reference, or kMissingPlacePart for
+// a reference of 0, joined by ", "; then ", " and the fourth part only when
+// its reference is not 0. A reference whose record has no text gives an
+// empty part.
 void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]);
+
+// The line of event 1 (birth), 2 (christening), 3 (death) or 4 (burial):
+// label ("Birth:", "Christening:", "Death:", "Burial:"), the decoded date
+// (which begins with a blank), " at ", the place text. " at " and the place
+// are always there. Nothing for an event number out of 1-4.
 void AppendEventLine(std::string& text, Database& database, const IndividualRecord& individual,
                      int event);
 

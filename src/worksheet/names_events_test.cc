@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "pafmake/pafmake.h"
 
 namespace brisvane {
@@ -57,12 +60,37 @@ struct NamesEventsTest : ::testing::Test {
     delete database;
     database = nullptr;
   }
-  static IndividualRecord Person(int32_t rin) {
+  static TempDatabase* database;
+  Database open = OpenDatabase(database->dir);  // this test's database
+
+  IndividualRecord Person(int32_t rin) {
     IndividualRecord person;
-    ReadIndividual(database->dir, rin, person);
+    ReadIndividual(open, rin, person);
     return person;
   }
-  static TempDatabase* database;
+  std::string FullName(const IndividualRecord& person) {
+    std::string name;
+    AppendFullName(name, open, person);
+    return name;
+  }
+  std::string PlaceText(const int32_t (&place)[4]) {
+    std::string text;
+    AppendPlaceText(text, open, place);
+    return text;
+  }
+  std::array<std::string, 4> EventLines(const IndividualRecord& person) {
+    std::array<std::string, 4> lines;
+    for (int event = 1; event <= 4; ++event) AppendEventLine(lines[size_t(event - 1)], open, person, event);
+    return lines;
+  }
+  // The place text of an event line: what follows " at "; empty when there
+  // is no line.
+  std::string EventPlaceText(const IndividualRecord& person, int event) {
+    std::string line;
+    AppendEventLine(line, open, person, event);
+    const size_t at = line.find(" at ");
+    return at == std::string::npos ? line : line.substr(at + 4);
+  }
 };
 TempDatabase* NamesEventsTest::database = nullptr;
 
@@ -85,7 +113,7 @@ TEST_F(NamesEventsTest, FullNames) {
           "Fourth Baronet Xy"},              // every part of the longest texts
   };
   for (const NameCase& c : cases) {
-    EXPECT_EQ(FullName(database->dir, Person(c.rin)), c.name) << "RIN " << c.rin;
+    EXPECT_EQ(FullName(Person(c.rin)), c.name) << "RIN " << c.rin;
   }
 }
 
@@ -117,7 +145,7 @@ TEST_F(NamesEventsTest, EventLinesOfEachShape) {
         "Ddddddddddddddddd"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EventLines(database->dir, Person(c.rin)), c.lines) << "RIN " << c.rin;
+    EXPECT_EQ(EventLines(Person(c.rin)), c.lines) << "RIN " << c.rin;
   }
 }
 
@@ -126,23 +154,23 @@ TEST_F(NamesEventsTest, ReferenceToAnEmptyTextGivesAnEmptyPart) {
   IndividualRecord person = Person(6);
   person.birthPlace[1] = Person(3).surnameRef;
   ASSERT_NE(person.birthPlace[1], 0);
-  EXPECT_EQ(EventPlaceText(database->dir, person, 1), "Graz, , ____________");
+  EXPECT_EQ(EventPlaceText(person, 1), "Graz, , ____________");
 }
 
 TEST_F(NamesEventsTest, EventPlaceTextByNumber) {
   IndividualRecord person = Person(3);
-  EXPECT_EQ(EventPlaceText(database->dir, person, 1), kNoPlace);
-  EXPECT_EQ(EventPlaceText(database->dir, person, 3), "Lyon, ____________, Rh\x93ne, France");
-  EXPECT_EQ(EventPlaceText(database->dir, person, 0), "");
-  EXPECT_EQ(EventPlaceText(database->dir, person, 5), "");
+  EXPECT_EQ(EventPlaceText(person, 1), kNoPlace);
+  EXPECT_EQ(EventPlaceText(person, 3), "Lyon, ____________, Rh\x93ne, France");
+  EXPECT_EQ(EventPlaceText(person, 0), "");
+  EXPECT_EQ(EventPlaceText(person, 5), "");
 }
 
 TEST_F(NamesEventsTest, MarriagePlaces) {
   MarriageRecord marriage;
-  ReadMarriage(database->dir, 1, marriage);
-  EXPECT_EQ(MarriagePlaceText(database->dir, marriage), "Dayton, Montgomery, Ohio, USA");
-  ReadMarriage(database->dir, 2, marriage);
-  EXPECT_EQ(MarriagePlaceText(database->dir, marriage), kNoPlace);
+  ReadMarriage(open, 1, marriage);
+  EXPECT_EQ(PlaceText(marriage.marriagePlace), "Dayton, Montgomery, Ohio, USA");
+  ReadMarriage(open, 2, marriage);
+  EXPECT_EQ(PlaceText(marriage.marriagePlace), kNoPlace);
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ std::string& FileLineBytes(LineOutput& out) {
 
 // A worksheet never goes into a file of the database, however the output
 // was named (the printer comes from the environment): RunError 70.
-void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path) {
-  if (IsDatabaseFile(TrimRight(settings.databaseDir), path)) {
+void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path) {
+  if (IsDatabaseFile(databaseDir, path)) {
     throw RunError{kErrPermissionDenied,
                    std::string(path) + ": is a file of the PAF database, which is never written"};
   }
@@ -64,7 +64,7 @@ void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path
 
 }  // namespace
 
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
                 KeptBytes* keptBytes) {
   out.target = settings.outputTarget;
   out.leftMargin = settings.leftMargin;
@@ -76,7 +76,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
     out.fileUtf8 = settings.fileUtf8;
     out.bound = keptBytes != nullptr ? keptBytes->bound : out.bound;
     if (keptBytes == nullptr) {
-      RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
+      RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile));
       out.file = OpenForAppending(TrimRight(settings.outputFile));
     }
     out.fileText.clear();
@@ -86,7 +86,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
     // The batch mode keeps the printer's bytes and checks its output once.
     // The device is a host path; the check takes names in code page 437.
     const PrinterPort& port = out.console.printer;
-    if (!port.spool && !port.kept) RefuseDatabaseFile(settings, HostNameToDos(port.device));
+    if (!port.spool && !port.kept) RefuseDatabaseFile(databaseDir, HostNameToDos(port.device));
     PrinterOpen(out.console);
     out.printerOpen = true;
   }

@@ -78,11 +78,12 @@ struct LineOutput {
 // created when missing) for appending, or the printer port. Nothing is
 // written. Open failures are RunErrors (the printer's go through its trap);
 // an output file or printer device that is a file of the database in
-// `databaseDir` is RunError 70, and is not opened.
+// `databaseDir` (the operation's, ending with a backslash) is RunError 70,
+// and is not opened.
 // With `keptBytes` the file destination's whole lines are appended to its
 // bytes instead (and handed to its `spill` past its bound), and no file is
 // opened.
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
                 KeptBytes* keptBytes = nullptr);
 
 // Writes the file lines gathered so far to the output file, in one write

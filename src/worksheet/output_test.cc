@@ -19,6 +19,7 @@ struct OutputTest : ::testing::Test {
   WorksheetSettings settings;
   ScratchDir scratch;
   std::string dir = scratch.path;
+  std::string databaseDir = dir + "\\";  // holds no database file
 
   OutputTest() {
     console.printer.device = dir + "/printer";
@@ -33,7 +34,7 @@ TEST_F(OutputTest, PrinterLinesGetTheLeftMarginOnlyWhenTheyHaveText) {
   settings.leftMargin = 5;
   {
     LineOutput out(console);
-    OpenOutput(out, settings);
+    OpenOutput(out, settings, databaseDir);
     PutLine(out, "abc");
     PutLine(out, "");
     PutLine(out, "de");
@@ -47,7 +48,7 @@ TEST_F(OutputTest, MarginOfOneOrZeroAddsNothing) {
   for (int margin : {0, 1}) {
     settings.leftMargin = static_cast<int16_t>(margin);
     LineOutput out(console);
-    OpenOutput(out, settings);
+    OpenOutput(out, settings, databaseDir);
     PutLine(out, "x");
   }
   EXPECT_EQ(Printed(), "x\r\nx\r\n");
@@ -68,7 +69,7 @@ TEST_P(BlockBoundaryTest, BreaksWhenTheBlockWouldReachTheLimit) {
   const BlockCase& c = GetParam();
   settings.outputTarget = kOutputPrinter;
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   out.lineCounter = c.counter;
   PutBlock(out, std::vector<std::string>(static_cast<size_t>(c.size), "L"));
   std::string lines;
@@ -92,7 +93,7 @@ TEST_F(OutputTest, PageBreakWithTopMarginZeroIsTheFormFeedAlone) {
   settings.outputTarget = kOutputPrinter;
   settings.topMargin = 0;
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   out.lineCounter = 57;
   PutBlock(out, {"a", "b", "c"});
   EXPECT_EQ(out.lineCounter, 3);
@@ -107,7 +108,7 @@ TEST_F(OutputTest, CountedLinesBreakOnceTheLimitIsReached) {
   settings.outputTarget = kOutputPrinter;
   settings.topMargin = 2;
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   out.lineCounter = 58;
   PutLine(out, "n1");
   CountLines(out, 1);  // 59: no break
@@ -121,7 +122,7 @@ TEST_F(OutputTest, TabsMoveToTheColumnOrStartANewLine) {
   settings.outputTarget = kOutputPrinter;
   settings.leftMargin = 12;
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   MarginTab(out);
   PutText(out, "RIN:  7 ");   // now at column 20
   TabTo(out, 20);             // nothing
@@ -138,7 +139,7 @@ TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
   settings.leftMargin = 3;
   {
     LineOutput out(console);
-    OpenOutput(out, settings);
+    OpenOutput(out, settings, databaseDir);
     SendCodes(out, "\x0f");
     PutLine(out, "a");
   }
@@ -146,7 +147,7 @@ TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
   settings.outputTarget = kOutputFile;
   {
     LineOutput out(console);
-    OpenOutput(out, settings);
+    OpenOutput(out, settings, databaseDir);
     SendCodes(out, "\x0f");
     PageBreak(out);
     PutBlock(out, {"a"});
@@ -164,7 +165,7 @@ TEST_F(OutputTest, AFailedPrinterLineIsSentAgainWhole) {
   trapCalls.clear();
   console.printerTrap = RecordingTrap;
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   PutLine(out, "first");
   console.printer.faults = {{console.printer.writes + 1, kErrOutOfPaper}};
   PutLine(out, "second");
@@ -182,7 +183,7 @@ TEST_F(OutputTest, FileLinesAreAppendedWithCrLf) {
   settings.leftMargin = 10;  // printer only
   settings.outputFile = dir + "/print.dat" + std::string(30, ' ');
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   PutLine(out, "title");
   PutText(out, "RIN:  1 ");
   TabTo(out, 5);   // beyond: the file gets a line end and padding
@@ -210,7 +211,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
     std::filesystem::remove(console.printer.device);
     {
       LineOutput out(console);
-      OpenOutput(out, settings, &kept);
+      OpenOutput(out, settings, databaseDir, &kept);
       PutLine(out, "a");
       StartLine(out) += "b";
       FinishLine(out);
@@ -231,7 +232,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
   settings.outputTarget = kOutputFile;
   KeptBytes kept;
   LineOutput out(console);
-  OpenOutput(out, settings, &kept);
+  OpenOutput(out, settings, databaseDir, &kept);
   PutLine(out, "whole");
   PutText(out, "RIN:");
   TabTo(out, 10);
@@ -245,7 +246,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
 TEST_F(OutputTest, FileLinesPastTheBoundGoOutAtTheEndOfALineOrBlock) {
   settings.outputTarget = kOutputFile;
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   out.bound = 8;
   auto file = [&] { return ReadHostFile(settings.outputFile); };
   PutLine(out, "short");
@@ -285,7 +286,7 @@ TEST_F(OutputTest, KeptBytesPastTheirBoundGoToTheirSpill) {
       };
     }
     LineOutput out(console);
-    OpenOutput(out, settings, &kept);
+    OpenOutput(out, settings, databaseDir, &kept);
     PutLine(out, "one");               // 14 bytes
     PutBlock(out, {"two", "three"});  // 19 after "two", then 7
     PutText(out, "four");
@@ -302,7 +303,7 @@ TEST_F(OutputTest, KeptBytesPastTheirBoundGoToTheirSpill) {
 TEST_F(OutputTest, ScreenLinesScrollWithoutPaging) {
   settings.outputTarget = kOutputScreen;
   LineOutput out(console);
-  OpenOutput(out, settings);
+  OpenOutput(out, settings, databaseDir);
   ClearScreen(console.screen);
   for (int i = 1; i <= 30; ++i) PutBlock(out, {"line " + std::to_string(i)});
   PutText(out, "ab");

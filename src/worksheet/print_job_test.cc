@@ -114,8 +114,8 @@ TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
   UsePdfPrintJobs(console, settings);
   settings.outputTarget = kOutputPrinter;
   PrinterHoldJob(console);  // two worksheets, one job
-  WriteWorksheet(console, settings, 31, individual, marriage);
-  WriteWorksheet(console, settings, 1, individual, marriage);
+  WriteSheet(31);
+  WriteSheet(1);
   PrinterReleaseJob(console);
   StopPdfPrintJobs(console);
   const std::string calls = ReadHostFile(lp.scratch.File("calls"));

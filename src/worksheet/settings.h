@@ -21,9 +21,6 @@ struct WorksheetSettings {
   int16_t compressed = 0;        // -1 compressed printing on, 0 off
   int16_t outputTarget = 0;      // an OutputTarget
   int16_t printNotes = -1;       // -1 notes printed, 0 not
-  // The directory and the output file: blank-padded to 60 characters; a
-  // longer path is kept whole.
-  std::string databaseDir = std::string(60, ' ');
   uint8_t startCodes[5] = {15, 255, 255, 255, 255};
   uint8_t endCodes[5] = {18, 255, 255, 255, 255};
   int16_t startCodeCount = 1;
@@ -34,6 +31,8 @@ struct WorksheetSettings {
   int16_t rightMargin = 0;       // spaces
   int16_t paperHeight = 66;      // lines
   int16_t paperWidth = 80;       // characters
+  // The output file: blank-padded to 60 characters; a longer path is kept
+  // whole. (The database directory is the operation's Database's.)
   std::string outputFile = std::string(60, ' ');
   // The file destination writes UTF-8 (as Cp437TextToUtf8) in place of
   // code page 437: BRISVANE_ENCODING=utf-8. Not kept in the settings file.

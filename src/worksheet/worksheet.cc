@@ -352,13 +352,6 @@ void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
   }
 }
 
-void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t rin,
-                    IndividualRecord& individual, MarriageRecord& marriage,
-                    ColourPair normal, ColourPair message) {
-  Database database = OpenDatabase(TrimRight(settings.databaseDir));
-  WriteWorksheet(console, database, settings, rin, individual, marriage, normal, message);
-}
-
 void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
                     int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
                     ColourPair normal, ColourPair message, KeptBytes* keptBytes,
@@ -380,7 +373,7 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
   const IndividualRecord self = individual;
 
   LineOutput out(console);
-  OpenOutput(out, settings, keptBytes);
+  OpenOutput(out, settings, database.dir, keptBytes);
   try {
     WriteSheet(out, run, rin, self, normal, message);
   } catch (...) {

@@ -79,16 +79,14 @@ struct WorksheetScratch {
 //   thrown (also when the writing fails too). A failed write stops the
 //   worksheet with its failure.
 // Failures of the database files and the output are RunErrors; NOTES2.DAT
-// missing for notes that are to be written is RunError 53. The database of
-// `settings.databaseDir` is opened for this one worksheet.
-void WriteWorksheet(Console& console, const WorksheetSettings& settings, int32_t rin,
-                    IndividualRecord& individual, MarriageRecord& marriage,
-                    ColourPair normal = {7, 1}, ColourPair message = {14, 4});
-
-// The same from the operation's open database. With `keptBytes` the file
-// destination's bytes are appended to its bytes, built lines before a
-// failure included (and handed to its `spill` past its bound), and the
-// output file is neither opened nor written: the caller writes them. `scratch`, when given, is the operation's room (see above).
+// missing for notes that are to be written is RunError 53. Every record and
+// text is read from `database`, the operation's open database, whose
+// directory is also the one whose files the output may not be.
+//
+// With `keptBytes` the file destination's bytes are appended to its bytes,
+// built lines before a failure included (and handed to its `spill` past its
+// bound), and the output file is neither opened nor written: the caller
+// writes them. `scratch`, when given, is the operation's room (see above).
 void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
                     int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
                     ColourPair normal = {7, 1}, ColourPair message = {14, 4},

@@ -294,7 +294,7 @@ TEST_F(PrinterSheetTest, ALineRefusedForWantOfPaperIsSentAgainWhole) {
   console.printerTrap = LoadPaper;
   console.printer.device = "/dev/full";
   settings.outputTarget = kOutputPrinter;
-  WriteWorksheet(console, settings, 1, individual, marriage);
+  WriteSheet(1);
   EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});
   EXPECT_EQ(ReadHostFile(paperLoadedPath), clean);
   EXPECT_EQ(console.printer.fd, -1);
@@ -305,7 +305,7 @@ TEST_F(PrinterSheetTest, APrinterFailureWithoutATrapIsARunErrorAndTheDeviceIsClo
   console.printer.faults = {{1, kErrOutOfPaper}};
   settings.outputTarget = kOutputPrinter;
   try {
-    WriteWorksheet(console, settings, 1, individual, marriage);
+    WriteSheet(1);
     FAIL() << "no error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number, kErrOutOfPaper);
@@ -321,9 +321,9 @@ TEST_F(PrinterSheetTest, ThePrintQueueGetsEachSheetAsOneJobOfTheDeviceBytes) {
   EnvGuard printer("BRISVANE_PRINTER", "lp:office");
   console.printer = PrinterPortFromEnvironment();
   settings.outputTarget = kOutputPrinter;
-  WriteWorksheet(console, settings, 1, individual, marriage);
+  WriteSheet(1);
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n");  // submitted as the sheet ends
-  WriteWorksheet(console, settings, 31, individual, marriage);
+  WriteSheet(31);
   EXPECT_EQ(lp.scratch.Read("calls"), "|-d|office\n|-d|office\n");
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n" + rin31 + "<end>\n");
 }

@@ -358,7 +358,7 @@ TEST_F(WorksheetTest, MissingNotesFileGoesToTheErrorTrap) {
   std::filesystem::remove(database->dir + "NOTES2.DAT");
   settings.outputTarget = kOutputFile;
   try {
-    WriteWorksheet(console, settings, 1, individual, marriage);
+    WriteSheet(1);
     FAIL() << "no error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number, kErrFileNotFound);
@@ -374,7 +374,7 @@ TEST_F(WorksheetTest, AFailurePartWayIsReportedEvenWhenTheLinesBeforeItCannotBeW
   settings.outputTarget = kOutputFile;
   settings.outputFile = "/dev/full";  // every write fails: the disk is full
   try {
-    WriteWorksheet(console, settings, 1, individual, marriage);
+    WriteSheet(1);
     FAIL() << "no error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number, kErrFileNotFound) << error.detail;
@@ -388,7 +388,7 @@ TEST_F(WorksheetTest, AFailurePartWayAppendsTheLinesBuiltBeforeIt) {
   const std::string head = Sheet(1, kOutputFile);  // needs no notes
   settings.printNotes = -1;
   scratch.Write("PRINT.DAT", "kept\r\n");
-  EXPECT_THROW(WriteWorksheet(console, settings, 1, individual, marriage), RunError);
+  EXPECT_THROW(WriteSheet(1), RunError);
   EXPECT_EQ(ReadHostFile(outDir + "/PRINT.DAT"), "kept\r\n" + head + "\r\nNOTES:\r\n");
 }
 
@@ -519,9 +519,9 @@ TEST_F(WorksheetTest, AllChildrenAreWrittenBeyondThirty) {
 TEST_F(WorksheetTest, SuccessiveWorksheetsFollowOneAnotherInTheFile) {
   UseDescription(kFamily);
   settings.outputTarget = kOutputFile;
-  WriteWorksheet(console, settings, 5, individual, marriage);
+  WriteSheet(5);
   std::string first = ReadHostFile(outDir + "/PRINT.DAT");
-  WriteWorksheet(console, settings, 13, individual, marriage);
+  WriteSheet(13);
   std::string both = ReadHostFile(outDir + "/PRINT.DAT");
   ASSERT_EQ(both.substr(0, first.size()), first);
   EXPECT_EQ(both.substr(first.size(), 30), Blanks(28) + "Wo");
@@ -549,7 +549,7 @@ TEST_F(WorksheetTest, EarlierOutputIsKeptWholeWhenTheDiskFills) {
       setrlimit(RLIMIT_FSIZE, &small);
       int number = 0;
       try {
-        WriteWorksheet(console, settings, 5, individual, marriage);
+        WriteSheet(5);
       } catch (const RunError& error) {
         number = error.number;
       }
@@ -580,11 +580,11 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfTheDatabase) {
   // spelt.
   console.printer.device = individuals;
   settings.outputTarget = kOutputPrinter;
-  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+  EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   settings.outputFile = database->dir + "name2.dat";
   settings.outputTarget = kOutputFile;
-  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+  EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   EXPECT_EQ(ReadHostFile(individuals) + ReadHostFile(names), before);
 }
@@ -598,11 +598,11 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfAnAccentedDatabaseDirectory) {
   const std::string before = ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT");
   console.printer.device = dir + "INDIV2.DAT";
   settings.outputTarget = kOutputPrinter;
-  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+  EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   settings.outputFile = HostNameToDos(outDir + "/BRÄNDLI DB/name2.dat");
   settings.outputTarget = kOutputFile;
-  EXPECT_EQ(ErrorOf([&] { WriteWorksheet(console, settings, 5, individual, marriage); }),
+  EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   EXPECT_EQ(ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT"), before);
 }
@@ -646,7 +646,7 @@ TEST_F(WorksheetTest, ALongOutputPathIsUsedWhole) {
   ASSERT_GT(deep.size() + 10, 60u);
   settings.outputFile = deep + "/SHEETS.TXT   ";
   settings.outputTarget = kOutputFile;
-  WriteWorksheet(console, settings, 13, individual, marriage);
+  WriteSheet(13);
   EXPECT_EQ(CrLfLines(ReadHostFile(deep + "/SHEETS.TXT"))[0],
             Blanks(28) + "Worksheet for Tor HAUGE");
 }
@@ -696,7 +696,7 @@ TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
     Locate(console.screen, 5, 5);
     // With no key to give, the wait stops the writer: the screen is seen as
     // it stands while the key is awaited.
-    EXPECT_THROW(WriteWorksheet(console, settings, GetParam().rin, individual, marriage),
+    EXPECT_THROW(WriteSheet(GetParam().rin),
                  ScriptExhausted);
     EXPECT_EQ(TextAt(console.screen, 23, 1, 60), message + Blanks(60 - length));
     EXPECT_EQ(CellAt(console.screen, 23, 1).fg, 14);
@@ -706,7 +706,7 @@ TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
     EXPECT_EQ(console.screen.bg, 1);
     // With a key the line is blanked again; the screen is otherwise untouched.
     PushKey(console, 13);
-    WriteWorksheet(console, settings, GetParam().rin, individual, marriage);
+    WriteSheet(GetParam().rin);
     EXPECT_TRUE(console.script.empty());
     EXPECT_EQ(TextAt(console.screen, 23, 1, 60), Blanks(60));
     EXPECT_EQ(CellAt(console.screen, 23, 1).bg, 1);

@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "console/console.h"
 #include "paf/dates.h"
 #include "paf/names.h"
 #include "paf/records.h"
@@ -16,17 +15,23 @@ namespace {
 
 const std::string kSample = BRISVANE_BINARY_DIR "/sample/";
 
-std::string Name(int32_t ref) { return ReadNameText(kSample, ref); }
+// Each read on the sample opened for it, as an operation opens it.
+std::string Name(int32_t ref) {
+  Database sample = OpenDatabase(kSample);
+  return ReadNameText(sample, ref);
+}
 
 IndividualRecord Person(int32_t rin) {
+  Database sample = OpenDatabase(kSample);
   IndividualRecord record;
-  ReadIndividual(kSample, rin, record);
+  ReadIndividual(sample, rin, record);
   return record;
 }
 
 MarriageRecord Couple(int32_t number) {
+  Database sample = OpenDatabase(kSample);
   MarriageRecord record;
-  ReadMarriage(kSample, number, record);
+  ReadMarriage(sample, number, record);
   return record;
 }
 
@@ -37,8 +42,9 @@ std::string Place(const int32_t (&parts)[4]) {
 }
 
 TEST(SampleFamilyTest, HeadersCountTheRecords) {
-  EXPECT_EQ(ReadRecordCount(kSample, "INDIV2.DAT"), 32);
-  EXPECT_EQ(ReadRecordCount(kSample, "MARR2.DAT"), 10);
+  Database sample = OpenDatabase(kSample);
+  EXPECT_EQ(ReadRecordCount(sample, kIndividualsFile), 32);
+  EXPECT_EQ(ReadRecordCount(sample, kMarriagesFile), 10);
 }
 
 TEST(SampleFamilyTest, TheStartingPersonReadsBackAsDescribed) {
@@ -125,12 +131,11 @@ TEST(SampleFamilyTest, NamesTitlesAndPlacesReadBack) {
 TEST(SampleFamilyTest, EveryNameIsFoundByTheTreeDescent) {
   size_t nodes = ReadHostFile(kSample + "NAME2.DAT").size() / kNameRecordLength;
   ASSERT_GT(nodes, 50u);
-  Console console;
+  Database sample = OpenDatabase(kSample);
   for (size_t k = 1; k < nodes; ++k) {
     std::string text = Name(static_cast<int32_t>(k));
-    EXPECT_EQ(FindNameRecord(console, kSample, text), static_cast<int32_t>(k)) << text;
+    EXPECT_EQ(FindNameRecord(sample, text), static_cast<int32_t>(k)) << text;
   }
-  EXPECT_TRUE(console.script.empty());
 }
 
 TEST(SampleFamilyTest, LongNotesRunOverSeveralRecords) {

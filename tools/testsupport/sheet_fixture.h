@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "pafmake/pafmake.h"
+#include "paf/database.h"
 #include "paf/records.h"
 #include "testsupport/scratch_dir.h"
 #include "worksheet/settings.h"
@@ -51,6 +52,7 @@ struct SheetFixture : ::testing::Test {
   std::unique_ptr<TempDatabase> database;
   ScratchDir scratch;
   std::string outDir = scratch.path;  // holds the printer file and the output file
+  std::string databaseDir;            // the database's, ending with a backslash
 
   SheetFixture() {
     setenv("BRISVANE_TODAY", "03-09-1996", 1);
@@ -66,9 +68,17 @@ struct SheetFixture : ::testing::Test {
     UseDirectory(database->dir);
   }
   void UseDirectory(const std::string& dir) {
-    settings.databaseDir = dir + std::string(8, ' ');
-    settings.individualCount = ReadRecordCount(dir, "INDIV2.DAT");
-    settings.marriageCount = ReadRecordCount(dir, "MARR2.DAT");
+    databaseDir = dir;
+    Database counted = OpenDatabase(dir);
+    settings.individualCount = ReadRecordCount(counted, kIndividualsFile);
+    settings.marriageCount = ReadRecordCount(counted, kMarriagesFile);
+  }
+
+  // Writes the worksheet of `rin` as one operation: the database is opened
+  // for it and closed after it.
+  void WriteSheet(int32_t rin) {
+    Database open = OpenDatabase(databaseDir);
+    WriteWorksheet(console, open, settings, rin, individual, marriage);
   }
 
   // Writes the worksheet of `rin` to `target` and returns what it got: the
@@ -77,7 +87,7 @@ struct SheetFixture : ::testing::Test {
     settings.outputTarget = static_cast<int16_t>(target);
     std::filesystem::remove(console.printer.device);
     std::filesystem::remove(outDir + "/PRINT.DAT");
-    WriteWorksheet(console, settings, rin, individual, marriage);
+    WriteSheet(rin);
     if (target == kOutputPrinter) return ReadHostFile(console.printer.device);
     if (target == kOutputFile) return ReadHostFile(outDir + "/PRINT.DAT");
     return ScreenRows(console.screen);
