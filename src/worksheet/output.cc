@@ -1,55 +1,11 @@
 #include "worksheet/output.h"
 
-#include "console/printer.h"
 #include "base/runerror.h"
 #include "base/text.h"
 #include "paf/records.h"
 
 namespace brisvane {
-
-LineOutput::~LineOutput() {
-  if (printerOpen) PrinterClose(console);
-}
-
 namespace {
-
-std::string& FileBytes(LineOutput& out) {
-  return out.keptBytes != nullptr ? out.keptBytes->bytes : out.fileText;
-}
-
-// Writes the gathered file lines and drops them, also when the write fails.
-void WriteFileText(LineOutput& out) {
-  if (out.fileText.empty()) return;
-  try {
-    WriteAll(out.file, out.fileText);
-  } catch (...) {
-    out.fileText.clear();
-    throw;
-  }
-  out.fileText.clear();
-}
-
-// At the end of a file line or block: once the gathered lines pass the
-// bound, they go out (all of them are whole lines then).
-void SpillWhenFull(LineOutput& out) {
-  if (out.lineOpen || out.blockOpen) return;
-  if (FileBytes(out).size() < out.bound) return;
-  if (out.keptBytes == nullptr) {
-    WriteFileText(out);
-  } else if (out.keptBytes->spill) {
-    out.keptBytes->spill(out.keptBytes->bytes);
-  }
-}
-
-// The file's bytes, with the current line open at their end.
-std::string& FileLineBytes(LineOutput& out) {
-  std::string& bytes = FileBytes(out);
-  if (!out.lineOpen) {
-    out.lineOpen = true;
-    out.lineStart = bytes.size();
-  }
-  return bytes;
-}
 
 // A worksheet never goes into a file of the database, however the output
 // was named (the printer comes from the environment): RunError 70.
@@ -60,239 +16,122 @@ void RefuseDatabaseFile(const WorksheetSettings& settings, std::string_view path
   }
 }
 
+// Hands an operation to the destination's record.
+template <typename Operation>
+decltype(auto) OnDestination(LineOutput& out, Operation operation) {
+  return std::visit(operation, out.destination);
+}
+template <typename Operation>
+decltype(auto) OnDestination(const LineOutput& out, Operation operation) {
+  return std::visit(operation, out.destination);
+}
+
 }  // namespace
 
-void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
-                KeptBytes* keptBytes) {
-  out.target = settings.outputTarget;
-  out.leftMargin = settings.leftMargin;
-  out.topMargin = settings.topMargin;
-  out.pageLimit = settings.paperHeight - settings.bottomMargin;
-  out.lineCounter = 0;
-  if (out.target == kOutputFile) {
-    out.keptBytes = keptBytes;
-    out.bound = keptBytes != nullptr ? keptBytes->bound : out.bound;
-    if (keptBytes == nullptr) {
-      RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
-      out.file = OpenForAppending(TrimRight(settings.outputFile));
-    }
-    out.fileText.clear();
-    out.lineOpen = false;
-    out.fileColumn = 1;
-  } else if (out.target == kOutputPrinter) {
-    if (!out.console.printer.spool) RefuseDatabaseFile(settings, out.console.printer.device);
-    PrinterOpen(out.console);
-    out.printerOpen = true;
+void OpenOutput(LineOutput& out, const WorksheetSettings& settings, KeptBytes* keptBytes,
+                ColourPair normal, ColourPair message) {
+  Console& console = out.console;
+  switch (settings.outputTarget) {
+    case kOutputPrinter:
+      if (!console.printer.spool) RefuseDatabaseFile(settings, console.printer.device);
+      OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
+      break;
+    case kOutputFile:
+      if (keptBytes == nullptr) RefuseDatabaseFile(settings, TrimRight(settings.outputFile));
+      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes, normal,
+                     message);
+      break;
+    default:
+      out.destination.emplace<ScreenOutput>(console);
   }
+}
+
+void BeginWorksheet(LineOutput& out, std::string_view centredTitle, std::string_view title) {
+  OnDestination(out, [&](auto& d) { BeginWorksheet(d, centredTitle, title); });
+}
+
+void EndHead(LineOutput& out, int headLines) {
+  OnDestination(out, [&](auto& d) { EndHead(d, headLines); });
+}
+
+void EndWorksheet(LineOutput& out) {
+  OnDestination(out, [](auto& d) { EndWorksheet(d); });
 }
 
 void FlushOutput(LineOutput& out) {
-  if (out.target != kOutputFile) return;
-  if (out.lineOpen) {
-    FileBytes(out).resize(out.lineStart);
-    out.lineOpen = false;
-  }
-  if (out.blockOpen && out.blockInPlace) FileBytes(out).resize(out.blockStart);
-  out.blockOpen = false;
-  if (out.keptBytes == nullptr) WriteFileText(out);
+  OnDestination(out, [](auto& d) { FlushOutput(d); });
 }
 
 void CloseOutput(LineOutput& out) {
-  if (out.target == kOutputFile) {
-    FlushOutput(out);
-    out.file = DosFile();
-  } else if (out.printerOpen) {
-    PrinterEndJob(out.console);
-    out.printerOpen = false;
-  }
+  OnDestination(out, [](auto& d) { CloseOutput(d); });
+}
+
+std::string_view ChildEventIndent(const LineOutput& out) {
+  return OnDestination(out, [](const auto& d) { return ChildEventIndent(d); });
 }
 
 int OutputColumn(const LineOutput& out) {
-  switch (out.target) {
-    case kOutputPrinter: return out.console.printer.column + 1;
-    case kOutputFile: return out.fileColumn;
-    default: return out.console.screen.column;
-  }
+  return OnDestination(out, [](const auto& d) { return OutputColumn(d); });
 }
 
 void PutText(LineOutput& out, std::string_view text) {
-  switch (out.target) {
-    case kOutputPrinter:
-      PrinterSend(out.console, text);
-      break;
-    case kOutputFile:
-      FileLineBytes(out) += text;
-      out.fileColumn += static_cast<int>(text.size());
-      break;
-    default:
-      WriteText(out.console.screen, text);
-  }
-}
-
-void EndLine(LineOutput& out) {
-  switch (out.target) {
-    case kOutputPrinter:
-      PrinterSend(out.console, "\r\n");
-      break;
-    case kOutputFile:
-      FileBytes(out) += "\r\n";
-      out.lineOpen = false;
-      out.fileColumn = 1;
-      SpillWhenFull(out);
-      break;
-    default:
-      NewLine(out.console.screen);
-  }
+  OnDestination(out, [&](auto& d) { PutText(d, text); });
 }
 
 void TabTo(LineOutput& out, int column) {
-  int now = OutputColumn(out);
-  if (now > column) {
-    if (out.target == kOutputFile) {
-      // A line end inside the file line: the rest is one more line.
-      FileLineBytes(out) += "\r\n";
-      out.fileColumn = 1;
-    } else {
-      EndLine(out);
-    }
-    now = 1;
-  }
-  if (now >= column) return;
-  const auto blanks = static_cast<size_t>(column - now);
-  if (out.target == kOutputFile) {
-    FileLineBytes(out).append(blanks, ' ');
-    out.fileColumn = column;
-  } else {
-    PutText(out, std::string(blanks, ' '));
-  }
+  OnDestination(out, [&](auto& d) { TabTo(d, column); });
+}
+
+void EndLine(LineOutput& out) {
+  OnDestination(out, [](auto& d) { EndLine(d); });
 }
 
 void MarginTab(LineOutput& out) {
-  if (out.target == kOutputPrinter && out.leftMargin > 0) TabTo(out, out.leftMargin);
+  OnDestination(out, [](auto& d) { MarginTab(d); });
 }
 
 void PutLine(LineOutput& out, std::string_view text) {
-  switch (out.target) {
-    case kOutputPrinter: {
-      std::string line;
-      if (!text.empty() && out.leftMargin > 0) {
-        int now = OutputColumn(out);
-        if (now > out.leftMargin) {
-          line = "\r\n";
-          now = 1;
-        }
-        if (now < out.leftMargin) line.append(static_cast<size_t>(out.leftMargin - now), ' ');
-      }
-      line += text;
-      PrinterLine(out.console, line);
-      break;
-    }
-    case kOutputFile:
-      if (!out.lineOpen) {  // the line is whole: straight to the bytes
-        FileBytes(out).append(text).append("\r\n");
-        out.fileColumn = 1;
-        SpillWhenFull(out);
-      } else {
-        PutText(out, text);
-        EndLine(out);
-      }
-      break;
-    default:
-      WriteLine(out.console.screen, text);
-  }
+  OnDestination(out, [&](auto& d) { PutLine(d, text); });
 }
 
 std::string& StartLine(LineOutput& out) {
-  if (out.target == kOutputFile) return FileLineBytes(out);
-  out.builtLine.clear();
-  return out.builtLine;
+  return OnDestination(out, [](auto& d) -> std::string& { return StartLine(d); });
 }
 
 void FinishLine(LineOutput& out) {
-  if (out.target == kOutputFile) {
-    EndLine(out);
-  } else {
-    PutLine(out, out.builtLine);
-  }
+  OnDestination(out, [](auto& d) { FinishLine(d); });
 }
 
 void SendCodes(LineOutput& out, std::string_view bytes) {
-  if (out.target == kOutputPrinter) PrinterSendCodes(out.console, bytes);
+  OnDestination(out, [&](auto& d) { SendCodes(d, bytes); });
 }
 
 void PageBreak(LineOutput& out) {
-  if (out.target != kOutputPrinter) return;
-  PrinterLine(out.console, "\f");
-  for (int i = 0; i < out.topMargin; ++i) PrinterLine(out.console, "");
-  out.lineCounter = out.topMargin;
+  OnDestination(out, [](auto& d) { PageBreak(d); });
 }
 
-namespace {
-
-template <typename Lines>
-void PutBlockOf(LineOutput& out, const Lines& lines) {
-  int size = static_cast<int>(lines.size());
-  if (out.target == kOutputPrinter && out.lineCounter + size >= out.pageLimit) {
-    PageBreak(out);
-  }
-  for (const auto& line : lines) PutLine(out, line);
-  if (out.target == kOutputPrinter) out.lineCounter += size;
-}
-
-}  // namespace
-
-void PutBlock(LineOutput& out, std::span<const std::string> lines) {
-  PutBlockOf(out, lines);
+void PutBlock(LineOutput& out, std::span<const std::string_view> lines) {
+  OnDestination(out, [&](auto& d) { PutBlock(d, lines); });
 }
 
 void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines) {
-  PutBlockOf(out, lines);
+  PutBlock(out, std::span<const std::string_view>(lines.begin(), lines.size()));
 }
-
-namespace {
-
-// Whether the block's lines go straight into the file's bytes: on the file,
-// at the start of a line.
-bool BuildsInPlace(const LineOutput& out) {
-  return out.target == kOutputFile && !out.lineOpen;
-}
-
-}  // namespace
 
 void BeginBlock(LineOutput& out) {
-  out.blockOpen = true;
-  out.blockUsed = 0;
-  out.blockInPlace = BuildsInPlace(out);
-  out.blockStart = out.blockInPlace ? FileBytes(out).size() : 0;
+  OnDestination(out, [](auto& d) { BeginBlock(d); });
 }
 
 std::string& NextBlockLine(LineOutput& out) {
-  if (out.blockInPlace) {
-    std::string& bytes = FileBytes(out);
-    if (out.blockUsed++ > 0) bytes += "\r\n";
-    return bytes;
-  }
-  if (out.blockUsed == out.blockLines.size()) out.blockLines.emplace_back();
-  std::string& line = out.blockLines[out.blockUsed++];
-  line.clear();
-  return line;
+  return OnDestination(out, [](auto& d) -> std::string& { return NextBlockLine(d); });
 }
 
 void EndBlock(LineOutput& out) {
-  out.blockOpen = false;
-  if (out.blockInPlace) {
-    if (out.blockUsed > 0) FileBytes(out) += "\r\n";
-    out.fileColumn = 1;
-    SpillWhenFull(out);
-    return;
-  }
-  PutBlock(out, std::span<const std::string>(out.blockLines.data(), out.blockUsed));
+  OnDestination(out, [](auto& d) { EndBlock(d); });
 }
 
 void CountLines(LineOutput& out, int n) {
-  if (out.target != kOutputPrinter) return;
-  out.lineCounter += n;
-  if (out.lineCounter >= out.pageLimit) PageBreak(out);
+  OnDestination(out, [&](auto& d) { CountLines(d, n); });
 }
 
 }  // namespace brisvane

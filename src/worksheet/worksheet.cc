@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
 #include "base/text.h"
 #include "paf/dates.h"
 #include "paf/names.h"
@@ -177,7 +176,7 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
     children.push_back({rin, first, run.individual});
     return run.individual.nextSiblingRef;
   });
-  const std::string_view indent = out.target == kOutputFile ? "  " : "    ";
+  const std::string_view indent = ChildEventIndent(out);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     run.individual = it->record;  // as read again
     BeginBlock(out);
@@ -244,32 +243,12 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
   }
 }
 
-// The first `count` bytes of a printer code table (at most its five).
-std::string CodeBytes(const uint8_t (&codes)[5], int count) {
-  std::string bytes;
-  for (int i = 0; i < std::min(count, 5); ++i) bytes.push_back(static_cast<char>(codes[i]));
-  return bytes;
-}
-
 // Everything of the worksheet after the checks, to the open output.
 void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
-                const IndividualRecord& self, ColourPair normal, ColourPair message) {
-  Console& console = out.console;
-  Screen& screen = console.screen;
+                const IndividualRecord& self) {
   const WorksheetSettings& settings = run.settings;
   MarriageRecord& marriage = run.marriage;
-
   WorksheetScratch& scratch = run.scratch;
-  const bool showsProgress = out.target == kOutputFile && !console.unseen;
-  if (showsProgress) {
-    ClearScreen(screen);
-    Locate(screen, 10, 23);
-    SetColour(screen, message);
-    scratch.text = "Writing to file: ";
-    AppendUpperAZ(scratch.text, WithoutTrailingBlanks(settings.outputFile));
-    WriteLine(screen, scratch.text);
-    SetColour(screen, normal);
-  }
 
   // The title, centred: blanks go before it once its length is known.
   std::string& titleLine = scratch.title;
@@ -297,34 +276,14 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
       WithoutTrailingBlanks(std::string_view(self.idText.data(), self.idText.size()));
 
   // The head.
-  if (out.target == kOutputPrinter) {
-    for (int i = 0; i < settings.topMargin; ++i) PutLine(out, "");
-    int width = settings.paperWidth - settings.rightMargin;
-    PrinterSetWidth(console, width > 80 ? width : 80);
-    PutLine(out, titleLine);
-    PutLine(out, "");
-    if (settings.compressed != 0 && settings.startCodeCount > 0) {
-      SendCodes(out, CodeBytes(settings.startCodes, settings.startCodeCount));
-    }
-  } else if (out.target == kOutputFile) {
-    PutLine(out, titleLine);
-    if (showsProgress) {
-      Locate(screen, 15, std::max(1, 40 - titleLength / 2));
-      SetColour(screen, message);
-      WriteText(screen, title);
-      SetColour(screen, normal);
-    }
-  } else {
-    ClearScreen(screen);
-    PutLine(out, titleLine);
-  }
+  BeginWorksheet(out, titleLine, title);
   if (scratch.today.empty()) scratch.today = TodayText();
   WriteIdentification(out, rin, self.sex, soundex, id, scratch.today, scratch.text);
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
   PutLine(out, "");
   for (const std::string& line : events) PutLine(out, line);
-  out.lineCounter = std::max(0, static_cast<int>(settings.topMargin)) + kHeadLines;
+  EndHead(out, kHeadLines);
 
   if (self.marriageRef != 0 && self.marriageRef <= settings.marriageCount) {
     WriteMarriages(out, run, self.marriageRef, self.sex == 'M');
@@ -332,13 +291,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     PutBlock(out, {"  No marriage"});
   }
   if (settings.printNotes != 0) WriteNotes(out, run.database, self.notesRef);
-
-  if (out.target == kOutputPrinter) {
-    if (settings.compressed != 0 && settings.endCodeCount > 0) {
-      SendCodes(out, CodeBytes(settings.endCodes, settings.endCodeCount));
-    }
-    SendCodes(out, "\f\r\n");
-  }
+  EndWorksheet(out);
 }
 
 }  // namespace
@@ -385,9 +338,9 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
   const IndividualRecord self = individual;
 
   LineOutput out(console);
-  OpenOutput(out, settings, keptBytes);
+  OpenOutput(out, settings, keptBytes, normal, message);
   try {
-    WriteSheet(out, run, rin, self, normal, message);
+    WriteSheet(out, run, rin, self);
   } catch (...) {
     // What was built goes out, then the failure that stopped the worksheet,
     // also when writing what was built fails too.
