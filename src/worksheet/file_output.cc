@@ -8,9 +8,7 @@
 namespace brisvane {
 namespace {
 
-std::string& FileBytes(FileOutput& out) {
-  return out.kept != nullptr ? out.kept->bytes : out.text;
-}
+std::string& FileBytes(FileOutput& out) { return *out.bytes; }
 
 // Writes the gathered file lines and drops them, also when the write fails.
 void WriteFileText(FileOutput& out) {
@@ -27,8 +25,8 @@ void WriteFileText(FileOutput& out) {
 // At the end of a line or block: once the gathered lines pass the bound,
 // they go out (all of them are whole lines then).
 void SpillWhenFull(FileOutput& out) {
-  if (out.lineOpen || out.blockOpen) return;
   if (FileBytes(out).size() < out.bound) return;
+  if (out.lineOpen || out.blockOpen) return;
   if (out.kept == nullptr) {
     WriteFileText(out);
   } else if (out.kept->spill) {
@@ -52,6 +50,7 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
                     ColourPair normal, ColourPair message) {
   out.kept = kept;
   if (kept != nullptr) {
+    out.bytes = &kept->bytes;
     out.bound = kept->bound;
   } else {
     out.file = OpenForAppending(TrimRight(settings.outputFile));
@@ -98,8 +97,6 @@ void CloseOutput(FileOutput& out) {
   FlushOutput(out);
   out.file = DosFile();
 }
-
-std::string_view ChildEventIndent(const FileOutput&) { return "  "; }
 
 int OutputColumn(const FileOutput& out) { return out.column; }
 

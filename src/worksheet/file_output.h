@@ -42,6 +42,7 @@ struct FileOutput {
   DosFile file;                 // the open output file, unless kept
   std::string text;             // the file's whole lines, not yet written
   KeptBytes* kept = nullptr;    // the caller's, when it keeps the bytes
+  std::string* bytes = &text;   // where lines go: `text`, or the kept bytes
   size_t bound = kOutputBound;  // the gathered bytes go out past this
   // The line being put together goes straight into the bytes; it is left
   // out when the output is flushed before it ends.
@@ -61,6 +62,8 @@ struct FileOutput {
   ColourPair message;
 
   explicit FileOutput(Console& c) : console(c) {}
+  FileOutput(const FileOutput&) = delete;  // `bytes` may point into it
+  FileOutput& operator=(const FileOutput&) = delete;
 };
 
 // Opens `outputFile` of the settings (trailing blanks removed, created when
@@ -77,7 +80,6 @@ void EndHead(FileOutput& out, int headLines);
 void EndWorksheet(FileOutput& out);
 void FlushOutput(FileOutput& out);
 void CloseOutput(FileOutput& out);
-std::string_view ChildEventIndent(const FileOutput& out);
 int OutputColumn(const FileOutput& out);
 void PutText(FileOutput& out, std::string_view text);
 void TabTo(FileOutput& out, int column);
@@ -93,5 +95,9 @@ void BeginBlock(FileOutput& out);
 std::string& NextBlockLine(FileOutput& out);
 void EndBlock(FileOutput& out);
 void CountLines(FileOutput& out, int n);
+
+// The indent of a child's event lines, inline so that the writer appends
+// it as the constant it is.
+inline std::string_view ChildEventIndent(const FileOutput&) { return "  "; }
 
 }  // namespace brisvane

@@ -2,7 +2,8 @@
 // a text file (screen_output.h, printer_output.h, file_output.h). Each
 // destination is one record with the same operations; the output holds the
 // one the settings name, chosen once when the worksheet starts, and every
-// operation below is handed to it. An operation that means nothing on a
+// operation below is handed to it (inline, through std::visit, so that the
+// writer's call goes straight to the record's operation). An operation that means nothing on a
 // destination does nothing there (the printer codes and the page breaks
 // elsewhere than on the printer, for one). Lines on the printer and in the
 // file end in CR LF.
@@ -58,16 +59,23 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings,
 // the top margin's empty lines, the line width, the title and an empty
 // line, then the start codes of compressed printing. File: on a seen
 // console the title is also shown on the screen, centred on row 15.
-void BeginWorksheet(LineOutput& out, std::string_view centredTitle, std::string_view title);
+inline void BeginWorksheet(LineOutput& out, std::string_view centredTitle,
+                           std::string_view title) {
+  std::visit([&](auto& d) { BeginWorksheet(d, centredTitle, title); }, out.destination);
+}
 
 // Printer only: the head of the worksheet, `headLines` lines after the top
 // margin, is on the page; the line counter becomes the (not negative) top
 // margin plus `headLines`.
-void EndHead(LineOutput& out, int headLines);
+inline void EndHead(LineOutput& out, int headLines) {
+  std::visit([&](auto& d) { EndHead(d, headLines); }, out.destination);
+}
 
 // Ends the worksheet's text. Printer: the end codes of compressed printing,
 // then a form feed and a line end, as codes. Nothing elsewhere.
-void EndWorksheet(LineOutput& out);
+inline void EndWorksheet(LineOutput& out) {
+  std::visit([](auto& d) { EndWorksheet(d); }, out.destination);
+}
 
 // Writes the file lines gathered so far to the output file, in one write
 // (a line or block still being built is left out and dropped). Nothing on
@@ -75,60 +83,90 @@ void EndWorksheet(LineOutput& out);
 // write that fails drops the bytes too (none is sent twice) and throws.
 // While lines are put, the same write happens on its own at the end of a
 // line or block once the gathered lines hold `bound` bytes or more.
-void FlushOutput(LineOutput& out);
+inline void FlushOutput(LineOutput& out) {
+  std::visit([](auto& d) { FlushOutput(d); }, out.destination);
+}
 
 // Flushes, then closes the file, or ends the printer's output (a print
 // queue job is handed over here). The screen needs nothing.
-void CloseOutput(LineOutput& out);
+inline void CloseOutput(LineOutput& out) {
+  std::visit([](auto& d) { CloseOutput(d); }, out.destination);
+}
 
 // The indent of a child's event lines: 2 blanks in the file, 4 elsewhere.
-std::string_view ChildEventIndent(const LineOutput& out);
+inline std::string_view ChildEventIndent(const LineOutput& out) {
+  return std::visit([](const auto& d) { return ChildEventIndent(d); }, out.destination);
+}
 
 // The 1-based column at which the next character of the current line goes.
-int OutputColumn(const LineOutput& out);
+inline int OutputColumn(const LineOutput& out) {
+  return std::visit([](const auto& d) { return OutputColumn(d); }, out.destination);
+}
 
 // Writes text on the current line, without a line end.
-void PutText(LineOutput& out, std::string_view text);
+inline void PutText(LineOutput& out, std::string_view text) {
+  std::visit([&](auto& d) { PutText(d, text); }, out.destination);
+}
 
 // Tab to column n: blanks up to column n when the line is before it; a line
 // end and blanks up to column n on the new line when it is beyond; nothing
 // at n.
-void TabTo(LineOutput& out, int column);
+inline void TabTo(LineOutput& out, int column) {
+  std::visit([&](auto& d) { TabTo(d, column); }, out.destination);
+}
 
 // Ends the current line.
-void EndLine(LineOutput& out);
+inline void EndLine(LineOutput& out) {
+  std::visit([](auto& d) { EndLine(d); }, out.destination);
+}
 
 // On the printer, when the left margin is above 0, a tab to the margin
 // column; nothing elsewhere.
-void MarginTab(LineOutput& out);
+inline void MarginTab(LineOutput& out) {
+  std::visit([](auto& d) { MarginTab(d); }, out.destination);
+}
 
 // Writes one whole line. On the printer a line that has text gets the left
 // margin first, and the line is sent as one piece (sent again whole after a
 // printer failure). Nothing is counted.
-void PutLine(LineOutput& out, std::string_view text);
+inline void PutLine(LineOutput& out, std::string_view text) {
+  std::visit([&](auto& d) { PutLine(d, text); }, out.destination);
+}
 
 // One whole line built in place, then put as PutLine puts it: StartLine
 // gives the string to append the line's text to (for the file its bytes
 // themselves, so that nothing is copied again), FinishLine puts it. Only
 // appending is allowed, and nothing else goes to the output meanwhile. A
 // line that is not finished leaves nothing in the output.
-std::string& StartLine(LineOutput& out);
-void FinishLine(LineOutput& out);
+inline std::string& StartLine(LineOutput& out) {
+  return std::visit([](auto& d) -> std::string& { return StartLine(d); }, out.destination);
+}
+inline void FinishLine(LineOutput& out) {
+  std::visit([](auto& d) { FinishLine(d); }, out.destination);
+}
 
 // Printer only: raw bytes (printer codes, form feeds), no line end, no
 // margin, taking no column. Nothing on other destinations.
-void SendCodes(LineOutput& out, std::string_view bytes);
+inline void SendCodes(LineOutput& out, std::string_view bytes) {
+  std::visit([&](auto& d) { SendCodes(d, bytes); }, out.destination);
+}
 
 // Printer only: a form feed and a line end, then `topMargin` empty lines;
 // the line counter becomes `topMargin`.
-void PageBreak(LineOutput& out);
+inline void PageBreak(LineOutput& out) {
+  std::visit([](auto& d) { PageBreak(d); }, out.destination);
+}
 
 // Writes a block of lines kept on one page: on the printer a page break
 // comes first when the line counter plus the block's size is at least the
 // page limit, and the size is added after the block. In the file each line
 // is a line of its own for the bound.
-void PutBlock(LineOutput& out, std::span<const std::string_view> lines);
-void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
+inline void PutBlock(LineOutput& out, std::span<const std::string_view> lines) {
+  std::visit([&](auto& d) { PutBlock(d, lines); }, out.destination);
+}
+inline void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines) {
+  PutBlock(out, std::span<const std::string_view>(lines.begin(), lines.size()));
+}
 
 // A block built in place, line by line, then put as PutBlock puts it:
 // BeginBlock; for each line NextBlockLine, which gives the string to append
@@ -136,12 +174,20 @@ void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
 // copied again); EndBlock puts the block. A line is done with once the next
 // one is asked for: its string may then be another line's or gone. A block
 // that is not ended leaves nothing in the output.
-void BeginBlock(LineOutput& out);
-std::string& NextBlockLine(LineOutput& out);
-void EndBlock(LineOutput& out);
+inline void BeginBlock(LineOutput& out) {
+  std::visit([](auto& d) { BeginBlock(d); }, out.destination);
+}
+inline std::string& NextBlockLine(LineOutput& out) {
+  return std::visit([](auto& d) -> std::string& { return NextBlockLine(d); }, out.destination);
+}
+inline void EndBlock(LineOutput& out) {
+  std::visit([](auto& d) { EndBlock(d); }, out.destination);
+}
 
 // Printer only: adds n written lines to the counter, then a page break when
 // the counter has reached the page limit.
-void CountLines(LineOutput& out, int n);
+inline void CountLines(LineOutput& out, int n) {
+  std::visit([&](auto& d) { CountLines(d, n); }, out.destination);
+}
 
 }  // namespace brisvane

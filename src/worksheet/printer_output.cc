@@ -70,8 +70,6 @@ void CloseOutput(PrinterOutput& out) {
   out.open = false;
 }
 
-std::string_view ChildEventIndent(const PrinterOutput&) { return "    "; }
-
 int OutputColumn(const PrinterOutput& out) { return out.console.printer.column + 1; }
 
 void PutText(PrinterOutput& out, std::string_view text) { PrinterSend(out.console, text); }

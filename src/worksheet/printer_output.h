@@ -52,7 +52,6 @@ void EndHead(PrinterOutput& out, int headLines);
 void EndWorksheet(PrinterOutput& out);
 void FlushOutput(PrinterOutput& out);
 void CloseOutput(PrinterOutput& out);
-std::string_view ChildEventIndent(const PrinterOutput& out);
 int OutputColumn(const PrinterOutput& out);
 void PutText(PrinterOutput& out, std::string_view text);
 void TabTo(PrinterOutput& out, int column);
@@ -68,5 +67,9 @@ void BeginBlock(PrinterOutput& out);
 std::string& NextBlockLine(PrinterOutput& out);
 void EndBlock(PrinterOutput& out);
 void CountLines(PrinterOutput& out, int n);
+
+// The indent of a child's event lines, inline so that the writer appends
+// it as the constant it is.
+inline std::string_view ChildEventIndent(const PrinterOutput&) { return "    "; }
 
 }  // namespace brisvane

@@ -15,8 +15,6 @@ void FlushOutput(ScreenOutput&) {}
 
 void CloseOutput(ScreenOutput&) {}
 
-std::string_view ChildEventIndent(const ScreenOutput&) { return "    "; }
-
 int OutputColumn(const ScreenOutput& out) { return out.console.screen.column; }
 
 void PutText(ScreenOutput& out, std::string_view text) { WriteText(out.console.screen, text); }

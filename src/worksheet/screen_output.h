@@ -27,7 +27,6 @@ void EndHead(ScreenOutput& out, int headLines);
 void EndWorksheet(ScreenOutput& out);
 void FlushOutput(ScreenOutput& out);
 void CloseOutput(ScreenOutput& out);
-std::string_view ChildEventIndent(const ScreenOutput& out);
 int OutputColumn(const ScreenOutput& out);
 void PutText(ScreenOutput& out, std::string_view text);
 void TabTo(ScreenOutput& out, int column);
@@ -43,5 +42,9 @@ void BeginBlock(ScreenOutput& out);
 std::string& NextBlockLine(ScreenOutput& out);
 void EndBlock(ScreenOutput& out);
 void CountLines(ScreenOutput& out, int n);
+
+// The indent of a child's event lines, inline so that the writer appends
+// it as the constant it is.
+inline std::string_view ChildEventIndent(const ScreenOutput&) { return "    "; }
 
 }  // namespace brisvane
