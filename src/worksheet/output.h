@@ -1,90 +1,83 @@
-// The line output of a worksheet to its destination: the screen (through
-// the screen model; it scrolls, there is no paging), the printer (left
-// margin, line counter, page limit, page breaks) or a text file opened for
-// appending. Lines on the printer and in the file end in CR LF. The file's
-// lines are gathered in memory and written in one piece when the output is
-// flushed or closed, or, once they pass kOutputBound, at the end of the line
-// or block that passes it.
+// The output of a worksheet to its destination: the screen, the printer or
+// a text file (screen_output.h, printer_output.h, file_output.h). Each
+// destination is one record with the same operations; the output holds the
+// one the settings name, chosen once when the worksheet starts, and every
+// operation below is handed to it (inline, through std::visit, so that the
+// writer's call goes straight to the record's operation). An operation that means nothing on a
+// destination does nothing there (the printer codes and the page breaks
+// elsewhere than on the printer, for one). Lines on the printer and in the
+// file end in CR LF.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <variant>
 
 #include "console/console.h"
-#include "files/dos_file.h"
+#include "worksheet/file_output.h"
+#include "worksheet/printer_output.h"
+#include "worksheet/screen_output.h"
 #include "worksheet/settings.h"
 
 namespace brisvane {
 
-// The size of the gathered file lines above which the whole lines gathered
-// so far are written out before the worksheet ends; a sound worksheet is far
-// smaller and goes out in one write.
-constexpr size_t kOutputBound = size_t(1) << 20;
+// Where a worksheet goes: one record of a destination.
+using Destination = std::variant<ScreenOutput, PrinterOutput, FileOutput>;
 
-// The file destination's bytes when the caller keeps them and writes them
-// itself. The output appends to `bytes`; when they hold `bound` bytes or
-// more at the end of a line or block (all of them whole lines then), it
-// calls `spill`, which takes them out of `bytes` (written or dropped): what
-// is left in `bytes` afterwards is kept. Without `spill` they are all kept.
-struct KeptBytes {
-  std::string bytes;
-  size_t bound = kOutputBound;
-  std::function<void(std::string& bytes)> spill;
-};
-
-// One worksheet's output while it is written. The printer fields are used
-// for the printer only: `lineCounter` counts the lines on the current page,
-// top margin included, against `pageLimit` (paper height less the bottom
-// margin).
+// One worksheet's output while it is written: the screen until OpenOutput
+// chooses. The printer's port is closed when the output goes, if
+// CloseOutput has not ended it.
 struct LineOutput {
   Console& console;
-  int target = kOutputScreen;  // an OutputTarget
-  DosFile file;                // the open output file (file destination)
-  std::string fileText;        // the file's whole lines, not yet written
-  KeptBytes* keptBytes = nullptr;  // the caller's, when it keeps the bytes
-  bool fileUtf8 = false;       // fileText is written as UTF-8 (settings)
-  size_t bound = kOutputBound;  // file: fileText written out past this
-  // The file line being put together goes straight into the bytes; it is
-  // left out when the output is flushed before it ends.
-  bool lineOpen = false;
-  size_t lineStart = 0;        // where its bytes begin
-  int fileColumn = 1;          // 1-based column of its next byte
-  std::string builtLine;       // elsewhere: the line of StartLine
-  bool printerOpen = false;
-  int leftMargin = 0;
-  int topMargin = 0;
-  int pageLimit = 0;
-  int lineCounter = 0;
-  // The block being built (see BeginBlock).
-  bool blockOpen = false;
-  bool blockInPlace = false;  // file: its lines go straight into the bytes
-  size_t blockStart = 0;   // then where its bytes begin
-  size_t blockUsed = 0;    // its lines so far
-  std::vector<std::string> blockLines;  // elsewhere: the lines
+  Destination destination;
 
-  explicit LineOutput(Console& c) : console(c) {}
+  explicit LineOutput(Console& c)
+      : console(c), destination(std::in_place_type<ScreenOutput>, c) {}
   LineOutput(const LineOutput&) = delete;
   LineOutput& operator=(const LineOutput&) = delete;
-  ~LineOutput();  // closes the printer when it is still open
 };
 
-// Takes the destination and the printer layout from the settings and opens
-// the destination: the output file (`outputFile`, trailing blanks removed,
-// created when missing) for appending, or the printer port. Nothing is
-// written. Open failures are RunErrors (the printer's go through its trap);
+// Chooses the destination of the settings' `outputTarget` (the screen for
+// any value but the printer's and the file's) and opens it: the output
+// file (`outputFile`, trailing blanks removed, created when missing) for
+// appending, or the printer port. For the file, a console that is seen is
+// cleared and shows "Writing to file: " and the file's name in the `message`
+// colours. Open failures are RunErrors (the printer's go through its trap);
 // an output file or printer device that is a file of the database in
 // `databaseDir` (the operation's, ending with a backslash) is RunError 70,
-// and is not opened.
+// and is not opened; a printer whose bytes the batch mode keeps was checked
+// once for the whole run.
 // With `keptBytes` the file destination's whole lines are appended to its
 // bytes instead (and handed to its `spill` past its bound), and no file is
 // opened.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes = nullptr);
+                KeptBytes* keptBytes = nullptr, ColourPair normal = {7, 1},
+                ColourPair message = {14, 4});
+
+// Begins the worksheet with its title, `centredTitle` being `title` with
+// the blanks that centre it. Screen: the screen is cleared first. Printer:
+// the top margin's empty lines, the line width, the title and an empty
+// line, then the start codes of compressed printing. File: on a seen
+// console the title is also shown on the screen, centred on row 15.
+inline void BeginWorksheet(LineOutput& out, std::string_view centredTitle,
+                           std::string_view title) {
+  std::visit([&](auto& d) { BeginWorksheet(d, centredTitle, title); }, out.destination);
+}
+
+// Printer only: the head of the worksheet, `headLines` lines after the top
+// margin, is on the page; the line counter becomes the (not negative) top
+// margin plus `headLines`.
+inline void EndHead(LineOutput& out, int headLines) {
+  std::visit([&](auto& d) { EndHead(d, headLines); }, out.destination);
+}
+
+// Ends the worksheet's text. Printer: the end codes of compressed printing,
+// then a form feed and a line end, as codes. Nothing elsewhere.
+inline void EndWorksheet(LineOutput& out) {
+  std::visit([](auto& d) { EndWorksheet(d); }, out.destination);
+}
 
 // Writes the file lines gathered so far to the output file, in one write
 // (a line or block still being built is left out and dropped). Nothing on
@@ -92,56 +85,90 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
 // write that fails drops the bytes too (none is sent twice) and throws.
 // While lines are put, the same write happens on its own at the end of a
 // line or block once the gathered lines hold `bound` bytes or more.
-void FlushOutput(LineOutput& out);
+inline void FlushOutput(LineOutput& out) {
+  std::visit([](auto& d) { FlushOutput(d); }, out.destination);
+}
 
 // Flushes, then closes the file, or ends the printer's output (a print
 // queue job is handed over here). The screen needs nothing.
-void CloseOutput(LineOutput& out);
+inline void CloseOutput(LineOutput& out) {
+  std::visit([](auto& d) { CloseOutput(d); }, out.destination);
+}
+
+// The indent of a child's event lines: 2 blanks in the file, 4 elsewhere.
+inline std::string_view ChildEventIndent(const LineOutput& out) {
+  return std::visit([](const auto& d) { return ChildEventIndent(d); }, out.destination);
+}
 
 // The 1-based column at which the next character of the current line goes.
-int OutputColumn(const LineOutput& out);
+inline int OutputColumn(const LineOutput& out) {
+  return std::visit([](const auto& d) { return OutputColumn(d); }, out.destination);
+}
 
 // Writes text on the current line, without a line end.
-void PutText(LineOutput& out, std::string_view text);
+inline void PutText(LineOutput& out, std::string_view text) {
+  std::visit([&](auto& d) { PutText(d, text); }, out.destination);
+}
 
 // Tab to column n: blanks up to column n when the line is before it; a line
 // end and blanks up to column n on the new line when it is beyond; nothing
 // at n.
-void TabTo(LineOutput& out, int column);
+inline void TabTo(LineOutput& out, int column) {
+  std::visit([&](auto& d) { TabTo(d, column); }, out.destination);
+}
 
 // Ends the current line.
-void EndLine(LineOutput& out);
+inline void EndLine(LineOutput& out) {
+  std::visit([](auto& d) { EndLine(d); }, out.destination);
+}
 
 // On the printer, when the left margin is above 0, a tab to the margin
 // column; nothing elsewhere.
-void MarginTab(LineOutput& out);
+inline void MarginTab(LineOutput& out) {
+  std::visit([](auto& d) { MarginTab(d); }, out.destination);
+}
 
 // Writes one whole line. On the printer a line that has text gets the left
 // margin first, and the line is sent as one piece (sent again whole after a
 // printer failure). Nothing is counted.
-void PutLine(LineOutput& out, std::string_view text);
+inline void PutLine(LineOutput& out, std::string_view text) {
+  std::visit([&](auto& d) { PutLine(d, text); }, out.destination);
+}
 
 // One whole line built in place, then put as PutLine puts it: StartLine
 // gives the string to append the line's text to (for the file its bytes
 // themselves, so that nothing is copied again), FinishLine puts it. Only
 // appending is allowed, and nothing else goes to the output meanwhile. A
 // line that is not finished leaves nothing in the output.
-std::string& StartLine(LineOutput& out);
-void FinishLine(LineOutput& out);
+inline std::string& StartLine(LineOutput& out) {
+  return std::visit([](auto& d) -> std::string& { return StartLine(d); }, out.destination);
+}
+inline void FinishLine(LineOutput& out) {
+  std::visit([](auto& d) { FinishLine(d); }, out.destination);
+}
 
 // Printer only: raw bytes (printer codes, form feeds), no line end, no
 // margin, taking no column. Nothing on other destinations.
-void SendCodes(LineOutput& out, std::string_view bytes);
+inline void SendCodes(LineOutput& out, std::string_view bytes) {
+  std::visit([&](auto& d) { SendCodes(d, bytes); }, out.destination);
+}
 
 // Printer only: a form feed and a line end, then `topMargin` empty lines;
 // the line counter becomes `topMargin`.
-void PageBreak(LineOutput& out);
+inline void PageBreak(LineOutput& out) {
+  std::visit([](auto& d) { PageBreak(d); }, out.destination);
+}
 
 // Writes a block of lines kept on one page: on the printer a page break
 // comes first when the line counter plus the block's size is at least the
-// page limit, and the size is added after the block.
-void PutBlock(LineOutput& out, std::span<const std::string> lines);
-void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
+// page limit, and the size is added after the block. In the file each line
+// is a line of its own for the bound.
+inline void PutBlock(LineOutput& out, std::span<const std::string_view> lines) {
+  std::visit([&](auto& d) { PutBlock(d, lines); }, out.destination);
+}
+inline void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines) {
+  PutBlock(out, std::span<const std::string_view>(lines.begin(), lines.size()));
+}
 
 // A block built in place, line by line, then put as PutBlock puts it:
 // BeginBlock; for each line NextBlockLine, which gives the string to append
@@ -149,12 +176,20 @@ void PutBlock(LineOutput& out, std::initializer_list<std::string_view> lines);
 // copied again); EndBlock puts the block. A line is done with once the next
 // one is asked for: its string may then be another line's or gone. A block
 // that is not ended leaves nothing in the output.
-void BeginBlock(LineOutput& out);
-std::string& NextBlockLine(LineOutput& out);
-void EndBlock(LineOutput& out);
+inline void BeginBlock(LineOutput& out) {
+  std::visit([](auto& d) { BeginBlock(d); }, out.destination);
+}
+inline std::string& NextBlockLine(LineOutput& out) {
+  return std::visit([](auto& d) -> std::string& { return NextBlockLine(d); }, out.destination);
+}
+inline void EndBlock(LineOutput& out) {
+  std::visit([](auto& d) { EndBlock(d); }, out.destination);
+}
 
 // Printer only: adds n written lines to the counter, then a page break when
 // the counter has reached the page limit.
-void CountLines(LineOutput& out, int n);
+inline void CountLines(LineOutput& out, int n) {
+  std::visit([&](auto& d) { CountLines(d, n); }, out.destination);
+}
 
 }  // namespace brisvane

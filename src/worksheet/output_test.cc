@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/runerror.h"
+#include "base/text.h"
 #include "testsupport/scratch_dir.h"
 
 namespace brisvane {
@@ -28,6 +29,9 @@ struct OutputTest : ::testing::Test {
 
   std::string Printed() const { return ReadHostFile(console.printer.device); }
 };
+
+// The printer's line counter, of an output opened for the printer.
+int& LineCounter(LineOutput& out) { return std::get<PrinterOutput>(out.destination).lineCounter; }
 
 TEST_F(OutputTest, PrinterLinesGetTheLeftMarginOnlyWhenTheyHaveText) {
   settings.outputTarget = kOutputPrinter;
@@ -70,14 +74,14 @@ TEST_P(BlockBoundaryTest, BreaksWhenTheBlockWouldReachTheLimit) {
   settings.outputTarget = kOutputPrinter;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
-  out.lineCounter = c.counter;
-  PutBlock(out, std::vector<std::string>(static_cast<size_t>(c.size), "L"));
+  LineCounter(out) = c.counter;
+  PutBlock(out, std::vector<std::string_view>(static_cast<size_t>(c.size), "L"));
   std::string lines;
   for (int i = 0; i < c.size; ++i) lines += "L\r\n";
   std::string expected = c.breaks ? "\f\r\n" + std::string("\r\n\r\n\r\n\r\n\r\n\r\n") + lines
                                   : lines;
   EXPECT_EQ(Printed(), expected);
-  EXPECT_EQ(out.lineCounter, (c.breaks ? 6 : c.counter) + c.size);
+  EXPECT_EQ(LineCounter(out), (c.breaks ? 6 : c.counter) + c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockBoundaryTest,
@@ -94,14 +98,14 @@ TEST_F(OutputTest, PageBreakWithTopMarginZeroIsTheFormFeedAlone) {
   settings.topMargin = 0;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
-  out.lineCounter = 57;
+  LineCounter(out) = 57;
   PutBlock(out, {"a", "b", "c"});
-  EXPECT_EQ(out.lineCounter, 3);
+  EXPECT_EQ(LineCounter(out), 3);
   // Checked afresh against the limit from 0.
-  out.lineCounter = 56;
+  LineCounter(out) = 56;
   PutBlock(out, {"d", "e", "f"});
   EXPECT_EQ(Printed(), "\f\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
-  EXPECT_EQ(out.lineCounter, 59);
+  EXPECT_EQ(LineCounter(out), 59);
 }
 
 TEST_F(OutputTest, CountedLinesBreakOnceTheLimitIsReached) {
@@ -109,13 +113,13 @@ TEST_F(OutputTest, CountedLinesBreakOnceTheLimitIsReached) {
   settings.topMargin = 2;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
-  out.lineCounter = 58;
+  LineCounter(out) = 58;
   PutLine(out, "n1");
   CountLines(out, 1);  // 59: no break
   PutLine(out, "n2");
   CountLines(out, 1);  // 60: break
   EXPECT_EQ(Printed(), "n1\r\nn2\r\n\f\r\n\r\n\r\n");
-  EXPECT_EQ(out.lineCounter, 2);
+  EXPECT_EQ(LineCounter(out), 2);
 }
 
 TEST_F(OutputTest, TabsMoveToTheColumnOrStartANewLine) {
@@ -155,6 +159,78 @@ TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
   }
   EXPECT_EQ(ReadHostFile(dir + "/PRINT.DAT"), "a\r\n");
 }
+
+// One sequence of operations on each destination: what each one makes of
+// it. The printer gets the margins, the codes, the head's line count and
+// the page break before a block that would reach the limit (20 - 2 = 18);
+// the file and the screen get the lines alone, the file's built in place.
+struct DestinationCase {
+  int target;
+  std::string printed;  // the printer's bytes
+  std::string file;     // the file's bytes
+  std::string rows;     // the screen's first rows, trailing blanks removed
+};
+
+class SameOperationsTest : public OutputTest,
+                           public ::testing::WithParamInterface<DestinationCase> {};
+
+TEST_P(SameOperationsTest, EachDestinationMakesItsOwnBytesOfThem) {
+  const DestinationCase& c = GetParam();
+  settings.outputTarget = static_cast<int16_t>(c.target);
+  settings.leftMargin = 3;
+  settings.topMargin = 1;
+  settings.paperHeight = 20;
+  settings.bottomMargin = 2;
+  settings.compressed = -1;  // start code 15, end code 18
+  console.unseen = true;     // the file shows nothing on the screen
+  ClearScreen(console.screen);
+  {
+    LineOutput out(console);
+    OpenOutput(out, settings, databaseDir);
+    BeginWorksheet(out, "   T", "T");
+    MarginTab(out);
+    PutText(out, "ab");
+    TabTo(out, 6);
+    PutText(out, "c");
+    EndLine(out);
+    EndHead(out, 12);  // the printer's counter: 13
+    SendCodes(out, "\x1b");
+    BeginBlock(out);
+    NextBlockLine(out) += "b1";
+    NextBlockLine(out) += "b2";
+    EndBlock(out);       // 15
+    PutBlock(out, {"x"});  // 16
+    const std::string_view indent = ChildEventIndent(out);
+    std::string& line = StartLine(out);
+    line += indent;
+    line += "built";
+    FinishLine(out);
+    CountLines(out, 1);       // 17
+    PutBlock(out, {"y", "z"});  // 19 would reach 18: a new page first
+    EndWorksheet(out);
+    CloseOutput(out);
+  }
+  EXPECT_EQ(std::filesystem::exists(console.printer.device) ? Printed() : "", c.printed);
+  EXPECT_EQ(ReadHostFile(settings.outputFile), c.file);
+  std::string rows;
+  for (int row = 1; row <= 9; ++row) rows += TrimRight(RowText(console.screen, row)) + "\n";
+  EXPECT_EQ(rows, c.rows);
+}
+
+const std::string kUntouchedRows(9, '\n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, SameOperationsTest,
+    ::testing::Values(
+        DestinationCase{kOutputPrinter,
+                        "\r\n     T\r\n\r\n\x0f  ab c\r\n\x1b  b1\r\n  b2\r\n  x\r\n"
+                        "      built\r\n\f\r\n\r\n  y\r\n  z\r\n\x12\f\r\n",
+                        "", kUntouchedRows},
+        DestinationCase{kOutputFile, "",
+                        "   T\r\nab   c\r\nb1\r\nb2\r\nx\r\n  built\r\ny\r\nz\r\n",
+                        kUntouchedRows},
+        DestinationCase{kOutputScreen, "", "",
+                        "   T\nab   c\nb1\nb2\nx\n    built\ny\nz\n\n"}));
 
 std::vector<int> trapCalls;
 void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber); }
@@ -247,7 +323,7 @@ TEST_F(OutputTest, FileLinesPastTheBoundGoOutAtTheEndOfALineOrBlock) {
   settings.outputTarget = kOutputFile;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
-  out.bound = 8;
+  std::get<FileOutput>(out.destination).bound = 8;
   auto file = [&] { return ReadHostFile(settings.outputFile); };
   PutLine(out, "short");
   EXPECT_EQ(file(), "");  // 7 bytes: below the bound

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
 #include "base/text.h"
 #include "paf/dates.h"
 #include "paf/names.h"
 #include "paf/notes.h"
 #include "worksheet/names_events.h"
-#include "worksheet/print_job.h"
 #include "worksheet/soundex.h"
 
 namespace brisvane {
@@ -178,7 +176,7 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
     children.push_back({rin, first, run.individual});
     return run.individual.nextSiblingRef;
   });
-  const std::string_view indent = out.target == kOutputFile ? "  " : "    ";
+  const std::string_view indent = ChildEventIndent(out);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     run.individual = it->record;  // as read again
     BeginBlock(out);
@@ -247,23 +245,10 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
 
 // Everything of the worksheet after the checks, to the open output.
 void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
-                const IndividualRecord& self, ColourPair normal, ColourPair message) {
-  Console& console = out.console;
-  Screen& screen = console.screen;
+                const IndividualRecord& self) {
   const WorksheetSettings& settings = run.settings;
   MarriageRecord& marriage = run.marriage;
-
   WorksheetScratch& scratch = run.scratch;
-  const bool showsProgress = out.target == kOutputFile && !console.unseen;
-  if (showsProgress) {
-    ClearScreen(screen);
-    Locate(screen, 10, 23);
-    SetColour(screen, message);
-    scratch.text = "Writing to file: ";
-    AppendUpperAZ(scratch.text, WithoutTrailingBlanks(settings.outputFile));
-    WriteLine(screen, scratch.text);
-    SetColour(screen, normal);
-  }
 
   // The title, centred: blanks go before it once its length is known.
   std::string& titleLine = scratch.title;
@@ -291,35 +276,14 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
       WithoutTrailingBlanks(std::string_view(self.idText.data(), self.idText.size()));
 
   // The head.
-  if (out.target == kOutputPrinter) {
-    for (int i = 0; i < settings.topMargin; ++i) PutLine(out, "");
-    int width = settings.paperWidth - settings.rightMargin;
-    PrinterSetWidth(console, width > 80 ? width : 80);
-    PutLine(out, titleLine);
-    PutLine(out, "");
-    if (settings.compressed != 0 && settings.startCodeCount > 0) {
-      SendCodes(out, PrinterCodes(settings.startCodes, settings.startCodeCount));
-    }
-  } else if (out.target == kOutputFile) {
-    PutLine(out, titleLine);
-    if (showsProgress) {
-      Locate(screen, 15, std::max(1, 40 - titleLength / 2));
-      SetColour(screen, message);
-      WriteText(screen, title);
-      SetColour(screen, normal);
-      Refresh(console);  // on view while the worksheet is written
-    }
-  } else {
-    ClearScreen(screen);
-    PutLine(out, titleLine);
-  }
+  BeginWorksheet(out, titleLine, title);
   if (scratch.today.empty()) scratch.today = TodayText();
   WriteIdentification(out, rin, self.sex, soundex, id, scratch.today, scratch.text);
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
   PutLine(out, "");
   for (const std::string& line : events) PutLine(out, line);
-  out.lineCounter = std::max(0, static_cast<int>(settings.topMargin)) + kHeadLines;
+  EndHead(out, kHeadLines);
 
   if (self.marriageRef != 0 && self.marriageRef <= settings.marriageCount) {
     WriteMarriages(out, run, self.marriageRef, self.sex == 'M');
@@ -327,13 +291,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     PutBlock(out, {"  No marriage"});
   }
   if (settings.printNotes != 0) WriteNotes(out, run.database, self.notesRef);
-
-  if (out.target == kOutputPrinter) {
-    if (settings.compressed != 0 && settings.endCodeCount > 0) {
-      SendCodes(out, PrinterCodes(settings.endCodes, settings.endCodeCount));
-    }
-    SendCodes(out, "\f\r\n");
-  }
+  EndWorksheet(out);
 }
 
 }  // namespace
@@ -373,9 +331,9 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
   const IndividualRecord self = individual;
 
   LineOutput out(console);
-  OpenOutput(out, settings, database.dir, keptBytes);
+  OpenOutput(out, settings, database.dir, keptBytes, normal, message);
   try {
-    WriteSheet(out, run, rin, self, normal, message);
+    WriteSheet(out, run, rin, self);
   } catch (...) {
     // What was built goes out, then the failure that stopped the worksheet,
     // also when writing what was built fails too.

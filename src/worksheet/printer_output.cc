@@ -1,0 +1,129 @@
+#include "worksheet/printer_output.h"
+
+#include <algorithm>
+
+#include "console/printer.h"
+#include "worksheet/print_job.h"
+
+namespace brisvane {
+namespace {
+
+// The codes of a printer code table, or none when compressed printing is
+// off.
+std::string CodeBytes(int16_t compressed, const uint8_t (&codes)[5], int count) {
+  return compressed == 0 ? std::string() : PrinterCodes(codes, count);
+}
+
+// A block's lines, after a page break when the block would reach the
+// page limit; the counter grows by the block's size.
+template <typename Lines>
+void PutBlockOf(PrinterOutput& out, const Lines& lines) {
+  const int size = static_cast<int>(lines.size());
+  if (out.lineCounter + size >= out.pageLimit) PageBreak(out);
+  for (const auto& line : lines) PutLine(out, line);
+  out.lineCounter += size;
+}
+
+}  // namespace
+
+PrinterOutput::~PrinterOutput() {
+  if (open) PrinterClose(console);
+}
+
+void OpenPrinterOutput(PrinterOutput& out, const WorksheetSettings& settings) {
+  out.leftMargin = settings.leftMargin;
+  out.topMargin = settings.topMargin;
+  out.pageLimit = settings.paperHeight - settings.bottomMargin;
+  out.lineCounter = 0;
+  const int width = settings.paperWidth - settings.rightMargin;
+  out.lineWidth = width > 80 ? width : 80;
+  out.startCodes = CodeBytes(settings.compressed, settings.startCodes, settings.startCodeCount);
+  out.endCodes = CodeBytes(settings.compressed, settings.endCodes, settings.endCodeCount);
+  PrinterOpen(out.console);
+  out.open = true;
+}
+
+void BeginWorksheet(PrinterOutput& out, std::string_view centredTitle, std::string_view) {
+  for (int i = 0; i < out.topMargin; ++i) PutLine(out, "");
+  PrinterSetWidth(out.console, out.lineWidth);
+  PutLine(out, centredTitle);
+  PutLine(out, "");
+  if (!out.startCodes.empty()) SendCodes(out, out.startCodes);
+}
+
+void EndHead(PrinterOutput& out, int headLines) {
+  out.lineCounter = std::max(0, out.topMargin) + headLines;
+}
+
+void EndWorksheet(PrinterOutput& out) {
+  if (!out.endCodes.empty()) SendCodes(out, out.endCodes);
+  SendCodes(out, "\f\r\n");
+}
+
+void FlushOutput(PrinterOutput&) {}
+
+void CloseOutput(PrinterOutput& out) {
+  if (!out.open) return;
+  PrinterEndJob(out.console);
+  out.open = false;
+}
+
+int OutputColumn(const PrinterOutput& out) { return out.console.printer.column + 1; }
+
+void PutText(PrinterOutput& out, std::string_view text) { PrinterSend(out.console, text); }
+
+void TabTo(PrinterOutput& out, int column) { TabWithBlanks(out, column); }
+
+void EndLine(PrinterOutput& out) { PrinterSend(out.console, "\r\n"); }
+
+void MarginTab(PrinterOutput& out) {
+  if (out.leftMargin > 0) TabTo(out, out.leftMargin);
+}
+
+void PutLine(PrinterOutput& out, std::string_view text) {
+  std::string line;
+  if (!text.empty() && out.leftMargin > 0) {
+    int now = OutputColumn(out);
+    if (now > out.leftMargin) {
+      line = "\r\n";
+      now = 1;
+    }
+    if (now < out.leftMargin) line.append(static_cast<size_t>(out.leftMargin - now), ' ');
+  }
+  line += text;
+  PrinterLine(out.console, line);
+}
+
+std::string& StartLine(PrinterOutput& out) {
+  out.builtLine.clear();
+  return out.builtLine;
+}
+
+void FinishLine(PrinterOutput& out) { PutLine(out, out.builtLine); }
+
+void SendCodes(PrinterOutput& out, std::string_view bytes) {
+  PrinterSendCodes(out.console, bytes);
+}
+
+void PageBreak(PrinterOutput& out) {
+  PrinterLine(out.console, "\f");
+  for (int i = 0; i < out.topMargin; ++i) PrinterLine(out.console, "");
+  out.lineCounter = out.topMargin;
+}
+
+void PutBlock(PrinterOutput& out, std::span<const std::string_view> lines) {
+  PutBlockOf(out, lines);
+}
+
+void BeginBlock(PrinterOutput& out) { StartBlock(out.block); }
+
+std::string& NextBlockLine(PrinterOutput& out) { return AddBlockLine(out.block); }
+
+void EndBlock(PrinterOutput& out) { PutBlockOf(out, BlockLines(out.block)); }
+
+void CountLines(PrinterOutput& out, int n) {
+  out.lineCounter += n;
+  if (out.lineCounter >= out.pageLimit) PageBreak(out);
+}
+
+}  // namespace brisvane
