@@ -11,7 +11,7 @@ struct LastMarriage {
   bool asHusband = false;
 };
 
-void CheckDescribed(const FamilyLinks& links, int rin, int line, const std::string& who) {
+void CheckDescribed(const DescribedLinks& links, int rin, int line, const std::string& who) {
   if (links.individuals.count(rin) == 0) {
     throw DescriptionError{line, who + " " + std::to_string(rin) + " is not described"};
   }
@@ -19,8 +19,8 @@ void CheckDescribed(const FamilyLinks& links, int rin, int line, const std::stri
 
 }  // namespace
 
-FamilyLinks DeriveLinks(const DatabaseDesc& desc) {
-  FamilyLinks links;
+DescribedLinks DeriveLinks(const DatabaseDesc& desc) {
+  DescribedLinks links;
   for (const IndividualDesc& person : desc.individuals) links.individuals[person.rin];
   for (const MarriageDesc& marriage : desc.marriages) links.marriages[marriage.number];
 

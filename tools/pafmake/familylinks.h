@@ -24,7 +24,7 @@ struct MarriageLinks {
 };
 
 // All links, by RIN and by marriage number.
-struct FamilyLinks {
+struct DescribedLinks {
   std::map<int, IndividualLinks> individuals;
   std::map<int, MarriageLinks> marriages;
 };
@@ -33,6 +33,6 @@ struct FamilyLinks {
 // for a husband, wife or child who is not described, a person who is both
 // husband and wife of one marriage, and a child listed twice or in two
 // marriages.
-FamilyLinks DeriveLinks(const DatabaseDesc& desc);
+DescribedLinks DeriveLinks(const DatabaseDesc& desc);
 
 }  // namespace brisvane

@@ -73,7 +73,7 @@ std::string RecordFile(const std::vector<std::string>& records, size_t length,
 
 DatabaseFiles BuildDatabase(std::string_view description) {
   DatabaseDesc desc = ParseDescription(description);
-  FamilyLinks links = DeriveLinks(desc);
+  DescribedLinks links = DeriveLinks(desc);
 
   // Notes: each individual's records in turn, in RIN order.
   std::vector<const IndividualDesc*> byRin;
