@@ -27,7 +27,7 @@ void Flush(ReportOutput& out) {
   out.text.clear();
 }
 
-void PutLine(ReportOutput& out, const std::string& line) {
+void PutLine(ReportOutput& out, std::string_view line) {
   out.text += line;
   out.text += '\n';
   if (out.text.size() >= ReportOutput::kPiece) Flush(out);
@@ -65,7 +65,11 @@ int RunCheck(const CommandLine& line) {
   bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, TsvHeader());
     for (const CheckLine& checked : report.lines) {
-      PutLine(out, tsv ? TsvRow(checked) : checked.text);
+      if (tsv) {
+        PutLine(out, TsvRow(report, checked));
+      } else {
+        PutLine(out, LineText(report, checked));
+      }
     }
     if (!tsv) PutLine(out, SummaryLine(report));
   });

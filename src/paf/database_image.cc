@@ -1,6 +1,7 @@
 #include "paf/database_image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "files/dos_file.h"
@@ -71,7 +72,12 @@ int32_t MarriagesHeld(const DatabaseImage& image) { return int32_t(image.marriag
 
 bool NameReachable(const DatabaseImage& image, DataProblems& problems, DatabaseFile file,
                    int32_t record, std::string_view what, int part, int32_t ref) {
-  if (NameInFile(image, ref)) return true;
+  return NameReachable(image.nameRecords, problems, file, record, what, part, ref);
+}
+
+bool NameReachable(int64_t nameRecords, DataProblems& problems, DatabaseFile file,
+                   int32_t record, std::string_view what, int part, int32_t ref) {
+  if (ref >= 0 && ref < nameRecords) return true;
   std::string text = (file == kIndividualsFile ? "RIN " : "marriage ") + std::to_string(record);
   text += ": ";
   if (part != 0) text += "part " + std::to_string(part) + " of ";
@@ -88,27 +94,41 @@ bool NoteInFile(const DatabaseImage& image, int32_t ref) {
 
 void CheckNotesChain(DatabaseImage& image, DataProblems& problems, int32_t rin,
                      int32_t notesRef) {
-  const std::string who = "RIN " + std::to_string(rin);
   FileImage& notes = DataFileOf(image.database, kNotesFile);
-  RefSet met;
-  for (int32_t ref = notesRef; ref != 0;) {
-    if (!NoteInFile(image, ref)) {
-      Report(problems, DamageKind::kNotes, kIndividualsFile, rin,
-             who + ": its notes refer to notes record " + std::to_string(ref) +
-                 ", beyond the end of NOTES2.DAT",
-             ProblemCost::kLost);
-      return;
-    }
-    if (!InsertRef(met, ref)) {
-      Report(problems, DamageKind::kLoop, kIndividualsFile, rin,
-             who + ": its notes chain loops back to notes record " + std::to_string(ref),
-             ProblemCost::kMended);
-      return;
-    }
+  CheckNotesChain(image.noteRecords, problems, rin, notesRef, [&](int32_t ref) {
     uint8_t next[2];
     ReadImage(notes, uint64_t(ref) * kNoteRecordLength, sizeof next, next);
-    ref = DecodeReference(next);
+    return DecodeReference(next);
+  });
+}
+
+void ReportNotesChain(DataProblems& problems, int32_t rin, int32_t ref, bool loop) {
+  const std::string who = "RIN " + std::to_string(rin);
+  if (loop) {
+    Report(problems, DamageKind::kLoop, kIndividualsFile, rin,
+           who + ": its notes chain loops back to notes record " + std::to_string(ref),
+           ProblemCost::kMended);
+  } else {
+    Report(problems, DamageKind::kNotes, kIndividualsFile, rin,
+           who + ": its notes refer to notes record " + std::to_string(ref) +
+               ", beyond the end of NOTES2.DAT",
+           ProblemCost::kLost);
   }
+}
+
+void ReadRecordRun(Database& database, DatabaseFile file, size_t length, int64_t from,
+                   int64_t records, uint8_t* buffer) {
+  FileImage& image = DataFileOf(database, file);
+  const size_t want = size_t(records) * length;
+  size_t got = 0;
+  const uint64_t offset = RecordOffset(image.file, from, length);
+  while (got < want && offset + got < image.size) {
+    const size_t read = ReadAt(image.file, offset + got, buffer + got,
+                               size_t(std::min<uint64_t>(want - got, image.size - offset - got)));
+    if (read == 0) break;
+    got += read;
+  }
+  std::memset(buffer + got, 0, want - got);
 }
 
 const std::string& NameText(DatabaseImage& image, int32_t ref) {

@@ -5,6 +5,7 @@
 // way is gathered as DataProblems.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -95,6 +96,10 @@ inline bool NameInFile(const DatabaseImage& image, int32_t ref) {
 bool NameReachable(const DatabaseImage& image, DataProblems& problems, DatabaseFile file,
                    int32_t record, std::string_view what, int part, int32_t ref);
 
+// The same for a NAME2.DAT of `nameRecords` records.
+bool NameReachable(int64_t nameRecords, DataProblems& problems, DatabaseFile file,
+                   int32_t record, std::string_view what, int part, int32_t ref);
+
 // The text of name record `ref` as ReadNameText gives it; empty for 0 and
 // for a record beyond the end of the file.
 const std::string& NameText(DatabaseImage& image, int32_t ref);
@@ -110,5 +115,48 @@ bool NoteInFile(const DatabaseImage& image, int32_t ref);
 // M"). NOTES2.DAT must exist.
 void CheckNotesChain(DatabaseImage& image, DataProblems& problems, int32_t rin,
                      int32_t notesRef);
+
+// Reports the end of a notes chain: `loop` true for a record already in
+// it, else for a record beyond the end of NOTES2.DAT.
+void ReportNotesChain(DataProblems& problems, int32_t rin, int32_t ref, bool loop);
+
+// The same over a NOTES2.DAT of `noteRecords` records (a partial last one
+// included), `nextOf(ref)` giving the next-record word of record `ref`.
+template <typename NextOf>
+void CheckNotesChain(int64_t noteRecords, DataProblems& problems, int32_t rin,
+                     int32_t notesRef, NextOf nextOf) {
+  RefSet met;
+  for (int32_t ref = notesRef; ref != 0; ref = nextOf(ref)) {
+    if (ref < 0 || ref >= noteRecords || !InsertRef(met, ref)) {
+      ReportNotesChain(problems, rin, ref, ref >= 0 && ref < noteRecords);
+      return;
+    }
+  }
+}
+
+// The bytes VisitRecords reads at a time, at most.
+constexpr size_t kVisitBlockBytes = 64 * 1024;
+
+// Reads `records` records of `length` bytes from record `from` on with one
+// read, as VisitRecords does.
+void ReadRecordRun(Database& database, DatabaseFile file, size_t length, int64_t from,
+                   int64_t records, uint8_t* buffer);
+
+// Reads records `first` to `last` of a data file of the open database front
+// to back, many records to a read, into `block` (a buffer of its own: the
+// file's image is left unread, so that a pass over a large file takes no
+// more memory than the block), and gives each record's bytes to
+// `visit(number, bytes)`. Bytes past the end of the file read as 0.
+template <typename Visit>
+void VisitRecords(Database& database, DatabaseFile file, size_t length, int64_t first,
+                  int64_t last, std::vector<uint8_t>& block, Visit visit) {
+  const int64_t blockRecords = std::max<int64_t>(1, int64_t(kVisitBlockBytes / length));
+  block.resize(size_t(blockRecords) * length);
+  for (int64_t from = first; from <= last; from += blockRecords) {
+    const int64_t records = std::min(blockRecords, last - from + 1);
+    ReadRecordRun(database, file, length, from, records, block.data());
+    for (int64_t n = 0; n < records; ++n) visit(from + n, block.data() + size_t(n) * length);
+  }
+}
 
 }  // namespace brisvane

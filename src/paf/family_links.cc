@@ -54,24 +54,24 @@ bool Reachable(DataProblems& problems, const Subject& subject, const char* kind,
   return false;
 }
 
-bool IndividualReachable(const DatabaseImage& image, DataProblems& problems,
+bool IndividualReachable(const LinkRecords& records, DataProblems& problems,
                          const Subject& subject, int32_t rin) {
-  return Reachable(problems, subject, "RIN ", rin, image.individualCount,
-                   IndividualsHeld(image), "INDIV2.DAT");
+  return Reachable(problems, subject, "RIN ", rin, records.individualCount,
+                   IndividualsHeld(records), "INDIV2.DAT");
 }
 
-bool MarriageReachable(const DatabaseImage& image, DataProblems& problems,
+bool MarriageReachable(const LinkRecords& records, DataProblems& problems,
                        const Subject& subject, int32_t number) {
-  return Reachable(problems, subject, "marriage ", number, image.marriageCount,
-                   MarriagesHeld(image), "MARR2.DAT");
+  return Reachable(problems, subject, "marriage ", number, records.marriageCount,
+                   MarriagesHeld(records), "MARR2.DAT");
 }
 
 // The husband or wife of a family: the RIN when it is written, else 0.
-int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, DataProblems& problems,
+int32_t Partner(const LinkRecords& records, const FamilyLinks& links, DataProblems& problems,
                 int32_t family, const char* side, int32_t rin) {
   if (rin == 0) return 0;
   const Subject subject{false, family, side};
-  if (!IndividualReachable(image, problems, subject, rin)) return 0;
+  if (!IndividualReachable(records, problems, subject, rin)) return 0;
   if (!links.individualWritten[size_t(rin)]) {
     Tell(problems, DamageKind::kDeleted, subject,
          subject.Text() + ", " + Rin(rin) + ", is a deleted record",
@@ -81,18 +81,18 @@ int32_t Partner(const DatabaseImage& image, const FamilyLinks& links, DataProble
   return rin;
 }
 
-void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& problems) {
-  const int32_t families = MarriagesHeld(image);
+void LinkPartners(const LinkRecords& records, FamilyLinks& links, DataProblems& problems) {
+  const int32_t families = MarriagesHeld(records);
   for (int32_t m = 1; m <= families; ++m) {
     if (!links.familyWritten[size_t(m)]) continue;
-    const MarriageRecord& record = image.marriages[size_t(m)];
-    int32_t husband = Partner(image, links, problems, m, ": the husband", record.husbandRef);
-    int32_t wife = Partner(image, links, problems, m, ": the wife", record.wifeRef);
+    const MarriageLinkFields& record = records.marriages[size_t(m)];
+    int32_t husband = Partner(records, links, problems, m, ": the husband", record.husbandRef);
+    int32_t wife = Partner(records, links, problems, m, ": the wife", record.wifeRef);
     if (husband != 0 && husband == wife) {
       Tell(problems, DamageKind::kLink, {false, m, ""},
            Marriage(m) + " names " + Rin(husband) + " as both husband and wife",
        ProblemCost::kMended);
-      (image.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
+      (records.individuals[size_t(husband)].sex == 'M' ? wife : husband) = 0;
     }
     links.husband[size_t(m)] = husband;
     links.wife[size_t(m)] = wife;
@@ -104,15 +104,15 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
   std::vector<bool> husbandLinked(size_t(families) + 1, false);
   std::vector<bool> wifeLinked(size_t(families) + 1, false);
   ChainMarks marks(size_t(families) + 1);
-  const int32_t people = IndividualsHeld(image);
+  const int32_t people = IndividualsHeld(records);
   for (int32_t rin = 1; rin <= people; ++rin) {
     if (!links.individualWritten[size_t(rin)]) continue;
-    const IndividualRecord& person = image.individuals[size_t(rin)];
+    const IndividualLinkFields& person = records.individuals[size_t(rin)];
     const bool male = person.sex == 'M';
     const Subject subject{true, rin, ": its marriage chain"};
     marks.Start();
     for (int32_t m = person.marriageRef; m != 0;) {
-      if (!MarriageReachable(image, problems, subject, m)) break;
+      if (!MarriageReachable(records, problems, subject, m)) break;
       if (!marks.Meet(m)) {
         Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Marriage(m),
        ProblemCost::kMended);
@@ -127,7 +127,7 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
              subject.Text() + " holds " + Marriage(m) + ", which does not name it",
        ProblemCost::kLost);
       }
-      const MarriageRecord& record = image.marriages[size_t(m)];
+      const MarriageLinkFields& record = records.marriages[size_t(m)];
       m = male ? record.husbandNextMarriageRef : record.wifeNextMarriageRef;
     }
   }
@@ -143,9 +143,9 @@ void LinkPartners(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
   }
 }
 
-void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& problems) {
-  const int32_t families = MarriagesHeld(image);
-  const int32_t people = IndividualsHeld(image);
+void LinkChildren(const LinkRecords& records, FamilyLinks& links, DataProblems& problems) {
+  const int32_t families = MarriagesHeld(records);
+  const int32_t people = IndividualsHeld(records);
   ChainMarks marks(size_t(people) + 1);
   // Whether the children chain of the individual's own parents' marriage
   // holds the individual.
@@ -154,8 +154,8 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
     if (!links.familyWritten[size_t(m)]) continue;
     const Subject subject{false, m, ": its children chain"};
     marks.Start();
-    for (int32_t rin = image.marriages[size_t(m)].firstChildRef; rin != 0;) {
-      if (!IndividualReachable(image, problems, subject, rin)) break;
+    for (int32_t rin = records.marriages[size_t(m)].firstChildRef; rin != 0;) {
+      if (!IndividualReachable(records, problems, subject, rin)) break;
       if (!marks.Meet(rin)) {
         Tell(problems, DamageKind::kLoop, subject, subject.Text() + " loops back to " + Rin(rin),
        ProblemCost::kMended);
@@ -163,7 +163,7 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
       }
       if (links.individualWritten[size_t(rin)]) {
         AddLink(links.children, m, rin);
-        if (image.individuals[size_t(rin)].parentsMarriageRef == m) {
+        if (records.individuals[size_t(rin)].parentsMarriageRef == m) {
           inParentsChain[size_t(rin)] = true;
         }
       } else {
@@ -171,7 +171,7 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
              subject.Text() + " holds " + Rin(rin) + ", a deleted record",
        ProblemCost::kLost);
       }
-      rin = image.individuals[size_t(rin)].nextSiblingRef;
+      rin = records.individuals[size_t(rin)].nextSiblingRef;
     }
   }
 
@@ -180,10 +180,10 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
   std::vector<int32_t> parents(size_t(people) + 1, 0);
   for (int32_t rin = 1; rin <= people; ++rin) {
     if (!links.individualWritten[size_t(rin)]) continue;
-    int32_t m = image.individuals[size_t(rin)].parentsMarriageRef;
+    int32_t m = records.individuals[size_t(rin)].parentsMarriageRef;
     if (m == 0) continue;
     const Subject subject{true, rin, ": its parents' marriage"};
-    if (!MarriageReachable(image, problems, subject, m)) continue;
+    if (!MarriageReachable(records, problems, subject, m)) continue;
     if (!links.familyWritten[size_t(m)]) {
       Tell(problems, DamageKind::kDeleted, subject,
            subject.Text() + ", " + Marriage(m) + ", names neither husband nor wife",
@@ -203,7 +203,7 @@ void LinkChildren(const DatabaseImage& image, FamilyLinks& links, DataProblems& 
   for (int32_t m = 1; m <= families; ++m) {
     for (int32_t rin : LinksOf(links.children, size_t(m))) {
       if (parents[size_t(rin)] == m) continue;
-      int32_t stored = image.individuals[size_t(rin)].parentsMarriageRef;
+      int32_t stored = records.individuals[size_t(rin)].parentsMarriageRef;
       Tell(problems, DamageKind::kLink, {false, m, ""},
            Marriage(m) + ": its children chain holds " + Rin(rin) +
                (stored == 0 ? std::string(", which names no parents' marriage")
@@ -238,23 +238,48 @@ std::span<const int32_t> LinksOf(const LinkLists& lists, size_t owner) {
   return {lists.numbers.data() + lists.start[owner], lists.start[owner + 1] - lists.start[owner]};
 }
 
+IndividualLinkFields LinkFieldsOf(const IndividualRecord& record) {
+  return {record.sex, uint16_t(record.nextSiblingRef), uint16_t(record.marriageRef),
+          uint16_t(record.parentsMarriageRef)};
+}
+
+MarriageLinkFields LinkFieldsOf(const MarriageRecord& record) {
+  return {uint16_t(record.husbandRef), uint16_t(record.wifeRef), uint16_t(record.firstChildRef),
+          uint16_t(record.husbandNextMarriageRef), uint16_t(record.wifeNextMarriageRef)};
+}
+
 FamilyLinks LinkFamilies(const DatabaseImage& image, DataProblems& problems) {
-  const size_t people = size_t(IndividualsHeld(image)) + 1;
-  const size_t families = size_t(MarriagesHeld(image)) + 1;
+  LinkRecords records;
+  records.individualCount = image.individualCount;
+  records.marriageCount = image.marriageCount;
+  records.individuals.reserve(image.individuals.size());
+  for (const IndividualRecord& record : image.individuals) {
+    records.individuals.push_back(LinkFieldsOf(record));
+  }
+  records.marriages.reserve(image.marriages.size());
+  for (const MarriageRecord& record : image.marriages) {
+    records.marriages.push_back(LinkFieldsOf(record));
+  }
+  return LinkFamilies(records, problems);
+}
+
+FamilyLinks LinkFamilies(const LinkRecords& records, DataProblems& problems) {
+  const size_t people = size_t(IndividualsHeld(records)) + 1;
+  const size_t families = size_t(MarriagesHeld(records)) + 1;
   FamilyLinks links;
   links.individualWritten.assign(people, false);
   for (size_t rin = 1; rin < people; ++rin) {
-    links.individualWritten[rin] = image.individuals[rin].sex != 'D';
+    links.individualWritten[rin] = records.individuals[rin].sex != 'D';
   }
   links.familyWritten.assign(families, false);
   for (size_t m = 1; m < families; ++m) {
-    const MarriageRecord& record = image.marriages[m];
+    const MarriageLinkFields& record = records.marriages[m];
     links.familyWritten[m] = record.husbandRef != 0 || record.wifeRef != 0;
   }
   links.husband.assign(families, 0);
   links.wife.assign(families, 0);
-  LinkPartners(image, links, problems);
-  LinkChildren(image, links, problems);
+  LinkPartners(records, links, problems);
+  LinkChildren(records, links, problems);
   LayOutLinks(links.spouseFamilies, people);
   LayOutLinks(links.childFamilies, people);
   return links;

@@ -34,6 +34,44 @@ void LayOutLinks(LinkLists& lists, size_t owners);
 // The list of `owner`, once laid out.
 std::span<const int32_t> LinksOf(const LinkLists& lists, size_t owner);
 
+// The fields of an individual's record that its links are made from.
+struct IndividualLinkFields {
+  char sex = ' ';  // "M" male, "D" deleted
+  uint16_t nextSiblingRef = 0;
+  uint16_t marriageRef = 0;
+  uint16_t parentsMarriageRef = 0;
+};
+
+// The fields of a marriage record that its links are made from.
+struct MarriageLinkFields {
+  uint16_t husbandRef = 0;
+  uint16_t wifeRef = 0;
+  uint16_t firstChildRef = 0;
+  uint16_t husbandNextMarriageRef = 0;
+  uint16_t wifeNextMarriageRef = 0;
+};
+
+// The link fields of the records 1 to the count that lie in the files
+// (element 0 unused), and the header counts.
+struct LinkRecords {
+  int32_t individualCount = 0;
+  int32_t marriageCount = 0;
+  std::vector<IndividualLinkFields> individuals;
+  std::vector<MarriageLinkFields> marriages;
+};
+
+// The link fields of an unpacked record.
+IndividualLinkFields LinkFieldsOf(const IndividualRecord& record);
+MarriageLinkFields LinkFieldsOf(const MarriageRecord& record);
+
+// The highest RIN and marriage number held.
+inline int32_t IndividualsHeld(const LinkRecords& records) {
+  return int32_t(records.individuals.size()) - 1;
+}
+inline int32_t MarriagesHeld(const LinkRecords& records) {
+  return int32_t(records.marriages.size()) - 1;
+}
+
 // Who is written and how they are linked; vectors by RIN and by marriage
 // number (element 0 unused).
 struct FamilyLinks {
@@ -50,6 +88,9 @@ struct FamilyLinks {
 // Links that only one end names are added at the other end (after the
 // chain's own) and reported; links to records that are not written are
 // left out and reported.
+FamilyLinks LinkFamilies(const LinkRecords& records, DataProblems& problems);
+
+// The same from the records of an image.
 FamilyLinks LinkFamilies(const DatabaseImage& image, DataProblems& problems);
 
 }  // namespace brisvane

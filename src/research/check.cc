@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/runerror.h"
+#include "files/dos_paths.h"
 #include "paf/family_links.h"
 
 namespace brisvane {
@@ -53,61 +54,134 @@ void CheckFileSize(Database& database, DataProblems& problems, DatabaseFile file
   }
 }
 
-// The name references of the individuals and marriages.
-void CheckNameReferences(const DatabaseImage& image, const FamilyLinks& links,
-                         DataProblems& problems) {
+// What the check keeps of a database: the link fields and the dates of the
+// records, each individual's first notes record, the next-record word of
+// each notes record, and the name references that lie beyond NAME2.DAT.
+struct CheckedDatabase {
+  Database database;
+  LinkRecords records;
+  DateRecords dates;
+  std::vector<uint16_t> notesRefs;  // by RIN
+  std::vector<uint16_t> nextNotes;  // by notes record
+  int64_t nameRecords = 0;
+  int64_t noteRecords = 0;
+  bool haveNotes = false;
+  DataProblems nameProblems;
+};
+
+// The records 1 to `count` that data file `file` holds.
+int64_t RecordsToRead(Database& database, DatabaseFile file, int32_t count) {
+  const int64_t held = std::max<int64_t>(RecordsIn(database, file, kLengths[file]) - 1, 0);
+  return std::min<int64_t>(std::max<int32_t>(count, 0), held);
+}
+
+// The name references of an individual written.
+void CheckNameReferences(CheckedDatabase& checked, int32_t rin, const IndividualRecord& p) {
   static constexpr const char* kPlaces[4] = {"the birth place", "the christening place",
                                              "the death place", "the burial place"};
-  for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
-    if (!links.individualWritten[size_t(rin)]) continue;
-    const IndividualRecord& p = image.individuals[size_t(rin)];
-    const std::pair<int32_t, const char*> names[5] = {{p.given1Ref, "given name 1"},
-                                                      {p.given2Ref, "given name 2"},
-                                                      {p.given3Ref, "given name 3"},
-                                                      {p.surnameRef, "the surname"},
-                                                      {p.titleRef, "the title"}};
-    for (const auto& [ref, what] : names) {
-      if (!NameInFile(image, ref)) NameReachable(image, problems, kIndividualsFile, rin, what, 0, ref);
-    }
-    const int32_t (*places[4])[4] = {&p.birthPlace, &p.christeningPlace, &p.deathPlace,
-                                     &p.burialPlace};
-    for (int event = 0; event < 4; ++event) {
-      for (int part = 0; part < 4; ++part) {
-        const int32_t ref = (*places[event])[part];
-        if (NameInFile(image, ref)) continue;
-        NameReachable(image, problems, kIndividualsFile, rin, kPlaces[event], part + 1, ref);
-      }
-    }
+  const std::pair<int32_t, const char*> names[5] = {{p.given1Ref, "given name 1"},
+                                                    {p.given2Ref, "given name 2"},
+                                                    {p.given3Ref, "given name 3"},
+                                                    {p.surnameRef, "the surname"},
+                                                    {p.titleRef, "the title"}};
+  for (const auto& [ref, what] : names) {
+    if (ref < checked.nameRecords) continue;
+    NameReachable(checked.nameRecords, checked.nameProblems, kIndividualsFile, rin, what, 0, ref);
   }
-  for (int32_t m = 1; m <= MarriagesHeld(image); ++m) {
-    if (!links.familyWritten[size_t(m)]) continue;
+  const int32_t (*places[4])[4] = {&p.birthPlace, &p.christeningPlace, &p.deathPlace,
+                                   &p.burialPlace};
+  for (int event = 0; event < 4; ++event) {
     for (int part = 0; part < 4; ++part) {
-      NameReachable(image, problems, kMarriagesFile, m, "the place", part + 1,
-                    image.marriages[size_t(m)].marriagePlace[part]);
+      if ((*places[event])[part] < checked.nameRecords) continue;
+      NameReachable(checked.nameRecords, checked.nameProblems, kIndividualsFile, rin,
+                    kPlaces[event], part + 1, (*places[event])[part]);
     }
   }
 }
 
-// The notes chains of the individuals.
-void CheckNotes(DatabaseImage& image, const FamilyLinks& links, DataProblems& problems) {
-  for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
-    const int32_t notesRef = image.individuals[size_t(rin)].notesRef;
+// Reads the individuals and marriages once, front to back, keeping their
+// link fields and dates and checking their name references on the way.
+CheckedDatabase ReadForCheck(Database open) {
+  CheckedDatabase checked;
+  checked.database = std::move(open);
+  Database& database = checked.database;
+  LinkRecords& records = checked.records;
+  records.individualCount = ReadRecordCount(database, kIndividualsFile);
+  records.marriageCount = ReadRecordCount(database, kMarriagesFile);
+  checked.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
+  const int64_t people = RecordsToRead(database, kIndividualsFile, records.individualCount);
+  const int64_t families = RecordsToRead(database, kMarriagesFile, records.marriageCount);
+  records.individuals.resize(size_t(people) + 1);
+  checked.dates.individuals.resize(size_t(people) + 1);
+  checked.notesRefs.resize(size_t(people) + 1);
+  std::vector<uint8_t> block;
+  VisitRecords(database, kIndividualsFile, kIndividualRecordLength, 1, people, block,
+               [&](int64_t n, const uint8_t* bytes) {
+                 IndividualRecord person;
+                 UnpackIndividual(bytes, person);
+                 records.individuals[size_t(n)] = LinkFieldsOf(person);
+                 checked.dates.individuals[size_t(n)] = {person.birthDate, person.christeningDate,
+                                                         person.deathDate, person.burialDate};
+                 checked.notesRefs[size_t(n)] = uint16_t(person.notesRef);
+                 if (person.sex != 'D') CheckNameReferences(checked, int32_t(n), person);
+               });
+  records.marriages.resize(size_t(families) + 1);
+  checked.dates.marriages.resize(size_t(families) + 1);
+  VisitRecords(database, kMarriagesFile, kMarriageRecordLength, 1, families, block,
+               [&](int64_t n, const uint8_t* bytes) {
+                 MarriageRecord marriage;
+                 UnpackMarriage(bytes, marriage);
+                 records.marriages[size_t(n)] = LinkFieldsOf(marriage);
+                 checked.dates.marriages[size_t(n)] = marriage.marriageDate;
+                 if (marriage.husbandRef == 0 && marriage.wifeRef == 0) return;
+                 for (int part = 0; part < 4; ++part) {
+                   NameReachable(checked.nameRecords, checked.nameProblems, kMarriagesFile,
+                                 int32_t(n), "the place", part + 1, marriage.marriagePlace[part]);
+                 }
+               });
+  if (FileExists(database.dir + "NOTES2.DAT")) {
+    checked.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
+    checked.haveNotes = true;
+  }
+  return checked;
+}
+
+// The notes chains of the individuals written, NOTES2.DAT read once for
+// them.
+void CheckNotes(CheckedDatabase& checked, const FamilyLinks& links, DataProblems& problems) {
+  const int32_t people = IndividualsHeld(checked.records);
+  bool any = false;
+  for (int32_t rin = 1; rin <= people && !any; ++rin) {
+    any = links.individualWritten[size_t(rin)] && checked.notesRefs[size_t(rin)] != 0;
+  }
+  if (!any) return;
+  if (checked.haveNotes) {
+    std::vector<uint8_t> block;
+    checked.nextNotes.resize(size_t(checked.noteRecords));
+    VisitRecords(checked.database, kNotesFile, kNoteRecordLength, 1, checked.noteRecords - 1,
+                 block, [&](int64_t n, const uint8_t* bytes) {
+                   checked.nextNotes[size_t(n)] = uint16_t(DecodeReference(bytes));
+                 });
+  }
+  for (int32_t rin = 1; rin <= people; ++rin) {
+    const int32_t notesRef = checked.notesRefs[size_t(rin)];
     if (!links.individualWritten[size_t(rin)] || notesRef == 0) continue;
-    if (!image.haveNotes) {
+    if (!checked.haveNotes) {
       Report(problems, DamageKind::kNotes, kNotesFile, 0,
              "NOTES2.DAT is missing, but RIN " + std::to_string(rin) + " has notes",
              ProblemCost::kLost);
       return;
     }
-    CheckNotesChain(image, problems, rin, notesRef);
+    CheckNotesChain(checked.noteRecords, problems, rin, notesRef,
+                    [&](int32_t ref) { return int32_t(checked.nextNotes[size_t(ref)]); });
   }
 }
 
 // The name tree from node 1: each node reached once, each child within the
 // file.
-void CheckNameTree(DatabaseImage& image, DataProblems& problems) {
-  if (image.nameRecords < 2) return;
-  FileImage& names = DataFileOf(image.database, kNamesFile);
+void CheckNameTree(CheckedDatabase& checked, DataProblems& problems) {
+  if (checked.nameRecords < 2) return;
+  FileImage& names = DataFileOf(checked.database, kNamesFile);
   RefSet met;
   InsertRef(met, 1);
   std::vector<int32_t> pending = {1};
@@ -120,7 +194,7 @@ void CheckNameTree(DatabaseImage& image, DataProblems& problems) {
     for (const auto& [side, at] : {std::pair{"left", 0}, std::pair{"right", 19}}) {
       const int32_t child = DecodeReference(bytes + at);
       if (child == 0) continue;
-      if (!NameInFile(image, child)) {
+      if (child < 0 || child >= checked.nameRecords) {
         Report(problems, DamageKind::kReference, kNamesFile, node,
                head + side + " branch refers to node " + std::to_string(child) +
                    ", beyond the end of the file",
@@ -137,12 +211,13 @@ void CheckNameTree(DatabaseImage& image, DataProblems& problems) {
   }
 }
 
-CheckReport Assemble(const DataProblems& problems, std::vector<CheckLine> warnings) {
-  CheckReport report;
-  report.lines = std::move(warnings);
+CheckReport Assemble(const DataProblems& problems, CheckLines found) {
   for (const DataProblem& problem : problems.list) {
-    report.lines.push_back({false, int(problem.kind), problem.file, problem.record, problem.text});
+    AddLine(found, false, int(problem.kind), problem.file, problem.record, problem.text);
   }
+  CheckReport report;
+  report.text = std::move(found.text);
+  report.lines = std::move(found.lines);
   std::stable_sort(report.lines.begin(), report.lines.end(),
                    [](const CheckLine& a, const CheckLine& b) {
                      if (a.file != b.file) return a.file < b.file;
@@ -185,11 +260,10 @@ CheckReport ShortHeaders(Database& database) {
 }
 
 CheckReport CheckDatabase(Database database) {
-  DataProblems problems;
-  DatabaseImage image;
+  CheckedDatabase checked;
   const std::string dir = database.dir;
   try {
-    image = ReadDatabaseImage(std::move(database), problems);
+    checked = ReadForCheck(std::move(database));
   } catch (const RunError& error) {
     if (error.number != kErrInputPastEnd) throw;
     // Nothing past the headers can be read: each of them is looked at
@@ -197,16 +271,19 @@ CheckReport CheckDatabase(Database database) {
     Database again = OpenDatabase(dir);
     return ShortHeaders(again);
   }
-  // The reader's own count lines are replaced by the fuller ones here.
-  problems = {};
+  DataProblems problems;
   for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
-    if (file != kNotesFile || image.haveNotes) CheckFileSize(image.database, problems, file);
+    if (file != kNotesFile || checked.haveNotes) CheckFileSize(checked.database, problems, file);
   }
-  const FamilyLinks links = LinkFamilies(image, problems);
-  CheckNameReferences(image, links, problems);
-  CheckNotes(image, links, problems);
-  CheckNameTree(image, problems);
-  return Assemble(problems, CheckDates(image, links));
+  const FamilyLinks links = LinkFamilies(checked.records, problems);
+  for (const DataProblem& problem : checked.nameProblems.list) {
+    Report(problems, problem.kind, problem.file, problem.record, problem.text, problem.cost);
+  }
+  CheckNotes(checked, links, problems);
+  CheckNameTree(checked, problems);
+  CheckLines warnings;
+  CheckDates(checked.records, checked.dates, links, warnings);
+  return Assemble(problems, std::move(warnings));
 }
 
 int CheckStatus(const CheckReport& report) {
@@ -233,8 +310,8 @@ std::string SummaryLine(const CheckReport& report) {
 
 std::string TsvHeader() { return "severity\tkind\tfile\trecord\tproblem"; }
 
-std::string TsvRow(const CheckLine& line) {
-  std::string text = line.text;
+std::string TsvRow(const CheckReport& report, const CheckLine& line) {
+  std::string text(LineText(report, line));
   std::replace(text.begin(), text.end(), '\t', ' ');
   return std::string(line.warning ? "warning" : "damage") + "\t" + CheckKindName(line.kind) +
          "\t" + std::string(DatabaseFileName(line.file)) + "\t" + std::to_string(line.record) +

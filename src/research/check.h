@@ -5,7 +5,8 @@
 // two ends disagree on, chains that loop (the sibling, marriage and notes
 // chains, the name tree) and notes chains that run past the file. The
 // warnings: the rules of research/date_rules.h. Nothing is written to the
-// database; each file is read once.
+// database; each file is read once, front to back (the name tree as it
+// leads), and no more of a record is kept than the links and the dates.
 #pragma once
 
 #include <array>
@@ -19,14 +20,20 @@
 namespace brisvane {
 
 // The report: its lines in file order (INDIV2.DAT, MARR2.DAT, NAME2.DAT,
-// NOTES2.DAT, each by record number, a header's lines first) and the
-// number of lines of each kind.
+// NOTES2.DAT, each by record number, a header's lines first), their texts
+// in one buffer, and the number of lines of each kind.
 struct CheckReport {
+  std::string text;
   std::vector<CheckLine> lines;
   std::array<int, kCheckKinds> counts{};
   int damage = 0;
   int warnings = 0;
 };
+
+// The text of a line of the report.
+inline std::string_view LineText(const CheckReport& report, const CheckLine& line) {
+  return std::string_view(report.text).substr(line.start, line.length);
+}
 
 // The name of a kind in the report: "loop", "reference", ...,
 // "death-before-birth", ...
@@ -48,7 +55,7 @@ std::string SummaryLine(const CheckReport& report);
 
 // A line as a tab-separated row: severity ("damage" or "warning"), kind,
 // file, record, text; and the header row naming the columns.
-std::string TsvRow(const CheckLine& line);
+std::string TsvRow(const CheckReport& report, const CheckLine& line);
 std::string TsvHeader();
 
 }  // namespace brisvane

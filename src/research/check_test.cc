@@ -47,7 +47,7 @@ std::string Family(const std::map<std::string, std::string>& given) {
 
 std::vector<std::string> Texts(const CheckReport& report) {
   std::vector<std::string> texts;
-  for (const CheckLine& line : report.lines) texts.push_back(line.text);
+  for (const CheckLine& line : report.lines) texts.emplace_back(LineText(report, line));
   return texts;
 }
 
@@ -221,17 +221,17 @@ TEST(DatabaseCheck, SummaryAndRowsNameTheKinds) {
   EXPECT_EQ(SummaryLine(report),
             "Summary: damage 1 (loop 1), warnings 1 (death-before-birth 1)");
   ASSERT_EQ(report.lines.size(), 2u);
-  EXPECT_EQ(TsvRow(report.lines[0]),
+  EXPECT_EQ(TsvRow(report, report.lines[0]),
             "warning\tdeath-before-birth\tINDIV2.DAT\t3\tRIN 3: warning: the death (31 Dec 1829) "
             "is before the birth (1 Jan 1830)");
-  EXPECT_EQ(TsvRow(report.lines[1]),
+  EXPECT_EQ(TsvRow(report, report.lines[1]),
             "damage\tloop\tMARR2.DAT\t1\tmarriage 1: its children chain loops back to RIN 3");
 }
 
 TEST(DatabaseCheck, SampleDatabaseMatchesTheGoldenReport) {
   CheckReport report = CheckDatabase(OpenDatabase(kSample));
   std::string text;
-  for (const CheckLine& line : report.lines) text += line.text + "\n";
+  for (const CheckLine& line : report.lines) text += std::string(LineText(report, line)) + "\n";
   text += SummaryLine(report) + "\n";
   if (std::getenv("BRISVANE_WRITE_GOLDEN") != nullptr) {
     std::ofstream(kGolden, std::ios::binary) << text;

@@ -1,5 +1,6 @@
 #include "research/date_rules.h"
 
+#include <charconv>
 #include <limits>
 
 #include "paf/dates.h"
@@ -8,128 +9,201 @@ namespace brisvane {
 namespace {
 
 constexpr int64_t kYear = 372;  // day keys in a year
-constexpr int64_t kBeforeAll = std::numeric_limits<int32_t>::min();
-constexpr int64_t kAfterAll = std::numeric_limits<int32_t>::max();
+constexpr int32_t kBeforeAll = std::numeric_limits<int32_t>::min();
+constexpr int32_t kAfterAll = std::numeric_limits<int32_t>::max();
 
-int64_t DayKey(int year, int month, int day) {
-  return int64_t(year) * kYear + int64_t(month - 1) * 31 + (day - 1);
+// A year of at most 4095 and its dual year: well within 32 bits.
+int32_t DayKey(int year, int month, int day) {
+  return int32_t(year * kYear + (month - 1) * 31 + (day - 1));
 }
 
 // Whether every day `a` allows is before every day `b` allows.
 bool SurelyBefore(const DateSpan& a, const DateSpan& b) {
-  return a.known && b.known && a.latest < b.earliest;
+  return Known(a) && Known(b) && a.latest < b.earliest;
 }
 
 // Whether every day `a` allows is more than `years` years after every day
 // `b` allows.
 bool SurelyMoreThanAfter(const DateSpan& a, const DateSpan& b, int years) {
-  return a.known && b.known && a.earliest > b.latest + years * kYear;
+  return Known(a) && Known(b) && a.earliest > b.latest + years * kYear;
 }
 
 // Whether every day `a` allows is less than `years` years after every day
 // `b` allows (before the Nth anniversary).
 bool SurelyLessThanAfter(const DateSpan& a, const DateSpan& b, int years) {
-  return a.known && b.known && a.latest < b.earliest + years * kYear;
+  return Known(a) && Known(b) && a.latest < b.earliest + years * kYear;
 }
 
-std::string DateText(const PackedDate& date) { return DecodeDate(date).substr(1); }
-
-std::string Years(int years) {
-  return std::to_string(years) + (years == 1 ? " year" : " years");
+void AppendNumber(std::string& text, int64_t number) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-// The warnings being gathered.
+// The date's display text without its leading blank.
+void AppendDate(std::string& text, const PackedDate& date) {
+  ShortText decoded;
+  PutDecodedDate(decoded, date);
+  const std::string_view shown = TextOf(decoded);
+  text += shown.substr(shown.empty() ? 0 : 1);
+}
+
+void AppendYears(std::string& text, int years) {
+  AppendNumber(text, years);
+  text += years == 1 ? " year" : " years";
+}
+
+// "the birth (1 Jan 1830)".
+void AppendEvent(std::string& text, std::string_view name, const PackedDate& date) {
+  text += name;
+  text += " (";
+  AppendDate(text, date);
+  text += ')';
+}
+
+// The warnings being gathered, and the spans of every individual's birth
+// and death, by RIN.
 struct DateCheck {
-  const DatabaseImage& image;
+  const DateRecords& dates;
   const FamilyLinks& links;
-  std::vector<CheckLine> warnings;
+  CheckLines& out;
+  std::vector<DateSpan> born;
+  std::vector<DateSpan> died;
 };
 
-void Warn(DateCheck& check, DateRule rule, DatabaseFile file, int32_t record,
-          const std::string& text) {
-  const char* who = file == kIndividualsFile ? "RIN " : "marriage ";
-  check.warnings.push_back({true, kDamageKinds + int(rule), file, record,
-                            who + std::to_string(record) + ": warning: " + text});
+// Begins a warning line, "RIN N: warning: " or "marriage N: warning: ",
+// and gives its text to be continued; EndWarning closes it.
+std::string& BeginWarning(DateCheck& check, DateRule rule, DatabaseFile file, int32_t record) {
+  std::string& text = check.out.text;
+  check.out.lines.push_back(
+      {true, kDamageKinds + int(rule), file, record, uint32_t(text.size()), 0});
+  text += file == kIndividualsFile ? "RIN " : "marriage ";
+  AppendNumber(text, record);
+  text += ": warning: ";
+  return text;
+}
+
+void EndWarning(DateCheck& check) {
+  CheckLine& line = check.out.lines.back();
+  line.length = uint32_t(check.out.text.size() - line.start);
+}
+
+// "the death (D) is before the birth (D)", "the christening (D) is more
+// than 20 years after the birth (D)".
+void WarnEvents(DateCheck& check, DateRule rule, int32_t rin, const char* later,
+                const PackedDate& laterDate, const char* how, int years, const char* earlier,
+                const PackedDate& earlierDate) {
+  std::string& text = BeginWarning(check, rule, kIndividualsFile, rin);
+  AppendEvent(text, later, laterDate);
+  text += how;
+  if (years > 0) {
+    AppendYears(text, years);
+    text += " after ";
+  }
+  AppendEvent(text, earlier, earlierDate);
+  EndWarning(check);
 }
 
 // The rules of one individual's own four events.
-void CheckOwnEvents(DateCheck& check, int32_t rin, const IndividualRecord& person) {
-  const DateSpan birth = SpanOf(person.birthDate);
-  const DateSpan christening = SpanOf(person.christeningDate);
-  const DateSpan death = SpanOf(person.deathDate);
-  const DateSpan burial = SpanOf(person.burialDate);
-  auto event = [](const char* name, const PackedDate& date) {
-    return std::string(name) + " (" + DateText(date) + ")";
-  };
+void CheckOwnEvents(DateCheck& check, int32_t rin, const EventDates& person) {
+  const DateSpan& birth = check.born[size_t(rin)];
+  const DateSpan& death = check.died[size_t(rin)];
+  const DateSpan christening = SpanOf(person.christening);
+  const DateSpan burial = SpanOf(person.burial);
   if (SurelyBefore(death, birth)) {
-    Warn(check, DateRule::kDeathBeforeBirth, kIndividualsFile, rin,
-         event("the death", person.deathDate) + " is before " +
-             event("the birth", person.birthDate));
+    WarnEvents(check, DateRule::kDeathBeforeBirth, rin, "the death", person.death,
+               " is before ", 0, "the birth", person.birth);
   }
   if (SurelyBefore(burial, birth)) {
-    Warn(check, DateRule::kBurialBeforeBirth, kIndividualsFile, rin,
-         event("the burial", person.burialDate) + " is before " +
-             event("the birth", person.birthDate));
+    WarnEvents(check, DateRule::kBurialBeforeBirth, rin, "the burial", person.burial,
+               " is before ", 0, "the birth", person.birth);
   }
   if (SurelyMoreThanAfter(christening, birth, kChristeningYears)) {
-    Warn(check, DateRule::kLateChristening, kIndividualsFile, rin,
-         event("the christening", person.christeningDate) + " is more than " +
-             Years(kChristeningYears) + " after " + event("the birth", person.birthDate));
+    WarnEvents(check, DateRule::kLateChristening, rin, "the christening", person.christening,
+               " is more than ", kChristeningYears, "the birth", person.birth);
   }
   if (SurelyMoreThanAfter(burial, death, kBurialYears)) {
-    Warn(check, DateRule::kLateBurial, kIndividualsFile, rin,
-         event("the burial", person.burialDate) + " is more than " + Years(kBurialYears) +
-             " after " + event("the death", person.deathDate));
+    WarnEvents(check, DateRule::kLateBurial, rin, "the burial", person.burial,
+               " is more than ", kBurialYears, "the death", person.death);
   }
+}
+
+// "born D, " + how + " the birth (or death) of the father, RIN N (D)";
+// `years` 0 when `how` is a plain word.
+void WarnParent(DateCheck& check, DateRule rule, int32_t rin, int32_t parent, bool father,
+                const char* how, int years, bool birth) {
+  const EventDates& parentDates = check.dates.individuals[size_t(parent)];
+  std::string& text = BeginWarning(check, rule, kIndividualsFile, rin);
+  text += "born ";
+  AppendDate(text, check.dates.individuals[size_t(rin)].birth);
+  text += ", ";
+  text += how;
+  if (years > 0) {
+    AppendYears(text, years);
+    text += " after";
+  }
+  text += birth ? " the birth of " : " the death of ";
+  text += father ? "the father, RIN " : "the mother, RIN ";
+  AppendNumber(text, parent);
+  text += " (";
+  AppendDate(text, birth ? parentDates.birth : parentDates.death);
+  text += ')';
+  EndWarning(check);
 }
 
 // The rules of a child's birth against one parent.
-void CheckParent(DateCheck& check, int32_t rin, const IndividualRecord& child, int32_t parent,
-                 bool father) {
+void CheckParent(DateCheck& check, int32_t rin, int32_t parent, bool father) {
   if (parent == 0) return;
-  const IndividualRecord& record = check.image.individuals[size_t(parent)];
-  const DateSpan born = SpanOf(child.birthDate);
-  if (!born.known) return;
-  const DateSpan parentBorn = SpanOf(record.birthDate);
-  const DateSpan parentDied = SpanOf(record.deathDate);
-  // "born D, " + how + " the birth (or death) of the father, RIN N (D)".
-  auto warn = [&](DateRule rule, const std::string& how, bool birth) {
-    Warn(check, rule, kIndividualsFile, rin,
-         "born " + DateText(child.birthDate) + ", " + how + (birth ? " the birth of " : " the death of ") +
-             (father ? "the father" : "the mother") + ", RIN " + std::to_string(parent) + " (" +
-             DateText(birth ? record.birthDate : record.deathDate) + ")");
-  };
+  const DateSpan& born = check.born[size_t(rin)];
+  if (!Known(born)) return;
+  const DateSpan& parentBorn = check.born[size_t(parent)];
+  const DateSpan& parentDied = check.died[size_t(parent)];
   if (SurelyLessThanAfter(born, parentBorn, kYoungestParent)) {
-    warn(DateRule::kYoungParent, "less than " + Years(kYoungestParent) + " after", true);
+    WarnParent(check, DateRule::kYoungParent, rin, parent, father, "less than ", kYoungestParent,
+               true);
   }
   const int oldest = father ? kOldestFather : kOldestMother;
   if (SurelyMoreThanAfter(born, parentBorn, oldest)) {
-    warn(father ? DateRule::kOldFather : DateRule::kOldMother,
-         "more than " + Years(oldest) + " after", true);
+    WarnParent(check, father ? DateRule::kOldFather : DateRule::kOldMother, rin, parent, father,
+               "more than ", oldest, true);
   }
   if (father && SurelyMoreThanAfter(born, parentDied, kFatherDeathYears)) {
-    warn(DateRule::kAfterFatherDeath, "more than " + Years(kFatherDeathYears) + " after", false);
+    WarnParent(check, DateRule::kAfterFatherDeath, rin, parent, father, "more than ",
+               kFatherDeathYears, false);
   }
-  if (!father && SurelyBefore(parentDied, born)) warn(DateRule::kAfterMotherDeath, "after", false);
+  if (!father && SurelyBefore(parentDied, born)) {
+    WarnParent(check, DateRule::kAfterMotherDeath, rin, parent, father, "after", 0, false);
+  }
+}
+
+// "married D, " + how + side + ", RIN N (D)".
+void WarnSpouse(DateCheck& check, DateRule rule, int32_t number, int32_t spouse,
+                const char* how, const char* side, const PackedDate& date) {
+  std::string& text = BeginWarning(check, rule, kMarriagesFile, number);
+  text += "married ";
+  AppendDate(text, check.dates.marriages[size_t(number)]);
+  text += ", ";
+  text += how;
+  text += side;
+  text += ", RIN ";
+  AppendNumber(text, spouse);
+  text += " (";
+  AppendDate(text, date);
+  text += ')';
+  EndWarning(check);
 }
 
 // The rules of a marriage against one spouse.
-void CheckSpouse(DateCheck& check, int32_t number, const MarriageRecord& marriage,
-                 int32_t spouse, const char* side) {
-  if (spouse == 0) return;
-  const DateSpan married = SpanOf(marriage.marriageDate);
-  if (!married.known) return;
-  const IndividualRecord& record = check.image.individuals[size_t(spouse)];
-  auto warn = [&](DateRule rule, const char* how, const PackedDate& date) {
-    Warn(check, rule, kMarriagesFile, number,
-         "married " + DateText(marriage.marriageDate) + ", " + how + side + ", RIN " +
-             std::to_string(spouse) + " (" + DateText(date) + ")");
-  };
-  if (SurelyBefore(married, SpanOf(record.birthDate))) {
-    warn(DateRule::kMarriageBeforeBirth, "before the birth of ", record.birthDate);
+void CheckSpouse(DateCheck& check, int32_t number, const DateSpan& married, int32_t spouse,
+                 const char* side) {
+  if (spouse == 0 || !Known(married)) return;
+  const EventDates& dates = check.dates.individuals[size_t(spouse)];
+  if (SurelyBefore(married, check.born[size_t(spouse)])) {
+    WarnSpouse(check, DateRule::kMarriageBeforeBirth, number, spouse, "before the birth of ",
+               side, dates.birth);
   }
-  if (SurelyBefore(SpanOf(record.deathDate), married)) {
-    warn(DateRule::kMarriageAfterDeath, "after the death of ", record.deathDate);
+  if (SurelyBefore(check.died[size_t(spouse)], married)) {
+    WarnSpouse(check, DateRule::kMarriageAfterDeath, number, spouse, "after the death of ",
+               side, dates.death);
   }
 }
 
@@ -147,7 +221,6 @@ DateSpan SpanOf(const PackedDate& date) {
   const StoredDate stored = StoredDateOf(date);
   DateSpan span;
   if (stored.year == 0 || stored.dateCode > 12) return span;
-  span.known = true;
   const int lastYear = stored.year + stored.dualOffset;
   if (stored.dateCode == 0) {
     span.earliest = DayKey(stored.year, 1, 1);
@@ -162,8 +235,8 @@ DateSpan SpanOf(const PackedDate& date) {
   switch (stored.modifier) {
     case 0: span.earliest = kBeforeAll; break;  // BEF
     case 1:                                     // ABT
-      span.earliest -= kAboutYears * kYear;
-      span.latest += kAboutYears * kYear;
+      span.earliest = int32_t(span.earliest - kAboutYears * kYear);
+      span.latest = int32_t(span.latest + kAboutYears * kYear);
       break;
     case 3: span.latest = kAfterAll; break;  // AFT
     default: break;
@@ -171,27 +244,39 @@ DateSpan SpanOf(const PackedDate& date) {
   return span;
 }
 
-std::vector<CheckLine> CheckDates(const DatabaseImage& image, const FamilyLinks& links) {
-  DateCheck check{image, links, {}};
-  const int32_t people = IndividualsHeld(image);
+void AddLine(CheckLines& lines, bool warning, int kind, DatabaseFile file, int32_t record,
+             std::string_view text) {
+  lines.lines.push_back(
+      {warning, kind, file, record, uint32_t(lines.text.size()), uint32_t(text.size())});
+  lines.text += text;
+}
+
+void CheckDates(const LinkRecords& records, const DateRecords& dates, const FamilyLinks& links,
+                CheckLines& lines) {
+  DateCheck check{dates, links, lines, {}, {}};
+  const int32_t people = IndividualsHeld(records);
+  check.born.resize(size_t(people) + 1);
+  check.died.resize(size_t(people) + 1);
+  for (int32_t rin = 1; rin <= people; ++rin) {
+    check.born[size_t(rin)] = SpanOf(dates.individuals[size_t(rin)].birth);
+    check.died[size_t(rin)] = SpanOf(dates.individuals[size_t(rin)].death);
+  }
+  const int32_t families = MarriagesHeld(records);
   for (int32_t rin = 1; rin <= people; ++rin) {
     if (!links.individualWritten[size_t(rin)]) continue;
-    const IndividualRecord& person = image.individuals[size_t(rin)];
-    CheckOwnEvents(check, rin, person);
-    const int32_t parents = person.parentsMarriageRef;
-    if (parents > 0 && parents <= MarriagesHeld(image) && links.familyWritten[size_t(parents)]) {
-      CheckParent(check, rin, person, links.husband[size_t(parents)], true);
-      CheckParent(check, rin, person, links.wife[size_t(parents)], false);
+    CheckOwnEvents(check, rin, dates.individuals[size_t(rin)]);
+    const int32_t parents = records.individuals[size_t(rin)].parentsMarriageRef;
+    if (parents > 0 && parents <= families && links.familyWritten[size_t(parents)]) {
+      CheckParent(check, rin, links.husband[size_t(parents)], true);
+      CheckParent(check, rin, links.wife[size_t(parents)], false);
     }
   }
-  const int32_t families = MarriagesHeld(image);
   for (int32_t m = 1; m <= families; ++m) {
     if (!links.familyWritten[size_t(m)]) continue;
-    const MarriageRecord& marriage = image.marriages[size_t(m)];
-    CheckSpouse(check, m, marriage, links.husband[size_t(m)], "the husband");
-    CheckSpouse(check, m, marriage, links.wife[size_t(m)], "the wife");
+    const DateSpan married = SpanOf(dates.marriages[size_t(m)]);
+    CheckSpouse(check, m, married, links.husband[size_t(m)], "the husband");
+    CheckSpouse(check, m, married, links.wife[size_t(m)], "the wife");
   }
-  return std::move(check.warnings);
 }
 
 }  // namespace brisvane

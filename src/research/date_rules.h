@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "paf/database_image.h"
@@ -54,29 +55,66 @@ const char* DateRuleName(DateRule rule);
 constexpr int kDamageKinds = 7;
 constexpr int kCheckKinds = kDamageKinds + kDateRules;
 
-// One line of the database check's report: a damage, or a broken rule.
+// One line of the database check's report: a damage, or a broken rule. Its
+// text lies in the report's one text buffer.
 struct CheckLine {
   bool warning = false;  // a date warning, else damage
   int kind = 0;          // a DamageKind, or kDamageKinds + a DateRule
   DatabaseFile file = kIndividualsFile;
   int32_t record = 0;    // 0 for the header or the file as a whole
-  std::string text;      // "RIN 17: ...", "marriage 4: ...", "NAME2.DAT: ..."
+  uint32_t start = 0;    // the text: "RIN 17: ...", "marriage 4: ...", "NAME2.DAT: ..."
+  uint32_t length = 0;
 };
 
-// The span of days a stored date allows, as day keys (372 a year, 31 a
-// month, so that N years later is N x 372 more); `known` false when it
-// allows anything.
-struct DateSpan {
-  bool known = false;
-  int64_t earliest = 0;
-  int64_t latest = 0;
+// Lines and their texts, one after the other in one buffer.
+struct CheckLines {
+  std::string text;
+  std::vector<CheckLine> lines;
 };
+
+// The text of a line.
+inline std::string_view LineText(const CheckLines& lines, const CheckLine& line) {
+  return std::string_view(lines.text).substr(line.start, line.length);
+}
+
+// Adds a line of text `text`.
+void AddLine(CheckLines& lines, bool warning, int kind, DatabaseFile file, int32_t record,
+             std::string_view text);
+
+// The span of days a stored date allows, as day keys (372 a year, 31 a
+// month, so that N years later is N x 372 more); one that allows anything
+// is empty (its earliest after its latest). Eight bytes, so that a span
+// goes about in one register.
+struct DateSpan {
+  int32_t earliest = 1;
+  int32_t latest = 0;
+};
+
+// Whether the span is of a date that does not allow anything.
+inline bool Known(const DateSpan& span) { return span.earliest <= span.latest; }
 
 // The span of a packed date.
 DateSpan SpanOf(const PackedDate& date);
 
+// The four dates of an individual's own events.
+struct EventDates {
+  PackedDate birth{};
+  PackedDate christening{};
+  PackedDate death{};
+  PackedDate burial{};
+};
+
+// The dates the rules compare: by RIN and by marriage number (element 0
+// unused), as many as the link records hold.
+struct DateRecords {
+  std::vector<EventDates> individuals;
+  std::vector<PackedDate> marriages;
+};
+
 // Every broken rule of the individuals and marriages written (as `links`
-// says), individuals first, each in record order, as warning lines.
-std::vector<CheckLine> CheckDates(const DatabaseImage& image, const FamilyLinks& links);
+// says), individuals first, each in record order, as warning lines added
+// to `lines`.
+void CheckDates(const LinkRecords& records, const DateRecords& dates, const FamilyLinks& links,
+                CheckLines& lines);
 
 }  // namespace brisvane
