@@ -87,6 +87,41 @@ TEST(Pdf, AccentsBoxesAndControlBytesComeBackAsTheirCharacters) {
             std::vector<std::string>{"Zürich Besançon ╔═╗ ▓ ☺♥←!"});
 }
 
+// Every byte that prints comes back as its character, whether it is the
+// only one of its kind on the page or among others, packed or with a blank
+// between each two. (Byte 255, the no-break space, reads as a blank.)
+TEST(Pdf, EveryPrintingByteComesBackAsItsCharacter) {
+  PdfLayout layout = Layout();
+  layout.startCodes.clear();
+  layout.endCodes.clear();
+  std::string bytes, spacedBytes;
+  std::vector<std::string> expected, spacedExpected;
+  std::string line, spacedLine;
+  int onLine = 0;
+  for (int code = 1; code < 255; ++code) {
+    if (code == '\r' || code == '\n' || code == '\f' || code == ' ') continue;
+    std::string character;
+    AppendUtf8(character, Cp437ToUnicode(static_cast<uint8_t>(code)));
+    bytes += static_cast<char>(code);
+    line += character;
+    spacedBytes += std::string(onLine > 0 ? " " : "") + static_cast<char>(code);
+    spacedLine += (onLine > 0 ? " " : "") + character;
+    if (++onLine == 32 || code == 254) {
+      bytes += "\r\n";
+      spacedBytes += "\r\n";
+      expected.push_back(line);
+      spacedExpected.push_back(spacedLine);
+      line.clear();
+      spacedLine.clear();
+      onLine = 0;
+    }
+  }
+  MadePdf made;
+  MakePdf(made, {bytes + "\f" + spacedBytes + "\f"}, layout);
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 1)), expected);
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 2)), spacedExpected);
+}
+
 TEST(Pdf, CompressedPrintingNarrowsTheColumnsAndItsCodesPrintNothing) {
   MadePdf made;
   // One line at 10 per inch, then (the code split over two pieces, as
