@@ -36,13 +36,29 @@ constexpr size_t kRunGlyphs = 1024;
 // glyphs: the document then holds the line's words as one string instead
 // of a string and a move for each word, which cairo writes much faster.
 constexpr int kDrawnBlanks = 3;
+// What cairo writes goes to the sink in pieces of about this size, at the
+// most: the document's end (its fonts and its table of every page's
+// objects) grows with the pages.
+constexpr size_t kWrittenPiece = 64 * 1024;
 
 RunError PdfFailure(const std::string& what) {
   return RunError{kErrIllegalFunctionCall, "PDF: " + what};
 }
 
-// Keeps what cairo writes (in many small pieces) until CheckSurface hands
-// it to the sink, once a page or the document's end is written.
+// Hands what cairo has written to the sink; the sink's failure is kept,
+// for cairo's C code to stop at and the next check to throw.
+void HandOver(PdfDocument& doc) {
+  if (doc.sinkFailure || doc.written.empty()) return;
+  try {
+    doc.sink(doc.written);
+  } catch (...) {
+    doc.sinkFailure = std::current_exception();
+  }
+  doc.written.clear();
+}
+
+// Keeps what cairo writes (in many small pieces) until a page or the
+// document's end is written, or until it fills kWrittenPiece.
 cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
   auto& doc = *static_cast<PdfDocument*>(closure);
   if (doc.sinkFailure) return CAIRO_STATUS_WRITE_ERROR;
@@ -50,22 +66,15 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
     doc.written.append(reinterpret_cast<const char*>(data), length);
   } catch (...) {
     doc.sinkFailure = std::current_exception();
-    return CAIRO_STATUS_WRITE_ERROR;
   }
-  return CAIRO_STATUS_SUCCESS;
+  if (doc.written.size() >= kWrittenPiece) HandOver(doc);
+  return doc.sinkFailure ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
 // Writes out what cairo has made; then throws the sink's failure (kept for
 // every later call), else cairo's.
 void CheckSurface(PdfDocument& doc) {
-  if (!doc.sinkFailure && !doc.written.empty()) {
-    try {
-      doc.sink(doc.written);
-    } catch (...) {
-      doc.sinkFailure = std::current_exception();
-    }
-    doc.written.clear();
-  }
+  HandOver(doc);
   if (doc.sinkFailure) std::rethrow_exception(doc.sinkFailure);
   cairo_status_t status = cairo_surface_status(doc.surface);
   if (status == CAIRO_STATUS_SUCCESS && doc.cairo != nullptr) status = cairo_status(doc.cairo);
