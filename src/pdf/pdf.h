@@ -43,8 +43,9 @@ struct PdfLayout {
   std::string createDate;   // "YYYY-MM-DDThh:mm:ss"; empty: cairo's own (now)
 };
 
-// Takes the document's bytes as they are made; a failure is thrown (as a
-// RunError) and comes back out of the PDF call that wrote.
+// Takes the document's bytes: its start, then each page once it is
+// finished, then its end in pieces of at most 64 kB. A failure is thrown
+// (as a RunError) and comes back out of the PDF call that wrote.
 using PdfSink = std::function<void(std::string_view bytes)>;
 
 // A PDF being made: the cairo surface and what has been read of the
