@@ -28,25 +28,53 @@ constexpr char kFontFamily[] = "DejaVu Sans Mono";
 constexpr double kAdvancePerSize = 1233.0 / 2048.0;
 constexpr double kFontSize = kPica / kAdvancePerSize;
 constexpr double kBaseline = 9.4;
+// A run is drawn at the end of the page or a change of pitch, or at a line's
+// end once it holds this many glyphs: cairo copies a run several times over,
+// and larger copies go to fresh pages of memory each time.
+constexpr size_t kRunGlyphs = 1024;
+// Blanks between two characters of a line, up to this many, are drawn as
+// glyphs: the document then holds the line's words as one string instead
+// of a string and a move for each word, which cairo writes much faster.
+constexpr int kDrawnBlanks = 3;
+// What cairo writes goes to the sink in pieces of about this size, at the
+// most: the document's end (its fonts and its table of every page's
+// objects) grows with the pages.
+constexpr size_t kWrittenPiece = 64 * 1024;
 
 RunError PdfFailure(const std::string& what) {
   return RunError{kErrIllegalFunctionCall, "PDF: " + what};
 }
 
+// Hands what cairo has written to the sink; the sink's failure is kept,
+// for cairo's C code to stop at and the next check to throw.
+void HandOver(PdfDocument& doc) {
+  if (doc.sinkFailure || doc.written.empty()) return;
+  try {
+    doc.sink(doc.written);
+  } catch (...) {
+    doc.sinkFailure = std::current_exception();
+  }
+  doc.written.clear();
+}
+
+// Keeps what cairo writes (in many small pieces) until a page or the
+// document's end is written, or until it fills kWrittenPiece.
 cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
   auto& doc = *static_cast<PdfDocument*>(closure);
   if (doc.sinkFailure) return CAIRO_STATUS_WRITE_ERROR;
   try {
-    doc.sink(std::string_view(reinterpret_cast<const char*>(data), length));
+    doc.written.append(reinterpret_cast<const char*>(data), length);
   } catch (...) {
     doc.sinkFailure = std::current_exception();
-    return CAIRO_STATUS_WRITE_ERROR;
   }
-  return CAIRO_STATUS_SUCCESS;
+  if (doc.written.size() >= kWrittenPiece) HandOver(doc);
+  return doc.sinkFailure ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
-// Throws the sink's failure, else cairo's.
+// Writes out what cairo has made; then throws the sink's failure (kept for
+// every later call), else cairo's.
 void CheckSurface(PdfDocument& doc) {
+  HandOver(doc);
   if (doc.sinkFailure) std::rethrow_exception(doc.sinkFailure);
   cairo_status_t status = cairo_surface_status(doc.surface);
   if (status == CAIRO_STATUS_SUCCESS && doc.cairo != nullptr) status = cairo_status(doc.cairo);
@@ -87,11 +115,16 @@ void SetPitch(PdfDocument& doc, bool compressed) {
   doc.pitchCompressed = compressed;
   cairo_matrix_t matrix;
   double width = compressed ? kCompressed / kAdvancePerSize : kFontSize;
-  cairo_matrix_init(&matrix, width, 0, 0, kFontSize, 0, 0);
+  cairo_matrix_init(&matrix, width * doc.scale, 0, 0, kFontSize * doc.scale, 0, 0);
   cairo_set_font_matrix(doc.cairo, &matrix);
 }
 
-// The glyph index and the text of every byte, from the font.
+// The glyph index and the text of every byte, from the font; and whether
+// the document's reader gets the byte's character back from the glyph
+// alone. It does when the glyph's first character in the font's map is the
+// byte's: cairo then writes that character into the font's table for the
+// reader. A glyph the font shares with an earlier character, or a missing
+// one, needs its text given with it.
 void MapGlyphs(PdfDocument& doc) {
   cairo_scaled_font_t* font = cairo_get_scaled_font(doc.cairo);
   for (int code = 0; code < 256; ++code) {
@@ -106,19 +139,52 @@ void MapGlyphs(PdfDocument& doc) {
     doc.glyphs[size_t(code)] = status == CAIRO_STATUS_SUCCESS && count > 0 ? glyphs[0].index : 0;
     cairo_glyph_free(glyphs);
   }
+  FT_Face face = cairo_ft_scaled_font_lock_face(font);
+  if (face == nullptr) throw PdfFailure("the font cannot be read");
+  std::vector<FT_ULong> firstCharacter(size_t(std::max<FT_Long>(face->num_glyphs, 0)), 0);
+  std::vector<bool> seen(firstCharacter.size(), false);
+  FT_UInt index = 0;
+  for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0;
+       c = FT_Get_Next_Char(face, c, &index)) {
+    if (index < seen.size() && !seen[index]) {
+      seen[index] = true;
+      firstCharacter[index] = c;
+    }
+  }
+  cairo_ft_scaled_font_unlock_face(font);
+  for (int code = 0; code < 256; ++code) {
+    const unsigned long glyph = doc.glyphs[size_t(code)];
+    const char32_t character = code == 0 ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(code));
+    doc.textNeeded[size_t(code)] =
+        glyph == 0 || glyph >= seen.size() || !seen[glyph] || firstCharacter[glyph] != character;
+  }
 }
 
-// Draws the run of characters at one pitch and empties it.
+// Draws the run of characters at one pitch and empties it: as glyphs alone
+// when the reader gets every character back from its glyph, else with the
+// text and one cluster for each glyph.
 void DrawRun(PdfDocument& doc) {
   if (doc.runGlyphs.empty()) return;
   SetPitch(doc, doc.compressed);
-  cairo_show_text_glyphs(doc.cairo, doc.runText.data(), static_cast<int>(doc.runText.size()),
-                         doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()),
-                         doc.runClusters.data(), static_cast<int>(doc.runClusters.size()),
-                         cairo_text_cluster_flags_t(0));
+  if (!doc.runNeedsText) {
+    cairo_show_glyphs(doc.cairo, doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()));
+  } else {
+    std::string text;
+    std::vector<cairo_text_cluster_t> clusters;
+    clusters.reserve(doc.runBytes.size());
+    for (char byte : doc.runBytes) {
+      const std::string& character = doc.utf8[static_cast<unsigned char>(byte)];
+      text += character;
+      clusters.push_back({static_cast<int>(character.size()), 1});
+    }
+    cairo_show_text_glyphs(doc.cairo, text.data(), static_cast<int>(text.size()),
+                           doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()),
+                           clusters.data(), static_cast<int>(clusters.size()),
+                           cairo_text_cluster_flags_t(0));
+  }
   doc.runGlyphs.clear();
-  doc.runClusters.clear();
-  doc.runText.clear();
+  doc.runBytes.clear();
+  doc.runNeedsText = false;
 }
 
 // Takes the first "Worksheet for ..." line as the document's title.
@@ -138,8 +204,16 @@ void EndTitleLine(PdfDocument& doc) {
   doc.titleLine.clear();
 }
 
+// The printing place leaves the line (or its pitch): the blanks before the
+// next character are no longer between two of the line's characters.
+void BreakLine(PdfDocument& doc) {
+  doc.blanks = 0;
+  doc.lineMarked = false;
+}
+
 void EndPage(PdfDocument& doc) {
   DrawRun(doc);
+  BreakLine(doc);
   cairo_show_page(doc.cairo);
   ++doc.pages;
   CheckSurface(doc);
@@ -151,7 +225,8 @@ void EndPage(PdfDocument& doc) {
 }
 
 void LineFeed(PdfDocument& doc) {
-  DrawRun(doc);
+  BreakLine(doc);
+  if (doc.runGlyphs.size() >= kRunGlyphs) DrawRun(doc);
   EndTitleLine(doc);
   doc.pageUsed = true;
   if (++doc.row < doc.layout.paperHeight) return;
@@ -163,7 +238,6 @@ void LineFeed(PdfDocument& doc) {
 }
 
 void FormFeed(PdfDocument& doc) {
-  DrawRun(doc);
   EndTitleLine(doc);
   // A sheet that the paper has just rolled on to is already at its top.
   if (doc.pageRolled && !doc.pageUsed) {
@@ -174,19 +248,31 @@ void FormFeed(PdfDocument& doc) {
   EndPage(doc);
 }
 
+// Puts one glyph in the run at the printing place.
+void AddGlyph(PdfDocument& doc, unsigned char byte, double x) {
+  cairo_glyph_t glyph;
+  glyph.index = doc.glyphs[byte];
+  glyph.x = doc.originX + x * doc.scale;
+  glyph.y = doc.originY + (doc.row * kRowHeight + kBaseline) * doc.scale;
+  doc.runGlyphs.push_back(glyph);
+  doc.runBytes.push_back(static_cast<char>(byte));
+  doc.runNeedsText = doc.runNeedsText || doc.textNeeded[byte];
+}
+
 void PrintCharacter(PdfDocument& doc, unsigned char byte) {
   if (!doc.titled) doc.titleLine.push_back(static_cast<char>(byte));
   const double pitch = doc.compressed ? kCompressed : kPica;
-  // A blank is only a move (the text's reader finds the gap by the places).
-  if (byte != ' ' && byte != 0) {
-    cairo_glyph_t glyph;
-    glyph.index = doc.glyphs[byte];
-    glyph.x = doc.x;
-    glyph.y = doc.row * kRowHeight + kBaseline;
-    doc.runGlyphs.push_back(glyph);
-    const std::string& text = doc.utf8[byte];
-    doc.runClusters.push_back({static_cast<int>(text.size()), 1});
-    doc.runText += text;
+  if (byte == ' ' || byte == 0) {
+    ++doc.blanks;
+  } else {
+    // A short gap between words is drawn as blanks, which the document
+    // writes as part of the words' string; a longer one is only a move.
+    if (doc.blanks > 0 && doc.blanks <= kDrawnBlanks && doc.lineMarked) {
+      for (int i = doc.blanks; i > 0; --i) AddGlyph(doc, ' ', doc.x - i * pitch);
+    }
+    AddGlyph(doc, byte, doc.x);
+    doc.blanks = 0;
+    doc.lineMarked = true;
     doc.pageMarked = true;
   }
   doc.pageUsed = true;
@@ -263,8 +349,7 @@ void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink) {
                         (pageHeight - 2 * kUnprintable) / gridHeight});
   doc.originX = (pageWidth - gridWidth * doc.scale) / 2;
   doc.originY = (pageHeight - gridHeight * doc.scale) / 2 + above * doc.scale;
-  cairo_translate(doc.cairo, doc.originX, doc.originY);
-  cairo_scale(doc.cairo, doc.scale, doc.scale);
+  doc.pitchSet = false;  // the font at the grid's scale
   cairo_set_source_rgb(doc.cairo, 0, 0, 0);
   MapGlyphs(doc);
   CheckSurface(doc);
@@ -282,13 +367,15 @@ void AddPrinterBytes(PdfDocument& doc, std::string_view piece) {
   for (size_t i = 0; i < bytes.size();) {
     bool partial = false;
     if (CodesAt(bytes, i, doc.layout.startCodes, partial)) {
-      DrawRun(doc);
+      if (!doc.compressed) DrawRun(doc);
+      BreakLine(doc);
       doc.compressed = true;
       i += doc.layout.startCodes.size();
       continue;
     }
     if (CodesAt(bytes, i, doc.layout.endCodes, partial)) {
-      DrawRun(doc);
+      if (doc.compressed) DrawRun(doc);
+      BreakLine(doc);
       doc.compressed = false;
       i += doc.layout.endCodes.size();
       continue;
@@ -300,8 +387,8 @@ void AddPrinterBytes(PdfDocument& doc, std::string_view piece) {
     unsigned char byte = static_cast<unsigned char>(bytes[i++]);
     switch (byte) {
       case '\r':
-        DrawRun(doc);
         doc.x = 0;
+        BreakLine(doc);
         doc.pageUsed = true;
         break;
       case '\n':

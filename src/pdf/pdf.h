@@ -43,8 +43,9 @@ struct PdfLayout {
   std::string createDate;   // "YYYY-MM-DDThh:mm:ss"; empty: cairo's own (now)
 };
 
-// Takes the document's bytes as they are made; a failure is thrown (as a
-// RunError) and comes back out of the PDF call that wrote.
+// Takes the document's bytes: its start, then each page once it is
+// finished, then its end in pieces of at most 64 kB. A failure is thrown
+// (as a RunError) and comes back out of the PDF call that wrote.
 using PdfSink = std::function<void(std::string_view bytes)>;
 
 // A PDF being made: the cairo surface and what has been read of the
@@ -55,26 +56,30 @@ struct PdfDocument {
   PdfSink sink;
   cairo_surface_t* surface = nullptr;
   cairo_t* cairo = nullptr;
+  std::string written;             // made by cairo, not yet given to the sink
   std::exception_ptr sinkFailure;  // the sink's, kept across cairo's C code
   double scale = 1;                // the grid's scale on the page
   double originX = 0, originY = 0;  // the grid's top left corner, points
   std::array<unsigned long, 256> glyphs{};  // glyph index of each byte
   std::array<std::string, 256> utf8;        // Unicode of each byte, UTF-8
+  std::array<bool, 256> textNeeded{};       // the glyph alone does not give it back
   // The printer's state.
   bool compressed = false;
   bool pitchSet = false;          // the font matrix set, and for which pitch
   bool pitchCompressed = false;
   double x = 0;             // where the next character goes, in points
+  int blanks = 0;           // blanks since the last character of the line
+  bool lineMarked = false;  // a character was printed since the line began
   int row = 0;              // the line on the page
   bool pageUsed = false;    // something was sent since the page began
   bool pageMarked = false;  // a character was printed on the page
   bool pageRolled = false;  // it began by running past the paper height
   std::string held;         // bytes that may begin a printer code
-  // The run of characters being printed at one pitch: their glyphs (placed),
-  // their text and one cluster for each.
+  // The run of characters being printed at one pitch: their glyphs (placed)
+  // and their bytes, and whether one of them needs its text drawn with it.
   std::vector<cairo_glyph_t> runGlyphs;
-  std::vector<cairo_text_cluster_t> runClusters;
-  std::string runText;
+  std::string runBytes;
+  bool runNeedsText = false;
   std::string titleLine;    // until the title is found: the line's bytes
   bool titled = false;
   std::string title;        // the document's title, once found (UTF-8)

@@ -87,6 +87,41 @@ TEST(Pdf, AccentsBoxesAndControlBytesComeBackAsTheirCharacters) {
             std::vector<std::string>{"Zürich Besançon ╔═╗ ▓ ☺♥←!"});
 }
 
+// Every byte that prints comes back as its character, whether it is the
+// only one of its kind on the page or among others, packed or with a blank
+// between each two. (Byte 255, the no-break space, reads as a blank.)
+TEST(Pdf, EveryPrintingByteComesBackAsItsCharacter) {
+  PdfLayout layout = Layout();
+  layout.startCodes.clear();
+  layout.endCodes.clear();
+  std::string bytes, spacedBytes;
+  std::vector<std::string> expected, spacedExpected;
+  std::string line, spacedLine;
+  int onLine = 0;
+  for (int code = 1; code < 255; ++code) {
+    if (code == '\r' || code == '\n' || code == '\f' || code == ' ') continue;
+    std::string character;
+    AppendUtf8(character, Cp437ToUnicode(static_cast<uint8_t>(code)));
+    bytes += static_cast<char>(code);
+    line += character;
+    spacedBytes += std::string(onLine > 0 ? " " : "") + static_cast<char>(code);
+    spacedLine += (onLine > 0 ? " " : "") + character;
+    if (++onLine == 32 || code == 254) {
+      bytes += "\r\n";
+      spacedBytes += "\r\n";
+      expected.push_back(line);
+      spacedExpected.push_back(spacedLine);
+      line.clear();
+      spacedLine.clear();
+      onLine = 0;
+    }
+  }
+  MadePdf made;
+  MakePdf(made, {bytes + "\f" + spacedBytes + "\f"}, layout);
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 1)), expected);
+  EXPECT_EQ(TextLines(PdfPageText(made.path, 2)), spacedExpected);
+}
+
 TEST(Pdf, CompressedPrintingNarrowsTheColumnsAndItsCodesPrintNothing) {
   MadePdf made;
   // One line at 10 per inch, then (the code split over two pieces, as
@@ -186,20 +221,40 @@ TEST(Pdf, APageIsWrittenOutAsSoonAsItIsFinished) {
   EndPdf(doc);
 }
 
+// A page's bytes go out when it ends; the document's end (its fonts and the
+// table of every page's objects) goes out in pieces while cairo writes it.
+// The sink's failure comes out either way.
 TEST(Pdf, TheSinksFailureComesOutOfTheCallThatWrote) {
-  PdfDocument doc;
-  bool failing = false;
-  BeginPdf(doc, Layout(), [&](std::string_view) {
-    if (failing) throw RunError{kErrDiskFull, "out: No space left on device", 28};
-  });
-  failing = true;
-  try {
-    AddPrinterBytes(doc, "x\r\n\f");
-    EndPdf(doc);
-    FAIL() << "no failure";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number, kErrDiskFull);
-    EXPECT_EQ(error.detail, "out: No space left on device");
+  struct Case {
+    const char* what;
+    int pages;         // before the sink begins to fail
+    bool failAtPage;   // a page follows, and the failure comes out of its call
+  };
+  for (const Case& c : {Case{"a page", 0, true}, Case{"the document's end", 3000, false}}) {
+    SCOPED_TRACE(c.what);
+    PdfDocument doc;
+    bool failing = false;
+    size_t calls = 0;
+    BeginPdf(doc, Layout(), [&](std::string_view) {
+      ++calls;
+      if (failing) throw RunError{kErrDiskFull, "out: No space left on device", 28};
+    });
+    for (int page = 0; page < c.pages; ++page) AddPrinterBytes(doc, "x\r\n\f");
+    failing = true;
+    const size_t before = calls;
+    bool fromPage = false;
+    try {
+      fromPage = c.failAtPage;
+      if (c.failAtPage) AddPrinterBytes(doc, "x\r\n\f");
+      fromPage = false;
+      EndPdf(doc);
+      FAIL() << "no failure";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.number, kErrDiskFull);
+      EXPECT_EQ(error.detail, "out: No space left on device");
+    }
+    EXPECT_EQ(fromPage, c.failAtPage);
+    EXPECT_EQ(calls, before + 1);  // nothing more was written after the failure
   }
 }
 
