@@ -24,6 +24,7 @@ cat >"$work/lp.sh" <<LP
 #!/bin/sh
 # The stand-in lp: arguments to lp.calls, the job to job.N.pdf; while
 # lp.fail is there it takes the job, says why it fails and fails (once).
+PATH=/usr/bin:/bin
 d=$work
 n=\$(( \$(cat "\$d/lp.calls" 2>/dev/null | wc -l) + 1 ))
 line=''; for a in "\$@"; do line="\$line|\$a"; done
@@ -34,8 +35,10 @@ exit 0
 LP
 chmod 755 "$work/lp.sh"
 cp "$work/lp.sh" "$work/bin/lp"
+# The program looks for lp in $work/bin alone, so that no lp of the system's
+# stands in when the stand-in is taken away.
 program_env=("BRISVANE_TODAY=03-09-1996" "BRISVANE_PRINTER=lp:office"
-  "PATH=$work/bin:/usr/bin:/bin")
+  "PATH=$work/bin")
 
 # Fails unless job $1 is a PDF of $2 pages whose title begins "$3"; $4 says when.
 expect_job() {
