@@ -1,8 +1,6 @@
 #include "files/file_image.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,16 +11,83 @@
 namespace brisvane {
 namespace {
 
-// Reads piece `piece` of the image unless it is there already; what the
-// file no longer holds reads as 0.
-void LoadPiece(FileImage& image, uint64_t piece) {
-  if (image.loaded[piece]) return;
-  uint64_t start = piece * FileImage::kImagePiece;
-  size_t length = size_t(std::min(FileImage::kImagePiece, image.covered - start));
-  uint8_t* at = image.bytes.get() + start;
-  size_t got = ReadAt(image.file, start, at, length);
+// The mask of pages `first` to `last` of a piece.
+FileImage::PageMask PagesFrom(size_t first, size_t last) {
+  const unsigned width = unsigned(last - first + 1);
+  const unsigned ones = width >= 16 ? 0xFFFFu : (1u << width) - 1u;
+  return FileImage::PageMask(ones << first);
+}
+
+// The slot for piece `piece`: its own, or the one used longest ago (or a
+// free one), emptied for it.
+size_t SlotFor(FileImage& image, uint64_t piece) {
+  const int16_t held = image.slotOf[size_t(piece)];
+  if (held >= 0) return size_t(held);
+  if (!image.bytes) image.bytes.reset(new uint8_t[image.slots * FileImage::kImagePiece]);
+  size_t slot = 0;
+  for (size_t s = 0; s < image.slots; ++s) {
+    if (image.pieceIn[s] < 0) {
+      slot = s;
+      break;
+    }
+    if (image.usedAt[s] < image.usedAt[slot]) slot = s;
+  }
+  if (image.pieceIn[slot] >= 0) image.slotOf[size_t(image.pieceIn[slot])] = -1;
+  image.pieceIn[slot] = int64_t(piece);
+  image.pagesIn[slot] = 0;
+  image.slotOf[size_t(piece)] = int16_t(slot);
+  return slot;
+}
+
+// Reads pages `first` to `last` of the piece in `slot` (stopping at the
+// size at opening); what the file no longer holds reads as 0.
+void ReadPages(FileImage& image, size_t slot, size_t first, size_t last) {
+  const uint64_t pieceStart = uint64_t(image.pieceIn[slot]) * FileImage::kImagePiece;
+  const uint64_t start = pieceStart + first * FileImage::kImagePage;
+  const uint64_t end = std::min(pieceStart + (last + 1) * FileImage::kImagePage, image.size);
+  uint8_t* at = image.bytes.get() + slot * FileImage::kImagePiece + first * FileImage::kImagePage;
+  const size_t length = size_t(end - start);
+  const size_t got = ReadAt(image.file, start, at, length);
   std::memset(at + got, 0, length - got);
-  image.loaded[piece] = true;
+  image.pagesIn[slot] |= PagesFrom(first, last);
+  image.bytesRead += length;
+  ++image.reads;
+}
+
+// The bytes `within` to `within` + `length` - 1 of piece `piece` (which the
+// file holds, up to its size at opening), loaded: the pages they lie on
+// while the image still reads single pages, else the whole piece; each run
+// of missing pages in one read.
+const uint8_t* Held(FileImage& image, uint64_t piece, size_t within, size_t length) {
+  const size_t slot = SlotFor(image, piece);
+  image.usedAt[slot] = ++image.uses;
+  const uint64_t pieceStart = piece * FileImage::kImagePiece;
+  const size_t pages = size_t(
+      (std::min(FileImage::kImagePiece, image.size - pieceStart) + FileImage::kImagePage - 1) /
+      FileImage::kImagePage);
+  size_t first = within / FileImage::kImagePage;
+  size_t last = (within + length - 1) / FileImage::kImagePage;
+  FileImage::PageMask& in = image.pagesIn[slot];
+  const FileImage::PageMask wanted = PagesFrom(first, last);
+  if ((in & wanted) != wanted) {
+    if (image.pageReads < FileImage::kSmallReads) {
+      ++image.pageReads;
+    } else {
+      first = 0;
+      last = pages - 1;
+    }
+    for (size_t page = first; page <= last;) {
+      if (in & PagesFrom(page, page)) {
+        ++page;
+        continue;
+      }
+      size_t end = page;
+      while (end < last && !(in & PagesFrom(end + 1, end + 1))) ++end;
+      ReadPages(image, slot, page, end);
+      page = end + 1;
+    }
+  }
+  return image.bytes.get() + slot * FileImage::kImagePiece + within;
 }
 
 }  // namespace
@@ -33,44 +98,41 @@ FileImage ImageOf(DosFile file) {
   struct stat st;
   if (fstat(image.file.fd, &st) != 0) FailErrno(errno, image.file.path);
   image.size = S_ISREG(st.st_mode) && st.st_size > 0 ? uint64_t(st.st_size) : 0;
-  image.covered = std::min(image.size, FileImage::kImageLimit);
-  if (image.covered > 0) {
-    // Not value-initialised: a page takes memory only once a piece is read.
-    image.bytes.reset(new uint8_t[image.covered]);
-    image.loaded.assign(size_t((image.covered + FileImage::kImagePiece - 1) /
-                               FileImage::kImagePiece),
-                        false);
-  }
+  const uint64_t pieces = (image.size + FileImage::kImagePiece - 1) / FileImage::kImagePiece;
+  image.slots = size_t(std::min<uint64_t>(pieces, FileImage::kCachePieces));
+  image.slotOf.assign(size_t(pieces), -1);
+  image.pieceIn.fill(-1);
   return image;
 }
 
+const uint8_t* ImageRun(FileImage& image, uint64_t offset, size_t length, size_t& held) {
+  held = 0;
+  if (offset >= image.size || length == 0) return nullptr;
+  const uint64_t piece = offset / FileImage::kImagePiece;
+  const size_t within = size_t(offset % FileImage::kImagePiece);
+  held = size_t(std::min<uint64_t>({length, FileImage::kImagePiece - within, image.size - offset}));
+  return Held(image, piece, within, held);
+}
+
 void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer) {
-  size_t inside = 0;  // bytes that the buffer covers
-  if (offset < image.covered) inside = size_t(std::min<uint64_t>(length, image.covered - offset));
-  if (inside > 0) {
-    uint64_t last = offset + inside - 1;
-    for (uint64_t piece = offset / FileImage::kImagePiece;
-         piece <= last / FileImage::kImagePiece; ++piece) {
-      LoadPiece(image, piece);
-    }
-    std::memcpy(buffer, image.bytes.get() + offset, inside);
+  size_t done = 0;
+  while (done < length) {
+    size_t held = 0;
+    const uint8_t* bytes = ImageRun(image, offset + done, length - done, held);
+    if (bytes == nullptr) break;
+    std::memcpy(buffer + done, bytes, held);
+    done += held;
   }
-  size_t got = inside;
-  const uint64_t from = offset + got;  // beyond the buffer: up to `size` from the file
-  if (got < length && from < image.size) {
-    const size_t held = size_t(std::min<uint64_t>(length - got, image.size - from));
-    got += ReadAt(image.file, from, buffer + got, held);
-  }
-  std::memset(buffer + got, 0, length - got);
+  std::memset(buffer + done, 0, length - done);
 }
 
 const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length) {
-  uint64_t offset = RecordOffset(image.file, number, length);
-  if (length == 0 || offset >= image.covered || image.covered - offset < length) return nullptr;
-  const uint64_t first = offset / FileImage::kImagePiece;
-  const uint64_t last = (offset + length - 1) / FileImage::kImagePiece;
-  for (uint64_t piece = first; piece <= last; ++piece) LoadPiece(image, piece);
-  return image.bytes.get() + offset;
+  const uint64_t offset = RecordOffset(image.file, number, length);
+  if (length == 0 || offset >= image.size || image.size - offset < length) return nullptr;
+  const uint64_t piece = offset / FileImage::kImagePiece;
+  const size_t within = size_t(offset % FileImage::kImagePiece);
+  if (within + length > FileImage::kImagePiece) return nullptr;
+  return Held(image, piece, within, length);
 }
 
 void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer) {
@@ -78,7 +140,7 @@ void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* b
     std::memcpy(buffer, bytes, length);  // wholly inside: not past the end
     return;
   }
-  uint64_t offset = RecordOffset(image.file, number, length);
+  const uint64_t offset = RecordOffset(image.file, number, length);
   if (offset + length > image.size) image.readPastEnd = true;
   ReadImage(image, offset, length, buffer);
 }

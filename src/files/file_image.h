@@ -2,6 +2,7 @@
 // their data files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,20 +11,40 @@
 
 namespace brisvane {
 
-// An open file read into memory as it is needed: a buffer as large as the
-// file was when it was opened (up to kImageLimit bytes), filled in pieces of
-// kImagePiece bytes, each piece read once with one read. The file is not
-// mapped: a file cut short while it is open cannot fault the program, its
-// lost bytes simply read as 0. Bytes past the size at opening read as 0;
-// a larger file's bytes beyond kImageLimit are read from the file directly.
+// An open file read into memory as it is needed, through a cache of fixed
+// size: kCachePieces slots, each holding one piece of kImagePiece bytes of
+// the file (at an offset that is a multiple of kImagePiece). For the first
+// kSmallReads reads of the image a slot is filled only with the pages
+// (kImagePage bytes each) that a read asks for, so that one worksheet reads
+// only the pages that hold its records; after that a whole piece at a time, for a scan or a batch
+// that goes through much of the file. When every slot is taken, the one used
+// longest ago is given to the next piece: what a run keeps loaded is bounded
+// by the cache, not by how much of the file it reads.
+//
+// The file is not mapped: a file cut short while it is open cannot fault the
+// program, its lost bytes simply read as 0. Bytes past the size at opening
+// read as 0 however the file grows meanwhile.
 struct FileImage {
+  static constexpr uint64_t kImagePage = 4 * 1024;
   static constexpr uint64_t kImagePiece = 64 * 1024;
-  static constexpr uint64_t kImageLimit = uint64_t(32) * 1024 * 1024;
+  static constexpr size_t kPagesPerPiece = size_t(kImagePiece / kImagePage);
+  static constexpr size_t kCachePieces = 16;  // 1 MB a file at the most
+  static constexpr uint32_t kSmallReads = 64;
+  using PageMask = uint16_t;  // the pages of a slot that are loaded, bit by page
+  static_assert(kPagesPerPiece <= 16, "PageMask holds a bit for each page of a piece");
+
   DosFile file;
-  uint64_t size = 0;     // the file's size when it was opened
-  uint64_t covered = 0;  // the bytes the buffer holds room for
-  std::unique_ptr<uint8_t[]> bytes;  // `covered` bytes, pieces as loaded
-  std::vector<bool> loaded;          // by piece
+  uint64_t size = 0;  // the file's size when it was opened
+  std::unique_ptr<uint8_t[]> bytes;  // `slots` pieces, allocated at the first read
+  size_t slots = 0;                  // kCachePieces, or fewer for a small file
+  std::vector<int16_t> slotOf;       // by piece of the file: its slot, or -1
+  std::array<int64_t, kCachePieces> pieceIn{};   // by slot: the piece it holds, or -1
+  std::array<PageMask, kCachePieces> pagesIn{};  // by slot: its loaded pages
+  std::array<uint64_t, kCachePieces> usedAt{};   // by slot: when it was last used
+  uint64_t uses = 0;          // the clock of `usedAt`
+  uint32_t pageReads = 0;     // reads of only the pages asked for, so far
+  uint64_t bytesRead = 0;     // bytes read from the file so far
+  uint64_t reads = 0;         // reads from the file so far
   bool readPastEnd = false;  // a record was read that ends past `size`
 };
 
@@ -39,8 +60,16 @@ void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer
 // number is RunError 63.
 void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* buffer);
 
-// The bytes of that record where the image holds all of them (valid while
-// the image lives), else nullptr: read it with ReadImageRecord then. A
-// negative number is RunError 63.
+// The bytes of that record where one piece of the image holds all of them,
+// else nullptr (a record across two pieces, or past the end): read it with
+// ReadImageRecord then. The bytes stay valid until the next read of the
+// image. A negative number is RunError 63.
 const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length);
+
+// The bytes of the image from `offset` on, at most `length` of them and no
+// further than the end of the piece that holds `offset` or the end of the
+// file, all loaded; `held` is set to their number (0, and nullptr returned,
+// at or past the end). Valid until the next read of the image. For a pass
+// through the file: `length` kImagePiece reads each piece in one read.
+const uint8_t* ImageRun(FileImage& image, uint64_t offset, size_t length, size_t& held);
 }  // namespace brisvane

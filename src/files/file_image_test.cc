@@ -84,8 +84,8 @@ TEST_F(DosFsTest, AFileCutShortWhileOpenReadsItsLostBytesAsZero) {
   EXPECT_EQ(std::string(buffer, buffer + 8), std::string(8, '\0'));
 }
 
-TEST_F(DosFsTest, BytesBeyondTheImageLimitAreReadFromTheFile) {
-  const uint64_t far = FileImage::kImageLimit + 1000;
+TEST_F(DosFsTest, FarBytesOfALargeSparseFileAreRead) {
+  const uint64_t far = uint64_t(32) * 1024 * 1024 + 1000;
   {
     int fd = open((root / "huge.dat").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
@@ -93,19 +93,90 @@ TEST_F(DosFsTest, BytesBeyondTheImageLimitAreReadFromTheFile) {
     close(fd);
   }
   FileImage image = ImageOf(OpenForReading("Q:\\HUGE.DAT"));
-  EXPECT_EQ(image.covered, FileImage::kImageLimit);
   uint8_t buffer[6];
   ReadImage(image, far - 1, 6, buffer);
   EXPECT_EQ(std::string(buffer, buffer + 6), std::string("\0far\0\0", 6));
-  ReadImage(image, FileImage::kImageLimit - 2, 4, buffer);  // across the limit
+  ReadImage(image, 5 * FileImage::kImagePiece - 2, 4, buffer);  // across pieces
   EXPECT_EQ(std::string(buffer, buffer + 4), std::string(4, '\0'));
+  EXPECT_EQ(image.reads, 3u);  // a page for each piece read
+  EXPECT_LT(image.bytesRead, 3 * FileImage::kImagePage);
+}
+
+// However much of the file is read, and in whatever order, the image holds
+// at most its cache of pieces, reads only the pages asked for at first and
+// whole pieces later, and every read gives the file's bytes, a piece given
+// up and read again included.
+TEST_F(DosFsTest, AnImageHoldsAFixedCacheAndReadsTheFileRight) {
+  const uint64_t piece = FileImage::kImagePiece;
+  const size_t pieces = 2 * FileImage::kCachePieces + 3;
+  const std::string content = Counting(pieces * piece - 17);
+  scratch.Write("many.dat", content);
+  FileImage image = ImageOf(OpenForReading("Q:\\MANY.DAT"));
+  ASSERT_EQ(image.slots, FileImage::kCachePieces);
+  // One record first: one page is read.
+  ASSERT_NE(ImageRecord(image, 3, 100), nullptr);
+  EXPECT_EQ(image.bytesRead, FileImage::kImagePage);
+  EXPECT_EQ(image.reads, 1u);
+  // Then every piece, front to back, back to front and in a scattered
+  // order, each read checked against the file.
+  std::vector<uint64_t> offsets;
+  for (size_t p = 0; p < pieces; ++p) offsets.push_back(p * piece + 5000);
+  for (size_t p = pieces; p-- > 0;) offsets.push_back(p * piece + piece - 30);
+  for (size_t p = 0; p < pieces; ++p) offsets.push_back(((p * 11) % pieces) * piece + 123);
+  for (uint64_t offset : offsets) {
+    uint8_t buffer[40];
+    ReadImage(image, offset, sizeof buffer, buffer);
+    std::string expected = content.substr(size_t(std::min<uint64_t>(offset, content.size())), 40);
+    expected.resize(40, '\0');
+    ASSERT_EQ(std::string(buffer, buffer + 40), expected) << offset;
+    size_t loaded = 0;
+    for (int16_t slot : image.slotOf) loaded += slot >= 0 ? 1 : 0;
+    ASSERT_LE(loaded, FileImage::kCachePieces);
+  }
+  // After its first reads the image reads whole pieces: far more bytes than
+  // pages, in not many more reads than pieces were asked for.
+  EXPECT_GT(image.bytesRead, uint64_t(offsets.size() - FileImage::kSmallReads) * piece / 2);
+  // A record across two pieces is not held in place, but reads right.
+  const int64_t across = int64_t(piece / 100);  // 100-byte records
+  EXPECT_EQ(ImageRecord(image, across, 100), nullptr);
+  uint8_t record[100];
+  ReadImageRecord(image, across, 100, record);
+  EXPECT_EQ(std::string(record, record + 100), content.substr(size_t(across) * 100, 100));
+  EXPECT_FALSE(image.readPastEnd);
+}
+
+// A pass through the file takes each piece in one read, the records it
+// holds wholly in place.
+TEST_F(DosFsTest, AnImageRunGoesToTheEndOfItsPiece) {
+  const uint64_t piece = FileImage::kImagePiece;
+  const std::string content = Counting(2 * piece + 300);
+  scratch.Write("run.dat", content);
+  FileImage image = ImageOf(OpenForReading("Q:\\RUN.DAT"));
+  struct Case {
+    uint64_t offset;
+    size_t length;
+    size_t held;
+  };
+  for (const Case& c : {Case{0, size_t(piece), size_t(piece)}, Case{piece - 10, 500, 10},
+                        Case{piece + 7, 20, 20}, Case{2 * piece, size_t(piece), 300},
+                        Case{2 * piece + 300, 1, 0}, Case{5 * piece, 1, 0}}) {
+    size_t held = 99;
+    const uint8_t* bytes = ImageRun(image, c.offset, c.length, held);
+    ASSERT_EQ(held, c.held) << c.offset;
+    if (held == 0) {
+      EXPECT_EQ(bytes, nullptr);
+      continue;
+    }
+    EXPECT_EQ(std::string(bytes, bytes + held), content.substr(size_t(c.offset), held));
+  }
+  EXPECT_EQ(image.reads, 3u);  // the second run was held already
 }
 
 // Bytes past the size at opening read as 0 however large the file: what
 // another program appends meanwhile is not read, and a read into it counts
 // as past the end.
 TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
-  const uint64_t size = FileImage::kImageLimit + 1000;
+  const uint64_t size = uint64_t(32) * 1024 * 1024 + 1000;
   const std::string path = (root / "grow.dat").string();
   int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(fd, 0);

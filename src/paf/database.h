@@ -2,8 +2,9 @@
 // search with the worksheet it leads to, a RIN list, a directory check, a
 // batch run, an export): its directory resolved once, and each of the four
 // data files found and opened once, when it is first needed, and read
-// through a FileImage (each piece of it read into memory once; see
-// files/file_image.h); everything is closed when the operation's Database
+// through a FileImage (a cache of fixed size: the pages one worksheet needs
+// at first, whole pieces for a pass or a batch; see files/file_image.h);
+// everything is closed when the operation's Database
 // goes. Nothing is kept between
 // operations, so each sees the files as they are when it runs.
 #pragma once

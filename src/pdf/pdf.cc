@@ -1,10 +1,5 @@
 #include "pdf/pdf.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <fontconfig/fontconfig.h>
-#include <paper.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -76,32 +71,32 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 void CheckSurface(PdfDocument& doc) {
   HandOver(doc);
   if (doc.sinkFailure) std::rethrow_exception(doc.sinkFailure);
-  cairo_status_t status = cairo_surface_status(doc.surface);
-  if (status == CAIRO_STATUS_SUCCESS && doc.cairo != nullptr) status = cairo_status(doc.cairo);
-  if (status != CAIRO_STATUS_SUCCESS) throw PdfFailure(cairo_status_to_string(status));
+  cairo_status_t status = doc.lib.cairo_surface_status(doc.surface);
+  if (status == CAIRO_STATUS_SUCCESS && doc.cairo != nullptr) status = doc.lib.cairo_status(doc.cairo);
+  if (status != CAIRO_STATUS_SUCCESS) throw PdfFailure(doc.lib.cairo_status_to_string(status));
 }
 
 // The monospaced font, through fontconfig; only the font asked for will
 // do, since the columns are measured on it.
-cairo_font_face_t* MonospacedFace() {
-  if (FcInit() == FcFalse) throw PdfFailure("fontconfig cannot start");
+cairo_font_face_t* MonospacedFace(const PdfLibrary& lib) {
+  if (lib.FcInit() == FcFalse) throw PdfFailure("fontconfig cannot start");
   std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-      FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily)), FcPatternDestroy);
+      lib.FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily)), lib.FcPatternDestroy);
   if (!pattern) throw PdfFailure("no font pattern");
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
+  lib.FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  lib.FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
   std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-      FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+      lib.FcFontMatch(nullptr, pattern.get(), &result), lib.FcPatternDestroy);
   FcChar8* family = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
+  if (!match || lib.FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
       std::strcmp(reinterpret_cast<const char*>(family), kFontFamily) != 0) {
     throw PdfFailure(std::string("the font ") + kFontFamily +
                      " is not installed (Debian package fonts-dejavu-core)");
   }
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match.get());
-  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face);
+  cairo_font_face_t* face = lib.cairo_ft_font_face_create_for_pattern(match.get());
+  if (lib.cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    lib.cairo_font_face_destroy(face);
     throw PdfFailure("the font cannot be loaded");
   }
   return face;
@@ -115,8 +110,8 @@ void SetPitch(PdfDocument& doc, bool compressed) {
   doc.pitchCompressed = compressed;
   cairo_matrix_t matrix;
   double width = compressed ? kCompressed / kAdvancePerSize : kFontSize;
-  cairo_matrix_init(&matrix, width * doc.scale, 0, 0, kFontSize * doc.scale, 0, 0);
-  cairo_set_font_matrix(doc.cairo, &matrix);
+  doc.lib.cairo_matrix_init(&matrix, width * doc.scale, 0, 0, kFontSize * doc.scale, 0, 0);
+  doc.lib.cairo_set_font_matrix(doc.cairo, &matrix);
 }
 
 // The glyph index and the text of every byte, from the font; and whether
@@ -126,32 +121,32 @@ void SetPitch(PdfDocument& doc, bool compressed) {
 // reader. A glyph the font shares with an earlier character, or a missing
 // one, needs its text given with it.
 void MapGlyphs(PdfDocument& doc) {
-  cairo_scaled_font_t* font = cairo_get_scaled_font(doc.cairo);
+  cairo_scaled_font_t* font = doc.lib.cairo_get_scaled_font(doc.cairo);
   for (int code = 0; code < 256; ++code) {
     std::string& text = doc.utf8[size_t(code)];
     text.clear();
     AppendUtf8(text, code == 0 ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(code)));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
-    cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+    cairo_status_t status = doc.lib.cairo_scaled_font_text_to_glyphs(
         font, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count, nullptr,
         nullptr, nullptr);
     doc.glyphs[size_t(code)] = status == CAIRO_STATUS_SUCCESS && count > 0 ? glyphs[0].index : 0;
-    cairo_glyph_free(glyphs);
+    doc.lib.cairo_glyph_free(glyphs);
   }
-  FT_Face face = cairo_ft_scaled_font_lock_face(font);
+  FT_Face face = doc.lib.cairo_ft_scaled_font_lock_face(font);
   if (face == nullptr) throw PdfFailure("the font cannot be read");
   std::vector<FT_ULong> firstCharacter(size_t(std::max<FT_Long>(face->num_glyphs, 0)), 0);
   std::vector<bool> seen(firstCharacter.size(), false);
   FT_UInt index = 0;
-  for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0;
-       c = FT_Get_Next_Char(face, c, &index)) {
+  for (FT_ULong c = doc.lib.FT_Get_First_Char(face, &index); index != 0;
+       c = doc.lib.FT_Get_Next_Char(face, c, &index)) {
     if (index < seen.size() && !seen[index]) {
       seen[index] = true;
       firstCharacter[index] = c;
     }
   }
-  cairo_ft_scaled_font_unlock_face(font);
+  doc.lib.cairo_ft_scaled_font_unlock_face(font);
   for (int code = 0; code < 256; ++code) {
     const unsigned long glyph = doc.glyphs[size_t(code)];
     const char32_t character = code == 0 ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(code));
@@ -167,7 +162,7 @@ void DrawRun(PdfDocument& doc) {
   if (doc.runGlyphs.empty()) return;
   SetPitch(doc, doc.compressed);
   if (!doc.runNeedsText) {
-    cairo_show_glyphs(doc.cairo, doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()));
+    doc.lib.cairo_show_glyphs(doc.cairo, doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()));
   } else {
     std::string text;
     std::vector<cairo_text_cluster_t> clusters;
@@ -177,7 +172,7 @@ void DrawRun(PdfDocument& doc) {
       text += character;
       clusters.push_back({static_cast<int>(character.size()), 1});
     }
-    cairo_show_text_glyphs(doc.cairo, text.data(), static_cast<int>(text.size()),
+    doc.lib.cairo_show_text_glyphs(doc.cairo, text.data(), static_cast<int>(text.size()),
                            doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()),
                            clusters.data(), static_cast<int>(clusters.size()),
                            cairo_text_cluster_flags_t(0));
@@ -197,7 +192,7 @@ void EndTitleLine(PdfDocument& doc) {
     line = line.substr(0, line.find_last_not_of(' ') + 1);
     std::string title;
     for (char c : line) title += doc.utf8[static_cast<unsigned char>(c)];
-    cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    doc.lib.cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     doc.title = title;
     doc.titled = true;
   }
@@ -214,7 +209,7 @@ void BreakLine(PdfDocument& doc) {
 void EndPage(PdfDocument& doc) {
   DrawRun(doc);
   BreakLine(doc);
-  cairo_show_page(doc.cairo);
+  doc.lib.cairo_show_page(doc.cairo);
   ++doc.pages;
   CheckSurface(doc);
   doc.row = 0;
@@ -294,26 +289,28 @@ bool CodesAt(std::string_view bytes, size_t at, const std::string& codes, bool& 
 }  // namespace
 
 PdfDocument::~PdfDocument() {
-  if (cairo != nullptr) cairo_destroy(cairo);
+  if (cairo != nullptr) lib.cairo_destroy(cairo);
   if (surface != nullptr) {
     // Nothing more reaches the sink from a document that was not ended.
     sinkFailure = std::make_exception_ptr(PdfFailure("abandoned"));
-    cairo_surface_destroy(surface);
+    lib.cairo_surface_destroy(surface);
   }
 }
 
 std::array<double, 2> SystemPaperSize() {
   std::array<double, 2> size = {kA4[0], kA4[1]};
-  paperinit();
-  char* name = systempapername();
-  const struct paper* info = name != nullptr ? paperinfo(name) : nullptr;
-  if (info != nullptr) size = {paperpswidth(info), paperpsheight(info)};
+  const PdfLibrary lib = LoadPdfLibrary();
+  lib.paperinit();
+  char* name = lib.systempapername();
+  const struct paper* info = name != nullptr ? lib.paperinfo(name) : nullptr;
+  if (info != nullptr) size = {lib.paperpswidth(info), lib.paperpsheight(info)};
   std::free(name);
-  paperdone();
+  lib.paperdone();
   return size;
 }
 
 void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink) {
+  doc.lib = LoadPdfLibrary();
   doc.layout = layout;
   doc.layout.paperHeight = std::max(1, layout.paperHeight);
   doc.sink = std::move(sink);
@@ -323,14 +320,14 @@ void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink) {
     doc.layout.pageHeight = paper[1];
   }
   const double pageWidth = doc.layout.pageWidth, pageHeight = doc.layout.pageHeight;
-  cairo_font_face_t* face = MonospacedFace();
-  doc.surface = cairo_pdf_surface_create_for_stream(WriteToSink, &doc, pageWidth, pageHeight);
-  doc.cairo = cairo_create(doc.surface);
-  cairo_set_font_face(doc.cairo, face);
-  cairo_font_face_destroy(face);  // the context holds it
-  cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATOR, "Brisvane");
+  cairo_font_face_t* face = MonospacedFace(doc.lib);
+  doc.surface = doc.lib.cairo_pdf_surface_create_for_stream(WriteToSink, &doc, pageWidth, pageHeight);
+  doc.cairo = doc.lib.cairo_create(doc.surface);
+  doc.lib.cairo_set_font_face(doc.cairo, face);
+  doc.lib.cairo_font_face_destroy(face);  // the context holds it
+  doc.lib.cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATOR, "Brisvane");
   if (!doc.layout.createDate.empty()) {
-    cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATE_DATE,
+    doc.lib.cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATE_DATE,
                                    doc.layout.createDate.c_str());
   }
   CheckSurface(doc);
@@ -340,7 +337,7 @@ void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink) {
   // that is counted in, so that no glyph comes nearer to the edge.
   SetPitch(doc, false);
   cairo_font_extents_t font;
-  cairo_font_extents(doc.cairo, &font);
+  doc.lib.cairo_font_extents(doc.cairo, &font);
   const double above = std::max(0.0, font.ascent - kBaseline);
   const double below = std::max(0.0, font.descent - (kRowHeight - kBaseline));
   const double gridWidth = std::max(80, layout.paperWidth) * kPica;
@@ -350,7 +347,7 @@ void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink) {
   doc.originX = (pageWidth - gridWidth * doc.scale) / 2;
   doc.originY = (pageHeight - gridHeight * doc.scale) / 2 + above * doc.scale;
   doc.pitchSet = false;  // the font at the grid's scale
-  cairo_set_source_rgb(doc.cairo, 0, 0, 0);
+  doc.lib.cairo_set_source_rgb(doc.cairo, 0, 0, 0);
   MapGlyphs(doc);
   CheckSurface(doc);
 }
@@ -417,11 +414,11 @@ void EndPdf(PdfDocument& doc) {
   DrawRun(doc);
   EndTitleLine(doc);
   if (doc.pageMarked || doc.pages == 0) EndPage(doc);
-  cairo_destroy(doc.cairo);
+  doc.lib.cairo_destroy(doc.cairo);
   doc.cairo = nullptr;
-  cairo_surface_finish(doc.surface);
+  doc.lib.cairo_surface_finish(doc.surface);
   CheckSurface(doc);
-  cairo_surface_destroy(doc.surface);
+  doc.lib.cairo_surface_destroy(doc.surface);
   doc.surface = nullptr;
 }
 

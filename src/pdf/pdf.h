@@ -20,14 +20,14 @@
 // with the number of pages.
 #pragma once
 
-#include <cairo.h>
-
 #include <array>
 #include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pdf/pdf_library.h"
 
 namespace brisvane {
 
@@ -52,6 +52,7 @@ using PdfSink = std::function<void(std::string_view bytes)>;
 // printer's bytes. Made by BeginPdf, fed by AddPrinterBytes, ended by
 // EndPdf; one that is dropped unended frees its surface and writes no more.
 struct PdfDocument {
+  PdfLibrary lib;  // loaded by BeginPdf
   PdfLayout layout;
   PdfSink sink;
   cairo_surface_t* surface = nullptr;

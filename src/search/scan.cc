@@ -51,13 +51,12 @@ Answer Offer(Console& console, Database& database, int32_t rin, ColourPair norma
   return Answer::kGoOn;
 }
 
-// INDIV2.DAT as the pass reads it, through the database's image of it: a
-// block of records held in place at a time, found in the image once per
-// block, so that each record costs a step of a pointer. A record in no
-// whole block (in the last, short one, and past the end) is taken from the
-// image on its own, or read into `spare` where the image does not hold it.
+// INDIV2.DAT as the pass reads it, through the database's image of it: the
+// records that one piece of the image holds wholly, in place, found in the
+// image once per piece (each piece read in one read), so that each record
+// costs a step of a pointer. A record across two pieces, or past the end, is
+// read into `spare`.
 struct IndividualPass {
-  static constexpr int64_t kBlockRecords = 512;
   FileImage& image;
   const uint8_t* block = nullptr;  // records `first` to `end` - 1
   int64_t first = 0;
@@ -65,25 +64,28 @@ struct IndividualPass {
   uint8_t spare[kIndividualRecordLength] = {};
 };
 
-// The bytes of record `number` (0 or more), valid until the next call.
+// The bytes of record `number` (0 or more), valid until the next call or
+// the next read of the image.
 const uint8_t* RecordAt(IndividualPass& pass, int64_t number) {
   if (number >= pass.first && number < pass.end) {
     return pass.block + size_t(number - pass.first) * kIndividualRecordLength;
   }
-  const int64_t index = number / IndividualPass::kBlockRecords;
-  constexpr size_t kBlockLength = IndividualPass::kBlockRecords * kIndividualRecordLength;
-  if (const uint8_t* bytes = ImageRecord(pass.image, index, kBlockLength)) {
+  const uint64_t offset = uint64_t(number) * kIndividualRecordLength;
+  size_t held = 0;
+  const uint8_t* bytes = ImageRun(pass.image, offset, FileImage::kImagePiece, held);
+  if (held >= kIndividualRecordLength) {
     pass.block = bytes;
-    pass.first = index * IndividualPass::kBlockRecords;
-    pass.end = pass.first + IndividualPass::kBlockRecords;
-    return bytes + size_t(number - pass.first) * kIndividualRecordLength;
-  }
-  if (const uint8_t* bytes = ImageRecord(pass.image, number, kIndividualRecordLength)) {
+    pass.first = number;
+    pass.end = number + int64_t(held / kIndividualRecordLength);
     return bytes;
   }
   ReadImageRecord(pass.image, number, kIndividualRecordLength, pass.spare);
   return pass.spare;
 }
+
+// Forgets the records held in place, after other reads of the image may
+// have given their piece to another.
+void Forget(IndividualPass& pass) { pass.first = pass.end = 0; }
 
 // Whether record `number` lies wholly past the end of the file as it was
 // when it was opened (it and every later record read as zero bytes).
@@ -182,8 +184,10 @@ void SearchIndividual(Console& console, Database& database, int32_t& rin,
       continue;
     }
     UnpackIndividual(record, individual);
-    switch (Offer(console, database, static_cast<int32_t>(number), normal, message,
-                  individual)) {
+    const Answer answer =
+        Offer(console, database, static_cast<int32_t>(number), normal, message, individual);
+    Forget(pass);
+    switch (answer) {
       case Answer::kAccepted:
         rin = static_cast<int32_t>(number);
         return;
