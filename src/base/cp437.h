@@ -29,6 +29,11 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // and FF, which stay line ends and page breaks.
 std::string Cp437TextToUtf8(std::string_view bytes);
 
+// The same conversion in place, of the bytes of `text` from `from` on
+// (those before it are left as they are); text that needs no change (plain
+// ASCII and line ends) is neither copied nor moved.
+void Cp437TextToUtf8InPlace(std::string& text, size_t from = 0);
+
 // UTF-8 text as code page 437 bytes. Control characters and ASCII pass
 // unchanged; a character with no code page 437 form, and every malformed
 // UTF-8 sequence, becomes '?'.

@@ -81,15 +81,18 @@ void MarginTab(PrinterOutput& out) {
 }
 
 void PutLine(PrinterOutput& out, std::string_view text) {
-  std::string line;
-  if (!text.empty() && out.leftMargin > 0) {
-    int now = OutputColumn(out);
-    if (now > out.leftMargin) {
-      line = "\r\n";
-      now = 1;
-    }
-    if (now < out.leftMargin) line.append(static_cast<size_t>(out.leftMargin - now), ' ');
+  if (text.empty() || out.leftMargin <= 0) {
+    PrinterLine(out.console, text);
+    return;
   }
+  std::string& line = out.marginLine;
+  line.clear();
+  int now = OutputColumn(out);
+  if (now > out.leftMargin) {
+    line = "\r\n";
+    now = 1;
+  }
+  if (now < out.leftMargin) line.append(static_cast<size_t>(out.leftMargin - now), ' ');
   line += text;
   PrinterLine(out.console, line);
 }

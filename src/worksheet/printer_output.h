@@ -33,6 +33,7 @@ struct PrinterOutput {
   std::string startCodes;   // after the title
   std::string endCodes;     // before the closing form feed
   std::string builtLine;    // the line of StartLine
+  std::string marginLine;   // a line of PutLine with its left margin
   LineBlock block;          // the block of BeginBlock
 
   explicit PrinterOutput(Console& c) : console(c) {}
