@@ -294,6 +294,18 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
   return out;
 }
 
+size_t FirstControlCode(std::string_view bytes, size_t from, size_t to) {
+  to = std::min(to, bytes.size());
+  if (from >= to) return to;
+  // The whole range at once, without a branch for each byte (the compiler
+  // checks many at a time): most texts hold none.
+  uint8_t below = 0;
+  for (size_t i = from; i < to; ++i) below |= uint8_t(static_cast<uint8_t>(bytes[i]) < 32);
+  if (below == 0) return to;
+  while (static_cast<uint8_t>(bytes[from]) >= 32) ++from;
+  return from;
+}
+
 void Cp437TextToUtf8InPlace(std::string& text, size_t from) {
   const size_t first = FirstChanged<true>(text, std::min(from, text.size()));
   if (first == text.size()) return;

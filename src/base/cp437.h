@@ -34,6 +34,10 @@ std::string Cp437TextToUtf8(std::string_view bytes);
 // ASCII and line ends) is neither copied nor moved.
 void Cp437TextToUtf8InPlace(std::string& text, size_t from = 0);
 
+// The offset of the first control code (a byte below 32) of `bytes` in
+// [from, to), or `to` (at most the size) when there is none.
+size_t FirstControlCode(std::string_view bytes, size_t from, size_t to);
+
 // UTF-8 text as code page 437 bytes. Control characters and ASCII pass
 // unchanged; a character with no code page 437 form, and every malformed
 // UTF-8 sequence, becomes '?'.

@@ -81,6 +81,19 @@ TEST(Cp437, EveryCodeConvertsToItsGlyphAloneAndAmongOthers) {
   }
 }
 
+TEST(Cp437, FirstControlCodeLooksOnlyWithinItsRange) {
+  const std::string line = std::string(40, 'x') + "\x1b" + std::string(30, 'y') + "\r\n";
+  const struct {
+    size_t from, to, found;
+  } cases[] = {
+      {0, 200, 40}, {0, 40, 40}, {0, 39, 39}, {41, 200, 71}, {33, 72, 40},
+      {72, 200, 72}, {74, 200, 73}, {5, 3, 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstControlCode(line, c.from, c.to), c.found) << c.from << "-" << c.to;
+  }
+}
+
 TEST(Cp437, ConversionInPlaceLeavesTheBytesBeforeItsStart) {
   const struct {
     std::string text;

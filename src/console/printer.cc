@@ -170,6 +170,12 @@ void WriteBytes(Console& console, std::string_view bytes, size_t& done) {
 // take no column, and a line that reaches the width gets a CR LF before
 // its next character. Runs of plain characters go in one piece each.
 void AppendExpanded(std::string& out, std::string_view bytes, int width, int& column) {
+  if ((width <= 0 || size_t(column) + bytes.size() <= size_t(width)) &&
+      FirstControlCode(bytes, 0, bytes.size()) == bytes.size()) {
+    out += bytes;  // plain text that fits on the line: as it is
+    column += static_cast<int>(bytes.size());
+    return;
+  }
   size_t at = 0;
   while (at < bytes.size()) {
     unsigned char u = static_cast<unsigned char>(bytes[at]);
@@ -183,10 +189,8 @@ void AppendExpanded(std::string& out, std::string_view bytes, int width, int& co
       column = 0;
     }
     // The plain characters that fit on the line from here.
-    size_t end = at;
     const size_t room = width > 0 ? size_t(width - column) : bytes.size();
-    const size_t last = std::min(bytes.size(), at + room);
-    while (end < last && static_cast<unsigned char>(bytes[end]) >= 32) ++end;
+    const size_t end = FirstControlCode(bytes, at, at + std::min(room, bytes.size() - at));
     out.append(bytes.data() + at, end - at);
     column += static_cast<int>(end - at);
     at = end;
@@ -469,8 +473,17 @@ void PrinterSendCodes(Console& console, std::string_view bytes) {
 void PrinterLine(Console& console, std::string_view text) {
   PrinterPort& port = console.printer;
   if (IntoJob(port)) {
-    SendIntoJob(port, text);
-    SendIntoJob(port, "\r\n");
+    const size_t start = port.job.size();
+    if (port.lineWidth <= 0 || size_t(port.column) + text.size() <= size_t(port.lineWidth)) {
+      // No byte of it can reach the width (none takes more than a column),
+      // and the line end starts the next line at column 0 whatever it holds.
+      port.job += text;
+    } else {
+      AppendExpanded(port.job, text, port.lineWidth, port.column);
+    }
+    port.job += "\r\n";
+    port.column = 0;
+    if (port.utf8) Cp437TextToUtf8InPlace(port.job, start);
     return;
   }
   std::string line(text);
