@@ -491,4 +491,13 @@ void PrinterLine(Console& console, std::string_view text) {
   PrinterSend(console, line);
 }
 
+std::string* PrinterJobForLines(Console& console) {
+  PrinterPort& port = console.printer;
+  return IntoJob(port) && port.column == 0 ? &port.job : nullptr;
+}
+
+void PrinterLinesAppended(Console& console, size_t from) {
+  if (console.printer.utf8) Cp437TextToUtf8InPlace(console.printer.job, from);
+}
+
 }  // namespace brisvane
