@@ -1,7 +1,8 @@
 // The batch mode on a large generated database (32,767 individuals, the most
 // the format allows), each figure next to its baseline:
-// - every worksheet to a file, against the I/O floor: reading the four data
-//   files once and writing the same bytes once ("floor_ratio");
+// - every worksheet to a file, as text, as the printer's bytes (--printer)
+//   and as UTF-8 (--encoding utf-8), against the I/O floor: reading the four
+//   data files once and writing the same bytes once ("floor_ratio");
 // - the largest worksheet, against the same run with no RIN, which writes
 //   nothing ("beyond_ms": the worksheet's own cost);
 // - the peak memory of the program writing 1, 1,000 and every worksheet
@@ -48,7 +49,7 @@ struct BatchSetup {
   std::string allRins;    // a RIN list of every individual
   std::string someRins;   // of the first 1,000
   std::string output;     // the batch's output file
-  size_t outputSize = 0;  // the bytes of every worksheet
+  size_t outputSize[3] = {};  // the bytes of every worksheet, by way out
 };
 
 std::string WriteList(const std::string& path, int32_t count) {
@@ -90,8 +91,15 @@ int Batch(const std::vector<std::string>& arguments) {
   return status;
 }
 
-std::vector<std::string> AllWorksheets() {
-  return {"--output", Setup().output, "--rin-list", Setup().allRins, Setup().database.dir};
+// The ways out of the batch that BM_BatchAllWorksheets measures.
+enum WayOut { kText = 0, kPrinterBytes = 1, kUtf8 = 2 };
+
+std::vector<std::string> AllWorksheets(int way = kText) {
+  std::vector<std::string> arguments = {"--output", Setup().output, "--rin-list",
+                                        Setup().allRins, Setup().database.dir};
+  if (way == kPrinterBytes) arguments.insert(arguments.begin(), "--printer");
+  if (way == kUtf8) arguments.insert(arguments.begin(), {"--encoding", "utf-8"});
+  return arguments;
 }
 
 // The I/O floor of the batch: each data file read whole once, and
@@ -120,22 +128,23 @@ void IoFloor(size_t outputSize) {
   std::filesystem::remove(Setup().output);
 }
 
-size_t OutputSize() {
+size_t OutputSize(int way = kText) {
   BatchSetup& s = Setup();
-  if (s.outputSize == 0) {
-    RunWorksheets(AllWorksheets());
-    s.outputSize = std::filesystem::file_size(s.output);
+  if (s.outputSize[way] == 0) {
+    RunWorksheets(AllWorksheets(way));
+    s.outputSize[way] = std::filesystem::file_size(s.output);
     std::filesystem::remove(s.output);
   }
-  return s.outputSize;
+  return s.outputSize[way];
 }
 
 void BM_BatchAllWorksheets(benchmark::State& state) {
-  const size_t size = OutputSize();
+  const int way = static_cast<int>(state.range(0));
+  const size_t size = OutputSize(way);
   double best = 1e9, bestFloor = 1e9;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    int status = RunWorksheets(AllWorksheets());
+    int status = RunWorksheets(AllWorksheets(way));
     best = std::min(best, Seconds(start));
     state.PauseTiming();
     std::filesystem::remove(Setup().output);
@@ -149,7 +158,13 @@ void BM_BatchAllWorksheets(benchmark::State& state) {
   state.counters["floor_ms"] = bestFloor * 1e3;
   state.counters["MB_written"] = double(size) / 1e6;
 }
-BENCHMARK(BM_BatchAllWorksheets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BatchAllWorksheets)
+    ->ArgName("way")  // 0: text, 1: --printer, 2: --encoding utf-8
+    ->Arg(kText)
+    ->Arg(kPrinterBytes)
+    ->Arg(kUtf8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_BatchIoFloor(benchmark::State& state) {
   const size_t size = OutputSize();

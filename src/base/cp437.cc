@@ -177,26 +177,142 @@ bool NextUtf8(std::string_view text, size_t& pos, char32_t& unicode) {
 namespace {
 
 // Every byte as UTF-8; with `keepLayout` CR, LF and FF stay as they are.
-std::string ToUtf8(std::string_view bytes, bool keepLayout) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    uint8_t code = static_cast<uint8_t>(c);
-    bool layout = code == '\r' || code == '\n' || code == '\f';
-    if ((code >= 32 && code < 127) || (keepLayout && layout)) {
-      out += c;
+// The UTF-8 form of every code, ready to be copied: the glyphs, and for
+// the text forms CR, LF and FF as themselves.
+struct Utf8Form {
+  uint8_t length = 0;
+  char bytes[3] = {};
+};
+using Utf8Table = std::array<Utf8Form, 256>;
+
+constexpr Utf8Table BuildUtf8Table(bool keepLayout) {
+  Utf8Table table{};
+  for (int code = 0; code < 256; ++code) {
+    Utf8Form& form = table[size_t(code)];
+    const char32_t u = kGlyphs[size_t(code)];
+    const bool layout = code == '\r' || code == '\n' || code == '\f';
+    if (keepLayout && layout) {
+      form = {1, {static_cast<char>(code), 0, 0}};
+    } else if (u < 0x80) {
+      form = {1, {static_cast<char>(u), 0, 0}};
+    } else if (u < 0x800) {
+      form = {2, {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}};
     } else {
-      AppendUtf8(out, kGlyphs[code]);
+      form = {3,
+              {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (u & 0x3F))}};
     }
   }
-  return out;
+  return table;
+}
+
+constexpr Utf8Table kUtf8 = BuildUtf8Table(false);
+constexpr Utf8Table kTextUtf8 = BuildUtf8Table(true);
+
+// Whether a code is the one byte of its own form in `table`.
+constexpr bool Unchanged(const Utf8Table& table, uint8_t code) {
+  return table[code].length == 1 && static_cast<uint8_t>(table[code].bytes[0]) == code;
+}
+
+// Which codes every table leaves as they are, for the scan of runs.
+struct Passes {
+  std::array<bool, 256> plain{};
+  std::array<bool, 256> text{};
+};
+constexpr Passes BuildPasses() {
+  Passes passes;
+  for (int code = 0; code < 256; ++code) {
+    passes.plain[size_t(code)] = Unchanged(kUtf8, uint8_t(code));
+    passes.text[size_t(code)] = Unchanged(kTextUtf8, uint8_t(code));
+  }
+  return passes;
+}
+constexpr Passes kPasses = BuildPasses();
+
+// Whether none of the `kBlock` bytes at `p` is changed by the table that
+// keeps the line ends (`keepLayout`) or by the one that does not; written
+// without branches, so that the compiler checks many bytes at once.
+constexpr size_t kBlock = 32;
+template <bool keepLayout>
+bool BlockPasses(const char* p) {
+  uint8_t changed = 0;
+  for (size_t i = 0; i < kBlock; ++i) {
+    const auto b = static_cast<uint8_t>(p[i]);
+    uint8_t out = static_cast<uint8_t>(b - 32) >= 95;  // below 32, 127 or above
+    if constexpr (keepLayout) out &= uint8_t((b != '\r') & (b != '\n') & (b != '\f'));
+    changed |= out;
+  }
+  return changed == 0;
+}
+
+// The offset of the first byte of `bytes` from `from` on that the table
+// changes, or the size.
+template <bool keepLayout>
+size_t FirstChanged(std::string_view bytes, size_t from) {
+  const std::array<bool, 256>& passes = keepLayout ? kPasses.text : kPasses.plain;
+  for (;;) {
+    while (from + kBlock <= bytes.size() && BlockPasses<keepLayout>(bytes.data() + from)) {
+      from += kBlock;
+    }
+    const size_t stop = std::min(bytes.size(), from + kBlock);
+    while (from < stop && passes[static_cast<uint8_t>(bytes[from])]) ++from;
+    if (from < stop || from == bytes.size()) return from;
+  }
+}
+
+// Appends `bytes` in the forms of the table that keeps the line ends
+// (`keepLayout`) or of the one that does not: each run of unchanged bytes
+// in one piece.
+template <bool keepLayout>
+void AppendForms(std::string& out, std::string_view bytes) {
+  const Utf8Table& table = keepLayout ? kTextUtf8 : kUtf8;
+  const std::array<bool, 256>& passes = keepLayout ? kPasses.text : kPasses.plain;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const size_t run = FirstChanged<keepLayout>(bytes, at);
+    out.append(bytes.data() + at, run - at);
+    for (at = run; at < bytes.size() && !passes[static_cast<uint8_t>(bytes[at])]; ++at) {
+      const Utf8Form& form = table[static_cast<uint8_t>(bytes[at])];
+      out.append(form.bytes, form.length);
+    }
+  }
 }
 
 }  // namespace
 
-std::string Cp437ToUtf8(std::string_view bytes) { return ToUtf8(bytes, false); }
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  AppendForms<false>(out, bytes);
+  return out;
+}
 
-std::string Cp437TextToUtf8(std::string_view bytes) { return ToUtf8(bytes, true); }
+std::string Cp437TextToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  AppendForms<true>(out, bytes);
+  return out;
+}
+
+size_t FirstControlCode(std::string_view bytes, size_t from, size_t to) {
+  to = std::min(to, bytes.size());
+  if (from >= to) return to;
+  // The whole range at once, without a branch for each byte (the compiler
+  // checks many at a time): most texts hold none.
+  uint8_t below = 0;
+  for (size_t i = from; i < to; ++i) below |= uint8_t(static_cast<uint8_t>(bytes[i]) < 32);
+  if (below == 0) return to;
+  while (static_cast<uint8_t>(bytes[from]) >= 32) ++from;
+  return from;
+}
+
+void Cp437TextToUtf8InPlace(std::string& text, size_t from) {
+  const size_t first = FirstChanged<true>(text, std::min(from, text.size()));
+  if (first == text.size()) return;
+  const std::string rest = text.substr(first);
+  text.resize(first);
+  AppendForms<true>(text, rest);
+}
 
 std::string Cp437TextToAscii(std::string_view bytes) {
   std::string out(bytes);

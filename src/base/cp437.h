@@ -29,6 +29,15 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // and FF, which stay line ends and page breaks.
 std::string Cp437TextToUtf8(std::string_view bytes);
 
+// The same conversion in place, of the bytes of `text` from `from` on
+// (those before it are left as they are); text that needs no change (plain
+// ASCII and line ends) is neither copied nor moved.
+void Cp437TextToUtf8InPlace(std::string& text, size_t from = 0);
+
+// The offset of the first control code (a byte below 32) of `bytes` in
+// [from, to), or `to` (at most the size) when there is none.
+size_t FirstControlCode(std::string_view bytes, size_t from, size_t to);
+
 // UTF-8 text as code page 437 bytes. Control characters and ASCII pass
 // unchanged; a character with no code page 437 form, and every malformed
 // UTF-8 sequence, becomes '?'.

@@ -62,6 +62,59 @@ TEST(Cp437, WorksheetTextKeepsItsLineEndsAndPageBreaks) {
   for (const auto& c : cases) EXPECT_EQ(Cp437TextToUtf8(c.in), c.out) << c.out;
 }
 
+TEST(Cp437, EveryCodeConvertsToItsGlyphAloneAndAmongOthers) {
+  // Each code on its own, and the same code at several places in a run of
+  // plain text (the text is looked through several bytes at a time), as the
+  // glyph's UTF-8 form (CR, LF and FF kept in text).
+  const std::string plain = "Birth: 12 Jan 1850 at Town, County";
+  for (int code = 0; code < 256; ++code) {
+    const std::string byte(1, static_cast<char>(code));
+    std::string glyph;
+    AppendUtf8(glyph, Cp437ToUnicode(static_cast<uint8_t>(code)));
+    const bool layout = code == '\r' || code == '\n' || code == '\f';
+    EXPECT_EQ(Cp437ToUtf8(byte), glyph) << code;
+    for (size_t at : {size_t(0), size_t(1), size_t(8), size_t(31), size_t(32), plain.size()}) {
+      const std::string before = plain.substr(0, at), after = plain.substr(at);
+      EXPECT_EQ(Cp437TextToUtf8(before + byte + after), before + (layout ? byte : glyph) + after)
+          << code << " at " << at;
+    }
+  }
+}
+
+TEST(Cp437, FirstControlCodeLooksOnlyWithinItsRange) {
+  const std::string line = std::string(40, 'x') + "\x1b" + std::string(30, 'y') + "\r\n";
+  const struct {
+    size_t from, to, found;
+  } cases[] = {
+      {0, 200, 40}, {0, 40, 40}, {0, 39, 39}, {41, 200, 71}, {33, 72, 40},
+      {72, 200, 72}, {74, 200, 73}, {5, 3, 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstControlCode(line, c.from, c.to), c.found) << c.from << "-" << c.to;
+  }
+}
+
+TEST(Cp437, ConversionInPlaceLeavesTheBytesBeforeItsStart) {
+  const struct {
+    std::string text;
+    size_t from;
+    std::string out;
+  } cases[] = {
+      {"M\x81ller\r\n", 0, "Müller\r\n"},
+      {"M\x81ller\r\nM\x81ller\r\n", 8, "M\x81ller\r\nMüller\r\n"},
+      {"plain text\r\n\f", 3, "plain text\r\n\f"},
+      {"\x81\x81", 2, "\x81\x81"},
+      {"\x81", 5, "\x81"},  // a start past the end changes nothing
+      {"ab\x1b[1m", 1, "ab←[1m"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    Cp437TextToUtf8InPlace(text, c.from);
+    EXPECT_EQ(text, c.out) << c.out;
+    EXPECT_EQ(text.substr(0, c.from), c.text.substr(0, c.from));
+  }
+}
+
 TEST(Cp437, AccentedNamesBecomeCodePageBytes) {
   EXPECT_EQ(Utf8ToCp437("Müller"), "M\x81ller");
   EXPECT_EQ(Utf8ToCp437("José Peña"), "Jos\x82 Pe\xA4" "a");

@@ -169,6 +169,9 @@ struct BatchRun {
   size_t sheetStart = 0;
   bool sheetCut = false;
   bool runEnded = false;
+  // The printer's port appends the worksheet to the gathered bytes
+  // themselves: they are its job while the worksheet is written.
+  bool jobHoldsPending = false;
 
   BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d,
            std::string (*e)(std::string_view))
@@ -222,7 +225,9 @@ bool RunComplains(BatchRun& run, const std::string& text) {
 // and their end kept with its RIN.
 void EncodeSheet(BatchRun& run) {
   std::string& pending = run.kept.bytes;
-  if (run.encode != nullptr && pending.size() > run.sheetStart) {
+  if (run.encode == &Cp437TextToUtf8) {
+    Cp437TextToUtf8InPlace(pending, run.sheetStart);
+  } else if (run.encode != nullptr && pending.size() > run.sheetStart) {
     pending.replace(run.sheetStart, std::string::npos,
                     run.encode(std::string_view(pending).substr(run.sheetStart)));
   }
@@ -244,17 +249,18 @@ void SpillSheet(BatchRun& run) {
   run.sheetStart = 0;
 }
 
-// The printer's bytes of the worksheet: to the gathered bytes, or laid out
-// in the PDF (whose pages go out as they are finished); false, with the
+// The printer's bytes of the worksheet: the gathered bytes themselves,
+// which the port's job held while it was written (see WriteEntry), or laid
+// out in the PDF (whose pages go out as they are finished); false, with the
 // reason said, when the PDF's output failed and the run must end.
 bool TakePrinterBytes(BatchRun& run) {
   std::string& job = run.console.printer.job;
-  if (!run.printerBytes || job.empty()) return true;
-  if (!run.options.pdf) {
-    run.kept.bytes += job;
-    job.clear();
+  if (run.jobHoldsPending) {
+    std::swap(job, run.kept.bytes);
+    run.jobHoldsPending = false;
     return true;
   }
+  if (!run.printerBytes || job.empty()) return true;
   try {
     AddPrinterBytes(run.output.document, job);
   } catch (const RunError& error) {
@@ -293,6 +299,10 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
       return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
     }
     OpenBatchOutput(run.output, run.settings);
+    if (run.printerBytes && !run.options.pdf) {
+      std::swap(run.console.printer.job, pending);  // the job is empty here
+      run.jobHoldsPending = true;
+    }
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
     WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,

@@ -165,24 +165,50 @@ void WriteBytes(Console& console, std::string_view bytes, size_t& done) {
   }
 }
 
-// The bytes that go out for `bytes` with the line width applied, and the
-// column after them.
-std::string Expand(std::string_view bytes, int width, int& column) {
-  std::string out;
-  for (char c : bytes) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u == '\r') {
-      column = 0;
-    } else if (u >= 32) {
-      if (width > 0 && column >= width) {
-        out += "\r\n";
-        column = 0;
-      }
-      ++column;
-    }
-    out.push_back(c);
+// Appends the bytes that go out for `bytes` with the line width applied,
+// and moves `column` past them: a CR starts the line again, bytes below 32
+// take no column, and a line that reaches the width gets a CR LF before
+// its next character. Runs of plain characters go in one piece each.
+void AppendExpanded(std::string& out, std::string_view bytes, int width, int& column) {
+  if ((width <= 0 || size_t(column) + bytes.size() <= size_t(width)) &&
+      FirstControlCode(bytes, 0, bytes.size()) == bytes.size()) {
+    out += bytes;  // plain text that fits on the line: as it is
+    column += static_cast<int>(bytes.size());
+    return;
   }
-  return out;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    unsigned char u = static_cast<unsigned char>(bytes[at]);
+    if (u < 32) {
+      if (u == '\r') column = 0;
+      out.push_back(bytes[at++]);
+      continue;
+    }
+    if (width > 0 && column >= width) {
+      out += "\r\n";
+      column = 0;
+    }
+    // The plain characters that fit on the line from here.
+    const size_t room = width > 0 ? size_t(width - column) : bytes.size();
+    const size_t end = FirstControlCode(bytes, at, at + std::min(room, bytes.size() - at));
+    out.append(bytes.data() + at, end - at);
+    column += static_cast<int>(end - at);
+    at = end;
+  }
+}
+
+// Whether the port's bytes join its job (kept for the batch mode, or a
+// print queue job being made) as they are, where nothing can fail.
+bool IntoJob(const PrinterPort& port) {
+  return port.terminalText == nullptr && (port.kept || (port.spool && port.jobOpen));
+}
+
+// The bytes of `bytes`, with the line width applied, straight onto the
+// job (as UTF-8 with `utf8`).
+void SendIntoJob(PrinterPort& port, std::string_view bytes) {
+  const size_t start = port.job.size();
+  AppendExpanded(port.job, bytes, port.lineWidth, port.column);
+  if (port.utf8) Cp437TextToUtf8InPlace(port.job, start);
 }
 
 // The first line of what lp said on its standard error, for the reason.
@@ -412,12 +438,17 @@ void PrinterSetWidth(Console& console, int width) {
 
 void PrinterSend(Console& console, std::string_view bytes) {
   PrinterPort& port = console.printer;
+  if (IntoJob(port)) {
+    SendIntoJob(port, bytes);
+    return;
+  }
   int column = port.column;
-  std::string out = Expand(bytes, port.lineWidth, column);
+  std::string out;
+  AppendExpanded(out, bytes, port.lineWidth, column);
   if (port.terminalText != nullptr) {
     out = port.terminalText(out);
   } else if (port.utf8) {
-    out = Cp437TextToUtf8(out);
+    Cp437TextToUtf8InPlace(out);
   }
   size_t done = 0;
   WithRetry(console, [&] { WriteBytes(console, out, done); });
@@ -425,9 +456,14 @@ void PrinterSend(Console& console, std::string_view bytes) {
 }
 
 void PrinterSendCodes(Console& console, std::string_view bytes) {
+  PrinterPort& port = console.printer;
+  if (IntoJob(port)) {
+    port.job += bytes;
+    return;
+  }
   size_t done = 0;
-  if (console.printer.terminalText != nullptr) {
-    const std::string shown = console.printer.terminalText(bytes);
+  if (port.terminalText != nullptr) {
+    const std::string shown = port.terminalText(bytes);
     WithRetry(console, [&] { WriteBytes(console, shown, done); });
     return;
   }
@@ -435,9 +471,33 @@ void PrinterSendCodes(Console& console, std::string_view bytes) {
 }
 
 void PrinterLine(Console& console, std::string_view text) {
+  PrinterPort& port = console.printer;
+  if (IntoJob(port)) {
+    const size_t start = port.job.size();
+    if (port.lineWidth <= 0 || size_t(port.column) + text.size() <= size_t(port.lineWidth)) {
+      // No byte of it can reach the width (none takes more than a column),
+      // and the line end starts the next line at column 0 whatever it holds.
+      port.job += text;
+    } else {
+      AppendExpanded(port.job, text, port.lineWidth, port.column);
+    }
+    port.job += "\r\n";
+    port.column = 0;
+    if (port.utf8) Cp437TextToUtf8InPlace(port.job, start);
+    return;
+  }
   std::string line(text);
   line += "\r\n";
   PrinterSend(console, line);
+}
+
+std::string* PrinterJobForLines(Console& console) {
+  PrinterPort& port = console.printer;
+  return IntoJob(port) && port.column == 0 ? &port.job : nullptr;
+}
+
+void PrinterLinesAppended(Console& console, size_t from) {
+  if (console.printer.utf8) Cp437TextToUtf8InPlace(console.printer.job, from);
 }
 
 }  // namespace brisvane

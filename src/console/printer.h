@@ -131,4 +131,16 @@ void PrinterSendCodes(Console& console, std::string_view bytes);
 // first byte the printer did not take.
 void PrinterLine(Console& console, std::string_view text);
 
+// The job's bytes, when the port's text goes straight into them (the bytes
+// the batch mode keeps, or a print queue job being made; not to a
+// terminal) and the current line is empty; else nullptr. Whole lines of
+// text, each ending in CR LF and none longer than the line width, may then
+// be appended to them directly, as PrinterLine would send them, and handed
+// to PrinterLinesAppended.
+std::string* PrinterJobForLines(Console& console);
+
+// The lines appended to the job from `from` on (see PrinterJobForLines)
+// take the port's encoding: UTF-8 with `utf8`.
+void PrinterLinesAppended(Console& console, size_t from);
+
 }  // namespace brisvane

@@ -69,6 +69,47 @@ TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
   EXPECT_EQ(file.Bytes(), "\x1b\x81\x0f" "Mül\r\nler\r\n╔═\f\r\n");
 }
 
+// The bytes of a run of sends through a port whose bytes are kept (as the
+// batch mode keeps them) and through a device, which must be the same: the
+// kept bytes take a shorter way.
+TEST(Printer, KeptBytesAreTheBytesTheDeviceGets) {
+  struct Step {
+    char kind;  // 'l' PrinterLine, 's' PrinterSend, 'c' PrinterSendCodes
+    std::string bytes;
+  };
+  const struct {
+    int width;
+    bool utf8;
+    std::vector<Step> steps;
+  } cases[] = {
+      {5, false, {{'l', "abcde"}, {'l', "abcdef"}, {'l', ""}, {'l', "12345678901"}}},
+      {5, false, {{'s', "abc"}, {'l', "de"}, {'s', "abc"}, {'l', "def"}}},
+      {5, false, {{'l', "ab\rcdefg"}, {'l', "a\x0f\x0f\x0f" "bcd"}, {'l', "abcd\x1b" "e"}}},
+      {4, false, {{'s', "ab"}, {'c', "\x1b!4"}, {'l', "cdef"}, {'s', "\f\r\n"}}},
+      {3, true, {{'c', "\x1b\x81"}, {'l', "M\x81ller"}, {'s', "\xC9\xCD\f\r\n"}}},
+      {80, true, {{'l', "Jos\x82 Pe\xA4" "a"}, {'s', "\x01\x1b"}, {'l', "x"}}},
+      {0, false, {{'l', std::string(300, 'x')}, {'s', "y\rz"}, {'l', "w"}}},
+  };
+  for (const auto& c : cases) {
+    PrinterFile file;
+    Console device, kept;
+    device.printer.device = file.path;
+    kept.printer.kept = true;
+    for (Console* console : {&device, &kept}) {
+      console->printer.utf8 = c.utf8;
+      PrinterOpen(*console);
+      PrinterSetWidth(*console, c.width);
+      for (const Step& step : c.steps) {
+        if (step.kind == 'l') PrinterLine(*console, step.bytes);
+        if (step.kind == 's') PrinterSend(*console, step.bytes);
+        if (step.kind == 'c') PrinterSendCodes(*console, step.bytes);
+      }
+      PrinterClose(*console);
+    }
+    EXPECT_EQ(kept.printer.job, file.Bytes()) << c.width << " " << c.steps[0].bytes;
+  }
+}
+
 TEST(Printer, AppendsToWhatTheDeviceHeld) {
   PrinterFile file;
   std::ofstream(file.path) << "old";

@@ -60,7 +60,11 @@ void EndWorksheet(PrinterOutput& out) {
   SendCodes(out, "\f\r\n");
 }
 
-void FlushOutput(PrinterOutput&) {}
+void FlushOutput(PrinterOutput& out) {
+  // A block built in place that is not ended leaves nothing.
+  if (out.blockJob != nullptr) out.blockJob->resize(out.blockStart);
+  out.blockJob = nullptr;
+}
 
 void CloseOutput(PrinterOutput& out) {
   if (!out.open) return;
@@ -81,15 +85,18 @@ void MarginTab(PrinterOutput& out) {
 }
 
 void PutLine(PrinterOutput& out, std::string_view text) {
-  std::string line;
-  if (!text.empty() && out.leftMargin > 0) {
-    int now = OutputColumn(out);
-    if (now > out.leftMargin) {
-      line = "\r\n";
-      now = 1;
-    }
-    if (now < out.leftMargin) line.append(static_cast<size_t>(out.leftMargin - now), ' ');
+  if (text.empty() || out.leftMargin <= 0) {
+    PrinterLine(out.console, text);
+    return;
   }
+  std::string& line = out.marginLine;
+  line.clear();
+  int now = OutputColumn(out);
+  if (now > out.leftMargin) {
+    line = "\r\n";
+    now = 1;
+  }
+  if (now < out.leftMargin) line.append(static_cast<size_t>(out.leftMargin - now), ' ');
   line += text;
   PrinterLine(out.console, line);
 }
@@ -115,11 +122,71 @@ void PutBlock(PrinterOutput& out, std::span<const std::string_view> lines) {
   PutBlockOf(out, lines);
 }
 
-void BeginBlock(PrinterOutput& out) { StartBlock(out.block); }
+void BeginBlock(PrinterOutput& out) {
+  // Without a left margin the lines go straight into the job, when the port
+  // takes them so.
+  out.blockJob = out.leftMargin > 0 ? nullptr : PrinterJobForLines(out.console);
+  if (out.blockJob == nullptr) {
+    StartBlock(out.block);
+    return;
+  }
+  out.blockStart = out.blockJob->size();
+  out.blockLineStarts.clear();
+  out.blockTooWide = false;
+}
 
-std::string& NextBlockLine(PrinterOutput& out) { return AddBlockLine(out.block); }
+namespace {
 
-void EndBlock(PrinterOutput& out) { PutBlockOf(out, BlockLines(out.block)); }
+// Ends the last line of a block built in place, noting whether it is
+// longer than the line width.
+void EndLineInPlace(PrinterOutput& out) {
+  std::string& job = *out.blockJob;
+  if (out.blockLineStarts.empty()) return;
+  const int width = out.console.printer.lineWidth;
+  if (width > 0 && job.size() - out.blockLineStarts.back() > size_t(width)) {
+    out.blockTooWide = true;
+  }
+  job += "\r\n";
+}
+
+}  // namespace
+
+std::string& NextBlockLine(PrinterOutput& out) {
+  if (out.blockJob == nullptr) return AddBlockLine(out.block);
+  EndLineInPlace(out);
+  out.blockLineStarts.push_back(out.blockJob->size());
+  return *out.blockJob;
+}
+
+void EndBlock(PrinterOutput& out) {
+  std::string* job = out.blockJob;
+  if (job == nullptr) {
+    PutBlockOf(out, BlockLines(out.block));
+    return;
+  }
+  EndLineInPlace(out);
+  out.blockJob = nullptr;
+  const int size = static_cast<int>(out.blockLineStarts.size());
+  const bool pageBreak = out.lineCounter + size >= out.pageLimit;
+  if (!pageBreak && !out.blockTooWide) {
+    PrinterLinesAppended(out.console, out.blockStart);
+    out.lineCounter += size;
+    return;
+  }
+  // Taken out again and put line by line, after the page break.
+  const std::string bytes = job->substr(out.blockStart);
+  job->resize(out.blockStart);
+  LineBlock& block = out.block;
+  StartBlock(block);
+  for (size_t i = 0; i < out.blockLineStarts.size(); ++i) {
+    const size_t from = out.blockLineStarts[i] - out.blockStart;
+    const size_t to = i + 1 < out.blockLineStarts.size()
+                          ? out.blockLineStarts[i + 1] - out.blockStart
+                          : bytes.size();
+    AddBlockLine(block).assign(bytes, from, to - from - 2);  // without its CR LF
+  }
+  PutBlockOf(out, BlockLines(block));
+}
 
 void CountLines(PrinterOutput& out, int n) {
   out.lineCounter += n;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "worksheet/line_steps.h"
@@ -33,7 +34,15 @@ struct PrinterOutput {
   std::string startCodes;   // after the title
   std::string endCodes;     // before the closing form feed
   std::string builtLine;    // the line of StartLine
+  std::string marginLine;   // a line of PutLine with its left margin
   LineBlock block;          // the block of BeginBlock
+  // A block built in place, straight in the port's job (see
+  // PrinterJobForLines): where it and each of its lines begin there, and
+  // whether a line is longer than the line width.
+  std::string* blockJob = nullptr;
+  size_t blockStart = 0;
+  std::vector<size_t> blockLineStarts;
+  bool blockTooWide = false;
 
   explicit PrinterOutput(Console& c) : console(c) {}
   PrinterOutput(const PrinterOutput&) = delete;

@@ -328,5 +328,85 @@ TEST_F(PrinterSheetTest, ThePrintQueueGetsEachSheetAsOneJobOfTheDeviceBytes) {
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n" + rin31 + "<end>\n");
 }
 
+// A family whose event lines pass the line width of 80 (place parts of 17
+// bytes), with notes, a second marriage and grandchildren.
+constexpr const char* kWideFamily = R"(
+individual 1
+  given Abcdefghijklmnopq
+  surname Rstuvwxyzabcdefgh
+  sex M
+  birth 14 Mar 1852 @ Abcdefghijklmnopq, Bcdefghijklmnopqr, Cdefghijklmnopqrs, Defghijklmnopqrst
+  death 1 Jan 1900 @ Thalwil, Horgen
+  note First line of a note.
+  note Second line.
+individual 2
+  given Mary
+  christening 2 Feb 1855 @ Abcdefghijklmnopq, Bcdefghijklmnopqr, Cdefghijklmnopqrs, Defghijklmnopqrst
+individual 3
+  sex M
+  burial 3 Apr 1950 @ Abcdefghijklmnopq, Bcdefghijklmnopqr, Cdefghijklmnopqrs, Defghijklmnopqrst
+individual 4
+individual 5
+  birth 4 May 1900 @ Abcdefghijklmnopq, Bcdefghijklmnopqr, Cdefghijklmnopqrs, Defghijklmnopqrst
+individual 6
+marriage 1
+  husband 1
+  wife 2
+  children 3 4
+marriage 2
+  husband 3
+  wife 6
+  children 5
+marriage 3
+  husband 1
+  wife 4
+)";
+
+// The bytes the batch mode keeps for a printer are the device's bytes, on
+// every layout: page breaks before blocks, lines past the width, a left
+// margin, no top margin, compressed codes, UTF-8.
+TEST_F(PrinterSheetTest, KeptPrinterBytesAreTheDeviceBytes) {
+  const struct {
+    int16_t paperHeight, topMargin, bottomMargin, leftMargin, compressed;
+    bool utf8;
+  } layouts[] = {
+      {66, 6, 6, 0, 0, false}, {20, 2, 1, 0, 0, false}, {16, 0, 0, 0, 1, true},
+      {24, 3, 2, 5, 0, false}, {66, 6, 6, 0, 0, true},  {18, 1, 0, 0, 0, true},
+  };
+  for (const std::string& where : {std::string(), std::string(BRISVANE_BINARY_DIR "/sample/")}) {
+    if (where.empty()) {
+      UseDescription(kWideFamily);
+    } else {
+      UseDirectory(where);
+    }
+    for (const auto& layout : layouts) {
+      settings.paperHeight = layout.paperHeight;
+      settings.topMargin = layout.topMargin;
+      settings.bottomMargin = layout.bottomMargin;
+      settings.leftMargin = layout.leftMargin;
+      settings.compressed = layout.compressed;
+      settings.printNotes = 1;
+      for (int32_t rin = 1; rin <= std::min(settings.individualCount, 40); ++rin) {
+        console.printer = PrinterPort();
+        console.printer.device = outDir + "/printer";
+        console.printer.utf8 = layout.utf8;
+        {
+          Database open = OpenDatabase(databaseDir);
+          ReadIndividual(open, rin, individual);
+        }
+        if (individual.sex == 'D') continue;  // no sheet: a message asks for a key
+        const std::string device = Sheet(rin, kOutputPrinter);
+        console.printer = PrinterPort();
+        console.printer.kept = true;
+        console.printer.utf8 = layout.utf8;
+        WriteSheet(rin);
+        ASSERT_EQ(console.printer.job, device)
+            << where << " RIN " << rin << " paper " << layout.paperHeight << " margin "
+            << layout.leftMargin;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brisvane
