@@ -6,9 +6,10 @@
 # reason, and a key prints the job; a missing lp gives "lp: not found" and
 # Esc gives the worksheet up; a printer that is a named pipe that nobody
 # reads gets the message after a short wait (it never blocks), and a key,
-# with a reader on the pipe, prints the worksheet byte for byte. (A pipe
-# whose reader goes away part way is printer_test's: here the whole sheet
-# fits in the pipe before the reader could go.)
+# with a reader on the pipe, prints the worksheet byte for byte; a pipe
+# whose reader goes away part way through a worksheet larger than the pipe
+# holds brings the printer message with the reason, never a signal that
+# ends the program, and Esc gives the worksheet up.
 #
 # Usage: print_queue_test.sh BRISVANE_BINARY BUILD_DIR
 
@@ -143,4 +144,37 @@ expect_clean_exit "the starting-individual menu after the pipe"
 wait "$reader"
 expect_same_bytes "$work/fifo.out" "$golden/rin11_printer.bin" "through the pipe"
 
-echo "PASS: PDF jobs for a worksheet and a RIN list, lp's reason, retry, Esc, a pipe without a reader"
+# --- a named pipe whose reader goes away part way ----------------------------
+
+# A worksheet of about 90 KB (its notes), more than a pipe holds: the
+# reader takes the first bytes and goes, and the next write finds no reader.
+{
+  echo "individual 1"
+  echo "  given Long"
+  echo "  surname Notes"
+  echo "  sex M"
+  for ((i = 1; i <= 1500; ++i)); do
+    echo "  note Line $i of the notes, long enough to fill the pipe before long."
+  done
+} >"$work/long.paf.txt"
+"$build_dir/pafmake" "$work/long.paf.txt" "$work/long" >/dev/null || fail "pafmake could not make the long database"
+gone=$work/gone
+mkfifo "$gone"
+program_env=("BRISVANE_TODAY=03-09-1996" "BRISVANE_PRINTER=$gone")
+(head -c 100 <"$gone" >/dev/null) &
+reader=$!
+start_program "$work/long"
+expect_output_menu "when started with a pipe whose reader goes"
+send_text 2
+wait_for_row 3 50 'Present values:' || fail "\"2.  Printer\" did not bring up the printer set-up"
+send_text 0
+expect_start_menu 'after "0.  Proceed to print" to the pipe whose reader goes'
+know_rin 1
+send_text y
+expect_printer_message "$gone: Broken pipe" "when the pipe's reader has gone"
+wait "$reader"
+send_key Escape
+expect_start_menu "after Esc at the message of the pipe whose reader went"
+expect_clean_exit "the starting-individual menu after the pipe whose reader went"
+
+echo "PASS: PDF jobs for a worksheet and a RIN list, lp's reason, retry, Esc, a pipe without a reader, a pipe whose reader goes"
