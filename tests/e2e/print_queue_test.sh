@@ -24,7 +24,8 @@ mkdir -p "$work/bin"
 cat >"$work/lp.sh" <<LP
 #!/bin/sh
 # The stand-in lp: arguments to lp.calls, the job to job.N.pdf; while
-# lp.fail is there it takes the job, says why it fails and fails (once).
+# lp.fail is there it takes the job, says why it fails and fails (once);
+# while lp.hang is there it takes the job and does not end.
 PATH=/usr/bin:/bin
 d=$work
 n=\$(( \$(cat "\$d/lp.calls" 2>/dev/null | wc -l) + 1 ))
@@ -32,6 +33,7 @@ line=''; for a in "\$@"; do line="\$line|\$a"; done
 echo "\$line" >>"\$d/lp.calls"
 cat >"\$d/job.\$n.pdf"
 if [ -e "\$d/lp.fail" ]; then rm -f "\$d/lp.fail"; echo 'lp: the queue office is paused' >&2; exit 1; fi
+if [ -e "\$d/lp.hang" ]; then sleep 30; fi
 exit 0
 LP
 chmod 755 "$work/lp.sh"
@@ -144,6 +146,30 @@ expect_clean_exit "the starting-individual menu after the pipe"
 wait "$reader"
 expect_same_bytes "$work/fifo.out" "$golden/rin11_printer.bin" "through the pipe"
 
+# --- an lp that hangs: Ctrl+C ends the program -------------------------------
+
+program_env=("BRISVANE_TODAY=03-09-1996" "BRISVANE_PRINTER=lp:office" "PATH=$work/bin")
+touch "$work/lp.hang"
+calls_before=$(wc -l <"$work/lp.calls")
+start_program "$database"
+expect_output_menu "before the lp that hangs"
+send_text 2
+wait_for_row 3 50 'Present values:' || fail "\"2.  Printer\" did not bring up the printer set-up"
+send_text 0
+expect_start_menu 'after "0.  Proceed to print" to the lp that hangs'
+know_rin 31
+send_text y
+for ((i = 0; i < 50; i++)); do
+  (($(wc -l <"$work/lp.calls") > calls_before)) && break
+  sleep 0.1
+done
+(($(wc -l <"$work/lp.calls") > calls_before)) || fail "lp was not started for the worksheet"
+send_key C-c
+wait_for_exit || fail "Ctrl+C did not end the program while it waited on lp"
+[[ $exit_status == 130 ]] || fail "Ctrl+C during the wait on lp ended the program with $exit_status, not 130"
+grep -q '▓' "$screen_file" && fail "the program's screen is still on view after Ctrl+C"
+rm -f "$work/lp.hang"
+
 # --- a named pipe whose reader goes away part way ----------------------------
 
 # A worksheet of about 90 KB (its notes), more than a pipe holds: the
@@ -177,4 +203,4 @@ send_key Escape
 expect_start_menu "after Esc at the message of the pipe whose reader went"
 expect_clean_exit "the starting-individual menu after the pipe whose reader went"
 
-echo "PASS: PDF jobs for a worksheet and a RIN list, lp's reason, retry, Esc, a pipe without a reader, a pipe whose reader goes"
+echo "PASS: PDF jobs for a worksheet and a RIN list, lp's reason, retry, Esc, a pipe without a reader, a pipe whose reader goes, Ctrl+C while lp hangs"
