@@ -5,7 +5,9 @@
 # worksheet for each of its RINs without a pause, to a file and to the
 # printer, byte for byte as the golden worksheets and the command line's
 # batch mode write them; a word that is not a number is named and the list
-# goes on; Esc in the starting-individual menu ends the program.
+# goes on; a research plan written by --missing --rin-list-out writes the
+# worksheets the batch mode writes for it; Esc in the starting-individual
+# menu ends the program.
 #
 # Usage: rin_list_test.sh BRISVANE_BINARY BUILD_DIR
 
@@ -83,6 +85,21 @@ expect_same_bytes "$work/SHEETS.TXT" "$work/expected.txt" "after the list with a
 send_key Enter
 expect_start_menu "after the closing step of the list with a word"
 
+# --- a research plan made by --missing ------------------------------------------
+
+"$binary" --missing --limit 5 --rin-list-out "$database/PLAN.RIN" "$database" >/dev/null </dev/null ||
+  fail "--missing could not write the research plan"
+"$binary" --worksheet --rin-list "$database/PLAN.RIN" "$database" >"$work/plan.txt" </dev/null ||
+  fail "the batch mode failed on the research plan"
+[[ -s $work/plan.txt ]] || fail "the research plan wrote no worksheet in the batch mode"
+before=$(stat -c %s "$work/SHEETS.TXT")
+file_input PLAN.RIN
+expect_closing_step "after the research plan"
+tail -c +$((before + 1)) "$work/SHEETS.TXT" >"$work/plan_menus.txt"
+expect_same_bytes "$work/plan_menus.txt" "$work/plan.txt" "after the research plan"
+send_key Enter
+expect_start_menu "after the closing step of the research plan"
+
 # --- INPUT.RIN to the printer ---------------------------------------------------
 
 send_text 4
@@ -104,5 +121,5 @@ wait_for_exit || fail "the program did not end after Esc in the starting-individ
 [[ $exit_status == 0 ]] || fail "the program ended with status $exit_status after Esc"
 grep -q '▓' "$screen_file" && fail "the program's screen is still on view after it ended"
 
-echo "PASS: RIN lists: missing, whole path, INPUT.RIN to file and printer as the batch mode, a word, Esc"
+echo "PASS: RIN lists: missing, whole path, INPUT.RIN to file and printer as the batch mode, a word, a research plan, Esc"
 exit 0
