@@ -47,4 +47,14 @@ int PeekByte(ByteStream& stream);
 
 // Takes the next byte (0-255), or answers -1 at the end.
 int NextByte(ByteStream& stream);
+
+// The bytes read from the file and not yet taken (after a PeekByte that
+// answered a byte, at least one), for a reader that takes a run of them at
+// once with Skip; empty at the end or before the first read.
+inline std::string_view Buffered(const ByteStream& stream) {
+  return {stream.data + stream.pos, stream.size - stream.pos};
+}
+
+// Takes `count` of the Buffered bytes (no more than there are).
+inline void Skip(ByteStream& stream, size_t count) { stream.pos += count; }
 }  // namespace brisvane

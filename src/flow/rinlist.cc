@@ -43,6 +43,40 @@ void EndField(ByteStream& stream) {
   }
 }
 
+// ReadRinListEntry for an entry that lies wholly in the bytes the stream
+// has read, its field's end included: taken from them at once. False, with
+// nothing taken, when the entry reaches the end of those bytes, is longer
+// than kRinWordLimit or meets a NUL byte: the byte by byte reading takes it.
+bool ReadBufferedEntry(ByteStream& stream, RinListEntry& entry) {
+  const std::string_view bytes = Buffered(stream);
+  size_t at = 0;
+  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  while (at < bytes.size() && byteAt(at) == ' ') ++at;
+  const size_t start = at;
+  while (at < bytes.size() && InWord(byteAt(at))) ++at;
+  const size_t wordEnd = at;
+  if (wordEnd - start > kRinWordLimit) return false;
+  while (at < bytes.size() && byteAt(at) == ' ') ++at;
+  if (at == bytes.size() || byteAt(at) == 0) return false;
+  const unsigned char end = byteAt(at);
+  if (end == ',' || end == '\n') {
+    ++at;
+  } else if (end == '\r') {
+    if (++at == bytes.size()) return false;  // a line feed may follow
+    if (byteAt(at) == '\n') ++at;
+  }
+  entry.text.assign(bytes.substr(start, wordEnd - start));
+  entry.rin = 0;
+  entry.valid = true;
+  entry.cutShort = false;
+  entry.notText = false;
+  entry.empty = entry.text.empty();
+  if (!entry.empty) entry.valid = ParseNumberLine(entry.text, entry.rin);
+  if (!entry.valid) entry.rin = 0;
+  Skip(stream, at);
+  return true;
+}
+
 }  // namespace
 
 RinListReader RinListFrom(ByteStream stream) {
@@ -61,6 +95,7 @@ bool ReadRinListEntry(RinListReader& reader, RinListEntry& entry) {
     reader.restOfWord = false;
   }
   if (PeekByte(stream) < 0) return false;
+  if (ReadBufferedEntry(stream, entry)) return true;
   SkipBlanks(stream);
   RinListEntry read;
   while (InWord(PeekByte(stream))) {

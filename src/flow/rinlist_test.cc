@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "testsupport/scratch_dir.h"
+
 namespace brisvane {
 namespace {
 
@@ -128,6 +130,39 @@ TEST(RinList, ReadFromAPipeOneEntryAtATime) {
   EXPECT_EQ(entry.rin, 340);
   close(fds[1]);
   EXPECT_FALSE(ReadRinListEntry(reader, entry));
+}
+
+TEST(RinList, AnEntryAcrossTheEndOfARead) {
+  // A file is read 64 KB at a time: an entry, its blanks or its line end
+  // may lie across the end of a read, and reads the same as from memory.
+  const std::string tails[] = {"12\r\n7\r\n", "123 , 45\n", "\r\r\n9",
+                               "4   \r\n", std::string(70, '8') + "\r\n3",
+                               "2,\r\n,"};
+  ScratchDir dir;
+  for (const std::string& tail : tails) {
+    for (size_t split = 0; split <= tail.size(); ++split) {
+      SCOPED_TRACE(tail + " split at " + std::to_string(split));
+      std::string text;
+      while (text.size() < 65536 - split) text += "1\n";
+      text.resize(65536 - split);
+      text.back() = '\n';
+      text += tail;
+      dir.Write("list.txt", text);
+      RinListReader reader = RinListFrom(OpenStream(dir.File("list.txt")));
+      std::vector<RinListEntry> read;
+      RinListEntry entry;
+      while (ReadRinListEntry(reader, entry)) read.push_back(entry);
+      const std::vector<RinListEntry> expected = ParseRinList(text);
+      ASSERT_EQ(read.size(), expected.size());
+      for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].text, expected[i].text) << i;
+        EXPECT_EQ(read[i].rin, expected[i].rin) << i;
+        EXPECT_EQ(read[i].valid, expected[i].valid) << i;
+        EXPECT_EQ(read[i].empty, expected[i].empty) << i;
+        EXPECT_EQ(read[i].cutShort, expected[i].cutShort) << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
 constexpr size_t kNameRoom = 3 * (NameField::kWidth + 1) + NameField::kWidth + 1 +
                              NameField::kWidth;
 
+}  // namespace
+
 void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
   char* const name = RoomFor(text, kNameRoom);
   if (name == nullptr) return;
@@ -60,9 +62,13 @@ void PutFullName(ShortText& text, Database& database, const IndividualRecord& in
   EndAt(text, at);
 }
 
+namespace {
+
 // The longest place text: four parts, a separator before the last three,
 // each part at most a field's width.
 constexpr size_t kPlaceRoom = 4 * NameField::kWidth + 3 * 2;
+
+}  // namespace
 
 void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
   static constexpr std::string_view kSeparatorAndMissing = ", ____________";
@@ -84,8 +90,6 @@ void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]
   EndAt(text, at);
 }
 
-}  // namespace
-
 bool GivenNameMissing(Database& database, const IndividualRecord& individual) {
   return ReadNameField(database, individual.given1Ref).length == 0;
 }
@@ -103,16 +107,35 @@ void AppendPlaceText(std::string& text, Database& database, const int32_t (&plac
   text += TextOf(placeText);
 }
 
-void AppendEventLine(std::string& text, Database& database,
-                     const IndividualRecord& individual, int event) {
+void PutEventLine(ShortText& text, Database& database, const IndividualRecord& individual,
+                  int event) {
   static constexpr std::string_view kLabels[4] = {"Birth:", "Christening:", "Death:",
                                                   "Burial:"};
+  // An event with neither date nor place, as most christenings and burials
+  // are, is the same line for everyone.
+  static constexpr std::string_view kEmpty[4] = {
+      "Birth: ___ ____ _____ at ____________, ____________, ____________",
+      "Christening: ___ ____ _____ at ____________, ____________, ____________",
+      "Death: ___ ____ _____ at ____________, ____________, ____________",
+      "Burial: ___ ____ _____ at ____________, ____________, ____________"};
   if (event < 1 || event > 4) return;
+  const PackedDate& date = EventDate(individual, event);
+  const int32_t(&place)[4] = EventPlace(individual, event);
+  if ((date[0] | date[1] | date[2] | date[3]) == 0 &&
+      (place[0] | place[1] | place[2] | place[3]) == 0) {
+    Put(text, kEmpty[event - 1]);
+    return;
+  }
+  Put(text, kLabels[event - 1]);
+  PutDecodedDate(text, date);
+  Put(text, " at ");
+  PutPlaceText(text, database, place);
+}
+
+void AppendEventLine(std::string& text, Database& database,
+                     const IndividualRecord& individual, int event) {
   ShortText line;
-  Put(line, kLabels[event - 1]);
-  PutDecodedDate(line, EventDate(individual, event));
-  Put(line, " at ");
-  PutPlaceText(line, database, EventPlace(individual, event));
+  PutEventLine(line, database, individual, event);
   text += TextOf(line);
 }
 

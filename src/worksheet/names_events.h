@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "paf/database.h"
 #include "paf/records.h"
 
@@ -50,5 +51,13 @@ void AppendPlaceText(std::string& text, Database& database, const int32_t (&plac
 // are always there. Nothing for an event number out of 1-4.
 void AppendEventLine(std::string& text, Database& database, const IndividualRecord& individual,
                      int event);
+
+// The same texts put at the end of `text` (a part left out when the text
+// lacks room for its longest form), for a line put together in full before
+// it goes to its destination.
+void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual);
+void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]);
+void PutEventLine(ShortText& text, Database& database, const IndividualRecord& individual,
+                  int event);
 
 }  // namespace brisvane

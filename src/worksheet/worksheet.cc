@@ -17,7 +17,8 @@ namespace brisvane {
 namespace {
 
 // Stands for an unknown father, mother or spouse: 27 underscores.
-const std::string kUnknownPerson(27, '_');
+constexpr std::string_view kUnknownPerson = "___________________________";
+static_assert(kUnknownPerson.size() == 27);
 
 // The head lines up to the individual's last event line, on the printer.
 constexpr int kHeadLines = 12;
@@ -31,29 +32,58 @@ struct WorksheetRun {
   WorksheetScratch& scratch;     // room kept from worksheet to worksheet
 };
 
-// " (" + the RIN's digits + ")", appended.
-void AppendRin(std::string& text, int32_t rin) {
-  char digits[16] = {' ', '('};
-  char* end = std::to_chars(digits + 2, digits + sizeof digits - 1, rin).ptr;
-  *end++ = ')';
-  text.append(digits, size_t(end - digits));
+// " (" + the RIN's digits + ")", put at the end of `text`.
+void PutRin(ShortText& text, int32_t rin) {
+  char* at = RoomFor(text, 16);
+  if (at == nullptr) return;
+  *at++ = ' ';
+  *at++ = '(';
+  at = std::to_chars(at, at + 12, rin).ptr;
+  *at++ = ')';
+  EndAt(text, at);
 }
 
-// A person's name and RIN after a label, appended.
-void AppendPerson(std::string& text, WorksheetRun& run, int32_t rin) {
-  AppendFullName(text, run.database, run.individual);
-  AppendRin(text, rin);
+// `prefix`, then the person of the shared individual record named, and its
+// RIN: the line put together whole, then appended to `text`.
+void AppendPerson(std::string& text, WorksheetRun& run, ShortText& prefix, int32_t rin) {
+  PutFullName(prefix, run.database, run.individual);
+  PutRin(prefix, rin);
+  text += TextOf(prefix);
 }
 
-// A parent or spouse after a label, appended: read and named as
+// A parent or spouse after `label`, appended: read and named as
 // AppendPerson names them, or kUnknownPerson for RIN 0.
-void AppendKnownPerson(std::string& text, WorksheetRun& run, int32_t rin) {
+void AppendKnownPerson(std::string& text, WorksheetRun& run, std::string_view label,
+                       int32_t rin) {
+  ShortText line;
+  Put(line, label);
   if (rin == 0) {
-    text += kUnknownPerson;
+    Put(line, kUnknownPerson);
+    text += TextOf(line);
     return;
   }
   ReadIndividual(run.database, rin, run.individual);
-  AppendPerson(text, run, rin);
+  AppendPerson(text, run, line, rin);
+}
+
+// `indent` and the line of event `event` of `individual`, appended.
+void AppendIndentedEvent(std::string& text, Database& database, std::string_view indent,
+                         const IndividualRecord& individual, int event) {
+  ShortText line;
+  Put(line, indent);
+  PutEventLine(line, database, individual, event);
+  text += TextOf(line);
+}
+
+// `label`, the date and " at " and the place of a marriage, appended.
+void AppendMarriageDate(std::string& text, Database& database, std::string_view label,
+                        const MarriageRecord& marriage) {
+  ShortText line;
+  Put(line, label);
+  PutDecodedDate(line, marriage.marriageDate);
+  Put(line, " at ");
+  PutPlaceText(line, database, marriage.marriagePlace);
+  text += TextOf(line);
 }
 
 // The message at row 23 that asks for a key and is blanked again.
@@ -87,9 +117,7 @@ void FollowChain(int32_t first, Next next) {
 void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
                  int32_t parent) {
   PutLine(out, "");
-  std::string& line = StartLine(out);
-  line += label;
-  AppendKnownPerson(line, run, parent);
+  AppendKnownPerson(StartLine(out), run, label, parent);
   FinishLine(out);
 }
 
@@ -130,14 +158,12 @@ void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) 
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
     run.individual = it->record;  // as read again
     BeginBlock(out);
-    std::string& name = NextBlockLine(out);
-    name += "        Grandchild: (";
-    name += run.individual.sex;
-    name += ") ";
-    AppendPerson(name, run, it->rin);
-    std::string& birth = NextBlockLine(out);
-    birth += "          ";
-    AppendEventLine(birth, run.database, run.individual, 1);
+    ShortText name;
+    Put(name, "        Grandchild: (");
+    Put(name, run.individual.sex);
+    Put(name, ") ");
+    AppendPerson(NextBlockLine(out), run, name, it->rin);
+    AppendIndentedEvent(NextBlockLine(out), run.database, "          ", run.individual, 1);
     EndBlock(out);
   }
 }
@@ -151,14 +177,8 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
     BeginBlock(out);
-    std::string& dateLine = NextBlockLine(out);
-    dateLine += "    Marriage date:";
-    AppendDecodedDate(dateLine, marriage.marriageDate);
-    dateLine += " at ";
-    AppendPlaceText(dateLine, run.database, marriage.marriagePlace);
-    std::string& spouseLine = NextBlockLine(out);
-    spouseLine += "    Spouse: ";
-    AppendKnownPerson(spouseLine, run, spouse);
+    AppendMarriageDate(NextBlockLine(out), run.database, "    Marriage date:", marriage);
+    AppendKnownPerson(NextBlockLine(out), run, "    Spouse: ", spouse);
     EndBlock(out);
     WriteGrandchildren(out, run, marriage.firstChildRef);
     number = male ? marriage.husbandNextMarriageRef : marriage.wifeNextMarriageRef;
@@ -181,15 +201,13 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
     run.individual = it->record;  // as read again
     BeginBlock(out);
     NextBlockLine(out);
-    std::string& name = NextBlockLine(out);
-    name += "  Child: (";
-    name += run.individual.sex;
-    name += ") ";
-    AppendPerson(name, run, it->rin);
+    ShortText name;
+    Put(name, "  Child: (");
+    Put(name, run.individual.sex);
+    Put(name, ") ");
+    AppendPerson(NextBlockLine(out), run, name, it->rin);
     for (int event = 1; event <= 4; ++event) {
-      std::string& line = NextBlockLine(out);
-      line += indent;
-      AppendEventLine(line, run.database, run.individual, event);
+      AppendIndentedEvent(NextBlockLine(out), run.database, indent, run.individual, event);
     }
     EndBlock(out);
     if (it->firstMarriage == 0) {
@@ -211,10 +229,8 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     WorksheetMarriage& slot = slots[used++];
     slot.spouse = male ? m.wifeRef : m.husbandRef;
     slot.firstChild = m.firstChildRef;
-    slot.date.clear();
-    AppendDecodedDate(slot.date, m.marriageDate);
-    slot.place.clear();
-    AppendPlaceText(slot.place, run.database, m.marriagePlace);
+    slot.dateLine.clear();
+    AppendMarriageDate(slot.dateLine, run.database, "Marriage date:", m);
     return male ? m.husbandNextMarriageRef : m.wifeNextMarriageRef;
   });
   for (size_t i = 0; i < used; ++i) {
@@ -224,18 +240,12 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
       ReadIndividual(run.database, slot.spouse, run.individual);
       BeginBlock(out);
       NextBlockLine(out);
-      std::string& dateLine = NextBlockLine(out);
-      dateLine += "Marriage date:";
-      dateLine += slot.date;
-      dateLine += " at ";
-      dateLine += slot.place;
-      std::string& spouseLine = NextBlockLine(out);
-      spouseLine += "Spouse: ";
-      AppendPerson(spouseLine, run, slot.spouse);
+      NextBlockLine(out) += slot.dateLine;
+      ShortText spouseLine;
+      Put(spouseLine, "Spouse: ");
+      AppendPerson(NextBlockLine(out), run, spouseLine, slot.spouse);
       for (int event = 1; event <= 4; ++event) {
-        std::string& line = NextBlockLine(out);
-        line += "  ";
-        AppendEventLine(line, run.database, run.individual, event);
+        AppendIndentedEvent(NextBlockLine(out), run.database, "  ", run.individual, event);
       }
       EndBlock(out);
     }
@@ -252,8 +262,10 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
 
   // The title, centred: blanks go before it once its length is known.
   std::string& titleLine = scratch.title;
-  titleLine = "Worksheet for ";
-  AppendFullName(titleLine, run.database, self);
+  ShortText name;
+  Put(name, "Worksheet for ");
+  PutFullName(name, run.database, self);
+  titleLine = TextOf(name);
   const int titleLength = static_cast<int>(titleLine.size());
   titleLine.insert(0, static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ');
   const std::string_view title = std::string_view(titleLine).substr(titleLine.size() - size_t(titleLength));

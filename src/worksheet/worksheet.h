@@ -34,8 +34,7 @@ struct WorksheetChild {
 struct WorksheetMarriage {
   int32_t spouse = 0;
   int32_t firstChild = 0;
-  std::string date;   // decoded
-  std::string place;  // the place text
+  std::string dateLine;  // "Marriage date:", the date, " at ", the place
 };
 
 // Room the worksheet writer uses and keeps for the next worksheet of the
