@@ -389,6 +389,18 @@ int RunBatch(const CommandLine& line) {
     return 2;
   }
 
+  if (options.pdf && !options.output.empty()) {
+    // The PDF replaces its file once whole: a name that cannot be replaced
+    // (a directory, a missing directory) ends the run before any worksheet,
+    // as the export's does.
+    try {
+      CheckReplaceable(options.output);
+    } catch (const RunError& error) {
+      Complain(FailureText(error));
+      return 2;
+    }
+  }
+
   settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 

@@ -145,25 +145,61 @@ Replacement::~Replacement() {
   if (!temporary.empty()) unlink(temporary.c_str());
 }
 
-void BeginReplacement(Replacement& replacement, std::string_view dosPath,
-                      TemporaryName temporaryName) {
+namespace {
+
+// What replacing `given` (a host path) writes to: the node itself (a device,
+// a FIFO, a socket: `direct`), or the regular file at the end of its links,
+// to be replaced in that file's directory. A directory, a name in a
+// directory that does not exist and a loop of links are refused, as
+// BeginReplacement says.
+struct ReplacementPlace {
+  std::string target;
+  bool direct = false;
+  struct stat node {};  // the node, when `direct`
+};
+
+ReplacementPlace PlaceOf(const std::string& given) {
+  ReplacementPlace place;
+  if (stat(given.c_str(), &place.node) == 0 && !S_ISREG(place.node.st_mode)) {
+    if (S_ISDIR(place.node.st_mode)) FailErrno(EISDIR, given, kErrPathFileAccess);
+    place.target = given;
+    place.direct = true;
+    return place;
+  }
+  place.target = LinkEnd(given);
+  if (!IsHostDirectory(ParentOf(place.target))) FailErrno(ENOENT, given, kErrPathNotFound);
+  struct stat old;
+  if (stat(place.target.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
+    FailErrno(EISDIR, given, kErrPathFileAccess);
+  }
+  return place;
+}
+
+std::string GivenHostPath(std::string_view dosPath) {
   std::string given = HostPath(dosPath);
   while (given.size() > 1 && given.back() == '/') given.pop_back();
-  struct stat node;
-  if (stat(given.c_str(), &node) == 0 && !S_ISREG(node.st_mode)) {
-    if (S_ISDIR(node.st_mode)) FailErrno(EISDIR, given, kErrPathFileAccess);
-    replacement.file.fd = OpenNode(given, node);
+  return given;
+}
+
+}  // namespace
+
+void CheckReplaceable(std::string_view dosPath) { PlaceOf(GivenHostPath(dosPath)); }
+
+void BeginReplacement(Replacement& replacement, std::string_view dosPath,
+                      TemporaryName temporaryName) {
+  const std::string given = GivenHostPath(dosPath);
+  const ReplacementPlace place = PlaceOf(given);
+  if (place.direct) {
+    replacement.file.fd = OpenNode(given, place.node);
     replacement.file.path = given;
     replacement.target = given;
     replacement.direct = true;
     return;
   }
-  const std::string target = LinkEnd(given);
+  const std::string& target = place.target;
   const std::string dir = ParentOf(target);
-  if (!IsHostDirectory(dir)) FailErrno(ENOENT, given, kErrPathNotFound);
   struct stat old;
   bool hadOld = stat(target.c_str(), &old) == 0;
-  if (hadOld && S_ISDIR(old.st_mode)) FailErrno(EISDIR, given, kErrPathFileAccess);
   const mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
   // The signals are held from before the temporary file exists until the
   // Replacement goes, after it is renamed or removed.

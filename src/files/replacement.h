@@ -48,6 +48,12 @@ struct Replacement {
   ~Replacement();
 };
 
+// Throws what BeginReplacement would throw for a name that cannot be
+// replaced (a directory 75, a name in a directory that does not exist 76, a
+// loop of links), without opening or creating anything: a check before a
+// long run that replaces its output at the end.
+void CheckReplaceable(std::string_view dosPath);
+
 // Starts replacing the output `dosPath` (which need not exist yet). By the
 // kind of node it names (symbolic links followed, up to 40):
 // - a regular file or no file: a temporary file is made in the directory of

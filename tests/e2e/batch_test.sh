@@ -268,6 +268,33 @@ run --worksheet "$work/zeroed" 1 2 31 1 >"$work/zeroed.txt"
 [ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "zero-filled database: status $status, $(cat "$work/err")"
 expect_same "a short database against the same with zeros" "$work/short.txt" "$work/zeroed.txt"
 
+# --pdf: one PDF of the run, laid out as the printer prints it: a page for
+# each form feed of the printer's bytes, the title of the first worksheet,
+# each line of the printer's text (in UTF-8, blanks run together) on its
+# page; the same bytes to a file and to a pipe; a directory as the output
+# refused before any worksheet, with nothing written.
+if command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; then
+  run --worksheet --pdf --output "$work/two.pdf" "$sample" 1 5
+  [ "$status" -eq 0 ] || fail "--pdf: exit status $status"
+  run --worksheet --printer --encoding utf-8 "$sample" 1 5 >"$work/two.prn"
+  pages=$(tr -cd '\f' <"$work/two.prn" | wc -c)
+  [ "$(pdfinfo "$work/two.pdf" | sed -n 's/^Pages: *//p')" = "$pages" ] ||
+    fail "--pdf: $(pdfinfo "$work/two.pdf" | sed -n 's/^Pages: *//p') pages, not $pages"
+  [ "$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')" = "Worksheet for Konrad Emil BRÄNDLI Sr" ] ||
+    fail "--pdf: the title is '$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')'"
+  squeeze() { tr -d '\r\f\017\022' | sed 's/  */ /g; s/^ //; s/ $//' | grep -v '^$'; }
+  pdftotext -layout "$work/two.pdf" - | squeeze >"$work/two.pdf.txt"
+  squeeze <"$work/two.prn" >"$work/two.prn.txt"
+  expect_same "--pdf text" "$work/two.pdf.txt" "$work/two.prn.txt"
+  run --worksheet --pdf "$sample" 1 5 >"$work/piped.pdf"
+  expect_same "--pdf to a pipe" "$work/piped.pdf" "$work/two.pdf"
+  mkdir "$work/pdf-dir"
+  run --worksheet --pdf --output "$work/pdf-dir" "$sample" 1 5
+  [ "$status" -eq 2 ] || fail "--pdf to a directory: exit status $status, wanted 2"
+  [ "$(grep -c . "$work/err")" -eq 1 ] || fail "--pdf to a directory: $(cat "$work/err")"
+  [ -z "$(ls -A "$work/pdf-dir")" ] || fail "--pdf to a directory wrote into it"
+fi
+
 # Not a database, and a wrong command line.
 run --worksheet "$work/nowhere" 1 >/dev/null
 [ "$status" -eq 2 ] || fail "missing directory: exit status $status, wanted 2"
