@@ -1,8 +1,9 @@
 // A whole PAF database for an operation that visits every record (the
-// GEDCOM export, the database check): the four files are read through one
-// open Database (each once, into memory), and the individual and marriage
-// records are unpacked once. Nothing is written. The damage found on the
-// way is gathered as DataProblems.
+// GEDCOM export, the research list): the four files are read through one
+// open Database, and the individual and marriage records are unpacked once.
+// Nothing is written. The damage found on the way is gathered as
+// DataProblems, whose kinds and costs the database check shares (it reads
+// the files itself, record by record, through VisitRecords).
 #pragma once
 
 #include <algorithm>
