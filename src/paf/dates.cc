@@ -240,6 +240,11 @@ void PutDecodedDate(ShortText& text, const PackedDate& date) {
   PutDate(text, date[0], date[1], date[2], date[3]);
 }
 
+char* CopyDecodedDate(char* at, const PackedDate& date) {
+  static_assert(kDateRoom == kDecodedDateRoom);
+  return CopyDate(at, date[0], date[1], date[2], date[3]);
+}
+
 void AppendDecodedDate(std::string& text, std::string_view bytes) {
   auto byteAt = [&](size_t i) -> uint8_t {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;

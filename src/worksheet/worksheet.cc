@@ -32,58 +32,67 @@ struct WorksheetRun {
   WorksheetScratch& scratch;     // room kept from worksheet to worksheet
 };
 
-// " (" + the RIN's digits + ")", put at the end of `text`.
-void PutRin(ShortText& text, int32_t rin) {
-  char* at = RoomFor(text, 16);
-  if (at == nullptr) return;
+// " (" + the RIN's digits + ")" at `at`; returns its end.
+char* CopyRin(char* at, int32_t rin) {
   *at++ = ' ';
   *at++ = '(';
   at = std::to_chars(at, at + 12, rin).ptr;
   *at++ = ')';
-  EndAt(text, at);
+  return at;
 }
 
-// `prefix`, then the person of the shared individual record named, and its
-// RIN: the line put together whole, then appended to `text`.
-void AppendPerson(std::string& text, WorksheetRun& run, ShortText& prefix, int32_t rin) {
-  PutFullName(prefix, run.database, run.individual);
-  PutRin(prefix, rin);
-  text += TextOf(prefix);
+// Each line below is written in the room of one line (kLineRoom), which
+// the longest of them leaves room to spare in.
+static_assert(24 + kFullNameRoom + 16 <= kLineRoom);
+static_assert(18 + kEventLineRoom <= kLineRoom);
+
+// A line of `prefix`, then `person` named, and its RIN.
+void PutPersonLine(LineOutput& out, Database& database, std::string_view prefix,
+                   const IndividualRecord& person, int32_t rin) {
+  char* at = CopyText(LineRoom(out), prefix);
+  at = CopyFullName(at, database, person);
+  LineDone(out, CopyRin(at, rin));
 }
 
-// A parent or spouse after `label`, appended: read and named as
-// AppendPerson names them, or kUnknownPerson for RIN 0.
-void AppendKnownPerson(std::string& text, WorksheetRun& run, std::string_view label,
-                       int32_t rin) {
-  ShortText line;
-  Put(line, label);
+// A child's or grandchild's line: `label`, the sex in brackets, the person.
+void PutChildLine(LineOutput& out, Database& database, std::string_view label,
+                  const IndividualRecord& child, int32_t rin) {
+  char* at = CopyText(LineRoom(out), label);
+  *at++ = child.sex;
+  at = CopyText(at, ") ");
+  at = CopyFullName(at, database, child);
+  LineDone(out, CopyRin(at, rin));
+}
+
+// A line of a parent or spouse after `label`: read and named as
+// PutPersonLine names them, or kUnknownPerson for RIN 0.
+void PutKnownPersonLine(LineOutput& out, WorksheetRun& run, std::string_view label,
+                        int32_t rin) {
   if (rin == 0) {
-    Put(line, kUnknownPerson);
-    text += TextOf(line);
+    LineDone(out, CopyText(CopyText(LineRoom(out), label), kUnknownPerson));
     return;
   }
   ReadIndividual(run.database, rin, run.individual);
-  AppendPerson(text, run, line, rin);
+  PutPersonLine(out, run.database, label, run.individual, rin);
 }
 
-// `indent` and the line of event `event` of `individual`, appended.
-void AppendIndentedEvent(std::string& text, Database& database, std::string_view indent,
-                         const IndividualRecord& individual, int event) {
-  ShortText line;
-  Put(line, indent);
-  PutEventLine(line, database, individual, event);
-  text += TextOf(line);
+// A line of `indent` and the line of event `event` of `individual`.
+void PutIndentedEvent(LineOutput& out, Database& database, std::string_view indent,
+                      const IndividualRecord& individual, int event) {
+  LineDone(out, CopyEventLine(CopyText(LineRoom(out), indent), database, individual, event));
 }
 
-// `label`, the date and " at " and the place of a marriage, appended.
-void AppendMarriageDate(std::string& text, Database& database, std::string_view label,
-                        const MarriageRecord& marriage) {
-  ShortText line;
-  Put(line, label);
-  PutDecodedDate(line, marriage.marriageDate);
-  Put(line, " at ");
-  PutPlaceText(line, database, marriage.marriagePlace);
-  text += TextOf(line);
+// An empty line.
+void PutEmptyLine(LineOutput& out) { LineDone(out, LineRoom(out)); }
+
+// `label`, the date and " at " and the place of a marriage at `at`
+// (kLineRoom); returns its end.
+char* CopyMarriageDate(char* at, Database& database, std::string_view label,
+                       const MarriageRecord& marriage) {
+  at = CopyText(at, label);
+  at = CopyDecodedDate(at, marriage.marriageDate);
+  at = CopyText(at, " at ");
+  return CopyPlaceText(at, database, marriage.marriagePlace);
 }
 
 // The message at row 23 that asks for a key and is blanked again.
@@ -117,8 +126,7 @@ void FollowChain(int32_t first, Next next) {
 void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
                  int32_t parent) {
   PutLine(out, "");
-  AppendKnownPerson(StartLine(out), run, label, parent);
-  FinishLine(out);
+  PutKnownPersonLine(out, run, label, parent);
 }
 
 // The identification line, with its tabs to fixed columns; `text` is room
@@ -151,19 +159,16 @@ void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) 
   std::vector<WorksheetChild>& grandchildren = run.scratch.grandchildren;
   grandchildren.clear();
   FollowChain(firstChild, [&](int32_t rin) {
-    ReadIndividual(run.database, rin, run.individual);
-    grandchildren.push_back({rin, 0, run.individual});
-    return run.individual.nextSiblingRef;
+    WorksheetChild& grandchild = grandchildren.emplace_back();
+    grandchild.rin = rin;
+    ReadIndividual(run.database, rin, grandchild.record);
+    return grandchild.record.nextSiblingRef;
   });
   for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    run.individual = it->record;  // as read again
+    const IndividualRecord& grandchild = it->record;
     BeginBlock(out);
-    ShortText name;
-    Put(name, "        Grandchild: (");
-    Put(name, run.individual.sex);
-    Put(name, ") ");
-    AppendPerson(NextBlockLine(out), run, name, it->rin);
-    AppendIndentedEvent(NextBlockLine(out), run.database, "          ", run.individual, 1);
+    PutChildLine(out, run.database, "        Grandchild: (", grandchild, it->rin);
+    PutIndentedEvent(out, run.database, "          ", grandchild, 1);
     EndBlock(out);
   }
 }
@@ -177,8 +182,8 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
     BeginBlock(out);
-    AppendMarriageDate(NextBlockLine(out), run.database, "    Marriage date:", marriage);
-    AppendKnownPerson(NextBlockLine(out), run, "    Spouse: ", spouse);
+    LineDone(out, CopyMarriageDate(LineRoom(out), run.database, "    Marriage date:", marriage));
+    PutKnownPersonLine(out, run, "    Spouse: ", spouse);
     EndBlock(out);
     WriteGrandchildren(out, run, marriage.firstChildRef);
     number = male ? marriage.husbandNextMarriageRef : marriage.wifeNextMarriageRef;
@@ -190,24 +195,21 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   std::vector<WorksheetChild>& children = run.scratch.children;
   children.clear();
   FollowChain(firstChild, [&](int32_t rin) {
-    ReadIndividual(run.database, rin, run.individual);
-    int32_t first = run.individual.marriageRef;
-    if (first > run.settings.marriageCount) first = 0;
-    children.push_back({rin, first, run.individual});
-    return run.individual.nextSiblingRef;
+    WorksheetChild& child = children.emplace_back();
+    child.rin = rin;
+    ReadIndividual(run.database, rin, child.record);
+    const int32_t first = child.record.marriageRef;
+    child.firstMarriage = first > run.settings.marriageCount ? 0 : first;
+    return child.record.nextSiblingRef;
   });
   const std::string_view indent = ChildEventIndent(out);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    run.individual = it->record;  // as read again
+    const IndividualRecord& child = it->record;
     BeginBlock(out);
-    NextBlockLine(out);
-    ShortText name;
-    Put(name, "  Child: (");
-    Put(name, run.individual.sex);
-    Put(name, ") ");
-    AppendPerson(NextBlockLine(out), run, name, it->rin);
+    PutEmptyLine(out);
+    PutChildLine(out, run.database, "  Child: (", child, it->rin);
     for (int event = 1; event <= 4; ++event) {
-      AppendIndentedEvent(NextBlockLine(out), run.database, indent, run.individual, event);
+      PutIndentedEvent(out, run.database, indent, child, event);
     }
     EndBlock(out);
     if (it->firstMarriage == 0) {
@@ -229,8 +231,9 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     WorksheetMarriage& slot = slots[used++];
     slot.spouse = male ? m.wifeRef : m.husbandRef;
     slot.firstChild = m.firstChildRef;
-    slot.dateLine.clear();
-    AppendMarriageDate(slot.dateLine, run.database, "Marriage date:", m);
+    char line[kLineRoom];
+    const char* end = CopyMarriageDate(line, run.database, "Marriage date:", m);
+    slot.dateLine.assign(line, size_t(end - line));
     return male ? m.husbandNextMarriageRef : m.wifeNextMarriageRef;
   });
   for (size_t i = 0; i < used; ++i) {
@@ -239,13 +242,11 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     if (slot.spouse != 0) {
       ReadIndividual(run.database, slot.spouse, run.individual);
       BeginBlock(out);
-      NextBlockLine(out);
-      NextBlockLine(out) += slot.dateLine;
-      ShortText spouseLine;
-      Put(spouseLine, "Spouse: ");
-      AppendPerson(NextBlockLine(out), run, spouseLine, slot.spouse);
+      PutEmptyLine(out);
+      LineDone(out, CopyText(LineRoom(out), slot.dateLine));
+      PutPersonLine(out, run.database, "Spouse: ", run.individual, slot.spouse);
       for (int event = 1; event <= 4; ++event) {
-        AppendIndentedEvent(NextBlockLine(out), run.database, "  ", run.individual, event);
+        PutIndentedEvent(out, run.database, "  ", run.individual, event);
       }
       EndBlock(out);
     }
@@ -281,8 +282,9 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   }
   std::array<std::string, 4>& events = scratch.events;
   for (int event = 1; event <= 4; ++event) {
-    events[size_t(event - 1)].clear();
-    AppendEventLine(events[size_t(event - 1)], run.database, self, event);
+    ShortText line;
+    PutEventLine(line, run.database, self, event);
+    events[size_t(event - 1)] = TextOf(line);
   }
   const std::string_view id =
       WithoutTrailingBlanks(std::string_view(self.idText.data(), self.idText.size()));
