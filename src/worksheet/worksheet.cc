@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -261,17 +262,28 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   MarriageRecord& marriage = run.marriage;
   WorksheetScratch& scratch = run.scratch;
 
-  // The title, centred: blanks go before it once its length is known.
-  std::string& titleLine = scratch.title;
-  ShortText name;
-  Put(name, "Worksheet for ");
-  PutFullName(name, run.database, self);
-  titleLine = TextOf(name);
-  const int titleLength = static_cast<int>(titleLine.size());
-  titleLine.insert(0, static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ');
-  const std::string_view title = std::string_view(titleLine).substr(titleLine.size() - size_t(titleLength));
-  const NameField& surname = ReadNameField(run.database, self.surnameRef);
-  const std::string soundex = SoundexCode(std::string_view(surname.bytes, surname.length));
+  // The title, centred: it is put after room for the most blanks, which
+  // go before it once its length is known.
+  constexpr size_t kMostBlanks = 40;
+  static_assert(kMostBlanks + 14 + kFullNameRoom <= kLineRoom);
+  char titleRoom[kLineRoom];
+  char* const titleStart = titleRoom + kMostBlanks;
+  const char* titleEnd = CopyFullName(CopyText(titleStart, "Worksheet for "), run.database, self);
+  const std::string_view title(titleStart, size_t(titleEnd - titleStart));
+  const size_t blanks = size_t(std::max(0, (80 - static_cast<int>(title.size())) / 2));
+  std::memset(titleStart - blanks, ' ', blanks);
+  const std::string_view titleLine(titleStart - blanks, blanks + title.size());
+  // The sound code of each surname, once per operation.
+  std::vector<std::array<char, 4>>& codes = scratch.soundexCodes;
+  const size_t surnameRef = size_t(self.surnameRef);
+  if (codes.size() <= surnameRef) codes.resize(surnameRef + 1);  // zeros: not made yet
+  std::array<char, 4>& code = codes[surnameRef];
+  if (code[0] == 0) {
+    const NameField& surname = ReadNameField(run.database, self.surnameRef);
+    CopySoundexCode(std::string_view(surname.bytes, surname.length), code.data());
+  }
+  // Only the code of a surname without letters, "000", begins with a digit.
+  const std::string_view soundex(code.data(), code[0] == '0' ? 3 : 4);
   int32_t father = 0;
   int32_t mother = 0;
   if (self.parentsMarriageRef != 0) {
@@ -317,8 +329,9 @@ void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
   if (notesRef == 0) return;
   NoteReader reader;
   OpenNotes(reader, database, notesRef);
-  std::string line;
-  while (NextNoteLine(reader, line)) {
+  std::string room;
+  std::string_view line;
+  while (NextNoteView(reader, room, line)) {
     PutLine(out, line);
     CountLines(out, 1);
   }
