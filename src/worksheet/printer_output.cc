@@ -39,6 +39,7 @@ void OpenPrinterOutput(PrinterOutput& out, const WorksheetSettings& settings) {
   out.lineWidth = width > 80 ? width : 80;
   out.startCodes = CodeBytes(settings.compressed, settings.startCodes, settings.startCodeCount);
   out.endCodes = CodeBytes(settings.compressed, settings.endCodes, settings.endCodeCount);
+  out.blockLineStarts.reserve(16);  // room for a block's lines, made once
   PrinterOpen(out.console);
   out.open = true;
 }

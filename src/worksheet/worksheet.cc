@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "paf/dates.h"
 #include "paf/names.h"
@@ -131,44 +132,87 @@ void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
 }
 
 // The identification line, with its tabs to fixed columns; `text` is room
-// to put each field together in.
+// to put the fields together in.
 void WriteIdentification(LineOutput& out, int32_t rin, char sex, std::string_view soundex,
                          std::string_view id, std::string_view today, std::string& text) {
   MarginTab(out);
+  // Each field, and the column the tab after it goes to (0: none).
+  struct Field {
+    size_t end;
+    int tab;
+  };
   text = "RIN: ";
   AppendNumberValue(text, rin);
-  PutText(out, text);
-  TabTo(out, 20);
-  text = "Sex: ";
+  const Field rinField{text.size(), 20};
+  text += "Sex: ";
   text += sex;
-  PutText(out, text);
-  TabTo(out, 30);
-  text = "Soundex: ";
+  const Field sexField{text.size(), 30};
+  text += "Soundex: ";
   text += soundex;
-  PutText(out, text);
-  TabTo(out, 50);
-  text = "ID: ";
+  const Field soundexField{text.size(), 50};
+  text += "ID: ";
   text += id;
-  PutText(out, text);
-  TabTo(out, 69);
-  PutText(out, today);
+  const Field idField{text.size(), 69};
+  text += today;
+  const Field fields[] = {rinField, sexField, soundexField, idField, {text.size(), 0}};
+  // Text without control codes takes a column a byte on every destination:
+  // the tabs are blanks put in place, and the line goes out in one piece,
+  // unless a field runs past its tab (which takes a line end there).
+  if (FirstControlCode(text, 0, text.size()) == text.size()) {
+    char line[kLineRoom];
+    char* at = line;
+    int column = OutputColumn(out);
+    size_t from = 0;
+    bool fits = true;
+    for (const Field& field : fields) {
+      at = CopyText(at, std::string_view(text).substr(from, field.end - from));
+      column += static_cast<int>(field.end - from);
+      from = field.end;
+      if (field.tab == 0) break;
+      if (column > field.tab || field.tab - column > line + sizeof line - at - 64) {
+        fits = false;
+        break;
+      }
+      at = std::fill_n(at, field.tab - column, ' ');
+      column = field.tab;
+    }
+    if (fits) {
+      PutText(out, std::string_view(line, size_t(at - line)));
+      EndLine(out);
+      return;
+    }
+  }
+  size_t from = 0;
+  for (const Field& field : fields) {
+    PutText(out, std::string_view(text).substr(from, field.end - from));
+    from = field.end;
+    if (field.tab != 0) TabTo(out, field.tab);
+  }
   EndLine(out);
+}
+
+// The next entry of a list of children whose first `used` entries are in
+// use. The entries stay from worksheet to worksheet, so none is made anew:
+// reading its record writes every field.
+WorksheetChild& NextEntry(std::vector<WorksheetChild>& list, size_t& used) {
+  if (used == list.size()) list.emplace_back();
+  return list[used++];
 }
 
 // The grandchildren of one of a child's marriages, last in the chain first.
 void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   std::vector<WorksheetChild>& grandchildren = run.scratch.grandchildren;
-  grandchildren.clear();
+  size_t used = 0;
   FollowChain(firstChild, [&](int32_t rin) {
-    WorksheetChild& grandchild = grandchildren.emplace_back();
+    WorksheetChild& grandchild = NextEntry(grandchildren, used);
     grandchild.rin = rin;
     ReadIndividual(run.database, rin, grandchild.record);
     return grandchild.record.nextSiblingRef;
   });
-  for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    const IndividualRecord& grandchild = it->record;
+  for (size_t i = used; i-- > 0;) {
+    const IndividualRecord& grandchild = grandchildren[i].record;
     BeginBlock(out);
-    PutChildLine(out, run.database, "        Grandchild: (", grandchild, it->rin);
+    PutChildLine(out, run.database, "        Grandchild: (", grandchild, grandchildren[i].rin);
     PutIndentedEvent(out, run.database, "          ", grandchild, 1);
     EndBlock(out);
   }
@@ -194,9 +238,9 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
 // The children of one marriage, last in the chain first.
 void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   std::vector<WorksheetChild>& children = run.scratch.children;
-  children.clear();
+  size_t used = 0;
   FollowChain(firstChild, [&](int32_t rin) {
-    WorksheetChild& child = children.emplace_back();
+    WorksheetChild& child = NextEntry(children, used);
     child.rin = rin;
     ReadIndividual(run.database, rin, child.record);
     const int32_t first = child.record.marriageRef;
@@ -204,19 +248,20 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
     return child.record.nextSiblingRef;
   });
   const std::string_view indent = ChildEventIndent(out);
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    const IndividualRecord& child = it->record;
+  for (size_t i = used; i-- > 0;) {
+    const WorksheetChild& entry = children[i];
+    const IndividualRecord& child = entry.record;
     BeginBlock(out);
     PutEmptyLine(out);
-    PutChildLine(out, run.database, "  Child: (", child, it->rin);
+    PutChildLine(out, run.database, "  Child: (", child, entry.rin);
     for (int event = 1; event <= 4; ++event) {
       PutIndentedEvent(out, run.database, indent, child, event);
     }
     EndBlock(out);
-    if (it->firstMarriage == 0) {
+    if (entry.firstMarriage == 0) {
       PutBlock(out, {"    No marriage"});
     } else {
-      WriteChildMarriages(out, run, *it);
+      WriteChildMarriages(out, run, entry);
     }
   }
 }
