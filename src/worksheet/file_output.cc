@@ -63,12 +63,19 @@ void WriteFileText(FileOutput& out) {
   out.text.clear();
 }
 
+// The most bytes the built lines hold at the end of a line or block; more
+// go to the gathered bytes then, so that a large worksheet is not held
+// twice.
+constexpr size_t kLinesHeld = 64 * 1024;
+
 // At the end of a line or block: once the gathered lines pass the bound,
 // they go out (all of them are whole lines then).
 void SpillWhenFull(FileOutput& out) {
-  if (out.bytes->size() + out.lines->size < out.bound) return;
+  const size_t built = out.lines->size;
+  if (built < kLinesHeld && out.bytes->size() + built < out.bound) return;
   if (out.lineOpen || out.blockOpen) return;
   MoveLines(out);
+  if (out.bytes->size() < out.bound) return;
   if (out.kept == nullptr) {
     WriteFileText(out);
   } else if (out.kept->spill) {
