@@ -8,16 +8,16 @@
 #include "base/text.h"
 
 namespace brisvane {
-namespace {
 
-// Makes room for `length` more bytes: the buffer doubles, at least.
-[[gnu::noinline]] void GrowLines(LineBuffer& lines, size_t length) {
+void GrowLines(LineBuffer& lines, size_t length) {
   const size_t room = std::max({lines.room * 2, lines.size + length, size_t(4096)});
   std::unique_ptr<char[]> bytes(new char[room]);
   if (lines.size > 0) std::memcpy(bytes.get(), lines.bytes.get(), lines.size);
   lines.bytes = std::move(bytes);
   lines.room = room;
 }
+
+namespace {
 
 // Room for `length` more bytes at the end of the buffer, where they go.
 inline char* RoomIn(LineBuffer& lines, size_t length) {
@@ -63,16 +63,10 @@ void WriteFileText(FileOutput& out) {
   out.text.clear();
 }
 
-// The most bytes the built lines hold at the end of a line or block; more
-// go to the gathered bytes then, so that a large worksheet is not held
-// twice.
-constexpr size_t kLinesHeld = 64 * 1024;
-
 // At the end of a line or block: once the gathered lines pass the bound,
 // they go out (all of them are whole lines then).
 void SpillWhenFull(FileOutput& out) {
-  const size_t built = out.lines->size;
-  if (built < kLinesHeld && out.bytes->size() + built < out.bound) return;
+  if (!LinesToMove(out)) return;
   if (out.lineOpen || out.blockOpen) return;
   MoveLines(out);
   if (out.bytes->size() < out.bound) return;
@@ -196,27 +190,11 @@ void PutLine(FileOutput& out, std::string_view text) {
   }
 }
 
-char* LineRoom(FileOutput& out) {
-  if (out.blockOpen && !out.blockInPlace) return out.builtLine;
-  if (out.blockOpen) return RoomIn(*out.lines, kLineRoom + 2);
-  return LineBytes(out, kLineRoom + 2);
+void PutBlockLineAside(FileOutput& out, const char* end) {
+  AddBlockLine(out.block).assign(out.builtLine, size_t(end - out.builtLine));
 }
 
-void LineDone(FileOutput& out, const char* end) {
-  if (out.blockOpen && !out.blockInPlace) {
-    AddBlockLine(out.block).assign(out.builtLine, size_t(end - out.builtLine));
-    return;
-  }
-  // In place: the line's bytes are there, with room for its line end.
-  LineBuffer& lines = *out.lines;
-  lines.size = size_t(end - lines.bytes.get());
-  lines.bytes[lines.size++] = '\r';
-  lines.bytes[lines.size++] = '\n';
-  if (out.blockOpen) return;
-  out.lineOpen = false;
-  out.column = 1;
-  SpillWhenFull(out);
-}
+void EndOfLines(FileOutput& out) { SpillWhenFull(out); }
 
 void SendCodes(FileOutput&, std::string_view) {}
 

@@ -101,7 +101,7 @@ void TabTo(FileOutput& out, int column);
 void EndLine(FileOutput& out);
 void MarginTab(FileOutput& out);
 void PutLine(FileOutput& out, std::string_view text);
-char* LineRoom(FileOutput& out);
+char* LineRoom(FileOutput& out);  // inline, below
 void LineDone(FileOutput& out, const char* end);
 void SendCodes(FileOutput& out, std::string_view bytes);
 void PageBreak(FileOutput& out);
@@ -113,5 +113,51 @@ void CountLines(FileOutput& out, int n);
 // The indent of a child's event lines, inline so that the writer appends
 // it as the constant it is.
 inline std::string_view ChildEventIndent(const FileOutput&) { return "  "; }
+
+// Makes room in `lines` for `length` more bytes: it doubles, at least.
+void GrowLines(LineBuffer& lines, size_t length);
+
+// The most bytes the built lines hold at the end of a line or block; more
+// go to the gathered bytes then, so that a large worksheet is not held
+// twice.
+constexpr size_t kLinesHeld = 64 * 1024;
+
+// Whether the built lines are to go to the gathered bytes (and these out,
+// past the bound) at the end of a line or block; EndOfLines does that.
+inline bool LinesToMove(const FileOutput& out) {
+  return out.lines->size >= kLinesHeld || out.bytes->size() + out.lines->size >= out.bound;
+}
+void EndOfLines(FileOutput& out);
+
+// LineDone's line when a block is built aside, after an open line.
+void PutBlockLineAside(FileOutput& out, const char* end);
+
+// LineRoom and LineDone inline, as every line of a worksheet in a file
+// takes them: the line is built straight in the buffer of lines.
+inline char* LineRoom(FileOutput& out) {
+  if (out.blockOpen && !out.blockInPlace) return out.builtLine;
+  LineBuffer& lines = *out.lines;
+  if (!out.blockOpen && !out.lineOpen) {
+    out.lineOpen = true;
+    out.lineStart = lines.size;
+  }
+  if (lines.room - lines.size < kLineRoom + 2) GrowLines(lines, kLineRoom + 2);
+  return lines.bytes.get() + lines.size;
+}
+inline void LineDone(FileOutput& out, const char* end) {
+  if (out.blockOpen && !out.blockInPlace) {
+    PutBlockLineAside(out, end);
+    return;
+  }
+  // In place: the line's bytes are there, with room for its line end.
+  LineBuffer& lines = *out.lines;
+  lines.size = size_t(end - lines.bytes.get());
+  lines.bytes[lines.size++] = '\r';
+  lines.bytes[lines.size++] = '\n';
+  if (out.blockOpen) return;
+  out.lineOpen = false;
+  out.column = 1;
+  if (LinesToMove(out)) EndOfLines(out);
+}
 
 }  // namespace brisvane
