@@ -126,7 +126,7 @@ void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer
   std::memset(buffer + done, 0, length - done);
 }
 
-const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length) {
+const uint8_t* HeldImageRecord(FileImage& image, int64_t number, size_t length) {
   const uint64_t offset = RecordOffset(image.file, number, length);
   if (length == 0 || offset >= image.size || image.size - offset < length) return nullptr;
   const uint64_t piece = offset / FileImage::kImagePiece;

@@ -64,7 +64,23 @@ void ReadImageRecord(FileImage& image, int64_t number, size_t length, uint8_t* b
 // else nullptr (a record across two pieces, or past the end): read it with
 // ReadImageRecord then. The bytes stay valid until the next read of the
 // image. A negative number is RunError 63.
-const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length);
+const uint8_t* HeldImageRecord(FileImage& image, int64_t number, size_t length);
+inline const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t length) {
+  // A record inside a piece whose pages are all loaded is found without a
+  // call; HeldImageRecord finds every other, and loads what it needs.
+  if (uint64_t(number) < (uint64_t(1) << 31) && length - 1 < FileImage::kImagePiece) {
+    const uint64_t offset = uint64_t(number) * length;
+    const size_t within = size_t(offset % FileImage::kImagePiece);
+    if (offset + length <= image.size && within + length <= FileImage::kImagePiece) {
+      const int16_t slot = image.slotOf[size_t(offset / FileImage::kImagePiece)];
+      if (slot >= 0 && image.pagesIn[size_t(slot)] == FileImage::PageMask(~0u)) {
+        image.usedAt[size_t(slot)] = ++image.uses;
+        return image.bytes.get() + size_t(slot) * FileImage::kImagePiece + within;
+      }
+    }
+  }
+  return HeldImageRecord(image, number, length);
+}
 
 // The bytes of the image from `offset` on, at most `length` of them and no
 // further than the end of the piece that holds `offset` or the end of the

@@ -15,9 +15,9 @@ Database OpenDatabase(std::string_view databaseDir) {
   return database;
 }
 
-FileImage& DataFileOf(Database& database, DatabaseFile file) {
+FileImage& OpenDataFile(Database& database, DatabaseFile file) {
   std::optional<FileImage>& slot = database.files[file];
-  if (!slot) {
+  {
     const std::string& dir = database.dir;
     std::string_view name = DatabaseFileName(file);
     std::string hostPath;

@@ -67,7 +67,12 @@ Database OpenDatabase(std::string_view databaseDir);
 // The image of a data file, opening it on first use. Failures throw as
 // OpenForReading (a missing file 53, a missing directory 76, an unmapped
 // drive 68, ...); a file that failed to open is looked for again next time.
-FileImage& DataFileOf(Database& database, DatabaseFile file);
+// OpenDataFile is its first use, which opens the file.
+FileImage& OpenDataFile(Database& database, DatabaseFile file);
+inline FileImage& DataFileOf(Database& database, DatabaseFile file) {
+  std::optional<FileImage>& image = database.files[file];
+  return image ? *image : OpenDataFile(database, file);
+}
 
 // The number of `length`-byte records the data file holds, a partial last
 // one included (opening it on first use).

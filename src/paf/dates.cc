@@ -1,5 +1,6 @@
 #include "paf/dates.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -166,13 +167,32 @@ char* CopyWord(char* at, const DateWordField& word) {
   return CopyFirst<sizeof word.bytes>(at, word.bytes, word.length);
 }
 
+// The two digits of every number from 0 to 99, one after another.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// The digits of a number from 0 to 99 at `at`, two of them with
+// `bothDigits` (a leading zero included); returns their end.
+char* CopyPair(char* at, unsigned value, bool bothDigits) {
+  if (bothDigits || value >= 10) {
+    std::memcpy(at, kDigitPairs.data() + 2 * value, 2);
+    return at + 2;
+  }
+  *at = static_cast<char>('0' + value);
+  return at + 1;
+}
+
 // The decimal digits of a number from 0 to 9999 at `at`; returns their end.
 char* CopyDigits(char* at, unsigned value) {
-  if (value >= 1000) *at++ = static_cast<char>('0' + value / 1000);
-  if (value >= 100) *at++ = static_cast<char>('0' + value / 100 % 10);
-  if (value >= 10) *at++ = static_cast<char>('0' + value / 10 % 10);
-  *at++ = static_cast<char>('0' + value % 10);
-  return at;
+  if (value < 100) return CopyPair(at, value, false);
+  at = CopyPair(at, value / 100, false);
+  return CopyPair(at, value % 100, true);
 }
 
 // The room a date text is put together in, with room to spare: the longest
@@ -238,6 +258,11 @@ bool ShowsStatusWord(const StoredDate& parts) {
 
 void PutDecodedDate(ShortText& text, const PackedDate& date) {
   PutDate(text, date[0], date[1], date[2], date[3]);
+}
+
+char* CopyDecodedDate(char* at, const PackedDate& date) {
+  static_assert(kDateRoom == kDecodedDateRoom);
+  return CopyDate(at, date[0], date[1], date[2], date[3]);
 }
 
 void AppendDecodedDate(std::string& text, std::string_view bytes) {

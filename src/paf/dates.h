@@ -39,6 +39,13 @@ void AppendDecodedDate(std::string& text, std::string_view bytes);
 void AppendDecodedDate(std::string& text, const PackedDate& date);
 void PutDecodedDate(ShortText& text, const PackedDate& date);
 
+// The room DecodeDate's text is written in, with some to spare.
+inline constexpr size_t kDecodedDateRoom = 48;
+
+// DecodeDate's text written at `at`, which has room for kDecodedDateRoom
+// bytes (some past the text's end may be written); returns the text's end.
+char* CopyDecodedDate(char* at, const PackedDate& date);
+
 // The packed date of a typed date text (never empty). Never fails. The first
 // number is the day and the next the year; a text whose only number has no
 // blank after it ("1890", "ABT 1890", "5") gives a year when the number is

@@ -38,8 +38,9 @@ void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef) {
   reader.finished = false;
 }
 
-bool NextNoteLine(NoteReader& reader, std::string& line) {
-  line.clear();
+bool NextNoteView(NoteReader& reader, std::string& room, std::string_view& line) {
+  room.clear();
+  line = {};
   if (reader.finished) return false;
   if (reader.flagState != 0) {
     if (!HaveByte(reader)) {
@@ -55,15 +56,22 @@ bool NextNoteLine(NoteReader& reader, std::string& line) {
     if (!HaveByte(reader)) {
       // Text after the last flag byte with no NUL to end it is one more line.
       reader.finished = true;
-      return !line.empty();
+      line = room;
+      return !room.empty();
     }
     // The run of characters up to the next NUL in this record, at once.
     const uint8_t* from = reader.text.data() + reader.position;
     const uint8_t* end = reader.text.data() + kNoteTextLength;
     const uint8_t* nul = std::find(from, end, uint8_t(0));
-    line.append(reinterpret_cast<const char*>(from), size_t(nul - from));
-    reader.position += size_t(nul - from);
-    if (nul == end) continue;
+    const size_t run = size_t(nul - from);
+    reader.position += run;
+    if (nul != end && room.empty()) {
+      line = std::string_view(reinterpret_cast<const char*>(from), run);  // where it lies
+    } else {
+      room.append(reinterpret_cast<const char*>(from), run);
+      if (nul == end) continue;
+      line = room;
+    }
     ++reader.position;  // the NUL
     // An empty line in the chain's last record ends the notes.
     if (line.empty() && reader.lastRecord) {
@@ -73,6 +81,13 @@ bool NextNoteLine(NoteReader& reader, std::string& line) {
     reader.flagState = 2;
     return true;
   }
+}
+
+bool NextNoteLine(NoteReader& reader, std::string& line) {
+  std::string_view view;
+  const bool more = NextNoteView(reader, line, view);
+  if (view.data() != line.data()) line.assign(view);
+  return more;
 }
 
 }  // namespace brisvane

@@ -45,4 +45,9 @@ void OpenNotes(NoteReader& reader, Database& database, int32_t notesRef);
 // notes have ended. Control characters other than NUL are kept as stored.
 bool NextNoteLine(NoteReader& reader, std::string& line);
 
+// NextNoteLine's line as a view: of the reader's record when the line lies
+// wholly in it, else of `room`, where it is gathered. Valid until the next
+// read of the reader or change of `room`.
+bool NextNoteView(NoteReader& reader, std::string& room, std::string_view& line);
+
 }  // namespace brisvane

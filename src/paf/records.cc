@@ -69,7 +69,11 @@ std::vector<int32_t> RefsIn(const RefSet& set) {
   return {set.many.begin(), set.many.end()};
 }
 
-void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record) {
+void UnpackIndividual(const uint8_t* stored, IndividualRecord& record) {
+  // Read from a copy of its own, which the record cannot overlap: the
+  // compiler then unpacks without checking for that at every field.
+  uint8_t bytes[kIndividualRecordLength];
+  std::memcpy(bytes, stored, sizeof bytes);
   record.surnameRef = DecodeReference(bytes + 0);
   record.given1Ref = DecodeReference(bytes + 2);
   record.given2Ref = DecodeReference(bytes + 4);
@@ -94,7 +98,9 @@ void UnpackIndividual(const uint8_t* bytes, IndividualRecord& record) {
   record.notesRef = DecodeReference(bytes + 90);
 }
 
-void UnpackMarriage(const uint8_t* bytes, MarriageRecord& record) {
+void UnpackMarriage(const uint8_t* stored, MarriageRecord& record) {
+  uint8_t bytes[kMarriageRecordLength];  // as UnpackIndividual's copy
+  std::memcpy(bytes, stored, sizeof bytes);
   record.husbandRef = DecodeReference(bytes + 0);
   record.wifeRef = DecodeReference(bytes + 2);
   record.firstChildRef = DecodeReference(bytes + 4);

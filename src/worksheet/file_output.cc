@@ -1,15 +1,55 @@
 #include "worksheet/file_output.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
 
 namespace brisvane {
+
+void GrowLines(LineBuffer& lines, size_t length) {
+  const size_t room = std::max({lines.room * 2, lines.size + length, size_t(4096)});
+  std::unique_ptr<char[]> bytes(new char[room]);
+  if (lines.size > 0) std::memcpy(bytes.get(), lines.bytes.get(), lines.size);
+  lines.bytes = std::move(bytes);
+  lines.room = room;
+}
+
 namespace {
 
-std::string& FileBytes(FileOutput& out) { return *out.bytes; }
+// Room for `length` more bytes at the end of the buffer, where they go.
+inline char* RoomIn(LineBuffer& lines, size_t length) {
+  if (lines.room - lines.size < length) GrowLines(lines, length);
+  return lines.bytes.get() + lines.size;
+}
+
+// A line end at the end of the buffer.
+void PutLineEnd(LineBuffer& lines) {
+  char* at = RoomIn(lines, 2);
+  at[0] = '\r';
+  at[1] = '\n';
+  lines.size += 2;
+}
+
+// The bytes of `text` and a line end, at the end of the buffer.
+void PutWithLineEnd(LineBuffer& lines, std::string_view text) {
+  char* at = RoomIn(lines, text.size() + 2);
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  *at++ = '\r';
+  *at++ = '\n';
+  lines.size = size_t(at - lines.bytes.get());
+}
+
+// The built lines, all whole, moved to the gathered bytes.
+void MoveLines(FileOutput& out) {
+  LineBuffer& lines = *out.lines;
+  if (lines.size == 0) return;
+  out.bytes->append(lines.bytes.get(), lines.size);
+  lines.size = 0;
+}
 
 // Writes the gathered file lines and drops them, also when the write fails.
 void WriteFileText(FileOutput& out) {
@@ -26,8 +66,10 @@ void WriteFileText(FileOutput& out) {
 // At the end of a line or block: once the gathered lines pass the bound,
 // they go out (all of them are whole lines then).
 void SpillWhenFull(FileOutput& out) {
-  if (FileBytes(out).size() < out.bound) return;
+  if (!LinesToMove(out)) return;
   if (out.lineOpen || out.blockOpen) return;
+  MoveLines(out);
+  if (out.bytes->size() < out.bound) return;
   if (out.kept == nullptr) {
     WriteFileText(out);
   } else if (out.kept->spill) {
@@ -35,14 +77,21 @@ void SpillWhenFull(FileOutput& out) {
   }
 }
 
-// The file's bytes, with the current line open at their end.
-std::string& FileLineBytes(FileOutput& out) {
-  std::string& bytes = FileBytes(out);
+// Room for `length` more bytes of the current line, opened when it is not.
+char* LineBytes(FileOutput& out, size_t length) {
   if (!out.lineOpen) {
     out.lineOpen = true;
-    out.lineStart = bytes.size();
+    out.lineStart = out.lines->size;
   }
-  return bytes;
+  return RoomIn(*out.lines, length);
+}
+
+// Ends the current line (open or not) with its line end.
+void EndFileLine(FileOutput& out) {
+  PutLineEnd(*out.lines);
+  out.lineOpen = false;
+  out.column = 1;
+  SpillWhenFull(out);
 }
 
 }  // namespace
@@ -53,6 +102,8 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
     out.bytes = &kept->bytes;
+    out.lines = &kept->lines;
+    out.lines->size = 0;
     out.bound = kept->bound;
   } else {
     out.file = OpenForAppending(TrimRight(settings.outputFile));
@@ -88,11 +139,12 @@ void EndWorksheet(FileOutput&) {}
 
 void FlushOutput(FileOutput& out) {
   if (out.lineOpen) {
-    FileBytes(out).resize(out.lineStart);
+    out.lines->size = out.lineStart;
     out.lineOpen = false;
   }
-  if (out.blockOpen && out.blockInPlace) FileBytes(out).resize(out.blockStart);
+  if (out.blockOpen && out.blockInPlace) out.lines->size = out.blockStart;
   out.blockOpen = false;
+  MoveLines(out);
   if (out.kept == nullptr) WriteFileText(out);
 }
 
@@ -104,33 +156,32 @@ void CloseOutput(FileOutput& out) {
 int OutputColumn(const FileOutput& out) { return out.column; }
 
 void PutText(FileOutput& out, std::string_view text) {
-  FileLineBytes(out) += text;
+  std::memcpy(LineBytes(out, text.size()), text.data(), text.size());
+  out.lines->size += text.size();
   out.column += static_cast<int>(text.size());
 }
 
 void TabTo(FileOutput& out, int column) {
   if (out.column > column) {
     // A line end inside the file line: the rest is one more line.
-    FileLineBytes(out) += "\r\n";
+    LineBytes(out, 0);
+    PutLineEnd(*out.lines);
     out.column = 1;
   }
   if (out.column >= column) return;
-  FileLineBytes(out).append(static_cast<size_t>(column - out.column), ' ');
+  const size_t blanks = static_cast<size_t>(column - out.column);
+  std::memset(LineBytes(out, blanks), ' ', blanks);
+  out.lines->size += blanks;
   out.column = column;
 }
 
-void EndLine(FileOutput& out) {
-  FileBytes(out) += "\r\n";
-  out.lineOpen = false;
-  out.column = 1;
-  SpillWhenFull(out);
-}
+void EndLine(FileOutput& out) { EndFileLine(out); }
 
 void MarginTab(FileOutput&) {}
 
 void PutLine(FileOutput& out, std::string_view text) {
-  if (!out.lineOpen) {  // the line is whole: straight to the bytes
-    FileBytes(out).append(text).append("\r\n");
+  if (!out.lineOpen) {  // the line is whole: straight to the lines
+    PutWithLineEnd(*out.lines, text);
     out.column = 1;
     SpillWhenFull(out);
   } else {
@@ -139,9 +190,11 @@ void PutLine(FileOutput& out, std::string_view text) {
   }
 }
 
-std::string& StartLine(FileOutput& out) { return FileLineBytes(out); }
+void PutBlockLineAside(FileOutput& out, const char* end) {
+  AddBlockLine(out.block).assign(out.builtLine, size_t(end - out.builtLine));
+}
 
-void FinishLine(FileOutput& out) { EndLine(out); }
+void EndOfLines(FileOutput& out) { SpillWhenFull(out); }
 
 void SendCodes(FileOutput&, std::string_view) {}
 
@@ -155,18 +208,10 @@ void BeginBlock(FileOutput& out) {
   out.blockOpen = true;
   out.blockInPlace = !out.lineOpen;
   if (out.blockInPlace) {
-    out.blockStart = FileBytes(out).size();
-    out.blockUsed = 0;
+    out.blockStart = out.lines->size;
   } else {
     StartBlock(out.block);
   }
-}
-
-std::string& NextBlockLine(FileOutput& out) {
-  if (!out.blockInPlace) return AddBlockLine(out.block);
-  std::string& bytes = FileBytes(out);
-  if (out.blockUsed++ > 0) bytes += "\r\n";
-  return bytes;
 }
 
 void EndBlock(FileOutput& out) {
@@ -175,7 +220,6 @@ void EndBlock(FileOutput& out) {
     for (const std::string& line : BlockLines(out.block)) PutLine(out, line);
     return;
   }
-  if (out.blockUsed > 0) FileBytes(out) += "\r\n";
   out.column = 1;
   SpillWhenFull(out);
 }

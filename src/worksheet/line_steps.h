@@ -11,6 +11,10 @@
 
 namespace brisvane {
 
+// The room a line built in place is given (see LineRoom in output.h): every
+// line of a worksheet is shorter.
+constexpr size_t kLineRoom = 256;
+
 // A block being built: its first `used` strings are its lines.
 struct LineBlock {
   std::vector<std::string> lines;

@@ -25,20 +25,13 @@ const int32_t (&EventPlace(const IndividualRecord& individual, int event))[4] {
   }
 }
 
-// Names and places are put together in a ShortText with a cursor (see
-// CopyText); each name or place part is a NameField, copied whole.
-
-// The longest full name: three given names and a blank after each, the
-// surname, a blank and the title, each part at most a field's width.
-constexpr size_t kNameRoom = 3 * (NameField::kWidth + 1) + NameField::kWidth + 1 +
-                             NameField::kWidth;
+// Names and places are put together with a cursor (see CopyText); each
+// name or place part is a NameField, copied whole.
 
 }  // namespace
 
-void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
-  char* const name = RoomFor(text, kNameRoom);
-  if (name == nullptr) return;
-  char* at = name;
+char* CopyFullName(char* at, Database& database, const IndividualRecord& individual) {
+  char* const name = at;
   const NameField& first = ReadNameField(database, individual.given1Ref);
   if (first.length == 0) {
     at = CopyText(at, kMissingGivenName);
@@ -59,22 +52,16 @@ void PutFullName(ShortText& text, Database& database, const IndividualRecord& in
     at = CopyField(at, ReadNameField(database, individual.titleRef));
   }
   while (at > name && at[-1] == ' ') --at;
-  EndAt(text, at);
+  return at;
 }
 
-namespace {
+void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual) {
+  if (char* at = RoomFor(text, kFullNameRoom)) EndAt(text, CopyFullName(at, database, individual));
+}
 
-// The longest place text: four parts, a separator before the last three,
-// each part at most a field's width.
-constexpr size_t kPlaceRoom = 4 * NameField::kWidth + 3 * 2;
-
-}  // namespace
-
-void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
+char* CopyPlaceText(char* at, Database& database, const int32_t (&place)[4]) {
   static constexpr std::string_view kSeparatorAndMissing = ", ____________";
   static_assert(kSeparatorAndMissing.substr(2) == kMissingPlacePart);
-  char* at = RoomFor(text, kPlaceRoom);
-  if (at == nullptr) return;
   for (int part = 0; part < 3; ++part) {
     if (PlacePartMissing(part, place[part])) {
       at = part > 0 ? CopyText(at, kSeparatorAndMissing) : CopyText(at, kMissingPlacePart);
@@ -87,7 +74,11 @@ void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]
     at = CopyText(at, ", ");
     at = CopyField(at, ReadNameField(database, place[3]));
   }
-  EndAt(text, at);
+  return at;
+}
+
+void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
+  if (char* at = RoomFor(text, kPlaceTextRoom)) EndAt(text, CopyPlaceText(at, database, place));
 }
 
 bool GivenNameMissing(Database& database, const IndividualRecord& individual) {
@@ -107,8 +98,8 @@ void AppendPlaceText(std::string& text, Database& database, const int32_t (&plac
   text += TextOf(placeText);
 }
 
-void PutEventLine(ShortText& text, Database& database, const IndividualRecord& individual,
-                  int event) {
+char* CopyEventLine(char* at, Database& database, const IndividualRecord& individual,
+                    int event) {
   static constexpr std::string_view kLabels[4] = {"Birth:", "Christening:", "Death:",
                                                   "Burial:"};
   // An event with neither date nor place, as most christenings and burials
@@ -118,18 +109,24 @@ void PutEventLine(ShortText& text, Database& database, const IndividualRecord& i
       "Christening: ___ ____ _____ at ____________, ____________, ____________",
       "Death: ___ ____ _____ at ____________, ____________, ____________",
       "Burial: ___ ____ _____ at ____________, ____________, ____________"};
-  if (event < 1 || event > 4) return;
+  if (event < 1 || event > 4) return at;
   const PackedDate& date = EventDate(individual, event);
   const int32_t(&place)[4] = EventPlace(individual, event);
   if ((date[0] | date[1] | date[2] | date[3]) == 0 &&
       (place[0] | place[1] | place[2] | place[3]) == 0) {
-    Put(text, kEmpty[event - 1]);
-    return;
+    return CopyText(at, kEmpty[event - 1]);
   }
-  Put(text, kLabels[event - 1]);
-  PutDecodedDate(text, date);
-  Put(text, " at ");
-  PutPlaceText(text, database, place);
+  at = CopyText(at, kLabels[event - 1]);
+  at = CopyDecodedDate(at, date);
+  at = CopyText(at, " at ");
+  return CopyPlaceText(at, database, place);
+}
+
+void PutEventLine(ShortText& text, Database& database, const IndividualRecord& individual,
+                  int event) {
+  if (char* at = RoomFor(text, kEventLineRoom)) {
+    EndAt(text, CopyEventLine(at, database, individual, event));
+  }
 }
 
 void AppendEventLine(std::string& text, Database& database,

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "paf/dates.h"
 #include "paf/database.h"
 #include "paf/records.h"
 
@@ -59,5 +60,18 @@ void PutFullName(ShortText& text, Database& database, const IndividualRecord& in
 void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]);
 void PutEventLine(ShortText& text, Database& database, const IndividualRecord& individual,
                   int event);
+
+// The rooms of the longest full name, place text and event line.
+inline constexpr size_t kFullNameRoom = 4 * (NameField::kWidth + 1) + NameField::kWidth;
+inline constexpr size_t kPlaceTextRoom = 4 * NameField::kWidth + 3 * 2;
+inline constexpr size_t kEventLineRoom = 12 + kDecodedDateRoom + 4 + kPlaceTextRoom;
+
+// The same texts written at `at`, which has room for the longest of their
+// kind (some bytes past the text's end may be written); each returns the
+// text's end.
+char* CopyFullName(char* at, Database& database, const IndividualRecord& individual);
+char* CopyPlaceText(char* at, Database& database, const int32_t (&place)[4]);
+char* CopyEventLine(char* at, Database& database, const IndividualRecord& individual,
+                    int event);
 
 }  // namespace brisvane

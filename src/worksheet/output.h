@@ -135,16 +135,18 @@ inline void PutLine(LineOutput& out, std::string_view text) {
   std::visit([&](auto& d) { PutLine(d, text); }, out.destination);
 }
 
-// One whole line built in place, then put as PutLine puts it: StartLine
-// gives the string to append the line's text to (for the file its bytes
-// themselves, so that nothing is copied again), FinishLine puts it. Only
-// appending is allowed, and nothing else goes to the output meanwhile. A
-// line that is not finished leaves nothing in the output.
-inline std::string& StartLine(LineOutput& out) {
-  return std::visit([](auto& d) -> std::string& { return StartLine(d); }, out.destination);
+// One whole line built in place with a cursor: LineRoom gives where its
+// bytes go, with room for kLineRoom of them (line_steps.h; in the file its
+// own buffer, so that nothing is copied again); LineDone, given the end of
+// the bytes written, puts the line as PutLine puts it (after the text of
+// PutText, when a line of it is open), or, between BeginBlock and EndBlock,
+// as the block's next line. Nothing else goes to the output in between. A
+// line that is not done leaves nothing in the output.
+inline char* LineRoom(LineOutput& out) {
+  return std::visit([](auto& d) { return LineRoom(d); }, out.destination);
 }
-inline void FinishLine(LineOutput& out) {
-  std::visit([](auto& d) { FinishLine(d); }, out.destination);
+inline void LineDone(LineOutput& out, const char* end) {
+  std::visit([&](auto& d) { LineDone(d, end); }, out.destination);
 }
 
 // Printer only: raw bytes (printer codes, form feeds), no line end, no
@@ -171,16 +173,10 @@ inline void PutBlock(LineOutput& out, std::initializer_list<std::string_view> li
 }
 
 // A block built in place, line by line, then put as PutBlock puts it:
-// BeginBlock; for each line NextBlockLine, which gives the string to append
-// that line's text to (for the file its bytes themselves, so that nothing is
-// copied again); EndBlock puts the block. A line is done with once the next
-// one is asked for: its string may then be another line's or gone. A block
-// that is not ended leaves nothing in the output.
+// BeginBlock; each line with LineRoom and LineDone; EndBlock puts the
+// block. A block that is not ended leaves nothing in the output.
 inline void BeginBlock(LineOutput& out) {
   std::visit([](auto& d) { BeginBlock(d); }, out.destination);
-}
-inline std::string& NextBlockLine(LineOutput& out) {
-  return std::visit([](auto& d) -> std::string& { return NextBlockLine(d); }, out.destination);
 }
 inline void EndBlock(LineOutput& out) {
   std::visit([](auto& d) { EndBlock(d); }, out.destination);

@@ -13,6 +13,14 @@
 namespace brisvane {
 namespace {
 
+// `text` written at LineRoom's cursor; the line's end, for LineDone.
+char* WriteAtRoom(LineOutput& out, std::string_view text) {
+  return CopyText(LineRoom(out), text);
+}
+
+// A whole line built in place.
+void BuildLine(LineOutput& out, std::string_view text) { LineDone(out, WriteAtRoom(out, text)); }
+
 // A console whose printer is a file in a fresh directory, and settings for
 // a page of 66 lines with margins of 6.
 struct OutputTest : ::testing::Test {
@@ -196,15 +204,12 @@ TEST_P(SameOperationsTest, EachDestinationMakesItsOwnBytesOfThem) {
     EndHead(out, 12);  // the printer's counter: 13
     SendCodes(out, "\x1b");
     BeginBlock(out);
-    NextBlockLine(out) += "b1";
-    NextBlockLine(out) += "b2";
+    BuildLine(out, "b1");
+    BuildLine(out, "b2");
     EndBlock(out);       // 15
     PutBlock(out, {"x"});  // 16
     const std::string_view indent = ChildEventIndent(out);
-    std::string& line = StartLine(out);
-    line += indent;
-    line += "built";
-    FinishLine(out);
+    LineDone(out, CopyText(WriteAtRoom(out, indent), "built"));
     CountLines(out, 1);       // 17
     PutBlock(out, {"y", "z"});  // 19 would reach 18: a new page first
     EndWorksheet(out);
@@ -289,12 +294,10 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
       LineOutput out(console);
       OpenOutput(out, settings, databaseDir, &kept);
       PutLine(out, "a");
-      StartLine(out) += "b";
-      FinishLine(out);
+      BuildLine(out, "b");
       PutText(out, "c");
-      StartLine(out) += "d";  // continues the line of PutText
-      FinishLine(out);
-      StartLine(out) += "unfinished";
+      BuildLine(out, "d");  // continues the line of PutText
+      WriteAtRoom(out, "unfinished");
       FlushOutput(out);
       CloseOutput(out);
     }
@@ -333,13 +336,13 @@ TEST_F(OutputTest, FileLinesPastTheBoundGoOutAtTheEndOfALineOrBlock) {
   EndLine(out);
   EXPECT_EQ(file(), "short\r\nab \r\n");
   BeginBlock(out);
-  NextBlockLine(out) += "block line 1";
-  NextBlockLine(out) += "block line 2";
+  BuildLine(out, "block line 1");
+  BuildLine(out, "block line 2");
   EXPECT_EQ(file(), "short\r\nab \r\n");  // the block is open
   EndBlock(out);
   EXPECT_EQ(file(), "short\r\nab \r\nblock line 1\r\nblock line 2\r\n");
   PutLine(out, "x");  // 3 bytes: kept
-  StartLine(out) += "a long line left unfinished";
+  WriteAtRoom(out, "a long line left unfinished");
   EXPECT_EQ(file(), "short\r\nab \r\nblock line 1\r\nblock line 2\r\n");
   CloseOutput(out);
   EXPECT_EQ(file(), "short\r\nab \r\nblock line 1\r\nblock line 2\r\nx\r\n");

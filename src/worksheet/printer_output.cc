@@ -39,6 +39,7 @@ void OpenPrinterOutput(PrinterOutput& out, const WorksheetSettings& settings) {
   out.lineWidth = width > 80 ? width : 80;
   out.startCodes = CodeBytes(settings.compressed, settings.startCodes, settings.startCodeCount);
   out.endCodes = CodeBytes(settings.compressed, settings.endCodes, settings.endCodeCount);
+  out.blockLineStarts.reserve(16);  // room for a block's lines, made once
   PrinterOpen(out.console);
   out.open = true;
 }
@@ -64,6 +65,7 @@ void FlushOutput(PrinterOutput& out) {
   // A block built in place that is not ended leaves nothing.
   if (out.blockJob != nullptr) out.blockJob->resize(out.blockStart);
   out.blockJob = nullptr;
+  out.blockOpen = false;
 }
 
 void CloseOutput(PrinterOutput& out) {
@@ -101,12 +103,7 @@ void PutLine(PrinterOutput& out, std::string_view text) {
   PrinterLine(out.console, line);
 }
 
-std::string& StartLine(PrinterOutput& out) {
-  out.builtLine.clear();
-  return out.builtLine;
-}
-
-void FinishLine(PrinterOutput& out) { PutLine(out, out.builtLine); }
+char* LineRoom(PrinterOutput& out) { return out.builtLine; }
 
 void SendCodes(PrinterOutput& out, std::string_view bytes) {
   PrinterSendCodes(out.console, bytes);
@@ -123,6 +120,7 @@ void PutBlock(PrinterOutput& out, std::span<const std::string_view> lines) {
 }
 
 void BeginBlock(PrinterOutput& out) {
+  out.blockOpen = true;
   // Without a left margin the lines go straight into the job, when the port
   // takes them so.
   out.blockJob = out.leftMargin > 0 ? nullptr : PrinterJobForLines(out.console);
@@ -135,36 +133,34 @@ void BeginBlock(PrinterOutput& out) {
   out.blockTooWide = false;
 }
 
-namespace {
-
-// Ends the last line of a block built in place, noting whether it is
-// longer than the line width.
-void EndLineInPlace(PrinterOutput& out) {
-  std::string& job = *out.blockJob;
-  if (out.blockLineStarts.empty()) return;
-  const int width = out.console.printer.lineWidth;
-  if (width > 0 && job.size() - out.blockLineStarts.back() > size_t(width)) {
-    out.blockTooWide = true;
+void LineDone(PrinterOutput& out, const char* end) {
+  const std::string_view line(out.builtLine, size_t(end - out.builtLine));
+  if (!out.blockOpen) {
+    PutLine(out, line);
+    return;
   }
-  job += "\r\n";
-}
-
-}  // namespace
-
-std::string& NextBlockLine(PrinterOutput& out) {
-  if (out.blockJob == nullptr) return AddBlockLine(out.block);
-  EndLineInPlace(out);
-  out.blockLineStarts.push_back(out.blockJob->size());
-  return *out.blockJob;
+  if (out.blockJob == nullptr) {
+    AddBlockLine(out.block) = line;
+    return;
+  }
+  // In place: into the job with its line end, noting whether it is longer
+  // than the line width.
+  std::string& job = *out.blockJob;
+  const int width = out.console.printer.lineWidth;
+  if (width > 0 && line.size() > size_t(width)) out.blockTooWide = true;
+  out.blockLineStarts.push_back(job.size());
+  out.builtLine[line.size()] = '\r';
+  out.builtLine[line.size() + 1] = '\n';
+  job.append(out.builtLine, line.size() + 2);
 }
 
 void EndBlock(PrinterOutput& out) {
+  out.blockOpen = false;
   std::string* job = out.blockJob;
   if (job == nullptr) {
     PutBlockOf(out, BlockLines(out.block));
     return;
   }
-  EndLineInPlace(out);
   out.blockJob = nullptr;
   const int size = static_cast<int>(out.blockLineStarts.size());
   const bool pageBreak = out.lineCounter + size >= out.pageLimit;

@@ -33,9 +33,10 @@ struct PrinterOutput {
   int lineWidth = 80;       // the port's line width for the worksheet
   std::string startCodes;   // after the title
   std::string endCodes;     // before the closing form feed
-  std::string builtLine;    // the line of StartLine
+  char builtLine[kLineRoom + 2];  // the line of LineRoom, and room for its line end
   std::string marginLine;   // a line of PutLine with its left margin
-  LineBlock block;          // the block of BeginBlock
+  bool blockOpen = false;
+  LineBlock block;          // the block of BeginBlock, unless in place
   // A block built in place, straight in the port's job (see
   // PrinterJobForLines): where it and each of its lines begin there, and
   // whether a line is longer than the line width.
@@ -67,13 +68,12 @@ void TabTo(PrinterOutput& out, int column);
 void EndLine(PrinterOutput& out);
 void MarginTab(PrinterOutput& out);
 void PutLine(PrinterOutput& out, std::string_view text);
-std::string& StartLine(PrinterOutput& out);
-void FinishLine(PrinterOutput& out);
+char* LineRoom(PrinterOutput& out);
+void LineDone(PrinterOutput& out, const char* end);
 void SendCodes(PrinterOutput& out, std::string_view bytes);
 void PageBreak(PrinterOutput& out);
 void PutBlock(PrinterOutput& out, std::span<const std::string_view> lines);
 void BeginBlock(PrinterOutput& out);
-std::string& NextBlockLine(PrinterOutput& out);
 void EndBlock(PrinterOutput& out);
 void CountLines(PrinterOutput& out, int n);
 

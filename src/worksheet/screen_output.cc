@@ -27,12 +27,16 @@ void MarginTab(ScreenOutput&) {}
 
 void PutLine(ScreenOutput& out, std::string_view text) { WriteLine(out.console.screen, text); }
 
-std::string& StartLine(ScreenOutput& out) {
-  out.builtLine.clear();
-  return out.builtLine;
-}
+char* LineRoom(ScreenOutput& out) { return out.builtLine; }
 
-void FinishLine(ScreenOutput& out) { PutLine(out, out.builtLine); }
+void LineDone(ScreenOutput& out, const char* end) {
+  const std::string_view line(out.builtLine, size_t(end - out.builtLine));
+  if (out.blockOpen) {
+    AddBlockLine(out.block) = line;
+  } else {
+    PutLine(out, line);
+  }
+}
 
 void SendCodes(ScreenOutput&, std::string_view) {}
 
@@ -42,11 +46,13 @@ void PutBlock(ScreenOutput& out, std::span<const std::string_view> lines) {
   for (std::string_view line : lines) PutLine(out, line);
 }
 
-void BeginBlock(ScreenOutput& out) { StartBlock(out.block); }
-
-std::string& NextBlockLine(ScreenOutput& out) { return AddBlockLine(out.block); }
+void BeginBlock(ScreenOutput& out) {
+  StartBlock(out.block);
+  out.blockOpen = true;
+}
 
 void EndBlock(ScreenOutput& out) {
+  out.blockOpen = false;
   for (const std::string& line : BlockLines(out.block)) PutLine(out, line);
 }
 

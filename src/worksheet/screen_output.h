@@ -14,8 +14,9 @@ namespace brisvane {
 // A worksheet being written to the screen.
 struct ScreenOutput {
   Console& console;
-  std::string builtLine;  // the line of StartLine
-  LineBlock block;        // the block of BeginBlock
+  char builtLine[kLineRoom];  // the line of LineRoom
+  bool blockOpen = false;
+  LineBlock block;           // the block of BeginBlock
 
   explicit ScreenOutput(Console& c) : console(c) {}
 };
@@ -33,13 +34,12 @@ void TabTo(ScreenOutput& out, int column);
 void EndLine(ScreenOutput& out);
 void MarginTab(ScreenOutput& out);
 void PutLine(ScreenOutput& out, std::string_view text);
-std::string& StartLine(ScreenOutput& out);
-void FinishLine(ScreenOutput& out);
+char* LineRoom(ScreenOutput& out);
+void LineDone(ScreenOutput& out, const char* end);
 void SendCodes(ScreenOutput& out, std::string_view bytes);
 void PageBreak(ScreenOutput& out);
 void PutBlock(ScreenOutput& out, std::span<const std::string_view> lines);
 void BeginBlock(ScreenOutput& out);
-std::string& NextBlockLine(ScreenOutput& out);
 void EndBlock(ScreenOutput& out);
 void CountLines(ScreenOutput& out, int n);
 

@@ -1,5 +1,7 @@
 #include "worksheet/soundex.h"
 
+#include <cstring>
+
 namespace brisvane {
 namespace {
 
@@ -27,25 +29,34 @@ char LetterCode(char letter) {
 
 }  // namespace
 
-std::string SoundexCode(std::string_view surname) {
-  std::string code;
+size_t CopySoundexCode(std::string_view surname, char* code) {
   // The letters one after another, each compared with the letter before it
   // as that letter was coded, dropped or not; four characters are enough.
+  size_t size = 0;
   char before = 0;
   for (char c : surname) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (c < 'A' || c > 'Z') continue;
     if (before == 0) {
-      code.push_back(c);
+      code[size++] = c;
     } else {
       char digit = LetterCode(c);
-      if (digit != 0 && digit != LetterCode(before)) code.push_back(digit);
+      if (digit != 0 && digit != LetterCode(before)) code[size++] = digit;
     }
     before = c;
-    if (code.size() == 4) return code;
+    if (size == 4) return size;
   }
-  code += "000";
-  return code.substr(0, 4);
+  if (size == 0) {  // no letter: the padding alone
+    std::memcpy(code, "000", 3);
+    return 3;
+  }
+  while (size < 4) code[size++] = '0';
+  return size;
+}
+
+std::string SoundexCode(std::string_view surname) {
+  char code[4];
+  return std::string(code, CopySoundexCode(surname, code));
 }
 
 }  // namespace brisvane

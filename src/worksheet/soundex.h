@@ -16,4 +16,8 @@ namespace brisvane {
 // "000".
 std::string SoundexCode(std::string_view surname);
 
+// SoundexCode's characters written at `code` (room for four); returns
+// their number.
+size_t CopySoundexCode(std::string_view surname, char* code);
+
 }  // namespace brisvane

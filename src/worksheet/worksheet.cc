@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "paf/dates.h"
 #include "paf/names.h"
@@ -32,58 +34,67 @@ struct WorksheetRun {
   WorksheetScratch& scratch;     // room kept from worksheet to worksheet
 };
 
-// " (" + the RIN's digits + ")", put at the end of `text`.
-void PutRin(ShortText& text, int32_t rin) {
-  char* at = RoomFor(text, 16);
-  if (at == nullptr) return;
+// " (" + the RIN's digits + ")" at `at`; returns its end.
+char* CopyRin(char* at, int32_t rin) {
   *at++ = ' ';
   *at++ = '(';
   at = std::to_chars(at, at + 12, rin).ptr;
   *at++ = ')';
-  EndAt(text, at);
+  return at;
 }
 
-// `prefix`, then the person of the shared individual record named, and its
-// RIN: the line put together whole, then appended to `text`.
-void AppendPerson(std::string& text, WorksheetRun& run, ShortText& prefix, int32_t rin) {
-  PutFullName(prefix, run.database, run.individual);
-  PutRin(prefix, rin);
-  text += TextOf(prefix);
+// Each line below is written in the room of one line (kLineRoom), which
+// the longest of them leaves room to spare in.
+static_assert(24 + kFullNameRoom + 16 <= kLineRoom);
+static_assert(18 + kEventLineRoom <= kLineRoom);
+
+// A line of `prefix`, then `person` named, and its RIN.
+void PutPersonLine(LineOutput& out, Database& database, std::string_view prefix,
+                   const IndividualRecord& person, int32_t rin) {
+  char* at = CopyText(LineRoom(out), prefix);
+  at = CopyFullName(at, database, person);
+  LineDone(out, CopyRin(at, rin));
 }
 
-// A parent or spouse after `label`, appended: read and named as
-// AppendPerson names them, or kUnknownPerson for RIN 0.
-void AppendKnownPerson(std::string& text, WorksheetRun& run, std::string_view label,
-                       int32_t rin) {
-  ShortText line;
-  Put(line, label);
+// A child's or grandchild's line: `label`, the sex in brackets, the person.
+void PutChildLine(LineOutput& out, Database& database, std::string_view label,
+                  const IndividualRecord& child, int32_t rin) {
+  char* at = CopyText(LineRoom(out), label);
+  *at++ = child.sex;
+  at = CopyText(at, ") ");
+  at = CopyFullName(at, database, child);
+  LineDone(out, CopyRin(at, rin));
+}
+
+// A line of a parent or spouse after `label`: read and named as
+// PutPersonLine names them, or kUnknownPerson for RIN 0.
+void PutKnownPersonLine(LineOutput& out, WorksheetRun& run, std::string_view label,
+                        int32_t rin) {
   if (rin == 0) {
-    Put(line, kUnknownPerson);
-    text += TextOf(line);
+    LineDone(out, CopyText(CopyText(LineRoom(out), label), kUnknownPerson));
     return;
   }
   ReadIndividual(run.database, rin, run.individual);
-  AppendPerson(text, run, line, rin);
+  PutPersonLine(out, run.database, label, run.individual, rin);
 }
 
-// `indent` and the line of event `event` of `individual`, appended.
-void AppendIndentedEvent(std::string& text, Database& database, std::string_view indent,
-                         const IndividualRecord& individual, int event) {
-  ShortText line;
-  Put(line, indent);
-  PutEventLine(line, database, individual, event);
-  text += TextOf(line);
+// A line of `indent` and the line of event `event` of `individual`.
+void PutIndentedEvent(LineOutput& out, Database& database, std::string_view indent,
+                      const IndividualRecord& individual, int event) {
+  LineDone(out, CopyEventLine(CopyText(LineRoom(out), indent), database, individual, event));
 }
 
-// `label`, the date and " at " and the place of a marriage, appended.
-void AppendMarriageDate(std::string& text, Database& database, std::string_view label,
-                        const MarriageRecord& marriage) {
-  ShortText line;
-  Put(line, label);
-  PutDecodedDate(line, marriage.marriageDate);
-  Put(line, " at ");
-  PutPlaceText(line, database, marriage.marriagePlace);
-  text += TextOf(line);
+// An empty line.
+void PutEmptyLine(LineOutput& out) { LineDone(out, LineRoom(out)); }
+
+// `label`, the date and " at " and the place of a marriage at `at`
+// (kLineRoom); returns its end.
+char* CopyMarriageDate(char* at, Database& database, std::string_view label,
+                       const MarriageRecord& marriage) {
+  at = CopyText(at, label);
+  at = CopyDecodedDate(at, marriage.marriageDate);
+  at = CopyText(at, " at ");
+  return CopyPlaceText(at, database, marriage.marriagePlace);
 }
 
 // The message at row 23 that asks for a key and is blanked again.
@@ -117,53 +128,92 @@ void FollowChain(int32_t first, Next next) {
 void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
                  int32_t parent) {
   PutLine(out, "");
-  AppendKnownPerson(StartLine(out), run, label, parent);
-  FinishLine(out);
+  PutKnownPersonLine(out, run, label, parent);
 }
 
 // The identification line, with its tabs to fixed columns; `text` is room
-// to put each field together in.
+// to put the fields together in.
 void WriteIdentification(LineOutput& out, int32_t rin, char sex, std::string_view soundex,
                          std::string_view id, std::string_view today, std::string& text) {
   MarginTab(out);
+  // Each field, and the column the tab after it goes to (0: none).
+  struct Field {
+    size_t end;
+    int tab;
+  };
   text = "RIN: ";
   AppendNumberValue(text, rin);
-  PutText(out, text);
-  TabTo(out, 20);
-  text = "Sex: ";
+  const Field rinField{text.size(), 20};
+  text += "Sex: ";
   text += sex;
-  PutText(out, text);
-  TabTo(out, 30);
-  text = "Soundex: ";
+  const Field sexField{text.size(), 30};
+  text += "Soundex: ";
   text += soundex;
-  PutText(out, text);
-  TabTo(out, 50);
-  text = "ID: ";
+  const Field soundexField{text.size(), 50};
+  text += "ID: ";
   text += id;
-  PutText(out, text);
-  TabTo(out, 69);
-  PutText(out, today);
+  const Field idField{text.size(), 69};
+  text += today;
+  const Field fields[] = {rinField, sexField, soundexField, idField, {text.size(), 0}};
+  // Text without control codes takes a column a byte on every destination:
+  // the tabs are blanks put in place, and the line goes out in one piece,
+  // unless a field runs past its tab (which takes a line end there).
+  if (FirstControlCode(text, 0, text.size()) == text.size()) {
+    char line[kLineRoom];
+    char* at = line;
+    int column = OutputColumn(out);
+    size_t from = 0;
+    bool fits = true;
+    for (const Field& field : fields) {
+      at = CopyText(at, std::string_view(text).substr(from, field.end - from));
+      column += static_cast<int>(field.end - from);
+      from = field.end;
+      if (field.tab == 0) break;
+      if (column > field.tab || field.tab - column > line + sizeof line - at - 64) {
+        fits = false;
+        break;
+      }
+      at = std::fill_n(at, field.tab - column, ' ');
+      column = field.tab;
+    }
+    if (fits) {
+      PutText(out, std::string_view(line, size_t(at - line)));
+      EndLine(out);
+      return;
+    }
+  }
+  size_t from = 0;
+  for (const Field& field : fields) {
+    PutText(out, std::string_view(text).substr(from, field.end - from));
+    from = field.end;
+    if (field.tab != 0) TabTo(out, field.tab);
+  }
   EndLine(out);
+}
+
+// The next entry of a list of children whose first `used` entries are in
+// use. The entries stay from worksheet to worksheet, so none is made anew:
+// reading its record writes every field.
+WorksheetChild& NextEntry(std::vector<WorksheetChild>& list, size_t& used) {
+  if (used == list.size()) list.emplace_back();
+  return list[used++];
 }
 
 // The grandchildren of one of a child's marriages, last in the chain first.
 void WriteGrandchildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   std::vector<WorksheetChild>& grandchildren = run.scratch.grandchildren;
-  grandchildren.clear();
+  size_t used = 0;
   FollowChain(firstChild, [&](int32_t rin) {
-    ReadIndividual(run.database, rin, run.individual);
-    grandchildren.push_back({rin, 0, run.individual});
-    return run.individual.nextSiblingRef;
+    WorksheetChild& grandchild = NextEntry(grandchildren, used);
+    grandchild.rin = rin;
+    ReadIndividual(run.database, rin, grandchild.record);
+    return grandchild.record.nextSiblingRef;
   });
-  for (auto it = grandchildren.rbegin(); it != grandchildren.rend(); ++it) {
-    run.individual = it->record;  // as read again
+  for (size_t i = used; i-- > 0;) {
+    const IndividualRecord& grandchild = grandchildren[i].record;
     BeginBlock(out);
-    ShortText name;
-    Put(name, "        Grandchild: (");
-    Put(name, run.individual.sex);
-    Put(name, ") ");
-    AppendPerson(NextBlockLine(out), run, name, it->rin);
-    AppendIndentedEvent(NextBlockLine(out), run.database, "          ", run.individual, 1);
+    PutChildLine(out, run.database, "        Grandchild: (", grandchild, grandchildren[i].rin);
+    PutIndentedEvent(out, run.database, "          ", grandchild, 1);
     EndBlock(out);
   }
 }
@@ -177,8 +227,8 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
     BeginBlock(out);
-    AppendMarriageDate(NextBlockLine(out), run.database, "    Marriage date:", marriage);
-    AppendKnownPerson(NextBlockLine(out), run, "    Spouse: ", spouse);
+    LineDone(out, CopyMarriageDate(LineRoom(out), run.database, "    Marriage date:", marriage));
+    PutKnownPersonLine(out, run, "    Spouse: ", spouse);
     EndBlock(out);
     WriteGrandchildren(out, run, marriage.firstChildRef);
     number = male ? marriage.husbandNextMarriageRef : marriage.wifeNextMarriageRef;
@@ -188,32 +238,30 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
 // The children of one marriage, last in the chain first.
 void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
   std::vector<WorksheetChild>& children = run.scratch.children;
-  children.clear();
+  size_t used = 0;
   FollowChain(firstChild, [&](int32_t rin) {
-    ReadIndividual(run.database, rin, run.individual);
-    int32_t first = run.individual.marriageRef;
-    if (first > run.settings.marriageCount) first = 0;
-    children.push_back({rin, first, run.individual});
-    return run.individual.nextSiblingRef;
+    WorksheetChild& child = NextEntry(children, used);
+    child.rin = rin;
+    ReadIndividual(run.database, rin, child.record);
+    const int32_t first = child.record.marriageRef;
+    child.firstMarriage = first > run.settings.marriageCount ? 0 : first;
+    return child.record.nextSiblingRef;
   });
   const std::string_view indent = ChildEventIndent(out);
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    run.individual = it->record;  // as read again
+  for (size_t i = used; i-- > 0;) {
+    const WorksheetChild& entry = children[i];
+    const IndividualRecord& child = entry.record;
     BeginBlock(out);
-    NextBlockLine(out);
-    ShortText name;
-    Put(name, "  Child: (");
-    Put(name, run.individual.sex);
-    Put(name, ") ");
-    AppendPerson(NextBlockLine(out), run, name, it->rin);
+    PutEmptyLine(out);
+    PutChildLine(out, run.database, "  Child: (", child, entry.rin);
     for (int event = 1; event <= 4; ++event) {
-      AppendIndentedEvent(NextBlockLine(out), run.database, indent, run.individual, event);
+      PutIndentedEvent(out, run.database, indent, child, event);
     }
     EndBlock(out);
-    if (it->firstMarriage == 0) {
+    if (entry.firstMarriage == 0) {
       PutBlock(out, {"    No marriage"});
     } else {
-      WriteChildMarriages(out, run, *it);
+      WriteChildMarriages(out, run, entry);
     }
   }
 }
@@ -229,8 +277,9 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     WorksheetMarriage& slot = slots[used++];
     slot.spouse = male ? m.wifeRef : m.husbandRef;
     slot.firstChild = m.firstChildRef;
-    slot.dateLine.clear();
-    AppendMarriageDate(slot.dateLine, run.database, "Marriage date:", m);
+    char line[kLineRoom];
+    const char* end = CopyMarriageDate(line, run.database, "Marriage date:", m);
+    slot.dateLine.assign(line, size_t(end - line));
     return male ? m.husbandNextMarriageRef : m.wifeNextMarriageRef;
   });
   for (size_t i = 0; i < used; ++i) {
@@ -239,13 +288,11 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     if (slot.spouse != 0) {
       ReadIndividual(run.database, slot.spouse, run.individual);
       BeginBlock(out);
-      NextBlockLine(out);
-      NextBlockLine(out) += slot.dateLine;
-      ShortText spouseLine;
-      Put(spouseLine, "Spouse: ");
-      AppendPerson(NextBlockLine(out), run, spouseLine, slot.spouse);
+      PutEmptyLine(out);
+      LineDone(out, CopyText(LineRoom(out), slot.dateLine));
+      PutPersonLine(out, run.database, "Spouse: ", run.individual, slot.spouse);
       for (int event = 1; event <= 4; ++event) {
-        AppendIndentedEvent(NextBlockLine(out), run.database, "  ", run.individual, event);
+        PutIndentedEvent(out, run.database, "  ", run.individual, event);
       }
       EndBlock(out);
     }
@@ -260,17 +307,28 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   MarriageRecord& marriage = run.marriage;
   WorksheetScratch& scratch = run.scratch;
 
-  // The title, centred: blanks go before it once its length is known.
-  std::string& titleLine = scratch.title;
-  ShortText name;
-  Put(name, "Worksheet for ");
-  PutFullName(name, run.database, self);
-  titleLine = TextOf(name);
-  const int titleLength = static_cast<int>(titleLine.size());
-  titleLine.insert(0, static_cast<size_t>(std::max(0, (80 - titleLength) / 2)), ' ');
-  const std::string_view title = std::string_view(titleLine).substr(titleLine.size() - size_t(titleLength));
-  const NameField& surname = ReadNameField(run.database, self.surnameRef);
-  const std::string soundex = SoundexCode(std::string_view(surname.bytes, surname.length));
+  // The title, centred: it is put after room for the most blanks, which
+  // go before it once its length is known.
+  constexpr size_t kMostBlanks = 40;
+  static_assert(kMostBlanks + 14 + kFullNameRoom <= kLineRoom);
+  char titleRoom[kLineRoom];
+  char* const titleStart = titleRoom + kMostBlanks;
+  const char* titleEnd = CopyFullName(CopyText(titleStart, "Worksheet for "), run.database, self);
+  const std::string_view title(titleStart, size_t(titleEnd - titleStart));
+  const size_t blanks = size_t(std::max(0, (80 - static_cast<int>(title.size())) / 2));
+  std::memset(titleStart - blanks, ' ', blanks);
+  const std::string_view titleLine(titleStart - blanks, blanks + title.size());
+  // The sound code of each surname, once per operation.
+  std::vector<std::array<char, 4>>& codes = scratch.soundexCodes;
+  const size_t surnameRef = size_t(self.surnameRef);
+  if (codes.size() <= surnameRef) codes.resize(surnameRef + 1);  // zeros: not made yet
+  std::array<char, 4>& code = codes[surnameRef];
+  if (code[0] == 0) {
+    const NameField& surname = ReadNameField(run.database, self.surnameRef);
+    CopySoundexCode(std::string_view(surname.bytes, surname.length), code.data());
+  }
+  // Only the code of a surname without letters, "000", begins with a digit.
+  const std::string_view soundex(code.data(), code[0] == '0' ? 3 : 4);
   int32_t father = 0;
   int32_t mother = 0;
   if (self.parentsMarriageRef != 0) {
@@ -281,8 +339,9 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   }
   std::array<std::string, 4>& events = scratch.events;
   for (int event = 1; event <= 4; ++event) {
-    events[size_t(event - 1)].clear();
-    AppendEventLine(events[size_t(event - 1)], run.database, self, event);
+    ShortText line;
+    PutEventLine(line, run.database, self, event);
+    events[size_t(event - 1)] = TextOf(line);
   }
   const std::string_view id =
       WithoutTrailingBlanks(std::string_view(self.idText.data(), self.idText.size()));
@@ -315,8 +374,9 @@ void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
   if (notesRef == 0) return;
   NoteReader reader;
   OpenNotes(reader, database, notesRef);
-  std::string line;
-  while (NextNoteLine(reader, line)) {
+  std::string room;
+  std::string_view line;
+  while (NextNoteView(reader, room, line)) {
     PutLine(out, line);
     CountLines(out, 1);
   }

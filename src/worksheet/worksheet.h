@@ -41,16 +41,18 @@ struct WorksheetMarriage {
 // same operation, so that a batch does not make it anew for each: the
 // children, grandchildren and marriages being written and the texts of the
 // head. Besides today's date, taken once for the operation (every worksheet
-// of a batch shows the date on which it began), it holds nothing that one
-// worksheet leaves to the next.
+// of a batch shows the date on which it began), and the surnames' sound
+// codes, it holds nothing that one worksheet leaves to the next.
 struct WorksheetScratch {
   std::vector<WorksheetChild> children;
   std::vector<WorksheetChild> grandchildren;
   std::vector<WorksheetMarriage> marriages;  // the leading ones in use
-  std::string title;                 // the centred title line
   std::array<std::string, 4> events;  // the individual's event lines
   std::string text;                  // a text being put together
   std::string today;                 // TodayText, once taken
+  // By surname reference: the sound code of the surname, made once for
+  // the operation (zeros until then).
+  std::vector<std::array<char, 4>> soundexCodes;
 };
 
 // Writes the worksheet of `rin`. `individual` and `marriage` are the

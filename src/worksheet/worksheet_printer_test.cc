@@ -120,6 +120,16 @@ TEST_F(PrinterSheetTest, LeftMarginOnEveryLineWithText) {
   EXPECT_EQ(lines[16], "\f");  // the form feed gets no margin
 }
 
+// A control code in the ID takes no column on the printer, and a column in
+// the file: the tab to the date counts the columns as each destination does.
+TEST_F(PrinterSheetTest, AControlCodeInTheIdIsCountedAsEachDestinationCounts) {
+  UseDescription("individual 1\n  given Anna\n  surname Berg\n  sex F\n  id A\x01" "B\n");
+  const std::string head = "RIN:  1 " + Blanks(11) + "Sex: F" + Blanks(4) + "Soundex: B620" +
+                           Blanks(7) + "ID: A\x01" "B";
+  EXPECT_EQ(CrLfLines(Sheet(1, kOutputPrinter))[8], head + Blanks(13) + "09 Mar 1996");
+  EXPECT_EQ(CrLfLines(Sheet(1, kOutputFile))[1], head + Blanks(12) + "09 Mar 1996");
+}
+
 TEST_F(PrinterSheetTest, AMarginBeyondATabColumnStartsANewLine) {
   UseDescription(kAlone);
   settings.leftMargin = 25;

@@ -412,6 +412,36 @@ TEST_F(WorksheetTest, KeptBytesAreTheFileBytesAndNoFileIsOpened) {
   EXPECT_EQ(kept.bytes, file.substr(0, file.find("NOTES:\r\n") + 8));
 }
 
+// Worksheets that share one scratch, as the batch's do, are each what they
+// are alone: the sound code kept for a surname serves the next person of
+// that surname, and a surname without letters keeps its three zeros.
+TEST_F(WorksheetTest, WorksheetsSharingOneScratchAreEachAsAlone) {
+  UseDescription(R"(
+individual 1
+  given Anna
+  surname Berg
+individual 2
+  given Per
+  surname 1066
+individual 3
+  given Ola
+  surname Berg
+)");
+  const std::vector<int32_t> rins = {1, 2, 3, 2, 1};
+  std::string alone;
+  for (int32_t rin : rins) alone += Sheet(rin, kOutputFile);
+  Database db = OpenDatabase(database->dir);
+  KeptBytes kept;
+  WorksheetScratch scratch;
+  for (int32_t rin : rins) {
+    WriteWorksheet(console, db, settings, rin, individual, marriage, {7, 1}, {14, 4}, &kept,
+                   &scratch);
+  }
+  EXPECT_EQ(kept.bytes, alone);
+  const std::vector<std::string> lines = CrLfLines(Sheet(2, kOutputFile));
+  EXPECT_NE(lines[1].find("Soundex: 000" + Blanks(8) + "ID: "), std::string::npos) << lines[1];
+}
+
 // A damaged database in which every child's marriage is the parents' own:
 // each child lists all the children again as grandchildren, so that the
 // worksheet of the father grows with the square of their number. He has a
