@@ -36,7 +36,7 @@ void PutLineEnd(LineBuffer& lines) {
 // The bytes of `text` and a line end, at the end of the buffer.
 void PutWithLineEnd(LineBuffer& lines, std::string_view text) {
   char* at = RoomIn(lines, text.size() + 2);
-  std::memcpy(at, text.data(), text.size());
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());  // an empty view's data may be null
   at += text.size();
   *at++ = '\r';
   *at++ = '\n';
@@ -156,6 +156,7 @@ void CloseOutput(FileOutput& out) {
 int OutputColumn(const FileOutput& out) { return out.column; }
 
 void PutText(FileOutput& out, std::string_view text) {
+  if (text.empty()) return;
   std::memcpy(LineBytes(out, text.size()), text.data(), text.size());
   out.lines->size += text.size();
   out.column += static_cast<int>(text.size());
