@@ -37,10 +37,8 @@ inline constexpr NameField kNoNameField{};
 inline const NameField& ReadNameField(Database& database, int32_t number) {
   if (number == 0) return kNoNameField;
   const std::vector<NameField>& fields = database.nameFields;
-  // Compared as addresses, which spares a division to count the fields.
-  if (number > 0 && number <= 65535 && fields.data() + number < fields.data() + fields.size() &&
-      fields.data()[number].read) {
-    return fields.data()[number];
+  if (number > 0 && size_t(number) < fields.size() && fields[size_t(number)].read) {
+    return fields[size_t(number)];
   }
   return ReadNewNameField(database, number);
 }
