@@ -77,10 +77,6 @@ char* CopyPlaceText(char* at, Database& database, const int32_t (&place)[4]) {
   return at;
 }
 
-void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]) {
-  if (char* at = RoomFor(text, kPlaceTextRoom)) EndAt(text, CopyPlaceText(at, database, place));
-}
-
 bool GivenNameMissing(Database& database, const IndividualRecord& individual) {
   return ReadNameField(database, individual.given1Ref).length == 0;
 }
@@ -90,12 +86,6 @@ void AppendFullName(std::string& text, Database& database,
   ShortText name;
   PutFullName(name, database, individual);
   text += TextOf(name);
-}
-
-void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]) {
-  ShortText placeText;
-  PutPlaceText(placeText, database, place);
-  text += TextOf(placeText);
 }
 
 char* CopyEventLine(char* at, Database& database, const IndividualRecord& individual,
@@ -127,13 +117,6 @@ void PutEventLine(ShortText& text, Database& database, const IndividualRecord& i
   if (char* at = RoomFor(text, kEventLineRoom)) {
     EndAt(text, CopyEventLine(at, database, individual, event));
   }
-}
-
-void AppendEventLine(std::string& text, Database& database,
-                     const IndividualRecord& individual, int event) {
-  ShortText line;
-  PutEventLine(line, database, individual, event);
-  text += TextOf(line);
 }
 
 }  // namespace brisvane

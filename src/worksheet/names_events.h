@@ -39,25 +39,22 @@ inline bool PlacePartMissing(int part, int32_t ref) { return part < 3 && ref == 
 // is not 0.
 void AppendFullName(std::string& text, Database& database, const IndividualRecord& individual);
 
-// The place text of four place references (an event's or a marriage's): the
-// first three parts each the text of its reference, or kMissingPlacePart for
-// a reference of 0, joined by ", "; then ", " and the fourth part only when
-// its reference is not 0. A reference whose record has no text gives an
-// empty part.
-void AppendPlaceText(std::string& text, Database& database, const int32_t (&place)[4]);
+// The place text of four place references (an event's or a marriage's),
+// written by CopyPlaceText below: the first three parts each the text of its
+// reference, or kMissingPlacePart for a reference of 0, joined by ", "; then
+// ", " and the fourth part only when its reference is not 0. A reference
+// whose record has no text gives an empty part.
+//
+// The line of event 1 (birth), 2 (christening), 3 (death) or 4 (burial),
+// written by CopyEventLine and PutEventLine: label ("Birth:",
+// "Christening:", "Death:", "Burial:"), the decoded date (which begins with
+// a blank), " at ", the place text. " at " and the place are always there.
+// Nothing for an event number out of 1-4.
 
-// The line of event 1 (birth), 2 (christening), 3 (death) or 4 (burial):
-// label ("Birth:", "Christening:", "Death:", "Burial:"), the decoded date
-// (which begins with a blank), " at ", the place text. " at " and the place
-// are always there. Nothing for an event number out of 1-4.
-void AppendEventLine(std::string& text, Database& database, const IndividualRecord& individual,
-                     int event);
-
-// The same texts put at the end of `text` (a part left out when the text
-// lacks room for its longest form), for a line put together in full before
-// it goes to its destination.
+// The full name and the event line put at the end of `text` (nothing when
+// the text lacks room for the longest form), for a line put together in
+// full before it goes to its destination.
 void PutFullName(ShortText& text, Database& database, const IndividualRecord& individual);
-void PutPlaceText(ShortText& text, Database& database, const int32_t (&place)[4]);
 void PutEventLine(ShortText& text, Database& database, const IndividualRecord& individual,
                   int event);
 

@@ -74,20 +74,23 @@ struct NamesEventsTest : ::testing::Test {
     return name;
   }
   std::string PlaceText(const int32_t (&place)[4]) {
-    std::string text;
-    AppendPlaceText(text, open, place);
-    return text;
+    char room[kPlaceTextRoom];
+    return std::string(room, CopyPlaceText(room, open, place));
+  }
+  std::string EventLine(const IndividualRecord& person, int event) {
+    ShortText line;
+    PutEventLine(line, open, person, event);
+    return std::string(TextOf(line));
   }
   std::array<std::string, 4> EventLines(const IndividualRecord& person) {
     std::array<std::string, 4> lines;
-    for (int event = 1; event <= 4; ++event) AppendEventLine(lines[size_t(event - 1)], open, person, event);
+    for (int event = 1; event <= 4; ++event) lines[size_t(event - 1)] = EventLine(person, event);
     return lines;
   }
   // The place text of an event line: what follows " at "; empty when there
   // is no line.
   std::string EventPlaceText(const IndividualRecord& person, int event) {
-    std::string line;
-    AppendEventLine(line, open, person, event);
+    const std::string line = EventLine(person, event);
     const size_t at = line.find(" at ");
     return at == std::string::npos ? line : line.substr(at + 4);
   }
