@@ -1,71 +1,27 @@
 #include "cli/batch.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
-#include "console/console.h"
-#include "console/terminal_text.h"
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
+#include "cli/batch_run.h"
+#include "console/terminal_text.h"
+#include "files/byte_stream.h"
+#include "files/dos_paths.h"
+#include "files/replacement.h"
 #include "flow/rinlist.h"
 #include "flow/settings_file.h"
-#include "paf/database.h"
-#include "files/byte_stream.h"
-#include "files/dos_file.h"
-#include "files/dos_paths.h"
-#include "files/file_image.h"
-#include "paf/records.h"
-#include "pdf/pdf.h"
-#include "worksheet/print_job.h"
-#include "worksheet/worksheet.h"
-#include "files/replacement.h"
+#include "paf/dates.h"
 
 namespace brisvane {
 namespace {
-
-// The record length of each data file, by DatabaseFile.
-constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
-                                      kNameRecordLength, kNoteRecordLength};
-
-// The warnings, once for each data file, that a worksheet read a record
-// past the file's end (which read as zeros).
-std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 4>& warned) {
-  std::vector<std::string> warnings;
-  for (size_t f = 0; f < 4; ++f) {
-    const std::optional<FileImage>& image = database.files[f];
-    if (warned[f] || !image || !image->readPastEnd) continue;
-    warned[f] = true;
-    auto file = static_cast<DatabaseFile>(f);
-    int64_t held = int64_t(image->size / kRecordLengths[f]) - 1;
-    if (held < 0) held = 0;
-    int32_t counted = 0;
-    try {
-      counted = ReadRecordCount(database, file);
-    } catch (const RunError&) {
-    }
-    std::string text = image->file.path + ": holds " + std::to_string(held) + " records";
-    if (held < counted) {
-      text += ", fewer than the " + std::to_string(counted) + " its header counts";
-    } else {
-      text += ", and a reference lies past the last";
-    }
-    warnings.push_back(text + "; what lies past its end is read as empty");
-  }
-  return warnings;
-}
-
-struct BatchOptions {
-  std::string output;       // empty: standard output
-  bool printer = false;
-  bool pdf = false;         // one PDF of the printer's bytes
-  std::string rinList;      // empty: none
-  std::string directory;
-  std::vector<RinListEntry> rins;  // from the command line
-};
 
 BatchOptions OptionsOf(const CommandLine& line) {
   BatchOptions options;
@@ -83,254 +39,149 @@ BatchOptions OptionsOf(const CommandLine& line) {
   return options;
 }
 
-// The size above which the gathered worksheets are written out.
-constexpr size_t kOutputPiece = 256 * 1024;
+// The entries a window holds at the most, the fewest for which parts of
+// it are built ahead, and the most builders.
+constexpr size_t kWindowEntries = 512;
+constexpr size_t kFewestAhead = 16;
+constexpr unsigned kMostBuilders = 2;
 
-// The run's output, opened for the first worksheet and closed when the run
-// ends: the output file or standard output, which takes the gathered
-// worksheets' bytes (the file's or the printer's) in pieces of about
-// kOutputPiece; or, for a PDF, the document, which writes each page as it
-// is finished to standard output or to the file that replaces FILE once the
-// document is whole.
-struct BatchOutput {
-  std::string path;  // empty: standard output
-  bool pdf = false;
-  DosFile file;      // the gathered bytes, or the PDF on standard output
-  Replacement replacement;  // the PDF into a file
-  PdfDocument document;
-  bool open = false;
+// The builders, made for the first window that is large enough: one for
+// each processor beyond the first, up to kMostBuilders; none for a PDF
+// (laid out in order, as cairo allows) or on a machine of one processor.
+void MakeBuilders(BatchRun& run, size_t entries) {
+  if (!run.builders.empty() || entries < kFewestAhead || run.options.pdf) return;
+  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned count = processors < 2 ? 0 : std::min(processors - 1, kMostBuilders);
+  if (count == 0) return;
+  // The builders read the files the run has open: all four are opened now
+  // (a missing one stays missing, and the run meets it as before).
+  for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
+    try {
+      DataFileOf(run.database, file);
+    } catch (const RunError&) {
+    }
+  }
+  if (run.scratch.today.empty()) run.scratch.today = TodayText();
+  SheetForm form;
+  form.printer = run.options.printer;
+  form.printerUtf8 = run.console.printer.utf8;
+  form.printerTerminal = run.console.printer.terminalText;
+  form.encode = run.encode;
+  for (unsigned i = 0; i < count; ++i) {
+    run.builders.push_back(
+        std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
+  }
+  run.ahead.resize(count);
+  run.next.resize(count);
+}
+
+// The part of a window of `entries` that the run writes itself, and of each
+// of `builders` builders: as many parts as builders and one more.
+size_t PartOf(size_t entries, size_t builders) {
+  return (entries + builders) / (builders + 1);
+}
+
+// Hands each builder its part of `window` (the parts after the run's own)
+// and returns the number of builders it went to.
+size_t StartParts(BatchRun& run, const std::vector<RinListEntry>& window) {
+  MakeBuilders(run, window.size());
+  const size_t builders = run.builders.size();
+  const size_t part = PartOf(window.size(), builders);
+  for (size_t b = 0; b < builders; ++b) {
+    const size_t from = std::min(window.size(), (b + 1) * part);
+    const size_t to = b + 1 == builders ? window.size() : std::min(window.size(), from + part);
+    std::vector<SheetAhead>& sheets = run.next[b].sheets;
+    sheets.resize(to - from);
+    for (size_t i = from; i < to; ++i) {
+      const RinListEntry& entry = window[i];
+      sheets[i - from].rin = entry.valid && !entry.cutShort ? entry.rin : 0;
+    }
+    BuildAhead(*run.builders[b], run.next[b]);
+  }
+  return builders;
+}
+
+// Writes the run's own part of `window`, handed to `builders` builders.
+bool WriteOwnPart(BatchRun& run, const std::vector<RinListEntry>& window, size_t builders) {
+  const size_t own = builders == 0 ? window.size() : PartOf(window.size(), builders);
+  for (size_t i = 0; i < own; ++i) {
+    if (!WriteEntry(run, window[i])) return false;
+  }
+  return true;
+}
+
+// Puts the builders' parts of `window` (taken into `ahead`) in their place
+// after the run's own part; what was not built is written as the run
+// writes it.
+bool PutParts(BatchRun& run, const std::vector<RinListEntry>& window, size_t builders) {
+  size_t at = builders == 0 ? window.size() : PartOf(window.size(), builders);
+  for (size_t b = 0; b < builders; ++b) {
+    const SheetsAhead& job = run.ahead[b];
+    for (const SheetAhead& sheet : job.sheets) {
+      const RinListEntry& entry = window[at++];
+      // The output opens with the first worksheet the run writes itself.
+      const bool ok = sheet.built && run.output.open ? PutBuilt(run, entry, job, sheet)
+                                                      : WriteEntry(run, entry);
+      if (!ok) return false;
+    }
+  }
+  return true;
+}
+
+// Where the run's worksheets come from, a window at a time: the command
+// line's RINs, then the list when it is a regular file (a pipe's is read
+// one RIN at a time, as it comes). What ended the list is kept, for the
+// run to meet after the worksheets before it.
+struct WindowSource {
+  const std::vector<RinListEntry>* rins = nullptr;
+  size_t nextRin = 0;
+  RinListReader* list = nullptr;
+  bool listEnded = false;
+  std::optional<RunError> failure;  // a failed read
+  bool notText = false;             // a NUL byte
 };
 
-// Opens the output unless it is open; failures are RunErrors.
-void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
-  if (output.open) return;
-  if (!output.pdf) {
-    output.file = output.path.empty() ? OpenStandardOutput() : OpenForAppending(output.path);
-  } else {
-    DosFile* to = &output.file;
-    if (output.path.empty()) {
-      output.file = OpenStandardOutput();
-    } else {
-      BeginReplacement(output.replacement, output.path);
-      to = &output.replacement.file;
+// The next window; false when there is none.
+bool NextWindow(WindowSource& source, std::vector<RinListEntry>& window) {
+  window.clear();
+  while (window.size() < kWindowEntries && source.nextRin < source.rins->size()) {
+    window.push_back((*source.rins)[source.nextRin++]);
+  }
+  RinListEntry entry;
+  while (window.size() < kWindowEntries && source.list != nullptr && !source.listEnded) {
+    try {
+      source.listEnded = !ReadRinListEntry(*source.list, entry);
+    } catch (const RunError& error) {
+      source.failure = error;
+      source.listEnded = true;
     }
-    BeginPdf(output.document, PrinterPdfLayout(settings),
-             [to](std::string_view bytes) { WriteAll(*to, bytes); });
-  }
-  output.open = true;
-}
-
-// Ends the PDF and puts the file in place; false, with the reason said,
-// when that fails.
-bool CloseBatchPdf(BatchOutput& output) {
-  if (!output.pdf || !output.open) return true;
-  try {
-    EndPdf(output.document);
-    if (!output.path.empty()) CommitReplacement(output.replacement);
-  } catch (const RunError& error) {
-    Complain(FailureText(error));
-    return false;
-  }
-  return true;
-}
-
-// One batch run's writing: the headless console, the output, the data
-// files' short-file warnings, and the file destination's bytes (in the
-// output's encoding), gathered over several worksheets and written in large
-// pieces; always written out before a message, so that messages and
-// worksheets keep their order where both go to one place. Each worksheet's
-// RIN is kept with the offset where its bytes end, so that a failed write
-// names the worksheets it cut. A worksheet larger than the output's bound
-// goes out in pieces as it is built (see SpillSheet).
-struct BatchRun {
-  const BatchOptions& options;
-  const WorksheetSettings& settings;
-  Database& database;
-  // The file destination's bytes as they go out: Cp437TextToUtf8 for
-  // --encoding utf-8, the terminal's form for a terminal; nullptr: as built.
-  std::string (*encode)(std::string_view) = nullptr;
-  Console console;  // headless: nothing is shown, no key is asked for
-  BatchOutput output;
-  bool printerBytes = false;  // the printer's bytes (--printer, --pdf)
-  std::array<bool, 4> warned{};  // data files warned of as short
-  IndividualRecord individual;
-  MarriageRecord marriage;
-  KeptBytes kept;
-  std::vector<std::pair<std::string, size_t>> pendingEnds;
-  WorksheetScratch scratch;
-  bool allWritten = true;
-  bool wroteSheet = false;   // a worksheet has been written whole
-  bool writeFailed = false;  // the last write of the pending bytes failed
-  // The worksheet being written: the entry, where its bytes begin in the
-  // pending bytes (in the worksheet's code page from there on), and whether
-  // a failed write cut it (its later bytes are dropped, as the rest of a
-  // worksheet whose write fails is) or ended the run.
-  const RinListEntry* sheetEntry = nullptr;
-  size_t sheetStart = 0;
-  bool sheetCut = false;
-  bool runEnded = false;
-  // The printer's port appends the worksheet to the gathered bytes
-  // themselves: they are its job while the worksheet is written.
-  bool jobHoldsPending = false;
-
-  BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d,
-           std::string (*e)(std::string_view))
-      : options(o), settings(s), database(d), encode(e) {
-    output.path = o.output;
-    output.pdf = o.pdf;
-    printerBytes = o.printer || o.pdf;
-    // The printer's bytes are kept for the run, as the file's are.
-    console.printer.kept = printerBytes;
-  }
-  BatchRun(const BatchRun&) = delete;
-  BatchRun& operator=(const BatchRun&) = delete;
-};
-
-// Writes the pending bytes; false when the run must end (its standard
-// output failed). A failed write into a file names each worksheet it cut.
-bool WritePending(BatchRun& run) {
-  std::string& pending = run.kept.bytes;
-  if (pending.empty()) return true;
-  size_t written = 0;
-  try {
-    WriteAll(run.output.file, pending, &written);  // as it is, not copied
-  } catch (const RunError& error) {
-    pending.clear();
-    run.writeFailed = true;
-    if (run.options.output.empty()) {  // the run ends with its output
-      Complain(FailureText(error));
-      return false;
+    if (source.listEnded) break;
+    if (entry.notText) {
+      source.notText = source.listEnded = true;
+      break;
     }
-    for (const auto& [rin, end] : run.pendingEnds) {
-      if (end > written) Complain("RIN " + PrintableText(rin) + ": " + FailureText(error));
-    }
-    run.pendingEnds.clear();
-    run.allWritten = false;
-    return true;
+    if (!entry.empty) window.push_back(entry);  // an empty line writes nothing
   }
-  pending.clear();
-  run.pendingEnds.clear();
-  return true;
+  return !window.empty();
 }
 
-// A message after what is written so far; false when the run must end.
-bool RunComplains(BatchRun& run, const std::string& text) {
-  if (!WritePending(run)) return false;
-  Complain(text);
-  run.allWritten = false;
-  return true;
-}
-
-// The worksheet's bytes from `sheetStart` on, in the output's encoding,
-// and their end kept with its RIN.
-void EncodeSheet(BatchRun& run) {
-  std::string& pending = run.kept.bytes;
-  if (run.encode == &Cp437TextToUtf8) {
-    Cp437TextToUtf8InPlace(pending, run.sheetStart);
-  } else if (run.encode != nullptr && pending.size() > run.sheetStart) {
-    pending.replace(run.sheetStart, std::string::npos,
-                    run.encode(std::string_view(pending).substr(run.sheetStart)));
+// Writes the worksheets of every window in order. While the run writes
+// its own part of a window, the builders build theirs; while it puts those
+// in place, they go on to the next window. False when the run must end.
+bool WriteWindows(BatchRun& run, WindowSource& source) {
+  std::vector<RinListEntry> window, following;
+  if (!NextWindow(source, window)) return true;
+  size_t builders = StartParts(run, window);
+  for (;;) {
+    if (!WriteOwnPart(run, window, builders)) return false;
+    for (size_t b = 0; b < builders; ++b) TakeBuilt(*run.builders[b], run.ahead[b]);
+    const bool more = NextWindow(source, following);
+    const size_t followingBuilders = more ? StartParts(run, following) : 0;
+    if (!PutParts(run, window, builders)) return false;
+    if (!more) return true;
+    std::swap(window, following);
+    builders = followingBuilders;
   }
-  if (pending.size() > run.sheetStart) {
-    run.pendingEnds.emplace_back(run.sheetEntry->text, pending.size());
-  }
-}
-
-// A worksheet that passes the bound: its whole lines so far go out with
-// the worksheets before it, as they would at its end.
-void SpillSheet(BatchRun& run) {
-  if (!run.sheetCut) {
-    EncodeSheet(run);
-    run.writeFailed = false;
-    run.runEnded = !WritePending(run);
-    run.sheetCut = run.writeFailed;
-  }
-  run.kept.bytes.clear();  // written, or dropped with the cut worksheet
-  run.sheetStart = 0;
-}
-
-// The printer's bytes of the worksheet: the gathered bytes themselves,
-// which the port's job held while it was written (see WriteEntry), or laid
-// out in the PDF (whose pages go out as they are finished); false, with the
-// reason said, when the PDF's output failed and the run must end.
-bool TakePrinterBytes(BatchRun& run) {
-  std::string& job = run.console.printer.job;
-  if (run.jobHoldsPending) {
-    std::swap(job, run.kept.bytes);
-    run.jobHoldsPending = false;
-    return true;
-  }
-  if (!run.printerBytes || job.empty()) return true;
-  try {
-    AddPrinterBytes(run.output.document, job);
-  } catch (const RunError& error) {
-    job.clear();
-    Complain(FailureText(error));
-    return false;
-  }
-  job.clear();
-  return true;
-}
-
-// Writes the worksheet of one entry; false when the run must end (its
-// standard output failed).
-bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
-  std::string& pending = run.kept.bytes;
-  if (entry.cutShort) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) +
-                                 "...\": not a RIN (cut short after " +
-                                 std::to_string(kRinWordLimit) + " characters); skipped");
-  }
-  if (!entry.valid) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
-  }
-  if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
-    return RunComplains(run, "RIN " + PrintableText(entry.text) +
-                                 ": not in the database (RINs run from 1 to " +
-                                 std::to_string(run.settings.individualCount) + "); skipped");
-  }
-  std::optional<RunError> failure;
-  run.sheetEntry = &entry;
-  run.sheetStart = pending.size();
-  run.sheetCut = false;
-  try {
-    ReadIndividual(run.database, entry.rin, run.individual);
-    if (run.individual.sex == 'D') {
-      return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
-    }
-    OpenBatchOutput(run.output, run.settings);
-    if (run.printerBytes && !run.options.pdf) {
-      std::swap(run.console.printer.job, pending);  // the job is empty here
-      run.jobHoldsPending = true;
-    }
-    // What is built before a failure, too, goes out as it would stay in
-    // an output file.
-    WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
-                   run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
-                   &run.scratch);
-  } catch (const RunError& error) {
-    failure = error;
-  }
-  if (run.runEnded || !TakePrinterBytes(run)) return false;
-  if (run.sheetCut) {
-    pending.resize(run.sheetStart);
-  } else {
-    EncodeSheet(run);
-  }
-  if (failure) {
-    PrinterClose(run.console);
-    if (!RunComplains(run, "RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) {
-      return false;
-    }
-  } else if (pending.size() >= kOutputPiece && !WritePending(run)) {
-    return false;
-  } else if (!run.sheetCut) {
-    run.wroteSheet = true;
-  }
-  for (const std::string& warning : ShortFileWarnings(run.database, run.warned)) {
-    if (!RunComplains(run, warning)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -370,10 +221,12 @@ int RunBatch(const CommandLine& line) {
     Complain(FailureText(error));
     return 2;
   }
-  // The list is read as the worksheets are written, one RIN at a time, so
-  // that it may be a pipe ("-" is standard input) or of any length.
+  // The list is read as the worksheets are written, a window of RINs at a
+  // time from a file and one RIN at a time from a pipe ("-" is standard
+  // input), so that it may be of any length.
   RinListReader list;
   const bool haveList = !options.rinList.empty();
+  const std::string listName = options.rinList == "-" ? "standard input" : options.rinList;
   try {
     if (haveList) {
       list = RinListFrom(options.rinList == "-" ? StandardInputStream()
@@ -416,22 +269,29 @@ int RunBatch(const CommandLine& line) {
   }
   // The printer's bytes come out of the port already in their encoding.
   BatchRun run(options, settings, database, options.printer ? nullptr : encode);
-  run.console.unseen = true;
   if (options.printer) {
     run.console.printer.utf8 = encode == &Cp437TextToUtf8;
     if (toTerminal) run.console.printer.terminalText = encode;
   }
-  run.kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
-  run.kept.spill = [&run](std::string&) { SpillSheet(run); };
-  for (const RinListEntry& entry : options.rins) {
-    if (!WriteEntry(run, entry)) return 1;
+  WindowSource source;
+  source.rins = &options.rins;
+  if (haveList && list.stream.regularFile) source.list = &list;
+  if (!WriteWindows(run, source)) return 1;
+  if (source.failure) {
+    RunComplains(run, FailureText(*source.failure));
+    return 1;
   }
-  if (haveList) {
+  const std::string notText = PrintableText(listName) + ": not a text file of RINs";
+  if (source.notText) {
+    RunComplains(run, notText);
+    return run.wroteSheet ? 1 : 2;
+  }
+  if (haveList && !list.stream.regularFile) {
     RinListEntry entry;
     for (;;) {
       // A list from a pipe or a FIFO may keep the next RIN waiting: what is
       // written so far goes out first.
-      if (!list.stream.regularFile && !WritePending(run)) return 1;
+      if (!SendPending(run)) return 1;
       try {
         if (!ReadRinListEntry(list, entry)) break;
       } catch (const RunError& error) {
@@ -439,8 +299,7 @@ int RunBatch(const CommandLine& line) {
         return 1;
       }
       if (entry.notText) {  // a NUL byte: the list ends, unread
-        const std::string name = options.rinList == "-" ? "standard input" : options.rinList;
-        RunComplains(run, PrintableText(name) + ": not a text file of RINs");
+        RunComplains(run, notText);
         return run.wroteSheet ? 1 : 2;
       }
       if (entry.empty) continue;  // an empty line writes nothing

@@ -92,17 +92,33 @@ const uint8_t* Held(FileImage& image, uint64_t piece, size_t within, size_t leng
 
 }  // namespace
 
-FileImage ImageOf(DosFile file) {
+namespace {
+
+// An image of `file`, `size` bytes long, with nothing read.
+FileImage ImageOfSize(DosFile file, uint64_t size) {
   FileImage image;
   image.file = std::move(file);
-  struct stat st;
-  if (fstat(image.file.fd, &st) != 0) FailErrno(errno, image.file.path);
-  image.size = S_ISREG(st.st_mode) && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+  image.size = size;
   const uint64_t pieces = (image.size + FileImage::kImagePiece - 1) / FileImage::kImagePiece;
   image.slots = size_t(std::min<uint64_t>(pieces, FileImage::kCachePieces));
   image.slotOf.assign(size_t(pieces), -1);
   image.pieceIn.fill(-1);
   return image;
+}
+
+}  // namespace
+
+FileImage ImageOf(DosFile file) {
+  struct stat st;
+  if (fstat(file.fd, &st) != 0) FailErrno(errno, file.path);
+  const uint64_t size = S_ISREG(st.st_mode) && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+  return ImageOfSize(std::move(file), size);
+}
+
+FileImage SharedImage(const FileImage& image, size_t mostPieces) {
+  FileImage shared = ImageOfSize(DuplicateFile(image.file), image.size);
+  shared.slots = std::max<size_t>(1, std::min(shared.slots, mostPieces));
+  return shared;
 }
 
 const uint8_t* ImageRun(FileImage& image, uint64_t offset, size_t length, size_t& held) {

@@ -51,6 +51,11 @@ struct FileImage {
 // Takes an open file for reading through a FileImage. Nothing is read yet.
 FileImage ImageOf(DosFile file);
 
+// An image of the same open file and of its size at opening, with a cache
+// of its own of at most `mostPieces` pieces (and at most kCachePieces) and
+// nothing read yet: for a reader on another thread.
+FileImage SharedImage(const FileImage& image, size_t mostPieces);
+
 // Copies `length` bytes at `offset` of the image into `buffer`; bytes past
 // the end read as 0. Read failures throw as ReadAt.
 void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer);

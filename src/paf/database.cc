@@ -1,4 +1,5 @@
 #include "paf/database.h"
+#include "base/runerror.h"
 #include "files/dos_paths.h"
 
 namespace brisvane {
@@ -15,8 +16,23 @@ Database OpenDatabase(std::string_view databaseDir) {
   return database;
 }
 
+Database SharedDatabase(const Database& database, size_t mostPieces) {
+  Database copy;
+  copy.dir = database.dir;
+  copy.hostDir = database.hostDir;
+  copy.resolved = database.resolved;
+  copy.shared = true;
+  for (size_t f = 0; f < database.files.size(); ++f) {
+    if (database.files[f]) copy.files[f] = SharedImage(*database.files[f], mostPieces);
+  }
+  return copy;
+}
+
 FileImage& OpenDataFile(Database& database, DatabaseFile file) {
   std::optional<FileImage>& slot = database.files[file];
+  if (database.shared) {
+    throw RunError{kErrFileNotFound, std::string(DatabaseFileName(file)) + ": not open"};
+  }
   {
     const std::string& dir = database.dir;
     std::string_view name = DatabaseFileName(file);

@@ -58,11 +58,21 @@ struct Database {
   std::vector<NameField> nameFields;
   NameField otherName;
   std::string nameText;  // the text ReadNameText gave last
+  // A copy for another thread (SharedDatabase): it reads only the files
+  // the database it copies had open, and opens none itself.
+  bool shared = false;
 };
 
 // A database for `databaseDir` (which ends with a backslash). Nothing is
 // looked up or opened yet, so this never fails.
 Database OpenDatabase(std::string_view databaseDir);
+
+// The same open database, for a reader on another thread: the files it has
+// open, each of its size at opening, read through caches of the copy's own
+// of at most `mostPieces` pieces a file (see SharedImage); nothing else is
+// shared. A file that was not open when it was copied is not opened by the
+// copy: reading it throws RunError 53.
+Database SharedDatabase(const Database& database, size_t mostPieces);
 
 // The image of a data file, opening it on first use. Failures throw as
 // OpenForReading (a missing file 53, a missing directory 76, an unmapped

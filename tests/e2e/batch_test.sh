@@ -295,6 +295,37 @@ if command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; then
   [ -z "$(ls -A "$work/pdf-dir")" ] || fail "--pdf to a directory wrote into it"
 fi
 
+# A long list in a file is written by several threads, each building its
+# part of the list; a list from a pipe is written one RIN at a time. Both
+# give the same bytes, messages and status, on a sound database, on one
+# without NOTES2.DAT and on a short one, for the file's and the printer's
+# bytes. The list's end holds every RIN: in the short database RINs 4, 5
+# and 10 alone read nothing past a file's end, so its warnings come from
+# the last part, where a failure or a read past the end leaves the worksheet
+# to the run.
+{
+  for round in $(seq 1 40); do printf '4\n5\n10\nabc\r\n\r\n'; done
+  seq 1 33
+  printf '0\r\n-4\r\n'
+} >"$work/long.rin"
+for db in "$sample" "$work/nonotes" "$work/short"; do
+  for mode in "" "--printer" "--encoding utf-8"; do
+    # shellcheck disable=SC2086
+    run --worksheet $mode --rin-list "$work/long.rin" "$db" >"$work/long-file.out"
+    file_status=$status
+    cp "$work/err" "$work/long-file.err"
+    # shellcheck disable=SC2086
+    cat "$work/long.rin" | "$binary" --worksheet $mode --rin-list - "$db" >"$work/long-pipe.out" 2>"$work/long-pipe.err"
+    pipe_status=$?
+    name="long list, $(basename "$db") ${mode:-text}"
+    [ "$file_status" -eq "$pipe_status" ] || fail "$name: status $file_status from a file, $pipe_status from a pipe"
+    expect_same "$name: bytes" "$work/long-file.out" "$work/long-pipe.out"
+    expect_same "$name: messages" "$work/long-file.err" "$work/long-pipe.err"
+  done
+done
+[ "$(grep -c 'not a RIN' "$work/long-file.err")" -eq 40 ] || fail "long list: $(head -5 "$work/long-file.err")"
+[ "$(grep -c 'holds' "$work/long-file.err")" -eq 3 ] || fail "long list, short database: $(grep holds "$work/long-file.err")"
+
 # Not a database, and a wrong command line.
 run --worksheet "$work/nowhere" 1 >/dev/null
 [ "$status" -eq 2 ] || fail "missing directory: exit status $status, wanted 2"

@@ -1,0 +1,75 @@
+#include "base/worker_thread.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace brisvane {
+namespace {
+
+TEST(WorkerThread, RunsTheJobsInTheOrderHandedOver) {
+  std::vector<int> done;
+  {
+    WorkerThread worker;
+    for (int i = 0; i < 50; ++i) StartJob(worker, [&done, i] { done.push_back(i); }, 8);
+    AwaitJob(worker);
+    EXPECT_EQ(JobsFinished(worker), 50u);
+    ASSERT_EQ(done.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(done[size_t(i)], i);
+  }
+}
+
+TEST(WorkerThread, HandingOverWaitsWhileTheMostAreOut) {
+  WorkerThread worker;
+  std::atomic<bool> release{false};
+  std::atomic<int> started{0};
+  auto job = [&] {
+    ++started;
+    while (!release) std::this_thread::yield();
+  };
+  StartJob(worker, job, 2);
+  StartJob(worker, job, 2);  // one runs, one waits: two out
+  std::atomic<bool> thirdHanded{false};
+  std::thread third([&] {
+    StartJob(worker, [] {}, 2);
+    thirdHanded = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(thirdHanded);
+  release = true;
+  third.join();
+  EXPECT_TRUE(thirdHanded);
+  AwaitJobs(worker, 3);
+  EXPECT_EQ(started, 2);
+  EXPECT_EQ(JobsFinished(worker), 3u);
+}
+
+TEST(WorkerThread, GoingOutOfScopeRunsEveryJobHandedOver) {
+  std::atomic<int> runs{0};
+  {
+    WorkerThread worker;
+    for (int i = 0; i < 5; ++i) {
+      StartJob(
+          worker,
+          [&runs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++runs;
+          },
+          10);
+    }
+  }
+  EXPECT_EQ(runs, 5);
+}
+
+TEST(WorkerThread, WithoutJobsNoThreadIsStarted) {
+  WorkerThread worker;
+  AwaitJob(worker);
+  EXPECT_FALSE(worker.thread.joinable());
+  EXPECT_EQ(JobsFinished(worker), 0u);
+}
+
+}  // namespace
+}  // namespace brisvane

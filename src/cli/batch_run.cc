@@ -1,0 +1,279 @@
+#include "cli/batch_run.h"
+
+#include <optional>
+
+#include "base/cp437.h"
+#include "base/runerror.h"
+#include "base/text.h"
+#include "cli/cmdline.h"
+#include "files/dos_paths.h"
+#include "files/file_image.h"
+#include "worksheet/print_job.h"
+
+namespace brisvane {
+namespace {
+
+// The record length of each data file, by DatabaseFile.
+constexpr size_t kRecordLengths[4] = {kIndividualRecordLength, kMarriageRecordLength,
+                                      kNameRecordLength, kNoteRecordLength};
+
+// The warnings, once for each data file, that a worksheet read a record
+// past the file's end (which read as zeros).
+std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 4>& warned) {
+  std::vector<std::string> warnings;
+  for (size_t f = 0; f < 4; ++f) {
+    const std::optional<FileImage>& image = database.files[f];
+    if (warned[f] || !image || !image->readPastEnd) continue;
+    warned[f] = true;
+    auto file = static_cast<DatabaseFile>(f);
+    int64_t held = int64_t(image->size / kRecordLengths[f]) - 1;
+    if (held < 0) held = 0;
+    int32_t counted = 0;
+    try {
+      counted = ReadRecordCount(database, file);
+    } catch (const RunError&) {
+    }
+    std::string text = image->file.path + ": holds " + std::to_string(held) + " records";
+    if (held < counted) {
+      text += ", fewer than the " + std::to_string(counted) + " its header counts";
+    } else {
+      text += ", and a reference lies past the last";
+    }
+    warnings.push_back(text + "; what lies past its end is read as empty");
+  }
+  return warnings;
+}
+
+// Opens the output unless it is open; failures are RunErrors.
+void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
+  if (output.open) return;
+  if (!output.pdf) {
+    output.file = output.path.empty() ? OpenStandardOutput() : OpenForAppending(output.path);
+  } else {
+    DosFile* to = &output.file;
+    if (output.path.empty()) {
+      output.file = OpenStandardOutput();
+    } else {
+      BeginReplacement(output.replacement, output.path);
+      to = &output.replacement.file;
+    }
+    BeginPdf(output.document, PrinterPdfLayout(settings),
+             [to](std::string_view bytes) { WriteAll(*to, bytes); });
+  }
+  output.open = true;
+}
+
+// A failed write of a piece whose worksheets end at `ends`, of which
+// `written` bytes went out; false when the run must end (its standard output
+// failed). A failed write into a file names each worksheet it cut.
+bool WriteFailed(BatchRun& run, const RunError& error, size_t written,
+                 std::vector<std::pair<std::string, size_t>>& ends) {
+  run.writeFailed = true;
+  if (run.options.output.empty()) {  // the run ends with its output
+    Complain(FailureText(error));
+    return false;
+  }
+  for (const auto& [rin, end] : ends) {
+    if (end > written) Complain("RIN " + PrintableText(rin) + ": " + FailureText(error));
+  }
+  ends.clear();
+  run.allWritten = false;
+  return true;
+}
+
+// Takes the outcomes of the pieces sent out, oldest first: those written
+// so far, or with `wait` all of them; false when the run must end.
+bool TakeWriteOutcomes(BatchRun& run, bool wait) {
+  for (;;) {
+    size_t written = 0;
+    try {
+      if (!TakeOutcome(run.writer, wait, written)) return true;
+    } catch (const RunError& error) {
+      std::vector<std::pair<std::string, size_t>> ends = std::move(run.sentEnds.front());
+      run.sentEnds.pop_front();
+      if (!WriteFailed(run, error, written, ends)) return false;
+      continue;
+    }
+    run.sentEnds.pop_front();
+  }
+}
+
+// The worksheet's bytes from `sheetStart` on, in the output's encoding,
+// and their end kept with its RIN.
+void EncodeSheet(BatchRun& run) {
+  std::string& pending = run.kept.bytes;
+  EncodeFrom(pending, run.sheetStart, run.encode);
+  if (pending.size() > run.sheetStart) {
+    run.pendingEnds.emplace_back(run.sheetEntry->text, pending.size());
+  }
+}
+
+// The printer's bytes of the worksheet: the gathered bytes themselves,
+// which the port's job held while it was written (see WriteEntry), or laid
+// out in the PDF (whose pages go out as they are finished); false, with the
+// reason said, when the PDF's output failed and the run must end.
+bool TakePrinterBytes(BatchRun& run) {
+  std::string& job = run.console.printer.job;
+  if (run.jobHoldsPending) {
+    std::swap(job, run.kept.bytes);
+    run.jobHoldsPending = false;
+    return true;
+  }
+  if (!run.printerBytes || job.empty()) return true;
+  try {
+    AddPrinterBytes(run.output.document, job);
+  } catch (const RunError& error) {
+    job.clear();
+    Complain(FailureText(error));
+    return false;
+  }
+  job.clear();
+  return true;
+}
+
+}  // namespace
+
+// Ends the PDF and puts the file in place; false, with the reason said,
+// when that fails.
+bool CloseBatchPdf(BatchOutput& output) {
+  if (!output.pdf || !output.open) return true;
+  try {
+    EndPdf(output.document);
+    if (!output.path.empty()) CommitReplacement(output.replacement);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return false;
+  }
+  return true;
+}
+
+// Sends the pending bytes out, to be written while the run goes on; false
+// when the run must end.
+bool SendPending(BatchRun& run) {
+  if (!TakeWriteOutcomes(run, false)) return false;
+  std::string& pending = run.kept.bytes;
+  if (pending.empty()) return true;
+  run.sentEnds.push_back(std::move(run.pendingEnds));
+  run.pendingEnds.clear();
+  BeginWrite(run.writer, run.output.file, pending);  // as it is, not copied
+  return true;
+}
+
+// Writes the pending bytes, and every piece sent out before them; false
+// when the run must end.
+bool WritePending(BatchRun& run) {
+  // The pieces out first; then the rest straight away, without the thread
+  // (a run of one worksheet never starts it).
+  if (!TakeWriteOutcomes(run, true)) return false;
+  std::string& pending = run.kept.bytes;
+  if (pending.empty()) return true;
+  size_t written = 0;
+  try {
+    WriteAll(run.output.file, pending, &written);  // as it is, not copied
+  } catch (const RunError& error) {
+    pending.clear();
+    return WriteFailed(run, error, written, run.pendingEnds);
+  }
+  pending.clear();
+  run.pendingEnds.clear();
+  return true;
+}
+
+// A message after what is written so far; false when the run must end.
+bool RunComplains(BatchRun& run, const std::string& text) {
+  if (!WritePending(run)) return false;
+  Complain(text);
+  run.allWritten = false;
+  return true;
+}
+
+// A worksheet that passes the bound: its whole lines so far go out with
+// the worksheets before it, as they would at its end.
+void SpillSheet(BatchRun& run) {
+  if (!run.sheetCut) {
+    EncodeSheet(run);
+    // A failure of an earlier piece does not cut this worksheet.
+    run.runEnded = !TakeWriteOutcomes(run, true);
+    run.writeFailed = false;
+    run.runEnded = run.runEnded || !WritePending(run);
+    run.sheetCut = run.writeFailed;
+  }
+  run.kept.bytes.clear();  // written, or dropped with the cut worksheet
+  run.sheetStart = 0;
+}
+
+// Writes the worksheet of one entry; false when the run must end (its
+// standard output failed).
+bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
+  std::string& pending = run.kept.bytes;
+  if (entry.cutShort) {
+    return RunComplains(run, "\"" + PrintableText(entry.text) +
+                                 "...\": not a RIN (cut short after " +
+                                 std::to_string(kRinWordLimit) + " characters); skipped");
+  }
+  if (!entry.valid) {
+    return RunComplains(run, "\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
+  }
+  if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
+    return RunComplains(run, "RIN " + PrintableText(entry.text) +
+                                 ": not in the database (RINs run from 1 to " +
+                                 std::to_string(run.settings.individualCount) + "); skipped");
+  }
+  std::optional<RunError> failure;
+  run.sheetEntry = &entry;
+  run.sheetStart = pending.size();
+  run.sheetCut = false;
+  try {
+    ReadIndividual(run.database, entry.rin, run.individual);
+    if (run.individual.sex == 'D') {
+      return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
+    }
+    OpenBatchOutput(run.output, run.settings);
+    if (run.printerBytes && !run.options.pdf) {
+      std::swap(run.console.printer.job, pending);  // the job is empty here
+      run.jobHoldsPending = true;
+    }
+    // What is built before a failure, too, goes out as it would stay in
+    // an output file.
+    WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
+                   run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
+                   &run.scratch);
+  } catch (const RunError& error) {
+    failure = error;
+  }
+  if (run.runEnded || !TakePrinterBytes(run)) return false;
+  if (run.sheetCut) {
+    pending.resize(run.sheetStart);
+  } else {
+    EncodeSheet(run);
+  }
+  if (failure) {
+    PrinterClose(run.console);
+    if (!RunComplains(run, "RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) {
+      return false;
+    }
+  } else {
+    if (!run.sheetCut) run.wroteSheet = true;
+    if (pending.size() >= kOutputPiece && !SendPending(run)) return false;
+  }
+  for (const std::string& warning : ShortFileWarnings(run.database, run.warned)) {
+    if (!RunComplains(run, warning)) return false;
+  }
+  return true;
+}
+
+// Puts a worksheet built ahead in the pending bytes, as WriteEntry puts
+// the worksheet it writes; false when the run must end.
+bool PutBuilt(BatchRun& run, const RinListEntry& entry, const SheetsAhead& job,
+              const SheetAhead& sheet) {
+  std::string& pending = run.kept.bytes;
+  run.sheetEntry = &entry;
+  run.sheetStart = pending.size();
+  run.sheetCut = false;
+  pending.append(job.bytes, sheet.begin, sheet.end - sheet.begin);
+  if (pending.size() > run.sheetStart) run.pendingEnds.emplace_back(entry.text, pending.size());
+  run.wroteSheet = true;
+  return pending.size() < kOutputPiece || SendPending(run);
+}
+
+}  // namespace brisvane

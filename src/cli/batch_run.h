@@ -1,0 +1,156 @@
+// One batch run's writing (see cli/batch.h): its output, the worksheets
+// gathered and sent out in large pieces on a thread of their own, the
+// messages in their place among them, and the worksheets built ahead
+// (cli/sheets_ahead.h) put in their place.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/sheets_ahead.h"
+#include "console/console.h"
+#include "files/background_write.h"
+#include "files/dos_file.h"
+#include "files/replacement.h"
+#include "flow/rinlist.h"
+#include "paf/database.h"
+#include "paf/records.h"
+#include "pdf/pdf.h"
+#include "worksheet/file_output.h"
+#include "worksheet/settings.h"
+#include "worksheet/worksheet.h"
+
+namespace brisvane {
+
+// What the command line asks of the run.
+struct BatchOptions {
+  std::string output;       // empty: standard output
+  bool printer = false;
+  bool pdf = false;         // one PDF of the printer's bytes
+  std::string rinList;      // empty: none
+  std::string directory;
+  std::vector<RinListEntry> rins;  // from the command line
+};
+
+// The size above which the gathered worksheets are written out.
+constexpr size_t kOutputPiece = 256 * 1024;
+
+// The run's output, opened for the first worksheet and closed when the run
+// ends: the output file or standard output, which takes the gathered
+// worksheets' bytes (the file's or the printer's) in pieces of about
+// kOutputPiece; or, for a PDF, the document, which writes each page as it
+// is finished to standard output or to the file that replaces FILE once the
+// document is whole.
+struct BatchOutput {
+  std::string path;  // empty: standard output
+  bool pdf = false;
+  DosFile file;      // the gathered bytes, or the PDF on standard output
+  Replacement replacement;  // the PDF into a file
+  PdfDocument document;
+  bool open = false;
+};
+
+struct BatchRun;
+
+// Writes out the worksheet built so far that passed the output's bound
+// (the kept bytes' spill).
+void SpillSheet(BatchRun& run);
+
+// One batch run's writing: the headless console, the output, the data
+// files' short-file warnings, and the file destination's bytes (in the
+// output's encoding), gathered over several worksheets and written in large
+// pieces; always written out before a message, so that messages and
+// worksheets keep their order where both go to one place. Each worksheet's
+// RIN is kept with the offset where its bytes end, so that a failed write
+// names the worksheets it cut. A worksheet larger than the output's bound
+// goes out in pieces as it is built (see SpillSheet).
+struct BatchRun {
+  const BatchOptions& options;
+  const WorksheetSettings& settings;
+  Database& database;
+  // The file destination's bytes as they go out: Cp437TextToUtf8 for
+  // --encoding utf-8, the terminal's form for a terminal; nullptr: as built.
+  std::string (*encode)(std::string_view) = nullptr;
+  Console console;  // headless: nothing is shown, no key is asked for
+  BatchOutput output;
+  bool printerBytes = false;  // the printer's bytes (--printer, --pdf)
+  std::array<bool, 4> warned{};  // data files warned of as short
+  IndividualRecord individual;
+  MarriageRecord marriage;
+  KeptBytes kept;
+  std::vector<std::pair<std::string, size_t>> pendingEnds;
+  // The pieces go out on a thread of their own while the next are built
+  // (after `output`, so that they are written before its file closes); the
+  // worksheet ends of each piece sent out whose outcome is not taken, as
+  // `pendingEnds`, oldest first.
+  BackgroundWriter writer;
+  std::deque<std::vector<std::pair<std::string, size_t>>> sentEnds;
+  WorksheetScratch scratch;
+  bool allWritten = true;
+  bool wroteSheet = false;   // a worksheet has been written whole
+  bool writeFailed = false;  // the last write of the pending bytes failed
+  // The worksheet being written: the entry, where its bytes begin in the
+  // pending bytes (in the worksheet's code page from there on), and whether
+  // a failed write cut it (its later bytes are dropped, as the rest of a
+  // worksheet whose write fails is) or ended the run.
+  const RinListEntry* sheetEntry = nullptr;
+  size_t sheetStart = 0;
+  bool sheetCut = false;
+  bool runEnded = false;
+  // The printer's port appends the worksheet to the gathered bytes
+  // themselves: they are its job while the worksheet is written.
+  bool jobHoldsPending = false;
+  // The builders of worksheets ahead (see WriteWindows in batch.cc), made
+  // for the first window that is large enough; last, so that their threads
+  // stop first.
+  std::vector<std::unique_ptr<SheetBuilder>> builders;
+  std::vector<SheetsAhead> ahead;  // by builder: its part of the window, built
+  std::vector<SheetsAhead> next;   // by builder: room for its next part
+
+  BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d,
+           std::string (*e)(std::string_view))
+      : options(o), settings(s), database(d), encode(e) {
+    output.path = o.output;
+    output.pdf = o.pdf;
+    printerBytes = o.printer || o.pdf;
+    // The printer's bytes are kept for the run, as the file's are.
+    console.printer.kept = printerBytes;
+    console.unseen = true;
+    kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
+    kept.spill = [this](std::string&) { SpillSheet(*this); };
+  }
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+};
+
+// Writes the pending bytes, and every piece sent out before them; false
+// when the run must end.
+bool WritePending(BatchRun& run);
+
+// Sends the pending bytes out, to be written while the run goes on; false
+// when the run must end.
+bool SendPending(BatchRun& run);
+
+// A message after what is written so far; false when the run must end.
+bool RunComplains(BatchRun& run, const std::string& text);
+
+// Writes the worksheet of one entry, or says why it is skipped; false when
+// the run must end (its standard output failed).
+bool WriteEntry(BatchRun& run, const RinListEntry& entry);
+
+// Puts a worksheet built ahead, `sheet` of `job`, in the pending bytes, as
+// WriteEntry puts the worksheet it writes; false when the run must end.
+bool PutBuilt(BatchRun& run, const RinListEntry& entry, const SheetsAhead& job,
+              const SheetAhead& sheet);
+
+// Ends the PDF and puts the file in place; false, with the reason said,
+// when that fails.
+bool CloseBatchPdf(BatchOutput& output);
+
+}  // namespace brisvane
