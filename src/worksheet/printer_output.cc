@@ -163,13 +163,21 @@ void EndBlock(PrinterOutput& out) {
   }
   out.blockJob = nullptr;
   const int size = static_cast<int>(out.blockLineStarts.size());
-  const bool pageBreak = out.lineCounter + size >= out.pageLimit;
-  if (!pageBreak && !out.blockTooWide) {
+  if (!out.blockTooWide) {
+    // The lines stay where they are; a page break that is due goes in
+    // before them (PageBreak's bytes), and they are on the new page.
+    if (out.lineCounter + size >= out.pageLimit) {
+      std::string breakBytes = "\f\r\n";
+      for (int i = 0; i < out.topMargin; ++i) breakBytes += "\r\n";
+      job->insert(out.blockStart, breakBytes);
+      out.lineCounter = out.topMargin;
+    }
     PrinterLinesAppended(out.console, out.blockStart);
     out.lineCounter += size;
     return;
   }
-  // Taken out again and put line by line, after the page break.
+  // A line wider than the line width: taken out again and put line by line,
+  // after a page break where one is due.
   const std::string bytes = job->substr(out.blockStart);
   job->resize(out.blockStart);
   LineBlock& block = out.block;
