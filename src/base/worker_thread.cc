@@ -1,5 +1,7 @@
 #include "base/worker_thread.h"
 
+#include <sched.h>
+
 #include <utility>
 
 namespace brisvane {
@@ -30,6 +32,17 @@ size_t Unfinished(const WorkerThread& worker) {
 }
 
 }  // namespace
+
+unsigned ProcessorsAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return unsigned(count);
+  }
+  const unsigned online = std::thread::hardware_concurrency();
+  return online > 0 ? online : 1;
+}
 
 WorkerThread::~WorkerThread() {
   if (!thread.joinable()) return;

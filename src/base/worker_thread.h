@@ -34,6 +34,9 @@ struct WorkerThread {
   ~WorkerThread();
 };
 
+// The processors this process may run on (its affinity), at least 1.
+unsigned ProcessorsAvailable();
+
 // Hands `job` over, after waiting until fewer than `mostWaiting` jobs
 // handed over before are still to be run or running, and returns at once.
 void StartJob(WorkerThread& worker, std::function<void()> job, size_t mostWaiting = 1);

@@ -1,5 +1,7 @@
 #include "base/worker_thread.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -62,6 +64,23 @@ TEST(WorkerThread, GoingOutOfScopeRunsEveryJobHandedOver) {
     }
   }
   EXPECT_EQ(runs, 5);
+}
+
+TEST(WorkerThread, ProcessorsAreThoseOfTheAffinity) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  EXPECT_EQ(ProcessorsAvailable(), unsigned(CPU_COUNT(&saved)));
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &saved)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(ProcessorsAvailable(), 1u);
+  sched_setaffinity(0, sizeof saved, &saved);
 }
 
 TEST(WorkerThread, WithoutJobsNoThreadIsStarted) {

@@ -5,15 +5,16 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
+#include "base/worker_thread.h"
 #include "cli/batch_run.h"
 #include "console/terminal_text.h"
 #include "files/byte_stream.h"
+#include "files/file_image.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
 #include "flow/rinlist.h"
@@ -45,22 +46,33 @@ constexpr size_t kWindowEntries = 512;
 constexpr size_t kFewestAhead = 16;
 constexpr unsigned kMostBuilders = 2;
 
-// The builders, made for the first window that is large enough: one for
-// each processor beyond the first, up to kMostBuilders; none for a PDF
-// (laid out in order, as cairo allows) or on a machine of one processor.
-void MakeBuilders(BatchRun& run, size_t entries) {
-  if (!run.builders.empty() || entries < kFewestAhead || run.options.pdf) return;
-  const unsigned processors = std::thread::hardware_concurrency();
-  const unsigned count = processors < 2 ? 0 : std::min(processors - 1, kMostBuilders);
-  if (count == 0) return;
+// The most bytes of INDIV2.DAT or MARR2.DAT that a long run reads whole:
+// more than either holds in a database of 65,535 records.
+constexpr uint64_t kWholeFileBytes = 8 << 20;
+
+// Readies the run for a long list, at the first window that is large
+// enough: INDIV2.DAT and MARR2.DAT, which the worksheets read at random,
+// are read whole once (when they are no larger than kWholeFileBytes), and
+// the builders are made: one for each processor beyond the first that the
+// process may run on, up to kMostBuilders; none for a PDF (laid out in
+// order, as cairo allows) or with one processor.
+void PrepareLongRun(BatchRun& run, size_t entries) {
+  if (run.longRun || entries < kFewestAhead) return;
+  run.longRun = true;
   // The builders read the files the run has open: all four are opened now
   // (a missing one stays missing, and the run meets it as before).
   for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
     try {
-      DataFileOf(run.database, file);
+      FileImage& image = DataFileOf(run.database, file);
+      if (file == kIndividualsFile || file == kMarriagesFile) {
+        LoadWholeImage(image, kWholeFileBytes);
+      }
     } catch (const RunError&) {
+      // Met again by the worksheet that needs the file.
     }
   }
+  const unsigned count = std::min(ProcessorsAvailable() - 1, kMostBuilders);
+  if (count == 0 || run.options.pdf) return;
   if (run.scratch.today.empty()) run.scratch.today = TodayText();
   SheetForm form;
   form.printer = run.options.printer;
@@ -84,7 +96,7 @@ size_t PartOf(size_t entries, size_t builders) {
 // Hands each builder its part of `window` (the parts after the run's own)
 // and returns the number of builders it went to.
 size_t StartParts(BatchRun& run, const std::vector<RinListEntry>& window) {
-  MakeBuilders(run, window.size());
+  PrepareLongRun(run, window.size());
   const size_t builders = run.builders.size();
   const size_t part = PartOf(window.size(), builders);
   for (size_t b = 0; b < builders; ++b) {

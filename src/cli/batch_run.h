@@ -109,6 +109,7 @@ struct BatchRun {
   // The builders of worksheets ahead (see WriteWindows in batch.cc), made
   // for the first window that is large enough; last, so that their threads
   // stop first.
+  bool longRun = false;  // readied for a long list (see PrepareLongRun)
   std::vector<std::unique_ptr<SheetBuilder>> builders;
   std::vector<SheetsAhead> ahead;  // by builder: its part of the window, built
   std::vector<SheetsAhead> next;   // by builder: room for its next part

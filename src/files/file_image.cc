@@ -118,7 +118,26 @@ FileImage ImageOf(DosFile file) {
 FileImage SharedImage(const FileImage& image, size_t mostPieces) {
   FileImage shared = ImageOfSize(DuplicateFile(image.file), image.size);
   shared.slots = std::max<size_t>(1, std::min(shared.slots, mostPieces));
+  shared.whole = image.whole;
   return shared;
+}
+
+bool LoadWholeImage(FileImage& image, uint64_t mostBytes) {
+  if (image.whole) return true;
+  if (image.size > mostBytes) return false;
+  std::shared_ptr<uint8_t[]> bytes(new uint8_t[std::max<uint64_t>(image.size, 1)]);
+  uint64_t done = 0;
+  while (done < image.size) {
+    const size_t length = size_t(std::min<uint64_t>(image.size - done, 1 << 20));
+    const size_t got = ReadAt(image.file, done, bytes.get() + done, length);
+    if (got == 0) break;  // cut short since it was opened
+    done += got;
+  }
+  std::memset(bytes.get() + done, 0, size_t(image.size - done));
+  image.bytesRead += done;
+  ++image.reads;
+  image.whole = std::move(bytes);
+  return true;
 }
 
 const uint8_t* ImageRun(FileImage& image, uint64_t offset, size_t length, size_t& held) {
@@ -127,6 +146,7 @@ const uint8_t* ImageRun(FileImage& image, uint64_t offset, size_t length, size_t
   const uint64_t piece = offset / FileImage::kImagePiece;
   const size_t within = size_t(offset % FileImage::kImagePiece);
   held = size_t(std::min<uint64_t>({length, FileImage::kImagePiece - within, image.size - offset}));
+  if (image.whole) return image.whole.get() + offset;
   return Held(image, piece, within, held);
 }
 
@@ -145,6 +165,7 @@ void ReadImage(FileImage& image, uint64_t offset, size_t length, uint8_t* buffer
 const uint8_t* HeldImageRecord(FileImage& image, int64_t number, size_t length) {
   const uint64_t offset = RecordOffset(image.file, number, length);
   if (length == 0 || offset >= image.size || image.size - offset < length) return nullptr;
+  if (image.whole) return image.whole.get() + offset;
   const uint64_t piece = offset / FileImage::kImagePiece;
   const size_t within = size_t(offset % FileImage::kImagePiece);
   if (within + length > FileImage::kImagePiece) return nullptr;

@@ -46,6 +46,10 @@ struct FileImage {
   uint64_t bytesRead = 0;     // bytes read from the file so far
   uint64_t reads = 0;         // reads from the file so far
   bool readPastEnd = false;  // a record was read that ends past `size`
+  // The whole file (`size` bytes), once LoadWholeImage has read it; shared,
+  // never written again, with the images SharedImage makes of this one.
+  // Every read of the image comes from it then, and the cache is unused.
+  std::shared_ptr<const uint8_t[]> whole;
 };
 
 // Takes an open file for reading through a FileImage. Nothing is read yet.
@@ -53,8 +57,15 @@ FileImage ImageOf(DosFile file);
 
 // An image of the same open file and of its size at opening, with a cache
 // of its own of at most `mostPieces` pieces (and at most kCachePieces) and
-// nothing read yet: for a reader on another thread.
+// nothing read yet, or the same whole file when it is loaded: for a reader
+// on another thread.
 FileImage SharedImage(const FileImage& image, size_t mostPieces);
+
+// Reads the whole file (its size at opening) into memory once, for a run
+// that reads much of it at random, when it holds at most `mostBytes`;
+// bytes the file no longer holds read as 0. False, with nothing read, for a
+// larger file. Read failures throw as ReadAt.
+bool LoadWholeImage(FileImage& image, uint64_t mostBytes);
 
 // Copies `length` bytes at `offset` of the image into `buffer`; bytes past
 // the end read as 0. Read failures throw as ReadAt.
@@ -75,6 +86,9 @@ inline const uint8_t* ImageRecord(FileImage& image, int64_t number, size_t lengt
   // call; HeldImageRecord finds every other, and loads what it needs.
   if (uint64_t(number) < (uint64_t(1) << 31) && length - 1 < FileImage::kImagePiece) {
     const uint64_t offset = uint64_t(number) * length;
+    if (image.whole) {
+      return offset + length <= image.size ? image.whole.get() + offset : nullptr;
+    }
     const size_t within = size_t(offset % FileImage::kImagePiece);
     if (offset + length <= image.size && within + length <= FileImage::kImagePiece) {
       const int16_t slot = image.slotOf[size_t(offset / FileImage::kImagePiece)];

@@ -193,5 +193,33 @@ TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
   EXPECT_TRUE(image.readPastEnd);
 }
 
+TEST_F(DosFsTest, AnImageReadWholeReadsAsTheFileAndItsSharedImagesWithIt) {
+  const std::string content = Counting(3 * FileImage::kImagePiece + 100);
+  scratch.Write("whole.dat", content);
+  FileImage image = ImageOf(OpenForReading("Q:\\WHOLE.DAT"));
+  EXPECT_FALSE(LoadWholeImage(image, content.size() - 1));  // too large: nothing read
+  EXPECT_EQ(image.reads, 0u);
+  ASSERT_TRUE(LoadWholeImage(image, content.size()));
+  // Cut short after the load: what was read stays.
+  std::filesystem::resize_file(scratch.File("whole.dat"), 10);
+  FileImage shared = SharedImage(image, 2);
+  const uint64_t reads = image.reads;
+  const uint64_t piece = FileImage::kImagePiece;
+  for (FileImage* from : {&image, &shared}) {
+    // A record across two pieces, one at the end, one past it.
+    for (int64_t number : {int64_t(piece / 92), int64_t(content.size() / 92) - 1,
+                           int64_t(content.size() / 92)}) {
+      uint8_t buffer[92];
+      ReadImageRecord(*from, number, sizeof buffer, buffer);
+      std::string expected = content.substr(std::min(content.size(), size_t(number) * 92), 92);
+      expected.resize(92, '\0');
+      EXPECT_EQ(std::string(buffer, buffer + 92), expected) << number;
+    }
+    EXPECT_TRUE(from->readPastEnd);
+  }
+  EXPECT_EQ(image.reads, reads);  // nothing read from the file again
+  EXPECT_EQ(shared.reads, 0u);
+}
+
 }  // namespace
 }  // namespace brisvane

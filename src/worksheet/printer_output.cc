@@ -103,8 +103,6 @@ void PutLine(PrinterOutput& out, std::string_view text) {
   PrinterLine(out.console, line);
 }
 
-char* LineRoom(PrinterOutput& out) { return out.builtLine; }
-
 void SendCodes(PrinterOutput& out, std::string_view bytes) {
   PrinterSendCodes(out.console, bytes);
 }
@@ -133,25 +131,12 @@ void BeginBlock(PrinterOutput& out) {
   out.blockTooWide = false;
 }
 
-void LineDone(PrinterOutput& out, const char* end) {
-  const std::string_view line(out.builtLine, size_t(end - out.builtLine));
+void PutBuiltLine(PrinterOutput& out, std::string_view line) {
   if (!out.blockOpen) {
     PutLine(out, line);
-    return;
-  }
-  if (out.blockJob == nullptr) {
+  } else {
     AddBlockLine(out.block) = line;
-    return;
   }
-  // In place: into the job with its line end, noting whether it is longer
-  // than the line width.
-  std::string& job = *out.blockJob;
-  const int width = out.console.printer.lineWidth;
-  if (width > 0 && line.size() > size_t(width)) out.blockTooWide = true;
-  out.blockLineStarts.push_back(job.size());
-  out.builtLine[line.size()] = '\r';
-  out.builtLine[line.size() + 1] = '\n';
-  job.append(out.builtLine, line.size() + 2);
 }
 
 void EndBlock(PrinterOutput& out) {

@@ -68,8 +68,8 @@ void TabTo(PrinterOutput& out, int column);
 void EndLine(PrinterOutput& out);
 void MarginTab(PrinterOutput& out);
 void PutLine(PrinterOutput& out, std::string_view text);
-char* LineRoom(PrinterOutput& out);
-void LineDone(PrinterOutput& out, const char* end);
+char* LineRoom(PrinterOutput& out);  // inline, below
+void LineDone(PrinterOutput& out, const char* end);  // inline, below
 void SendCodes(PrinterOutput& out, std::string_view bytes);
 void PageBreak(PrinterOutput& out);
 void PutBlock(PrinterOutput& out, std::span<const std::string_view> lines);
@@ -80,5 +80,28 @@ void CountLines(PrinterOutput& out, int n);
 // The indent of a child's event lines, inline so that the writer appends
 // it as the constant it is.
 inline std::string_view ChildEventIndent(const PrinterOutput&) { return "    "; }
+
+// LineDone's line when it is not a line of a block built in place.
+void PutBuiltLine(PrinterOutput& out, std::string_view line);
+
+// LineRoom and LineDone inline, as nearly every line of a worksheet takes
+// them: a line of a block built in place goes straight into the port's job
+// with its line end, its start kept, noting whether it is longer than the
+// line width.
+inline char* LineRoom(PrinterOutput& out) { return out.builtLine; }
+inline void LineDone(PrinterOutput& out, const char* end) {
+  const size_t length = size_t(end - out.builtLine);
+  if (!out.blockOpen || out.blockJob == nullptr) {
+    PutBuiltLine(out, std::string_view(out.builtLine, length));
+    return;
+  }
+  std::string& job = *out.blockJob;
+  const int width = out.console.printer.lineWidth;
+  if (width > 0 && length > size_t(width)) out.blockTooWide = true;
+  out.blockLineStarts.push_back(job.size());
+  out.builtLine[length] = '\r';
+  out.builtLine[length + 1] = '\n';
+  job.append(out.builtLine, length + 2);
+}
 
 }  // namespace brisvane
