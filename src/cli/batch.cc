@@ -40,9 +40,10 @@ BatchOptions OptionsOf(const CommandLine& line) {
   return options;
 }
 
-// The entries a window holds at the most, the fewest for which parts of
-// it are built ahead, and the most builders.
+// The entries a window holds at the most and at first, the fewest for
+// which parts of it are built ahead, and the most builders.
 constexpr size_t kWindowEntries = 512;
+constexpr size_t kFirstWindowEntries = 64;
 constexpr size_t kFewestAhead = 16;
 constexpr unsigned kMostBuilders = 2;
 
@@ -87,10 +88,15 @@ void PrepareLongRun(BatchRun& run, size_t entries) {
   run.next.resize(count);
 }
 
-// The part of a window of `entries` that the run writes itself, and of each
-// of `builders` builders: as many parts as builders and one more.
-size_t PartOf(size_t entries, size_t builders) {
-  return (entries + builders) / (builders + 1);
+// The entries of a window of `entries` that the run writes itself with
+// `builders` builders: as many as each builder's part.
+size_t OwnEntries(size_t entries, size_t builders) {
+  return builders == 0 ? entries : entries / (builders + 1);
+}
+
+// The entries of each builder's part, at the most (the last may have fewer).
+size_t BuilderEntries(size_t entries, size_t builders) {
+  return (entries - OwnEntries(entries, builders) + builders - 1) / builders;
 }
 
 // Hands each builder its part of `window` (the parts after the run's own)
@@ -98,9 +104,10 @@ size_t PartOf(size_t entries, size_t builders) {
 size_t StartParts(BatchRun& run, const std::vector<RinListEntry>& window) {
   PrepareLongRun(run, window.size());
   const size_t builders = run.builders.size();
-  const size_t part = PartOf(window.size(), builders);
+  const size_t own = OwnEntries(window.size(), builders);
+  const size_t part = builders == 0 ? 0 : BuilderEntries(window.size(), builders);
   for (size_t b = 0; b < builders; ++b) {
-    const size_t from = std::min(window.size(), (b + 1) * part);
+    const size_t from = std::min(window.size(), own + b * part);
     const size_t to = b + 1 == builders ? window.size() : std::min(window.size(), from + part);
     std::vector<SheetAhead>& sheets = run.next[b].sheets;
     sheets.resize(to - from);
@@ -115,7 +122,7 @@ size_t StartParts(BatchRun& run, const std::vector<RinListEntry>& window) {
 
 // Writes the run's own part of `window`, handed to `builders` builders.
 bool WriteOwnPart(BatchRun& run, const std::vector<RinListEntry>& window, size_t builders) {
-  const size_t own = builders == 0 ? window.size() : PartOf(window.size(), builders);
+  const size_t own = OwnEntries(window.size(), builders);
   for (size_t i = 0; i < own; ++i) {
     if (!WriteEntry(run, window[i])) return false;
   }
@@ -126,12 +133,20 @@ bool WriteOwnPart(BatchRun& run, const std::vector<RinListEntry>& window, size_t
 // after the run's own part; what was not built is written as the run
 // writes it.
 bool PutParts(BatchRun& run, const std::vector<RinListEntry>& window, size_t builders) {
-  size_t at = builders == 0 ? window.size() : PartOf(window.size(), builders);
+  size_t at = OwnEntries(window.size(), builders);
   for (size_t b = 0; b < builders; ++b) {
-    const SheetsAhead& job = run.ahead[b];
+    SheetsAhead& job = run.ahead[b];
+    // The output opens with the first worksheet the run writes itself.
+    const bool allBuilt = std::all_of(job.sheets.begin(), job.sheets.end(),
+                                      [](const SheetAhead& sheet) { return sheet.built; });
+    if (allBuilt && run.output.open) {
+      // As it was built: not copied again.
+      if (!SendBuiltPart(run, &window[at], job)) return false;
+      at += job.sheets.size();
+      continue;
+    }
     for (const SheetAhead& sheet : job.sheets) {
       const RinListEntry& entry = window[at++];
-      // The output opens with the first worksheet the run writes itself.
       const bool ok = sheet.built && run.output.open ? PutBuilt(run, entry, job, sheet)
                                                       : WriteEntry(run, entry);
       if (!ok) return false;
@@ -145,6 +160,7 @@ bool PutParts(BatchRun& run, const std::vector<RinListEntry>& window, size_t bui
 // one RIN at a time, as it comes). What ended the list is kept, for the
 // run to meet after the worksheets before it.
 struct WindowSource {
+  size_t entries = kFirstWindowEntries;  // the next window's, at the most
   const std::vector<RinListEntry>* rins = nullptr;
   size_t nextRin = 0;
   RinListReader* list = nullptr;
@@ -156,11 +172,11 @@ struct WindowSource {
 // The next window; false when there is none.
 bool NextWindow(WindowSource& source, std::vector<RinListEntry>& window) {
   window.clear();
-  while (window.size() < kWindowEntries && source.nextRin < source.rins->size()) {
+  while (window.size() < source.entries && source.nextRin < source.rins->size()) {
     window.push_back((*source.rins)[source.nextRin++]);
   }
   RinListEntry entry;
-  while (window.size() < kWindowEntries && source.list != nullptr && !source.listEnded) {
+  while (window.size() < source.entries && source.list != nullptr && !source.listEnded) {
     try {
       source.listEnded = !ReadRinListEntry(*source.list, entry);
     } catch (const RunError& error) {
@@ -172,9 +188,27 @@ bool NextWindow(WindowSource& source, std::vector<RinListEntry>& window) {
       source.notText = source.listEnded = true;
       break;
     }
-    if (!entry.empty) window.push_back(entry);  // an empty line writes nothing
+    if (!entry.empty) window.push_back(std::move(entry));  // an empty line writes nothing
   }
   return !window.empty();
+}
+
+// The entries of the next window, from the worksheets the builders built of
+// the last: as many as keep a part at about half of kPartBytes, so that
+// large worksheets make small windows and no builder stops short of its
+// part's end (leaving the rest to the run).
+size_t NextWindowEntries(const BatchRun& run, size_t builders, size_t entries) {
+  size_t bytes = 0, sheets = 0;
+  for (size_t b = 0; b < builders; ++b) {
+    for (const SheetAhead& sheet : run.ahead[b].sheets) {
+      if (!sheet.built) continue;
+      bytes += sheet.end - sheet.begin;
+      ++sheets;
+    }
+  }
+  if (sheets == 0 || bytes == 0) return entries;
+  const size_t perPart = std::max<size_t>(1, kPartBytes / 2 * sheets / bytes);
+  return std::clamp(perPart * (builders + 1), kFewestAhead, kWindowEntries);
 }
 
 // Writes the worksheets of every window in order. While the run writes
@@ -187,6 +221,7 @@ bool WriteWindows(BatchRun& run, WindowSource& source) {
   for (;;) {
     if (!WriteOwnPart(run, window, builders)) return false;
     for (size_t b = 0; b < builders; ++b) TakeBuilt(*run.builders[b], run.ahead[b]);
+    source.entries = NextWindowEntries(run, builders, source.entries);
     const bool more = NextWindow(source, following);
     const size_t followingBuilders = more ? StartParts(run, following) : 0;
     if (!PutParts(run, window, builders)) return false;

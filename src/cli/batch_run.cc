@@ -262,6 +262,20 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   return true;
 }
 
+bool SendBuiltPart(BatchRun& run, const RinListEntry* entries, SheetsAhead& job) {
+  if (!SendPending(run)) return false;  // the worksheets before it go first
+  std::vector<std::pair<std::string, size_t>> ends;
+  for (size_t i = 0; i < job.sheets.size(); ++i) {
+    const SheetAhead& sheet = job.sheets[i];
+    if (sheet.end > sheet.begin) ends.emplace_back(entries[i].text, sheet.end);
+  }
+  if (!job.sheets.empty()) run.wroteSheet = true;
+  if (job.bytes.empty()) return true;
+  run.sentEnds.push_back(std::move(ends));
+  BeginWrite(run.writer, run.output.file, job.bytes);  // as it is, not copied
+  return true;
+}
+
 // Puts a worksheet built ahead in the pending bytes, as WriteEntry puts
 // the worksheet it writes; false when the run must end.
 bool PutBuilt(BatchRun& run, const RinListEntry& entry, const SheetsAhead& job,

@@ -150,6 +150,12 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry);
 bool PutBuilt(BatchRun& run, const RinListEntry& entry, const SheetsAhead& job,
               const SheetAhead& sheet);
 
+// Sends a part built ahead, every worksheet of which was built (`entries`
+// its entries), out as a piece of its own after the pending bytes, as
+// PutBuilt would put each of its worksheets; `job`'s bytes come back
+// empty, with the room of an earlier piece. False when the run must end.
+bool SendBuiltPart(BatchRun& run, const RinListEntry* entries, SheetsAhead& job);
+
 // Ends the PDF and puts the file in place; false, with the reason said,
 // when that fails.
 bool CloseBatchPdf(BatchOutput& output);

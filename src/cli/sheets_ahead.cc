@@ -12,9 +12,6 @@ namespace {
 // that the builders add little to what the run holds.
 constexpr size_t kBuilderPieces = FileImage::kCachePieces / 2;
 
-// The bytes of a part at which its builder stops building.
-constexpr size_t kPartBytes = 384 * 1024;
-
 // Thrown out of a worksheet that grows past the output's bound: the run
 // writes it, in pieces.
 struct TooLarge {};

@@ -24,6 +24,11 @@
 
 namespace brisvane {
 
+// The bytes of a part at which its builder stops building (the rest is
+// the run's): what the builders hold is bounded, however large the
+// worksheets.
+constexpr size_t kPartBytes = 384 * 1024;
+
 // One worksheet to be built ahead.
 struct SheetAhead {
   int32_t rin = 0;

@@ -477,11 +477,12 @@ void PrinterLine(Console& console, std::string_view text) {
     if (port.lineWidth <= 0 || size_t(port.column) + text.size() <= size_t(port.lineWidth)) {
       // No byte of it can reach the width (none takes more than a column),
       // and the line end starts the next line at column 0 whatever it holds.
-      port.job += text;
+      port.job.append(text);
     } else {
       AppendExpanded(port.job, text, port.lineWidth, port.column);
     }
-    port.job += "\r\n";
+    port.job.push_back('\r');
+    port.job.push_back('\n');
     port.column = 0;
     if (port.utf8) Cp437TextToUtf8InPlace(port.job, start);
     return;

@@ -24,6 +24,16 @@ void PutBlockOf(PrinterOutput& out, const Lines& lines) {
   out.lineCounter += size;
 }
 
+// `count` empty lines: at once into the port's job when it takes lines so.
+void PutEmptyLines(PrinterOutput& out, int count) {
+  if (count <= 0) return;
+  if (std::string* job = PrinterJobForLines(out.console)) {
+    for (int i = 0; i < count; ++i) job->append("\r\n", 2);
+    return;
+  }
+  for (int i = 0; i < count; ++i) PrinterLine(out.console, "");
+}
+
 }  // namespace
 
 PrinterOutput::~PrinterOutput() {
@@ -45,7 +55,7 @@ void OpenPrinterOutput(PrinterOutput& out, const WorksheetSettings& settings) {
 }
 
 void BeginWorksheet(PrinterOutput& out, std::string_view centredTitle, std::string_view) {
-  for (int i = 0; i < out.topMargin; ++i) PutLine(out, "");
+  PutEmptyLines(out, out.topMargin);
   PrinterSetWidth(out.console, out.lineWidth);
   PutLine(out, centredTitle);
   PutLine(out, "");
@@ -109,7 +119,7 @@ void SendCodes(PrinterOutput& out, std::string_view bytes) {
 
 void PageBreak(PrinterOutput& out) {
   PrinterLine(out.console, "\f");
-  for (int i = 0; i < out.topMargin; ++i) PrinterLine(out.console, "");
+  PutEmptyLines(out, out.topMargin);
   out.lineCounter = out.topMargin;
 }
 
