@@ -72,7 +72,7 @@ void PrepareLongRun(BatchRun& run, size_t entries) {
       // Met again by the worksheet that needs the file.
     }
   }
-  const unsigned count = std::min(ProcessorsAvailable() - 1, kMostBuilders);
+  const unsigned count = std::min(run.processors - 1, kMostBuilders);
   if (count == 0 || run.options.pdf) return;
   if (run.scratch.today.empty()) run.scratch.today = TodayText();
   SheetForm form;

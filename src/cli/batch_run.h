@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/worker_thread.h"
 #include "cli/sheets_ahead.h"
 #include "console/console.h"
 #include "files/background_write.h"
@@ -91,6 +92,8 @@ struct BatchRun {
   // `pendingEnds`, oldest first.
   BackgroundWriter writer;
   std::deque<std::vector<std::pair<std::string, size_t>>> sentEnds;
+  unsigned processors = 1;  // those the process may run on, at the start
+  bool writeAside = false;  // the writer thread is used (more than one processor)
   WorksheetScratch scratch;
   bool allWritten = true;
   bool wroteSheet = false;   // a worksheet has been written whole
@@ -125,6 +128,8 @@ struct BatchRun {
     console.unseen = true;
     kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
     kept.spill = [this](std::string&) { SpillSheet(*this); };
+    processors = ProcessorsAvailable();
+    writeAside = processors > 1;
   }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
