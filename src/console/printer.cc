@@ -472,6 +472,7 @@ void PrinterSendCodes(Console& console, std::string_view bytes) {
 
 void PrinterLine(Console& console, std::string_view text) {
   PrinterPort& port = console.printer;
+  if (PrinterLineIntoKeptJob(port, text)) return;
   if (IntoJob(port)) {
     const size_t start = port.job.size();
     if (port.lineWidth <= 0 || size_t(port.column) + text.size() <= size_t(port.lineWidth)) {

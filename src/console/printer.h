@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/runerror.h"
 
 namespace brisvane {
@@ -130,6 +131,23 @@ void PrinterSendCodes(Console& console, std::string_view bytes);
 // Sends a text and CR LF; after a failure the line is sent again from the
 // first byte the printer did not take.
 void PrinterLine(Console& console, std::string_view text);
+
+// PrinterLine for a port that keeps its bytes (the batch mode's, not to a
+// terminal), done inline when the text fits on the line: true. False, with
+// nothing done, for every other line and port, which PrinterLine sends.
+inline bool PrinterLineIntoKeptJob(PrinterPort& port, std::string_view text) {
+  if (!port.kept || port.terminalText != nullptr) return false;
+  if (port.lineWidth > 0 && size_t(port.column) + text.size() > size_t(port.lineWidth)) {
+    return false;  // a forced line end is the port's to make
+  }
+  const size_t start = port.job.size();
+  port.job.append(text);
+  port.job.push_back('\r');
+  port.job.push_back('\n');
+  port.column = 0;
+  if (port.utf8) Cp437TextToUtf8InPlace(port.job, start);
+  return true;
+}
 
 // The job's bytes, when the port's text goes straight into them (the bytes
 // the batch mode keeps, or a print queue job being made; not to a

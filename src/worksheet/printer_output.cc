@@ -96,7 +96,7 @@ void MarginTab(PrinterOutput& out) {
   if (out.leftMargin > 0) TabTo(out, out.leftMargin);
 }
 
-void PutLine(PrinterOutput& out, std::string_view text) {
+void PutLineWithMargin(PrinterOutput& out, std::string_view text) {
   if (text.empty() || out.leftMargin <= 0) {
     PrinterLine(out.console, text);
     return;

@@ -67,7 +67,7 @@ void PutText(PrinterOutput& out, std::string_view text);
 void TabTo(PrinterOutput& out, int column);
 void EndLine(PrinterOutput& out);
 void MarginTab(PrinterOutput& out);
-void PutLine(PrinterOutput& out, std::string_view text);
+void PutLine(PrinterOutput& out, std::string_view text);  // inline, below
 char* LineRoom(PrinterOutput& out);  // inline, below
 void LineDone(PrinterOutput& out, const char* end);  // inline, below
 void SendCodes(PrinterOutput& out, std::string_view bytes);
@@ -80,6 +80,18 @@ void CountLines(PrinterOutput& out, int n);
 // The indent of a child's event lines, inline so that the writer appends
 // it as the constant it is.
 inline std::string_view ChildEventIndent(const PrinterOutput&) { return "    "; }
+
+// PutLine for a line with a left margin, or to a port that does not keep
+// its bytes.
+void PutLineWithMargin(PrinterOutput& out, std::string_view text);
+
+// PutLine inline: a line without a margin straight into the kept bytes.
+inline void PutLine(PrinterOutput& out, std::string_view text) {
+  if ((text.empty() || out.leftMargin <= 0) && PrinterLineIntoKeptJob(out.console.printer, text)) {
+    return;
+  }
+  PutLineWithMargin(out, text);
+}
 
 // LineDone's line when it is not a line of a block built in place.
 void PutBuiltLine(PrinterOutput& out, std::string_view line);
