@@ -3,10 +3,10 @@
 // every one does is built ahead: a RIN in the database, of a record that is
 // not deleted, whose worksheet is written whole without a failure, without
 // a read past the end of a data file and without growing past the output's
-// bound, while the worksheets built of the part hold less than a few
-// hundred kilobytes. Every other is left to the run, which writes it (with its message)
-// as it writes the rest, so that the run's output and messages are the same
-// as without the builder.
+// bound, while the worksheets built of its part hold less than kPartBytes.
+// Every other is left to the run, which writes it (with its message) as it
+// writes the rest, so that the run's output and messages are the same as
+// without the builder.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +68,7 @@ struct SheetBuilder {
   KeptBytes kept;          // the file's bytes of the job, as they are built
   WorksheetScratch scratch;
   SheetsAhead job;         // the job's own while it runs
-  WorkerThread worker;             // last: stopped before the rest goes
+  WorkerThread worker;     // last: stopped before the rest goes
 
   SheetBuilder(const WorksheetSettings& s, const SheetForm& f, const Database& d,
                const std::string& today);
