@@ -150,7 +150,7 @@ bool CloseBatchPdf(BatchOutput& output) {
 // Sends the pending bytes out, to be written while the run goes on; false
 // when the run must end.
 bool SendPending(BatchRun& run) {
-  if (!run.writeAside) return WritePending(run);  // one processor: no thread
+  if (run.processors < 2) return WritePending(run);  // one processor: no thread
   if (!TakeWriteOutcomes(run, false)) return false;
   std::string& pending = run.kept.bytes;
   if (pending.empty()) return true;

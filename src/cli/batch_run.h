@@ -92,8 +92,9 @@ struct BatchRun {
   // `pendingEnds`, oldest first.
   BackgroundWriter writer;
   std::deque<std::vector<std::pair<std::string, size_t>>> sentEnds;
-  unsigned processors = 1;  // those the process may run on, at the start
-  bool writeAside = false;  // the writer thread is used (more than one processor)
+  // The processors the process may run on, at the start: with more than
+  // one, the pieces go out on the writer thread.
+  unsigned processors = 1;
   WorksheetScratch scratch;
   bool allWritten = true;
   bool wroteSheet = false;   // a worksheet has been written whole
@@ -129,7 +130,6 @@ struct BatchRun {
     kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
     kept.spill = [this](std::string&) { SpillSheet(*this); };
     processors = ProcessorsAvailable();
-    writeAside = processors > 1;
   }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;

@@ -11,7 +11,6 @@ void BeginWrite(BackgroundWriter& writer, DosFile& file, std::string& bytes) {
     std::swap(bytes, writer.spare.back());
     writer.spare.pop_back();
   }
-  ++writer.handed;
   StartJob(
       writer.worker,
       [&piece, &file] {

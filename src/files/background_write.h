@@ -33,8 +33,7 @@ struct WrittenPiece {
 // with the first piece.
 struct BackgroundWriter {
   std::deque<WrittenPiece> pieces;  // each the job's own until written
-  uint64_t handed = 0;              // pieces handed over so far
-  uint64_t taken = 0;               // their outcomes taken so far
+  uint64_t taken = 0;               // the outcomes taken so far
   std::vector<std::string> spare;   // the room of pieces taken, for the next
   WorkerThread worker;              // last: stopped before the pieces go
 };
@@ -47,7 +46,7 @@ void BeginWrite(BackgroundWriter& writer, DosFile& file, std::string& bytes);
 
 // Whether a piece was handed over whose outcome has not been taken.
 inline bool WriteOutstanding(const BackgroundWriter& writer) {
-  return writer.taken < writer.handed;
+  return !writer.pieces.empty();
 }
 
 // The outcome of the oldest piece whose outcome is not taken: false when
