@@ -241,13 +241,15 @@ int RunBatch(const CommandLine& line) {
     return 2;
   }
 
-  std::string dir;
-  if (!CommandLineDirectory(options.directory, dir)) return 2;
+  DatabaseLocation location;
+  if (!CommandLineLocation(options.directory, location, true)) return 2;
+  const std::string& dir = location.dir;
   // The whole run is one access to the database: each file is opened once.
-  Database database = OpenDatabase(dir);
+  Database database;
+  if (!OpenCommandLineDatabase(options.directory, location, database)) return 2;
   WorksheetSettings settings;
   try {
-    if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
+    if (!database.memory && !FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
   } catch (const RunError& error) {
@@ -283,9 +285,8 @@ int RunBatch(const CommandLine& line) {
     Complain(FailureText(error));
     return 2;
   }
-  if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
-    Complain(ShownName(options.output) +
-             ": is a file of the PAF database, which is never written");
+  if (!options.output.empty() && IsFileOfDatabase(location, options.output)) {
+    Complain(NeverWrittenText(location, options.output));
     return 2;
   }
 

@@ -415,4 +415,39 @@ bool CommandLineDatabase(const std::string& named, std::string& dir) {
   return false;
 }
 
+bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
+                         bool directoryOnly) {
+  location = LocationOf(named);
+  if (!location.gedcomFile.empty()) return true;
+  return directoryOnly ? CommandLineDirectory(named, location.dir)
+                       : CommandLineDatabase(named, location.dir);
+}
+
+std::string NeverWrittenText(const DatabaseLocation& location, const std::string& name) {
+  return ShownName(name) + (location.gedcomFile.empty()
+                                ? ": is a file of the PAF database, which is never written"
+                                : ": is the GEDCOM file of the database, which is never written");
+}
+
+bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,
+                             Database& database, GedcomReading* reading) {
+  if (location.gedcomFile.empty()) {
+    database = OpenDatabase(location.dir);
+    return true;
+  }
+  try {
+    GedcomDatabase gedcom = ReadGedcomFile(location.gedcomFile);
+    if (gedcom.refusal != GedcomRefusal::kNone) {
+      Complain(RefusalText(gedcom, ShownName(named)));
+      return false;
+    }
+    database = OpenMemoryDatabase(location.dir, std::move(gedcom.files));
+    if (reading != nullptr) *reading = std::move(gedcom.reading);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace brisvane

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "gedread/ged_open.h"
+
 namespace brisvane {
 
 // What the command line asks for.
@@ -123,5 +125,24 @@ bool CommandLineDirectory(const std::string& named, std::string& dir);
 // with "NAMED: does not contain a PAF database" on standard error, also
 // when INDIV2.DAT, MARR2.DAT or NAME2.DAT is not there.
 bool CommandLineDatabase(const std::string& named, std::string& dir);
+
+// The database named on the command line: a GEDCOM file (any file that
+// exists), or a directory as CommandLineDatabase checks it (as
+// CommandLineDirectory when `directoryOnly`, for the batch, which checks
+// its files itself). False, with the reason said, when it is neither.
+bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
+                         bool directoryOnly = false);
+
+// The complaint for an output named `name` that is a file of the
+// database, which is never written.
+std::string NeverWrittenText(const DatabaseLocation& location, const std::string& name);
+
+// The operation's database at `location`: a directory's, or the GEDCOM
+// file's, read and made into one (its reading into `reading` when that is
+// given). False, with "NAMED: " and the reason on standard error, for a
+// GEDCOM file that cannot be read, is no GEDCOM or holds too many
+// individuals.
+bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,
+                             Database& database, GedcomReading* reading = nullptr);
 
 }  // namespace brisvane

@@ -20,18 +20,20 @@ int RunGedcom(const CommandLine& line) {
   }
   const std::string& directory = line.operands[0];
   const std::string& output = line.output;
-  std::string dir;
-  if (!CommandLineDatabase(directory, dir)) return 2;
-  if (!output.empty() && IsDatabaseFile(dir, output)) {
-    Complain(ShownName(output) + ": is a file of the PAF database, which is never written");
+  DatabaseLocation location;
+  if (!CommandLineLocation(directory, location)) return 2;
+  if (!output.empty() && IsFileOfDatabase(location, output)) {
+    Complain(NeverWrittenText(location, output));
     return 2;
   }
+  Database database;
+  if (!OpenCommandLineDatabase(directory, location, database)) return 2;
 
   DataProblems problems;
   DatabaseImage image;
   try {
     // The export's one access to the database, open until the image goes.
-    image = ReadDatabaseImage(OpenDatabase(dir), problems);
+    image = ReadDatabaseImage(std::move(database), problems);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;

@@ -52,11 +52,15 @@ bool WriteReport(Put put) {
 }  // namespace
 
 int RunCheck(const CommandLine& line) {
-  std::string dir;
-  if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
+  DatabaseLocation location;
+  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
+  Database database;
+  GedcomReading reading;
+  if (!OpenCommandLineDatabase(line.operands.at(0), location, database, &reading)) return 2;
   CheckReport report;
   try {
-    report = CheckDatabase(OpenDatabase(dir));
+    report = CheckDatabase(std::move(database));
+    if (!location.gedcomFile.empty()) AddGedcomReading(report, reading, ShownName(line.operands.at(0)));
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -64,6 +68,9 @@ int RunCheck(const CommandLine& line) {
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, TsvHeader());
+    for (const std::string& said : report.preface) {
+      if (!tsv) PutLine(out, said);
+    }
     for (const CheckLine& checked : report.lines) {
       if (tsv) {
         PutLine(out, TsvRow(report, checked));
@@ -91,16 +98,18 @@ int RunMissing(const CommandLine& line) {
     Complain("--limit takes a number of rows, not " + PrintableText(line.limit));
     return 2;
   }
-  std::string dir;
-  if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
-  if (!line.rinListOut.empty() && IsDatabaseFile(dir, line.rinListOut)) {
-    Complain(line.rinListOut + ": is a file of the PAF database, which is never written");
+  DatabaseLocation location;
+  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
+  if (!line.rinListOut.empty() && IsFileOfDatabase(location, line.rinListOut)) {
+    Complain(NeverWrittenText(location, line.rinListOut));
     return 2;
   }
+  Database database;
+  if (!OpenCommandLineDatabase(line.operands.at(0), location, database)) return 2;
   std::vector<int32_t> skipped;
   std::vector<MissingRow> rows;
   try {
-    rows = ResearchList(OpenDatabase(dir), rins, skipped);
+    rows = ResearchList(std::move(database), rins, skipped);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;

@@ -115,7 +115,15 @@ FileImage ImageOf(DosFile file) {
   return ImageOfSize(std::move(file), size);
 }
 
+FileImage MemoryImage(std::string path, std::shared_ptr<const uint8_t[]> bytes, uint64_t size) {
+  FileImage image = ImageOfSize(DosFile(), size);
+  image.file.path = std::move(path);
+  image.whole = std::move(bytes);
+  return image;
+}
+
 FileImage SharedImage(const FileImage& image, size_t mostPieces) {
+  if (image.file.fd < 0) return MemoryImage(image.file.path, image.whole, image.size);
   FileImage shared = ImageOfSize(DuplicateFile(image.file), image.size);
   shared.slots = std::max<size_t>(1, std::min(shared.slots, mostPieces));
   shared.whole = image.whole;

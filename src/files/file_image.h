@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "files/dos_file.h"
@@ -60,6 +61,11 @@ FileImage ImageOf(DosFile file);
 // nothing read yet, or the same whole file when it is loaded: for a reader
 // on another thread.
 FileImage SharedImage(const FileImage& image, size_t mostPieces);
+
+// An image of bytes held in memory (`size` of them), read as a whole
+// loaded file is: there is no open file behind it, `path` names it in
+// messages. For a database made in memory from another kind of file.
+FileImage MemoryImage(std::string path, std::shared_ptr<const uint8_t[]> bytes, uint64_t size);
 
 // Reads the whole file (its size at opening) into memory once, for a run
 // that reads much of it at random, when it holds at most `mostBytes`;

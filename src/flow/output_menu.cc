@@ -49,6 +49,8 @@ FlowState RunOutputFilePrompt(Program& program) {
     refusal = "The file name may not hold * or ?.  Hit any key";
   } else if (IsDatabaseFile(program.databaseDir, name)) {
     refusal = "That is a file of the PAF database.  Hit any key";
+  } else if (!program.gedcomFile.empty() && SameFile(program.gedcomFile, name)) {
+    refusal = "That is the GEDCOM file of the database.  Hit any key";
   }
   if (refusal != nullptr) {
     KeyMessage(program, 18, 15, program.message, refusal);

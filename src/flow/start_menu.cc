@@ -151,7 +151,7 @@ void KnowRin(Program& program) {
   {
     // The RIN confirmed and its worksheet are one operation: one open
     // database, closed before the closing key.
-    Database database = OpenDatabase(program.databaseDir);
+    Database database = OpenChosenDatabase(program);
     if (!ConfirmIndividual(program, database)) return;
     written = WorksheetOfTheChoice(program, database);
   }
@@ -164,7 +164,7 @@ void DoNotKnowRin(Program& program) {
   {
     // The search and the worksheet of the individual it found are one
     // operation: one open database, closed before any closing key.
-    Database database = OpenDatabase(program.databaseDir);
+    Database database = OpenChosenDatabase(program);
     SearchIndividual(program.console, database, program.rin, program.normal,
                      program.message, program.individual);
     if (program.rin > 0) written = WorksheetOfTheChoice(program, database);
@@ -214,7 +214,7 @@ void FileInput(Program& program) {
   bool notText = false;
   bool printed = false;
   {
-    Database database = OpenDatabase(program.databaseDir);
+    Database database = OpenChosenDatabase(program);
     printed = UnlessGivenUp(program, [&] {
       KeptWorksheetRows keeping(program);
       if (printer) PrinterHoldJob(program.console);

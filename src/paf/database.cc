@@ -16,12 +16,23 @@ Database OpenDatabase(std::string_view databaseDir) {
   return database;
 }
 
+Database OpenMemoryDatabase(std::string_view dir, std::shared_ptr<const MemoryFiles> memory) {
+  Database database = OpenDatabase(dir);
+  database.memory = std::move(memory);
+  return database;
+}
+
+Database ReopenDatabase(const Database& database) {
+  return OpenMemoryDatabase(database.dir, database.memory);
+}
+
 Database SharedDatabase(const Database& database, size_t mostPieces) {
   Database copy;
   copy.dir = database.dir;
   copy.hostDir = database.hostDir;
   copy.resolved = database.resolved;
   copy.shared = true;
+  copy.memory = database.memory;
   for (size_t f = 0; f < database.files.size(); ++f) {
     if (database.files[f]) copy.files[f] = SharedImage(*database.files[f], mostPieces);
   }
@@ -30,6 +41,12 @@ Database SharedDatabase(const Database& database, size_t mostPieces) {
 
 FileImage& OpenDataFile(Database& database, DatabaseFile file) {
   std::optional<FileImage>& slot = database.files[file];
+  if (database.memory) {
+    const MemoryFiles& memory = *database.memory;
+    slot = MemoryImage(memory.name + ": " + std::string(DatabaseFileName(file)),
+                       memory.bytes[file], memory.sizes[file]);
+    return *slot;
+  }
   if (database.shared) {
     throw RunError{kErrFileNotFound, std::string(DatabaseFileName(file)) + ": not open"};
   }
@@ -49,6 +66,15 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
     slot = ImageOf(OpenHostForReading(hostPath));
   }
   return *slot;
+}
+
+bool HasDataFile(const Database& database, DatabaseFile file) {
+  return database.memory != nullptr ||
+         FileExists(database.dir + std::string(DatabaseFileName(file)));
+}
+
+std::string_view SourceFileOf(const Database& database) {
+  return database.memory ? std::string_view(database.memory->name) : std::string_view();
 }
 
 int64_t RecordsIn(Database& database, DatabaseFile file, size_t length) {

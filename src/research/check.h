@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gedread/ged_database.h"
 #include "paf/database_image.h"
 #include "research/date_rules.h"
 
@@ -28,6 +29,8 @@ struct CheckReport {
   std::array<int, kCheckKinds> counts{};
   int damage = 0;
   int warnings = 0;
+  // For a GEDCOM file: what was read, said before the lines (not counted).
+  std::vector<std::string> preface;
 };
 
 // The text of a line of the report.
@@ -45,6 +48,12 @@ const char* CheckKindName(int kind);
 // RunError as the readers do; everything else is a line. A header of one of
 // those three shorter than 21 bytes is the one thing reported then.
 CheckReport CheckDatabase(Database database);
+
+// The reading of a GEDCOM file added to the report of its database: lines
+// that say what was read (the version, the character set, where the RINs
+// come from, what was passed over), then its damage, each as damage of
+// kind "line" giving the line's number, all before the database's own.
+void AddGedcomReading(CheckReport& report, const GedcomReading& reading, std::string_view name);
 
 // The exit status of a report: 0 whole and plausible, 1 warnings only, 3
 // damage.

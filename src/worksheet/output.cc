@@ -11,29 +11,36 @@ namespace {
 
 // A worksheet never goes into a file of the database, however the output
 // was named (the printer comes from the environment): RunError 70.
-void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path) {
+void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path,
+                        std::string_view sourceFile) {
   if (IsDatabaseFile(databaseDir, path)) {
     throw RunError{kErrPermissionDenied,
                    std::string(path) + ": is a file of the PAF database, which is never written"};
+  }
+  if (!sourceFile.empty() && SameFile(sourceFile, path)) {
+    throw RunError{kErrPermissionDenied, std::string(path) +
+                                             ": is the GEDCOM file of the database, which is "
+                                             "never written"};
   }
 }
 
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes, ColourPair normal, ColourPair message) {
+                KeptBytes* keptBytes, ColourPair normal, ColourPair message,
+                std::string_view sourceFile) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case kOutputPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
       // The device is a host path; the check takes names in code page 437.
       const PrinterPort& port = console.printer;
-      if (!port.spool && !port.kept) RefuseDatabaseFile(databaseDir, HostNameToDos(port.device));
+      if (!port.spool && !port.kept) RefuseDatabaseFile(databaseDir, HostNameToDos(port.device), sourceFile);
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
     }
     case kOutputFile:
-      if (keptBytes == nullptr) RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile));
+      if (keptBytes == nullptr) RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile), sourceFile);
       OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes, normal,
                      message);
       break;

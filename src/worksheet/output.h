@@ -51,10 +51,11 @@ struct LineOutput {
 // once for the whole run.
 // With `keptBytes` the file destination's whole lines are appended to its
 // bytes instead (and handed to its `spill` past its bound), and no file is
-// opened.
+// opened. `sourceFile`, the GEDCOM file a database was made from, is never
+// written either.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
                 KeptBytes* keptBytes = nullptr, ColourPair normal = {7, 1},
-                ColourPair message = {14, 4});
+                ColourPair message = {14, 4}, std::string_view sourceFile = {});
 
 // Begins the worksheet with its title, `centredTitle` being `title` with
 // the blanks that centre it. Screen: the screen is cleared first. Printer:
