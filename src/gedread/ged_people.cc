@@ -80,15 +80,19 @@ PackedDate EventDate(const GedcomRecord& record, size_t event, std::string& text
 }
 
 // A place's parts as stored: each jurisdiction a text, the smallest first;
-// more than four have the rest in the fourth. False when a part is longer
-// than a text of NAME2.DAT holds.
-bool PlaceParts(NameTexts& names, const std::string& place, int32_t parts[4]) {
+// more than four have the rest in the fourth. A full-width comma (U+FF0C)
+// inside a jurisdiction, as the export writes a comma there, is a comma.
+// False when a part is longer than a text of NAME2.DAT holds.
+bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
+  const std::string place = UndoubledAt(utf8);
   std::array<std::string, 4> texts;
   size_t part = 0, from = 0;
   while (true) {
     const size_t comma = place.find(',', from);
-    const std::string piece(Trimmed(std::string_view(place).substr(
+    std::string piece(Trimmed(std::string_view(place).substr(
         from, comma == std::string::npos ? std::string::npos : comma - from)));
+    for (size_t p; (p = piece.find("\xEF\xBC\x8C")) != std::string::npos;) piece.replace(p, 3, ",");
+    piece = Cp437Of(piece);
     if (part < 3) {
       texts[part++] = piece;
     } else {
@@ -155,7 +159,7 @@ void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, Pac
   bool placeFits = true;
   if (const size_t p = FindSubline(record, at, "PLAC")) {
     placeText = TextOf(record.lines[p].value);
-    placeFits = PlaceParts(names, placeText, place);
+    placeFits = PlaceParts(names, record.lines[p].value, place);
   }
   if (!dateFits || !placeFits) {
     AddFactLine(lines, LabelOf(record.lines[at].tag), "", dateText, placeText);
@@ -213,6 +217,14 @@ void ReadName(const GedcomRecord& record, size_t at, NameTexts& names, GedcomPer
     const std::string_view start = Trimmed(given);
     const std::string_view pre = Trimmed(prefix);
     if (start.substr(0, pre.size()) == pre) given = std::string(start.substr(pre.size()));
+  }
+  if (!hasGiven && hasSuffix && open == std::string::npos) {
+    // "1 NAME John Jr" with no surname: the suffix ends the given names.
+    const std::string_view names = Trimmed(given);
+    const std::string_view post = Trimmed(suffix);
+    if (names.size() >= post.size() && names.substr(names.size() - post.size()) == post) {
+      given = std::string(names.substr(0, names.size() - post.size()));
+    }
   }
   if (part("SURN", surname) && part("SPFX", surnamePrefix) &&
       Trimmed(surname).substr(0, Trimmed(surnamePrefix).size()) != Trimmed(surnamePrefix)) {
@@ -296,7 +308,8 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       ReadName(record, i, names, person);
     } else if (tag == "SEX") {
       const std::string_view v = Trimmed(line.value);
-      r.sex = v.empty() ? ' ' : v[0] == 'M' ? 'M' : v[0] == 'F' ? 'F' : 'U';
+      // Unknown (U, or anything else) is a blank, as a database keeps it.
+      r.sex = !v.empty() && (v[0] == 'M' || v[0] == 'F') ? v[0] : ' ';
     } else if (tag == "BIRT" && !born) {
       born = true;
       WorksheetEvent(record, i, names, r.birthDate, r.birthPlace, ownFacts);
