@@ -188,14 +188,13 @@ std::string AnselToUtf8(std::string_view bytes) {
   std::array<char32_t, 4> marks{};  // marks waiting for their letter
   size_t waiting = 0;
   for (unsigned char byte : bytes) {
-    if (byte >= 0xE0) {
-      const char32_t mark = kCombining[byte - 0xE0];
-      if (mark != 0 && waiting < marks.size()) marks[waiting++] = mark;
+    if (byte >= 0xE0 && kCombining[byte - 0xE0] != 0) {
+      if (waiting < marks.size()) marks[waiting++] = kCombining[byte - 0xE0];
       continue;
     }
     char32_t letter = byte;
     if (byte >= 0x80) {
-      letter = byte >= 0xA0 && byte < 0xD0 ? kSpacing[byte - 0xA0] : 0;
+        letter = byte >= 0xA0 && byte < 0xD0 ? kSpacing[byte - 0xA0] : 0;
       if (letter == 0) letter = 0xFFFD;
     }
     // The first mark that composes with the letter is taken into it; any
@@ -213,6 +212,7 @@ std::string AnselToUtf8(std::string_view bytes) {
     }
     waiting = 0;
   }
+  for (size_t m = 0; m < waiting; ++m) AppendUtf8(out, marks[m]);  // marks with no letter
   return out;
 }
 

@@ -78,11 +78,13 @@ bool ParseLine(std::string_view raw, GedcomLine& line, const char*& why) {
 
 bool NextGedcomLine(GedcomCursor& cursor, GedcomLine& line, std::vector<GedcomDamage>& damage) {
   while (cursor.pos < cursor.text.size()) {
+    const size_t start = cursor.pos;
     const std::string_view raw = TakeLine(cursor);
     if (raw.find_first_not_of(" \t\x1A") == std::string_view::npos) continue;
     const char* why = "";
     if (ParseLine(raw, line, why)) {
       line.number = cursor.number;
+      line.start = start;
       return true;
     }
     damage.push_back({cursor.number, why});
@@ -97,10 +99,10 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
   GedcomLine line;
   int skipBelow = -1;  // lines deeper than this are passed over
   while (true) {
-    const GedcomCursor before = cursor;
     if (!NextGedcomLine(cursor, line, damage)) return;
     if (line.level == 0 && !record.lines.empty()) {
-      cursor = before;
+      cursor.pos = line.start;  // the next record begins here
+      cursor.number = line.number - 1;
       return;
     }
     if (skipBelow >= 0 && line.level > skipBelow) continue;

@@ -19,6 +19,7 @@ struct GedcomLine {
   std::string_view tag;
   std::string_view value;  // "@@" still doubled, CONT lines joined by "\n"
   int32_t number = 0;      // the line's number in the file, from 1
+  size_t start = 0;        // the offset of the line in the text
 };
 
 // A damaged line: its number and what is wrong with it.
