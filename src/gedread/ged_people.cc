@@ -324,11 +324,11 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       buried = true;
       WorksheetEvent(record, i, names, r.burialDate, r.burialPlace, ownFacts);
     } else if (tag == "FAMS" || tag == "FAMC") {
-      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back({PointerKey(line.value), line.number});
+      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back({std::string(PointerKey(line.value)), line.number});
     } else if (tag == "NOTE" || tag == "SNOTE") {
       const std::string_view key = PointerKey(line.value);
       if (!key.empty()) {
-        person.notes.push_back({key, line.number});
+        person.notes.push_back({std::string(key), line.number});
       } else {
         person.noteText += Cp437Of(UndoubledAt(line.value));
         person.noteText += '\n';
@@ -361,7 +361,7 @@ void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       continue;
     }
     const std::string_view tag = line.tag;
-    const GedcomPointer pointer{PointerKey(line.value), line.number};
+    const GedcomPointer pointer{std::string(PointerKey(line.value)), line.number};
     if (tag == "HUSB") {
       if (family.husband.key.empty()) family.husband = pointer;
     } else if (tag == "WIFE") {

@@ -21,9 +21,10 @@ struct NameTexts {
   std::unordered_map<std::string, int32_t> numbers;
 };
 
-// A pointer of a record: the key it names and the line it is on.
+// A pointer of a record: the key it names (its own copy: a value joined
+// from CONC lines lives only while its record is read) and its line.
 struct GedcomPointer {
-  std::string_view key;
+  std::string key;
   int32_t line = 0;
 };
 
