@@ -71,7 +71,7 @@ void ReadRecords(GedcomCursor& cursor, GedcomRead& read, GedcomReading& reading)
 // Numbers for `count` records: the file's own when every record has one,
 // each once and in 1..`most`; else 1, 2, 3... in file order.
 template <typename Record>
-bool NumberRecords(std::vector<Record>& records, int32_t most,
+bool NumberRecords(std::deque<Record>& records, int32_t most,
                    int32_t Record::*number, std::vector<int32_t>& numbers) {
   numbers.assign(records.size(), 0);
   std::vector<bool> taken(size_t(most) + 1, false);
@@ -100,10 +100,12 @@ bool LooksLikeGedcom(std::string_view bytes) {
   return NextGedcomLine(cursor, line, damage) && line.level == 0 && line.tag == "HEAD";
 }
 
-GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name) {
+GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
+                                  std::shared_ptr<const uint8_t[]> holder) {
   GedcomDatabase result;
   GedcomReading& reading = result.reading;
   const GedcomText8 text = GedcomTextAsUtf8(bytes);
+  if (!text.owned.empty()) holder.reset();  // the text is a copy: the bytes go
   reading.charset = text.charset;
   reading.declaredCharset = text.declared;
   GedcomCursor cursor{text.text};
@@ -120,6 +122,8 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name) {
   ReadGedcomRecord(cursor, head, reading.damage);
   reading.version = VersionOf(head);
   GedcomRead read;
+  // About one record in 300 bytes of a real file: the tables sized once.
+  read.keys.reserve(text.text.size() / 300 + 16);
   ReadRecords(cursor, read, reading);
   reading.individuals = int32_t(std::min<size_t>(read.people.size(), INT32_MAX));
   reading.families = int32_t(std::min<size_t>(read.families.size(), INT32_MAX));
@@ -147,18 +151,25 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name) {
   const int32_t highestRin = rinOf.empty() ? 0 : *std::max_element(rinOf.begin(), rinOf.end());
   const int32_t highestNumber =
       numberOf.empty() ? 0 : *std::max_element(numberOf.begin(), numberOf.end());
-  std::vector<IndividualRecord> individuals(size_t(highestRin) + 1);
-  for (size_t rin = 1; rin < individuals.size(); ++rin) individuals[rin].sex = 'D';
+  IndividualRecord deleted;
+  deleted.sex = 'D';
+  std::vector<IndividualRecord*> individuals(size_t(highestRin) + 1, &deleted);
   std::vector<MarriageRecord> marriages(size_t(highestNumber) + 1);
   std::vector<std::string> noteTexts(individuals.size());
   LinkFamilies(read, reading, rinOf, numberOf, individuals, marriages, noteTexts);
   std::stable_sort(reading.damage.begin(), reading.damage.end(),
                    [](const GedcomDamage& a, const GedcomDamage& b) { return a.line < b.line; });
+  // The file's text is not read any more, nor the keys and families.
+  read.keys = {};
+  read.families = {};
+  read.notes = {};
+  holder.reset();
   // The texts as the tree's nodes.
   std::vector<int32_t> nodeOf;
   FileBytes names = PackNameTree(read.names.texts, nodeOf);
   auto node = [&](int32_t& ref) { ref = ref > 0 ? nodeOf[size_t(ref)] : 0; };
-  for (IndividualRecord& r : individuals) {
+  for (size_t rin = 1; rin < individuals.size(); ++rin) {
+    IndividualRecord& r = *individuals[rin];
     for (int32_t* ref : {&r.surnameRef, &r.given1Ref, &r.given2Ref, &r.given3Ref, &r.titleRef})
       node(*ref);
     for (int32_t* place : {r.birthPlace, r.christeningPlace, r.deathPlace, r.burialPlace}) {
@@ -175,9 +186,10 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name) {
     Damage(reading, 0, "RIN " + std::to_string(rin) +
                            ": its notes do not fit in a notes file of 65535 records");
   }
-  for (size_t rin = 1; rin < individuals.size(); ++rin) individuals[rin].notesRef = notesOf[rin];
+  for (size_t rin = 1; rin < individuals.size(); ++rin) individuals[rin]->notesRef = notesOf[rin];
   FileBytes files[4] = {PackIndividuals(individuals), PackMarriages(marriages),
                         std::move(names), std::move(notes)};
+  read.people = {};
   result.files = std::make_shared<MemoryFiles>();
   result.files->name = std::move(name);
   for (size_t f = 0; f < 4; ++f) {

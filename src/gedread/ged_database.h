@@ -52,9 +52,12 @@ struct GedcomDatabase {
 };
 
 // Makes the database of a GEDCOM file's bytes; `name` is the file's name
-// for messages. Never fails: a file that is no GEDCOM is refused, and
-// damage is passed over and listed.
-GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name);
+// for messages. `holder`, when given, owns `bytes` and is let go as soon
+// as they are no longer read, so that the bytes and the files made are
+// not all held at once. Never fails: a file that is no GEDCOM is refused,
+// and damage is passed over and listed.
+GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
+                                  std::shared_ptr<const uint8_t[]> holder = nullptr);
 
 // Whether `bytes` begin as a GEDCOM file does: a HEAD record first (after
 // a byte-order mark and blanks).

@@ -47,9 +47,9 @@ const std::string& NoteText(const GedcomRead& read, size_t index,
 
 }  // namespace
 
-void LinkFamilies(const GedcomRead& read, GedcomReading& reading,
+void LinkFamilies(GedcomRead& read, GedcomReading& reading,
                   const std::vector<int32_t>& rinOf, const std::vector<int32_t>& numberOf,
-                  std::vector<IndividualRecord>& individuals,
+                  std::vector<IndividualRecord*>& individuals,
                   std::vector<MarriageRecord>& marriages, std::vector<std::string>& noteTexts) {
   const size_t people = read.people.size();
   const size_t families = read.families.size();
@@ -78,17 +78,18 @@ void LinkFamilies(const GedcomRead& read, GedcomReading& reading,
   std::unordered_map<size_t, std::string> noteRecords;
   std::vector<int64_t> parentsOf(people, -1);
   for (size_t i = 0; i < people; ++i) {
-    const GedcomPerson& person = read.people[i];
+    GedcomPerson& person = read.people[i];
     const int32_t rin = rinOf[i];
-    IndividualRecord& r = individuals[size_t(rin)];
-    r = person.record;
+    individuals[size_t(rin)] = &person.record;
+    IndividualRecord& r = person.record;
     std::string& notes = noteTexts[size_t(rin)];
-    notes = person.noteText;
+    notes = std::move(person.noteText);
     for (const GedcomPointer& pointer : person.notes) {
       const int64_t n = Resolve(read, reading, pointer, KeyKind::kNote, "NOTE");
       if (n >= 0) notes += NoteText(read, size_t(n), noteRecords);
     }
     notes += person.factLines;
+    person.factLines = std::string();
     std::vector<size_t> chain;
     auto inChain = [&](size_t j) { return std::find(chain.begin(), chain.end(), j) != chain.end(); };
     const std::vector<size_t>& named = namedAsSpouse[i];
@@ -166,7 +167,7 @@ void LinkFamilies(const GedcomRead& read, GedcomReading& reading,
                    KeyText(read.families[size_t(parentsOf[c])].key) + " only");
         continue;
       }
-      IndividualRecord& child = individuals[size_t(rinOf[c])];
+      IndividualRecord& child = *individuals[size_t(rinOf[c])];
       child.parentsMarriageRef = numberOf[j];
       *link = rinOf[c];
       link = &child.nextSiblingRef;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,22 +27,25 @@ struct KeyEntry {
 
 // Everything read from the records, before the links are made.
 struct GedcomRead {
-  std::vector<GedcomPerson> people;
-  std::vector<GedcomFamily> families;
+  // In pieces, never moved as they grow: a large file's are not held twice.
+  std::deque<GedcomPerson> people;
+  std::deque<GedcomFamily> families;
   std::vector<GedcomCursor> notes;  // where each NOTE or SNOTE record begins
   std::unordered_map<std::string_view, KeyEntry> keys;
   NameTexts names;
   GedcomCounts counts;
 };
 
-// The records of the database: `individuals` by RIN and `marriages` by
-// number (sized to the highest, the rest deleted or empty) filled from
-// `read`, person i at RIN rinOf[i] and family j at number numberOf[j];
+// The records of the database: `individuals` by RIN (pointing to the
+// records of `read.people`; sized to the highest, the rest pointing to a
+// deleted record) and `marriages` by number (the rest empty), from `read`,
+// person i at RIN rinOf[i] and family j at number numberOf[j];
 // `noteTexts` by RIN gets each one's notes and fact lines. What cannot be
-// linked goes to `reading.damage` with its line.
-void LinkFamilies(const GedcomRead& read, GedcomReading& reading,
+// linked goes to `reading.damage` with its line. The people's texts are
+// moved out of `read`.
+void LinkFamilies(GedcomRead& read, GedcomReading& reading,
                   const std::vector<int32_t>& rinOf, const std::vector<int32_t>& numberOf,
-                  std::vector<IndividualRecord>& individuals,
+                  std::vector<IndividualRecord*>& individuals,
                   std::vector<MarriageRecord>& marriages, std::vector<std::string>& noteTexts);
 
 }  // namespace brisvane

@@ -26,11 +26,16 @@ DatabaseLocation LocationOf(std::string_view named) {
 }
 
 GedcomDatabase ReadGedcomFile(std::string_view dosPath) {
-  FileImage image = ImageOf(OpenForReading(dosPath));
-  LoadWholeImage(image, UINT64_MAX);
-  const std::string_view bytes(reinterpret_cast<const char*>(image.whole.get()),
-                               size_t(image.size));
-  return ReadGedcomDatabase(bytes, std::string(dosPath));
+  std::shared_ptr<const uint8_t[]> whole;
+  uint64_t size = 0;
+  {
+    FileImage image = ImageOf(OpenForReading(dosPath));
+    LoadWholeImage(image, UINT64_MAX);
+    whole = std::move(image.whole);
+    size = image.size;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(whole.get()), size_t(size));
+  return ReadGedcomDatabase(bytes, std::string(dosPath), std::move(whole));
 }
 
 bool IsFileOfDatabase(const DatabaseLocation& location, std::string_view path) {

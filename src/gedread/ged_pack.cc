@@ -54,11 +54,11 @@ int32_t BuildTree(const std::vector<size_t>& order, const std::vector<std::strin
 
 }  // namespace
 
-FileBytes PackIndividuals(const std::vector<IndividualRecord>& individuals) {
+FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals) {
   FileBytes file = Allocate(std::max<size_t>(individuals.size(), 1), kIndividualRecordLength);
   PutCount(file.bytes.get(), int64_t(individuals.size()) - 1);
   for (size_t rin = 1; rin < individuals.size(); ++rin) {
-    const IndividualRecord& r = individuals[rin];
+    const IndividualRecord& r = *individuals[rin];
     uint8_t* at = file.bytes.get() + rin * kIndividualRecordLength;
     PutRef(at + 0, r.surnameRef);
     PutRef(at + 2, r.given1Ref);

@@ -20,7 +20,7 @@ struct FileBytes {
 
 // INDIV2.DAT of `individuals` (element 0 unused; RIN by index), their
 // name and place references numbers of the texts.
-FileBytes PackIndividuals(const std::vector<IndividualRecord>& individuals);
+FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals);
 
 // MARR2.DAT of `marriages` (element 0 unused).
 FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages);
