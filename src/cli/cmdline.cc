@@ -301,6 +301,8 @@ const char* HelpText() {
          "when none is given.\n"
          "DIRECTORY may be a DOS-style path such as C:\\PAF\\DATA, with the drives\n"
          "mapped by the environment variables BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z.\n"
+         "DIRECTORY may also name a GEDCOM file (5.5.1, 5.5 or 7.0), which is then\n"
+         "read as the database and never written.\n"
          "\n"
          "With --worksheet it writes one worksheet for each RIN, without menus\n"
          "and without the terminal, for scripts. With --gedcom it writes the\n"
