@@ -84,7 +84,7 @@ SheetBuilder::SheetBuilder(const WorksheetSettings& s, const SheetForm& f, const
 }
 
 void BuildAhead(SheetBuilder& builder, SheetsAhead& job) {
-  AwaitJob(builder.worker);
+  AwaitAllJobs(builder.worker);
   std::swap(builder.job, job);
   StartJob(builder.worker, [&builder] {
     std::string& bytes = builder.form.printer ? builder.console.printer.job : builder.kept.bytes;
@@ -100,7 +100,7 @@ void BuildAhead(SheetBuilder& builder, SheetsAhead& job) {
 }
 
 void TakeBuilt(SheetBuilder& builder, SheetsAhead& job) {
-  AwaitJob(builder.worker);
+  AwaitAllJobs(builder.worker);
   std::swap(job, builder.job);
 }
 
