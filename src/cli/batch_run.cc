@@ -236,9 +236,10 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
-    WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
-                   run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
-                   &run.scratch);
+    failure = WriteWorksheet(run.database, run.settings,
+                             {run.console, run.printerBytes ? nullptr : &run.kept}, entry.rin,
+                             run.scratch)
+                  .failure;
   } catch (const RunError& error) {
     failure = error;
   }

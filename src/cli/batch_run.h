@@ -87,7 +87,6 @@ struct BatchRun {
   bool printerBytes = false;  // the printer's bytes (--printer, --pdf)
   std::array<bool, 4> warned{};  // data files warned of as short
   IndividualRecord individual;
-  MarriageRecord marriage;
   KeptBytes kept;
   SheetEnds pendingEnds;
   // The pieces go out on a thread of their own while the next are built
