@@ -30,17 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
   settings.outputTarget = kOutputFile;
   settings.outputFile = "PRINT.DAT";
-  IndividualRecord individual;
-  MarriageRecord marriage;
+  WorksheetScratch scratch;
   for (int32_t rin = 1; rin <= settings.individualCount && rin <= 64; ++rin) {
     Console console;
     KeptBytes kept;
-    try {
-      WriteWorksheet(console, database, settings, rin, individual, marriage, {7, 1}, {14, 4},
-                     &kept);
-    } catch (const RunError&) {
-    } catch (const ScriptExhausted&) {  // a message that waits for a key
-    }
+    WriteWorksheet(database, settings, {console, &kept}, rin, scratch);
   }
   return 0;
 }

@@ -27,22 +27,24 @@ void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path,
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes, ColourPair normal, ColourPair message,
-                std::string_view sourceFile) {
+                KeptBytes* keptBytes, std::string_view sourceFile) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case kOutputPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
       // The device is a host path; the check takes names in code page 437.
       const PrinterPort& port = console.printer;
-      if (!port.spool && !port.kept) RefuseDatabaseFile(databaseDir, HostNameToDos(port.device), sourceFile);
+      if (!port.spool && !port.kept) {
+        RefuseDatabaseFile(databaseDir, HostNameToDos(port.device), sourceFile);
+      }
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
     }
     case kOutputFile:
-      if (keptBytes == nullptr) RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile), sourceFile);
-      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes, normal,
-                     message);
+      if (keptBytes == nullptr) {
+        RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile), sourceFile);
+      }
+      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes);
       break;
     default:
       out.destination.emplace<ScreenOutput>(console);
