@@ -239,5 +239,53 @@ marriage 1
   ExpectRoundTrip(database.dir, 4, true);
 }
 
+// `text` with `from` replaced by `to`, once; `from` must be there.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The sample as LifeLines and Gramps wrote it from the export: the same
+// worksheets, RIN for RIN (Gramps keeps the RINs as FACT of TYPE RIN, and
+// its places' left-out jurisdictions come back from their addresses), but
+// for what each program changed: LifeLines drops the blanks that begin a
+// note line, Gramps writes the dual-year date as a Julian date, which the
+// sheet shows in the notes as the file has it.
+TEST(GedcomOpenTest, TheSampleAsOtherProgramsWroteIt) {
+  std::vector<std::string> rins;
+  for (int rin = 1; rin <= 31; ++rin) rins.push_back(std::to_string(rin));
+  auto sheets = [&](const std::string& where) {
+    std::vector<std::string> arguments = {"--worksheet", where};
+    arguments.insert(arguments.end(), rins.begin(), rins.end());
+    return RunProgram(arguments).out;
+  };
+  const std::string paf = sheets(BRISVANE_BINARY_DIR "/sample");
+  ASSERT_FALSE(paf.empty());
+  const std::string testdata = BRISVANE_SOURCE_DIR "/src/gedcom/testdata/";
+  std::string lifelines = paf;
+  for (int i = 0; i < 3; ++i) lifelines = Replaced(lifelines, "\r\n  - ", "\r\n- ");
+  EXPECT_TRUE(sheets(testdata + "sample-lifelines.ged") == lifelines);
+  const std::string gramps = Replaced(
+      sheets(testdata + "sample-gramps.ged"),
+      "Birth: @#DJULIAN@ 10 FEB 1751, Ipswich, Essex, Massachusetts\r\n", "");
+  EXPECT_TRUE(gramps == Replaced(paf, "Birth: 10 Feb 1750/ 1751 at", "Birth: ___ ____ _____ at"));
+  // The importers' cases (titles, slashes, commas in places, early
+  // years) come back whole from both.
+  TempDatabase importers = MakeTempDatabase(ReadHostFile(testdata + "importers.paf.txt"));
+  const std::vector<std::string> five = {"1", "2", "3", "4", "5"};
+  auto sheetsOf = [&](const std::string& where) {
+    std::vector<std::string> arguments = {"--worksheet", where};
+    arguments.insert(arguments.end(), five.begin(), five.end());
+    return RunProgram(arguments).out;
+  };
+  const std::string fromPaf = sheetsOf(importers.dir);
+  ASSERT_FALSE(fromPaf.empty());
+  for (const char* file : {"importers-gramps.ged", "importers-lifelines.ged"}) {
+    EXPECT_TRUE(sheetsOf(testdata + file) == fromPaf) << file;
+  }
+}
+
 }  // namespace
 }  // namespace brisvane

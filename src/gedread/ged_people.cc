@@ -110,6 +110,47 @@ bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
   return fits;
 }
 
+// A place of fewer than four jurisdictions whose event has an address
+// naming its city, state or country (as Gramps writes one beside a place
+// whose empty jurisdictions it has left out): the jurisdictions put back
+// in their places, the city first, the state third, the country fourth
+// ("Thalwil, Zürich, Switzerland" with CITY Thalwil, STAE Zürich is
+// "Thalwil, , Zürich, Switzerland"). Any other place as it is.
+std::string AlignedPlace(const GedcomRecord& record, size_t event, std::string_view place) {
+  const size_t addr = FindSubline(record, event, "ADDR");
+  if (addr == 0) return std::string(place);
+  std::vector<std::string_view> parts;
+  for (size_t from = 0;;) {
+    const size_t comma = place.find(',', from);
+    parts.push_back(Trimmed(place.substr(from, comma == std::string_view::npos ? comma : comma - from)));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  if (parts.size() >= 4) return std::string(place);
+  auto field = [&](std::string_view tag) {
+    const size_t line = FindSubline(record, addr, tag);
+    return line ? Trimmed(record.lines[line].value) : std::string_view();
+  };
+  const std::string_view known[4] = {field("CITY"), {}, field("STAE"), field("CTRY")};
+  std::array<std::string_view, 4> slots{};
+  size_t next = 0;
+  for (std::string_view part : parts) {
+    size_t level = next;
+    for (size_t k = 0; k < 4; ++k) {
+      if (!known[k].empty() && known[k] == part) level = std::max(k, next);
+    }
+    if (level > 3) return std::string(place);
+    slots[level] = part;
+    next = level + 1;
+  }
+  std::string aligned;
+  for (size_t k = 0; k < 4; ++k) {
+    if (k > 0) aligned += ", ";
+    aligned += slots[k];
+  }
+  return aligned;
+}
+
 // Adds "Label: value, date, place" to `lines`.
 void AddFactLine(std::string& lines, std::string_view label, const std::string& value,
                  const std::string& date, const std::string& place) {
@@ -159,7 +200,7 @@ void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, Pac
   bool placeFits = true;
   if (const size_t p = FindSubline(record, at, "PLAC")) {
     placeText = TextOf(record.lines[p].value);
-    placeFits = PlaceParts(names, record.lines[p].value, place);
+    placeFits = PlaceParts(names, AlignedPlace(record, at, record.lines[p].value), place);
   }
   if (!dateFits || !placeFits) {
     AddFactLine(lines, LabelOf(record.lines[at].tag), "", dateText, placeText);
@@ -179,11 +220,24 @@ int32_t NumberOf(std::string_view value) {
   return n <= 65535 ? n : 0;
 }
 
+// Whether line `at` gives the record's number: a RIN, or a REFN of a
+// TYPE (7.0, as the export writes it), or a FACT of TYPE RIN (as Gramps
+// keeps a RIN).
+bool IsNumberLine(const GedcomRecord& record, size_t at) {
+  const std::string_view tag = record.lines[at].tag;
+  if (tag == "RIN") return true;
+  if (tag != "REFN" && tag != "FACT") return false;
+  const size_t type = FindSubline(record, at, "TYPE");
+  if (type == 0) return false;
+  return tag == "REFN" || UpperAZ(Trimmed(record.lines[type].value)) == "RIN";
+}
+
 int32_t RecordNumber(const GedcomRecord& record, size_t at, std::string_view refnType) {
   const GedcomLine& line = record.lines[at];
   if (line.tag == "RIN") return NumberOf(line.value);
   const size_t type = FindSubline(record, at, "TYPE");
-  if (type != 0 && UpperAZ(Trimmed(record.lines[type].value)) == refnType) {
+  const std::string typeText = type != 0 ? UpperAZ(Trimmed(record.lines[type].value)) : "";
+  if (typeText == refnType || (line.tag == "FACT" && typeText == "RIN")) {
     return NumberOf(line.value);
   }
   return 0;
@@ -333,7 +387,7 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
         person.noteText += Cp437Of(UndoubledAt(line.value));
         person.noteText += '\n';
       }
-    } else if (tag == "RIN" || (tag == "REFN" && FindSubline(record, i, "TYPE") != 0)) {
+    } else if (IsNumberLine(record, i)) {
       if (const int32_t n = RecordNumber(record, i, "RIN")) person.rin = n;
     } else if (tag == "REFN") {
       const std::string id = TextOf(line.value);
@@ -372,7 +426,7 @@ void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       married = true;
       WorksheetEvent(record, i, names, family.marriageDate, family.marriagePlace,
                      family.factLines);
-    } else if (tag == "RIN" || (tag == "REFN" && FindSubline(record, i, "TYPE") != 0)) {
+    } else if (IsNumberLine(record, i)) {
       if (const int32_t n = RecordNumber(record, i, "MARRIAGE NUMBER")) family.number = n;
     } else if (!LabelOf(tag).empty()) {
       FactLine(record, i, family.factLines);
