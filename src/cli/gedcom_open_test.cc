@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,15 @@ void ExpectRoundTrip(const std::string& dir, int32_t count, bool damaged = false
       EXPECT_NE(FindNameRecord(gedcom, text), 0) << text;
       EXPECT_EQ(UpperAZ(ReadNameText(gedcom, FindNameRecord(gedcom, text))), UpperAZ(text));
     }
+  }
+  // --gedcom on a GEDCOM file converts it: 5.5.1 to 7.0 and back give the
+  // files the database itself gives.
+  for (const auto& [from, to, version] :
+       {std::tuple{"db5.5.1.ged", "db7.ged", "7"}, std::tuple{"db7.ged", "db5.5.1.ged", "5.5.1"}}) {
+    const std::string converted = scratch.File(std::string("converted-") + to);
+    EXPECT_LE(RunProgram({"--gedcom", "--gedcom-version", version, "--output", converted,
+                          scratch.File(from)}).status, 1);
+    EXPECT_TRUE(ReadHostFile(converted) == ReadHostFile(scratch.File(to))) << from << " to " << to;
   }
 }
 

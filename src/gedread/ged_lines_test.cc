@@ -57,7 +57,8 @@ TEST(GedLinesTest, ConcWithTheBlankAtEitherSideAndCont) {
 
 TEST(GedLinesTest, LinesLongerThan255AndKeysOfRecords) {
   const std::string value(4000, 'x');
-  GedcomCursor cursor{"0 @F12@ FAM\n1 NOTE " + value + "\n"};
+  const std::string text = "0 @F12@ FAM\n1 NOTE " + value + "\n";
+  GedcomCursor cursor{text};
   GedcomRecord record;
   std::vector<GedcomDamage> damage;
   ReadGedcomRecord(cursor, record, damage);
