@@ -159,6 +159,7 @@ size_t EndOfSublines(const GedcomRecord& record, size_t at) {
 }
 
 std::string UndoubledAt(std::string_view value) {
+  if (value.find("@@") == std::string_view::npos) return std::string(value);
   std::string out;
   out.reserve(value.size());
   for (size_t i = 0; i < value.size(); ++i) {

@@ -18,7 +18,11 @@ std::string_view Trimmed(std::string_view text) {
 
 // The value of a line as text of code page 437: "@@" undone, blanks at
 // either end removed.
-std::string TextOf(std::string_view value) { return Cp437Of(Trimmed(UndoubledAt(value))); }
+std::string TextOf(std::string_view value) {
+  value = Trimmed(value);
+  if (value.find('@') == std::string_view::npos) return Cp437Of(value);
+  return Cp437Of(Trimmed(UndoubledAt(value)));
+}
 
 // The words of the facts a worksheet has no place for, by tag.
 struct FactLabel {
