@@ -1,6 +1,7 @@
 #include "gedread/ged_link.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 namespace brisvane {
@@ -55,7 +56,6 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
   const size_t families = read.families.size();
   // The spouses of each family, and the families naming each person.
   std::vector<int64_t> husbandOf(families, -1), wifeOf(families, -1);
-  std::vector<std::vector<size_t>> namedAsSpouse(people);
   for (size_t j = 0; j < families; ++j) {
     const GedcomFamily& f = read.families[j];
     if (!f.husband.key.empty()) husbandOf[j] = Resolve(read, reading, f.husband, KeyKind::kPerson, "HUSB");
@@ -65,14 +65,29 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
                                        " as both husband and wife; only the husband is kept");
       wifeOf[j] = -1;
     }
-    for (int64_t p : {husbandOf[j], wifeOf[j]}) {
-      if (p >= 0) namedAsSpouse[size_t(p)].push_back(j);
-    }
     MarriageRecord& m = marriages[size_t(numberOf[j])];
     m.husbandRef = husbandOf[j] >= 0 ? rinOf[size_t(husbandOf[j])] : 0;
     m.wifeRef = wifeOf[j] >= 0 ? rinOf[size_t(wifeOf[j])] : 0;
     m.marriageDate = f.marriageDate;
     std::copy(f.marriagePlace, f.marriagePlace + 4, m.marriagePlace);
+  }
+  // The families naming each person, in family order: person p's are
+  // spouseFamilies[firstOf[p]] up to spouseFamilies[firstOf[p + 1]].
+  std::vector<uint32_t> firstOf(people + 1, 0), spouseFamilies;
+  for (size_t j = 0; j < families; ++j) {
+    for (int64_t p : {husbandOf[j], wifeOf[j]}) {
+      if (p >= 0) ++firstOf[size_t(p) + 1];
+    }
+  }
+  for (size_t p = 0; p < people; ++p) firstOf[p + 1] += firstOf[p];
+  spouseFamilies.resize(firstOf[people]);
+  {
+    std::vector<uint32_t> filled(firstOf.begin(), firstOf.end() - 1);
+    for (size_t j = 0; j < families; ++j) {
+      for (int64_t p : {husbandOf[j], wifeOf[j]}) {
+        if (p >= 0) spouseFamilies[filled[size_t(p)]++] = uint32_t(j);
+      }
+    }
   }
   // Each person's record, notes, and chain of marriages.
   std::unordered_map<size_t, std::string> noteRecords;
@@ -92,11 +107,12 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
     person.factLines = std::string();
     std::vector<size_t> chain;
     auto inChain = [&](size_t j) { return std::find(chain.begin(), chain.end(), j) != chain.end(); };
-    const std::vector<size_t>& named = namedAsSpouse[i];
+    const std::span<const uint32_t> named(spouseFamilies.data() + firstOf[i],
+                                          firstOf[i + 1] - firstOf[i]);
     for (const GedcomPointer& pointer : person.spouseIn) {
       const int64_t j = Resolve(read, reading, pointer, KeyKind::kFamily, "FAMS");
       if (j < 0 || inChain(size_t(j))) continue;
-      if (std::find(named.begin(), named.end(), size_t(j)) == named.end()) {
+      if (std::find(named.begin(), named.end(), uint32_t(j)) == named.end()) {
         Damage(reading, pointer.line, "FAMS " + KeyText(pointer.key) +
                                           " names a family that does not name this individual");
         continue;

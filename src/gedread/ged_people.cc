@@ -405,6 +405,11 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
     }
   }
   person.factLines += ownFacts;
+  // Kept until the records are linked: no more room than the texts need.
+  person.noteText.shrink_to_fit();
+  person.factLines.shrink_to_fit();
+  person.spouseIn.shrink_to_fit();
+  person.childIn.shrink_to_fit();
 }
 
 void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,
