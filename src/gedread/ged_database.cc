@@ -92,14 +92,6 @@ bool NumberRecords(std::deque<Record>& records, int32_t most,
 
 }  // namespace
 
-bool LooksLikeGedcom(std::string_view bytes) {
-  const GedcomText8 text = GedcomTextAsUtf8(bytes.substr(0, 4096));
-  GedcomCursor cursor{text.text};
-  GedcomLine line;
-  std::vector<GedcomDamage> damage;
-  return NextGedcomLine(cursor, line, damage) && line.level == 0 && line.tag == "HEAD";
-}
-
 GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
                                   std::shared_ptr<const uint8_t[]> holder) {
   GedcomDatabase result;

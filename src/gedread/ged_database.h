@@ -59,8 +59,4 @@ struct GedcomDatabase {
 GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
                                   std::shared_ptr<const uint8_t[]> holder = nullptr);
 
-// Whether `bytes` begin as a GEDCOM file does: a HEAD record first (after
-// a byte-order mark and blanks).
-bool LooksLikeGedcom(std::string_view bytes);
-
 }  // namespace brisvane
