@@ -125,7 +125,7 @@ struct BatchRun {
     output.pdf = o.pdf;
     printerBytes = o.printer || o.pdf;
     // The printer's bytes are kept for the run, as the file's are.
-    console.printer.kept = printerBytes;
+    if (printerBytes) console.printer.kind = PrinterKept{};
     console.unseen = true;
     kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
     kept.spill = [this](std::string&) { SpillSheet(*this); };

@@ -1,4 +1,5 @@
 #include "console/printer.h"
+#include "console/printer_environment.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include "console/console.h"
 #include "base/runerror.h"
+#include "testsupport/printer_faults.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/standin_lp.h"
@@ -31,7 +33,7 @@ void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber)
 TEST(Printer, LinesEndInCrLfAndTheWidthBreaksLongLines) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   PrinterOpen(console);
   PrinterSetWidth(console, 5);
   PrinterSend(console, "\x0f");  // a printer code takes no column
@@ -45,7 +47,7 @@ TEST(Printer, LinesEndInCrLfAndTheWidthBreaksLongLines) {
 TEST(Printer, PrinterCodesTakeNoColumn) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   PrinterOpen(console);
   PrinterSetWidth(console, 4);
   PrinterSend(console, "ab");
@@ -58,7 +60,7 @@ TEST(Printer, PrinterCodesTakeNoColumn) {
 TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   console.printer.utf8 = true;
   PrinterOpen(console);
   PrinterSetWidth(console, 3);
@@ -93,8 +95,8 @@ TEST(Printer, KeptBytesAreTheBytesTheDeviceGets) {
   for (const auto& c : cases) {
     PrinterFile file;
     Console device, kept;
-    device.printer.device = file.path;
-    kept.printer.kept = true;
+    PortDevice(device.printer)->path = file.path;
+    kept.printer.kind = PrinterKept{};
     for (Console* console : {&device, &kept}) {
       console->printer.utf8 = c.utf8;
       PrinterOpen(*console);
@@ -114,7 +116,7 @@ TEST(Printer, AppendsToWhatTheDeviceHeld) {
   PrinterFile file;
   std::ofstream(file.path) << "old";
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   PrinterOpen(console);
   PrinterLine(console, "new");
   PrinterClose(console);
@@ -124,12 +126,13 @@ TEST(Printer, AppendsToWhatTheDeviceHeld) {
 TEST(Printer, AFailedLineGoesToTheTrapAndIsSentAgainWhole) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   console.printerTrap = RecordingTrap;
   trapCalls.clear();
   PrinterOpen(console);
   PrinterLine(console, "first");
-  console.printer.faults = {{2, kErrOutOfPaper}, {3, kErrOutOfPaper}};
+  PrinterFaults faults{{{1, kErrOutOfPaper}, {2, kErrOutOfPaper}}};
+  WriteThrough(console.printer, faults);
   PrinterLine(console, "second");
   PrinterClose(console);
   EXPECT_EQ(trapCalls, (std::vector<int>{27, 27}));
@@ -138,7 +141,7 @@ TEST(Printer, AFailedLineGoesToTheTrapAndIsSentAgainWhole) {
 
 TEST(Printer, WithoutATrapAFailureIsARunError) {
   Console console;
-  console.printer.device = "/no/such/brisvane/printer/dir/lp";
+  PortDevice(console.printer)->path = "/no/such/brisvane/printer/dir/lp";
   try {
     PrinterOpen(console);
     FAIL() << "opened a printer that cannot exist";
@@ -150,7 +153,7 @@ TEST(Printer, WithoutATrapAFailureIsARunError) {
 PrinterFile* reachable = nullptr;
 void TrapThatFixesThePrinter(Console& console, int errorNumber) {
   trapCalls.push_back(errorNumber);
-  console.printer.device = reachable->path;
+  PortDevice(console.printer)->path = reachable->path;
 }
 
 TEST(Printer, OpeningIsRetriedAfterTheTrap) {
@@ -158,7 +161,7 @@ TEST(Printer, OpeningIsRetriedAfterTheTrap) {
   reachable = &file;
   trapCalls.clear();
   Console console;
-  console.printer.device = "/no/such/brisvane/printer/dir/lp";
+  PortDevice(console.printer)->path = "/no/such/brisvane/printer/dir/lp";
   console.printerTrap = TrapThatFixesThePrinter;
   PrinterOpen(console);
   PrinterLine(console, "ok");
@@ -170,7 +173,7 @@ TEST(Printer, OpeningIsRetriedAfterTheTrap) {
 TEST(Printer, OutOfPaperIsErrorTwentySeven) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   Console console;
-  console.printer.device = "/dev/full";
+  PortDevice(console.printer)->path = "/dev/full";
   PrinterOpen(console);
   try {
     PrinterLine(console, "x");
@@ -182,7 +185,7 @@ TEST(Printer, OutOfPaperIsErrorTwentySeven) {
 }
 
 // Prints a two-line job through the print queue named by `setting`.
-void PrintJob(Console& console, const char* setting) {
+void PrintTwoLines(Console& console, const char* setting) {
   EnvGuard printer("BRISVANE_PRINTER", setting);
   console.printer = PrinterPortFromEnvironment();
   PrinterOpen(console);
@@ -203,10 +206,10 @@ TEST(PrintQueue, OneJobPerWorksheetThroughLpWithItsQueue) {
   for (const auto& c : cases) {
     StandInLp lp;
     Console console;
-    PrintJob(console, c.setting);
+    PrintTwoLines(console, c.setting);
     EXPECT_EQ(lp.scratch.Read("calls"), c.calls) << c.setting;
     EXPECT_EQ(lp.scratch.Read("jobs"), "Worksheet\r\n\f\r\n<end>\n") << c.setting;
-    EXPECT_EQ(console.printer.jobOpen, false);
+    EXPECT_EQ(PortQueue(console.printer)->jobOpen, false);
   }
 }
 
@@ -228,7 +231,7 @@ TEST(PrintQueue, AFailedLpGoesToTheTrapAndTheWholeJobIsSentAgain) {
   Console console;
   console.printerTrap = RecordingTrap;
   trapCalls.clear();
-  PrintJob(console, "lp:");
+  PrintTwoLines(console, "lp:");
   EXPECT_EQ(trapCalls, (std::vector<int>{24, 24}));
   EXPECT_EQ(lp.scratch.Read("calls"), "\n\n\n");
   std::string job = "Worksheet\r\n\f\r\n<end>\n";
@@ -282,7 +285,7 @@ TEST(PrintQueue, AnLpThatCouldNotBeStartedIsStartedAgainAfterTheTrap) {
   trapCalls.clear();
   Console console;
   console.printerTrap = TrapThatInstallsLp;
-  PrintJob(console, "lp:");
+  PrintTwoLines(console, "lp:");
   EXPECT_EQ(trapCalls, (std::vector<int>{24}));
   EXPECT_EQ(lp.scratch.Read("jobs"), "Worksheet\r\n\f\r\n<end>\n");
 }
@@ -291,8 +294,8 @@ TEST(PrintQueue, ADevicePathStaysADevice) {
   for (const char* setting : {"/dev/lp0", "/tmp/printer.out", "lpt1", "lp"}) {
     EnvGuard printer("BRISVANE_PRINTER", setting);
     PrinterPort port = PrinterPortFromEnvironment();
-    EXPECT_FALSE(port.spool) << setting;
-    EXPECT_EQ(port.device, setting);
+    ASSERT_NE(PortDevice(port), nullptr) << setting;
+    EXPECT_EQ(PortDevice(port)->path, setting);
   }
 }
 
@@ -310,9 +313,9 @@ TEST(PrintQueue, LpRawKeepsTheBytesAndLpMakesThemAPdfJob) {
     EnvGuard printer("BRISVANE_PRINTER", c.setting);
     Console console;
     console.printer = PrinterPortFromEnvironment();
-    console.printer.render = [](std::string& job, std::string& title) {
-      job = "PDF OF " + job;
-      title = "the title";
+    PortQueue(console.printer)->render = [](PrintJob& job, bool pdf) {
+      if (pdf) job.document = "PDF OF " + job.document;
+      job.title = "the title";
     };
     PrinterOpen(console);
     PrinterLine(console, "Worksheet");
@@ -360,7 +363,7 @@ TEST(PrinterFaults, EachFaultGivesItsReason) {
   ScratchDir scratch;
   {
     Console console;
-    console.printer.device = scratch.File("missing/lp0");
+    PortDevice(console.printer)->path = scratch.File("missing/lp0");
     EXPECT_EQ(FailureReason([&] { PrinterOpen(console); }),
               scratch.File("missing/lp0") + ": No such file or directory");
   }
@@ -409,7 +412,7 @@ TEST(PrinterFaults, APipeWithoutAReaderOrWhoseReaderWentIsErrorTwentyFour) {
   const std::string fifo = scratch.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Console console;
-  console.printer.device = fifo;
+  PortDevice(console.printer)->path = fifo;
   // Nobody reads: the open gives up after a short wait.
   EXPECT_EQ(FailureReason([&] { PrinterOpen(console); }), fifo + ": no program reads this pipe");
   // A reader that goes away: the next write fails with the pipe's reason,

@@ -42,11 +42,15 @@ std::string PrinterBytesAsPdf(std::string_view bytes, const WorksheetSettings& s
 }
 
 void UsePdfPrintJobs(Console& console, const WorksheetSettings& settings) {
-  console.printer.render = [&settings](std::string& job, std::string& title) {
-    job = PrinterBytesAsPdf(job, settings, title);
+  PrintQueue* queue = PortQueue(console.printer);
+  if (queue == nullptr) return;
+  queue->render = [&settings](PrintJob& job, bool pdf) {
+    if (pdf) job.document = PrinterBytesAsPdf(job.document, settings, job.title);
   };
 }
 
-void StopPdfPrintJobs(Console& console) { console.printer.render = nullptr; }
+void StopPdfPrintJobs(Console& console) {
+  if (PrintQueue* queue = PortQueue(console.printer)) queue->render = nullptr;
+}
 
 }  // namespace brisvane

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "console/printer.h"
+#include "console/printer_environment.h"
 #include "testsupport/guards.h"
 #include "testsupport/pdf_reader.h"
 #include "testsupport/standin_lp.h"

@@ -608,7 +608,7 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfTheDatabase) {
   const std::string before = ReadHostFile(individuals) + ReadHostFile(names);
   // The printer named by the environment, and an output file however it is
   // spelt.
-  console.printer.device = individuals;
+  PortDevice(console.printer)->path = individuals;
   settings.outputTarget = kOutputPrinter;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
@@ -626,7 +626,7 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfAnAccentedDatabaseDirectory) {
   MakeDatabase(kFamily, dir);
   UseDirectory(HostNameToDos(dir));
   const std::string before = ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT");
-  console.printer.device = dir + "INDIV2.DAT";
+  PortDevice(console.printer)->path = dir + "INDIV2.DAT";
   settings.outputTarget = kOutputPrinter;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
@@ -743,7 +743,7 @@ TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
     EXPECT_EQ(TextAt(console.screen, 23, 61, 20), std::string(20, 'x'));
     EXPECT_EQ(console.screen.row, 23);
     EXPECT_EQ(console.screen.column, 61);
-    EXPECT_FALSE(std::filesystem::exists(console.printer.device));
+    EXPECT_FALSE(std::filesystem::exists(PortDevice(console.printer)->path));
     EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
   }
 }
@@ -755,7 +755,7 @@ TEST_F(WorksheetTest, RinZeroWritesAndShowsNothing) {
     EXPECT_EQ(Sheet(0, target), target == kOutputScreen ? ScreenRows(console.screen) : "");
     EXPECT_EQ(console.screen.row, 4);
     EXPECT_EQ(console.screen.column, 9);
-    EXPECT_FALSE(std::filesystem::exists(console.printer.device));
+    EXPECT_FALSE(std::filesystem::exists(PortDevice(console.printer)->path));
     EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
   }
   EXPECT_EQ(ScreenRows(console.screen), std::string(25, '\n'));
