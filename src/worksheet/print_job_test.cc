@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "console/printer.h"
 #include "console/printer_environment.h"
@@ -27,15 +28,24 @@ struct PrintJobTest : SheetFixture {
     return title;
   }
 
-  // Every page of the PDF reads as the printer's page.
-  void ExpectPagesOf(const std::string& bytes) {
+  // Every page of the PDF reads as the printer's page, below the label a
+  // page of a worksheet of several pages has; the labels found, in order.
+  std::vector<std::string> ExpectPagesOf(const std::string& bytes) {
     const std::string codes = settings.compressed != 0 ? "\x0f\x12" : "";
     const auto pages = PrinterPages(bytes, codes);
-    ASSERT_EQ(PdfInfo(pdfPath, "Pages"), std::to_string(pages.size()));
+    std::vector<std::string> labels;
+    EXPECT_EQ(PdfInfo(pdfPath, "Pages"), std::to_string(pages.size()));
+    const std::regex label(".* RIN [0-9]+ page [0-9]+ of [0-9]+");
     for (size_t page = 0; page < pages.size(); ++page) {
       SCOPED_TRACE("page " + std::to_string(page + 1));
-      EXPECT_EQ(TextLines(PdfPageText(pdfPath, int(page) + 1)), pages[page]);
+      std::vector<std::string> lines = TextLines(PdfPageText(pdfPath, int(page) + 1));
+      if (!lines.empty() && std::regex_match(lines[0], label)) {
+        labels.push_back(lines[0]);
+        lines.erase(lines.begin());
+      }
+      EXPECT_EQ(lines, pages[page]);
     }
+    return labels;
   }
 };
 
@@ -46,7 +56,13 @@ TEST_F(PrintJobTest, TheGoldenPrinterFilesAsPdfShowTheirPages) {
     const std::string golden = ReadHostFile(BRISVANE_SOURCE_DIR "/src/worksheet/testdata/" + std::string(name));
     settings.compressed = golden.find('\x0f') != std::string::npos ? -1 : 0;
     WritePdf(golden);
-    ExpectPagesOf(golden);
+    const std::vector<std::string> labels = ExpectPagesOf(golden);
+    const size_t pages = std::stoul(PdfInfo(pdfPath, "Pages"));
+    EXPECT_EQ(labels.size(), pages > 1 ? pages : 0);  // every page of a longer sheet
+    if (std::string(name) == "rin1_printer.bin") {
+      EXPECT_EQ(labels, (std::vector<std::string>{"Konrad Emil BRÄNDLI Sr RIN 1 page 1 of 2",
+                                                   "Konrad Emil BRÄNDLI Sr RIN 1 page 2 of 2"}));
+    }
     EXPECT_EQ(PdfInfo(pdfPath, "Title").rfind("Worksheet for ", 0), 0u);
   }
 }
@@ -127,7 +143,7 @@ TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
   ASSERT_EQ(jobs.substr(0, 5), "%PDF-");
   jobs.resize(jobs.size() - std::string("<end>\n").size());
   std::ofstream(pdfPath, std::ios::binary) << jobs;
-  ExpectPagesOf(raw);
+  EXPECT_EQ(ExpectPagesOf(raw).size(), 2u);  // RIN 1's two pages, not RIN 31's one
 }
 
 }  // namespace
