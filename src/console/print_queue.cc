@@ -85,8 +85,12 @@ void SubmitJob(Console& console, const PrintQueue& queue, int timeLimit, const P
   const std::string_view document = job.document;
   std::vector<std::string> words = {"lp"};
   if (!queue.queue.empty()) words.insert(words.end(), {"-d", queue.queue});
+  words.insert(words.end(), {"-t", job.title});
   if (queue.pdf && queue.render) {
-    words.insert(words.end(), {"-t", job.title, "-o", "document-format=application/pdf"});
+    if (!job.media.empty()) words.insert(words.end(), {"-o", "media=" + job.media});
+    words.insert(words.end(), {"-o", "document-format=application/pdf"});
+  } else if (!queue.pdf) {
+    words.insert(words.end(), {"-o", "raw"});
   }
   LpChild lp;
   StartLp(queue.name, words, lp);

@@ -17,6 +17,7 @@ struct PrintJob {
   std::string document;                    // the printer's bytes, or the PDF of them
   std::string title = "Brisvane worksheet";  // lp -t
   std::string media;                       // lp -o media=, the PDF's paper; empty: none
+  bool utf8 = false;                       // the printer's text is UTF-8, not code page 437
 };
 
 // Makes a job's printer bytes into the document handed over (in place) and
@@ -34,8 +35,10 @@ struct PrintQueue {
   PrintJobRender render;  // none: the bytes as they are, untitled
 };
 
-// Hands `job` to lp: "-d QUEUE" for a named queue; for a PDF the title, the
-// paper and the document format. Throws error 24, with lp's own reason when
+// Hands `job` to lp: "-d QUEUE" for a named queue, the title (-t); for a
+// PDF (a queue of PDF jobs whose render makes them) the paper, when known,
+// and the document format; for the printer's bytes "-o raw", so that the
+// queue passes them to the printer untouched. Throws error 24, with lp's own reason when
 // it gave one, when lp cannot be started, does not take the whole job,
 // fails, or does not finish within `timeLimit` seconds (it is killed then).
 void SubmitJob(Console& console, const PrintQueue& queue, int timeLimit, const PrintJob& job);

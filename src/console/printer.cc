@@ -99,6 +99,7 @@ void SendIntoJob(PrinterPort& port, std::string_view bytes) {
 void SubmitOpenJob(Console& console, PrintQueue& queue) {
   PrintJob job;
   job.document = console.printer.job;
+  job.utf8 = console.printer.utf8;
   if (queue.render) queue.render(job, queue.pdf);
   WithRetry(console, [&] { SubmitJob(console, queue, console.printer.timeLimit, job); });
 }

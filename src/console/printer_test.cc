@@ -199,9 +199,9 @@ TEST(PrintQueue, OneJobPerWorksheetThroughLpWithItsQueue) {
     const char* setting;
     const char* calls;
   } cases[] = {
-      {"lp:", "\n"},
-      {"lp:office", "|-d|office\n"},
-      {"lp:a queue; rm -rf x", "|-d|a queue; rm -rf x\n"},  // one argument, no shell
+      {"lp:", "|-t|Brisvane worksheet\n"},
+      {"lp:office", "|-d|office|-t|Brisvane worksheet\n"},
+      {"lp:a queue; rm -rf x", "|-d|a queue; rm -rf x|-t|Brisvane worksheet\n"},  // one argument, no shell
   };
   for (const auto& c : cases) {
     StandInLp lp;
@@ -233,7 +233,8 @@ TEST(PrintQueue, AFailedLpGoesToTheTrapAndTheWholeJobIsSentAgain) {
   trapCalls.clear();
   PrintTwoLines(console, "lp:");
   EXPECT_EQ(trapCalls, (std::vector<int>{24, 24}));
-  EXPECT_EQ(lp.scratch.Read("calls"), "\n\n\n");
+  EXPECT_EQ(lp.scratch.Read("calls"),
+            "|-t|Brisvane worksheet\n|-t|Brisvane worksheet\n|-t|Brisvane worksheet\n");
   std::string job = "Worksheet\r\n\f\r\n<end>\n";
   EXPECT_EQ(lp.scratch.Read("jobs"), job + job + job);
 }
@@ -305,9 +306,10 @@ TEST(PrintQueue, LpRawKeepsTheBytesAndLpMakesThemAPdfJob) {
     const char* calls;
     const char* job;
   };
-  for (const Case& c : {Case{"lp-raw:", "\n", "Worksheet\r\n\f\r\n<end>\n"},
-                        Case{"lp-raw:office", "|-d|office\n", "Worksheet\r\n\f\r\n<end>\n"},
-                        Case{"lp:office", "|-d|office|-t|the title|-o|document-format=application/pdf\n",
+  for (const Case& c : {Case{"lp-raw:", "|-t|the title|-o|raw\n", "Worksheet\r\n\f\r\n<end>\n"},
+                        Case{"lp-raw:office", "|-d|office|-t|the title|-o|raw\n", "Worksheet\r\n\f\r\n<end>\n"},
+                        Case{"lp:office",
+                             "|-d|office|-t|the title|-o|media=A4|-o|document-format=application/pdf\n",
                              "PDF OF Worksheet\r\n\f\r\n<end>\n"}}) {
     StandInLp lp;
     EnvGuard printer("BRISVANE_PRINTER", c.setting);
@@ -315,6 +317,7 @@ TEST(PrintQueue, LpRawKeepsTheBytesAndLpMakesThemAPdfJob) {
     console.printer = PrinterPortFromEnvironment();
     PortQueue(console.printer)->render = [](PrintJob& job, bool pdf) {
       if (pdf) job.document = "PDF OF " + job.document;
+      if (pdf) job.media = "A4";
       job.title = "the title";
     };
     PrinterOpen(console);
@@ -345,7 +348,7 @@ TEST(PrintQueue, AHeldJobTakesSeveralWorksheetsAndIsHandedOverOnce) {
   PrinterLine(console, "three");
   PrinterDropJob(console);
   PrinterReleaseJob(console);
-  EXPECT_EQ(lp.scratch.Read("calls"), "\n");
+  EXPECT_EQ(lp.scratch.Read("calls"), "|-t|Brisvane worksheet|-o|raw\n");
 }
 
 // The reason a printer failure gives, thrown without a trap.

@@ -124,6 +124,7 @@ TEST_F(PrintJobTest, ThePaperSizeComesFromPapersizeAndTheDateFromToday) {
 
 TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
   StandInLp lp;
+  EnvGuard paper("PAPERSIZE", "letter");
   UseDirectory(BRISVANE_BINARY_DIR "/sample/");
   const std::string raw = Sheet(31, kOutputPrinter) + Sheet(1, kOutputPrinter);
   EnvGuard printer("BRISVANE_PRINTER", "lp:office");
@@ -139,11 +140,42 @@ TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
   std::string jobs = ReadHostFile(lp.scratch.File("jobs"));
   ASSERT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;
   EXPECT_EQ(calls.rfind("|-d|office|-t|Worksheet for ", 0), 0u) << calls;
-  EXPECT_NE(calls.find("|-o|document-format=application/pdf\n"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("|-o|media=Letter|-o|document-format=application/pdf\n"), std::string::npos)
+      << calls;
   ASSERT_EQ(jobs.substr(0, 5), "%PDF-");
+  EXPECT_EQ(jobs.find("/Transparency"), std::string::npos);  // no page group
   jobs.resize(jobs.size() - std::string("<end>\n").size());
   std::ofstream(pdfPath, std::ios::binary) << jobs;
   EXPECT_EQ(ExpectPagesOf(raw).size(), 2u);  // RIN 1's two pages, not RIN 31's one
+}
+
+// A raw job is the printer's bytes, titled by its first worksheet and
+// passed by the queue to the printer untouched.
+TEST_F(PrintJobTest, ARawPrintQueueJobIsTitledAndSentRaw) {
+  StandInLp lp;
+  UseDirectory(BRISVANE_BINARY_DIR "/sample/");
+  const std::string bytes = Sheet(1, kOutputPrinter);
+  EnvGuard printer("BRISVANE_PRINTER", "lp-raw:dotmatrix");
+  console.printer = PrinterPortFromEnvironment();
+  UsePdfPrintJobs(console, settings);
+  WriteSheet(1);
+  StopPdfPrintJobs(console);
+  EXPECT_EQ(lp.scratch.Read("calls"), "|-d|dotmatrix|-t|Worksheet for Konrad Emil BRÄNDLI Sr|-o|raw\n");
+  EXPECT_EQ(lp.scratch.Read("jobs"), bytes + "<end>\n");
+}
+
+TEST(MediaName, CommonPapersByNameAnyOtherInPoints) {
+  EXPECT_EQ(MediaName(595.276, 841.89), "A4");
+  EXPECT_EQ(MediaName(612, 792), "Letter");
+  EXPECT_EQ(MediaName(792, 612), "Letter");
+  EXPECT_EQ(MediaName(612, 1008), "Legal");
+  EXPECT_EQ(MediaName(500, 700.4), "Custom.500x700");
+}
+
+TEST(PrinterBytesTitle, TheFirstWorksheetLineWithoutItsCodes) {
+  EXPECT_EQ(PrinterBytesTitle("\r\n\r\n   Worksheet for L\x82onie  \r\n\x0fRIN", false), "Worksheet for Léonie");
+  EXPECT_EQ(PrinterBytesTitle("  Worksheet for Léonie\r\n", true), "Worksheet for Léonie");
+  EXPECT_EQ(PrinterBytesTitle("no title\r\n\f", false), "Brisvane worksheet");
 }
 
 }  // namespace

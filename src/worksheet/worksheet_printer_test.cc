@@ -338,7 +338,8 @@ TEST_F(PrinterSheetTest, ThePrintQueueGetsEachSheetAsOneJobOfTheDeviceBytes) {
   WriteSheet(1);
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n");  // submitted as the sheet ends
   WriteSheet(31);
-  EXPECT_EQ(lp.scratch.Read("calls"), "|-d|office\n|-d|office\n");
+  EXPECT_EQ(lp.scratch.Read("calls"),
+            "|-d|office|-t|Brisvane worksheet\n|-d|office|-t|Brisvane worksheet\n");
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n" + rin31 + "<end>\n");
 }
 
