@@ -54,6 +54,7 @@ struct BatchOutput {
   DosFile file;      // the gathered bytes, or the PDF on standard output
   Replacement replacement;  // the PDF into a file
   PdfDocument document;
+  bool memory = false;      // gathered in memory, for a print queue job
   bool open = false;
 };
 

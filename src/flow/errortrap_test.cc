@@ -81,10 +81,15 @@ TEST(PrinterErrorTrapTest, TheReasonStandsBelowTheMessageAndEscGivesUp) {
   EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), PrinterGivenUp);
   console.printer.fault = std::string(100, 'r');
   EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), ScriptExhausted);
-  EXPECT_EQ(TextAt(console.screen, 2, 1, 79), std::string(76, 'r') + "...");
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 79), std::string(61, 'r') + "...  Esc gives up.");
   console.printer.fault = "/dev/lp0: No such file or directory";
   EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), ScriptExhausted);
-  EXPECT_EQ(TextAt(console.screen, 2, 1, 35), "/dev/lp0: No such file or directory");
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 50), "/dev/lp0: No such file or directory  Esc gives up.");
+  EXPECT_EQ(TextAt(console.screen, 1, 1, 63),
+            "The printer is not on.  Turn it on and hit any key to continue.");  // unchanged
+  console.printer.fault.clear();
+  EXPECT_THROW(PrinterErrorTrap(console, kErrOutOfPaper), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 13), "Esc gives up.");
 }
 
 // In the running program: the printer chosen in the output menu, a
