@@ -244,8 +244,8 @@ int RunBatch(const CommandLine& line) {
     options.pdf = false;
   }
   if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
-    std::fprintf(stderr, "%s\n",
-                 UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str());
+    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+               stderr);
     return 2;
   }
 
