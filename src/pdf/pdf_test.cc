@@ -227,6 +227,23 @@ TEST(Pdf, EveryGlyphStaysInsideItsOwnLine) {
   }
 }
 
+// A worksheet too long to hold (more than 200 pages) is written as it
+// goes, without labels; one of one page has no label and a document of one
+// worksheet no outline.
+TEST(Pdf, AWorksheetTooLongToHoldGoesOutUnlabelled) {
+  for (int pages : {1, 205}) {
+    SCOPED_TRACE(pages);
+    MadePdf made;
+    std::string bytes = "Worksheet for N\r\nRIN: 7\r\n";
+    for (int page = 1; page < pages; ++page) bytes += "\f\r\nmore\r\n";
+    MakePdf(made, {bytes + "\f"}, Layout(20));
+    EXPECT_EQ(PdfInfo(made.path, "Pages"), std::to_string(pages));
+    EXPECT_EQ(TextLines(PdfPageText(made.path, 1))[0], "Worksheet for N");
+    EXPECT_EQ(TextLines(PdfPageText(made.path, pages)).size(), pages == 1 ? 2u : 1u);
+    EXPECT_TRUE(PdfOutline(made.path).empty());
+  }
+}
+
 // cairo's transparency group is on no page, whose dictionaries stay
 // readable: a print queue that goes through PostScript keeps the text.
 TEST(Pdf, NoPageHasATransparencyGroup) {
