@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/runerror.h"
 #include "console/printer.h"
@@ -43,6 +47,18 @@ inline void WriteThrough(PrinterPort& port, PrinterFaults& faults) {
     }
     return WriteToDevice(fd, bytes);
   };
+}
+
+// The reason of the printer failure (error 24) that `action` throws
+// without a trap; "no failure" when it throws none.
+inline std::string FailureReason(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number, kErrDeviceTimeout);
+    return error.detail;
+  }
+  return "no failure";
 }
 
 }  // namespace brisvane
