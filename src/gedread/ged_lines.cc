@@ -1,5 +1,7 @@
 #include "gedread/ged_lines.h"
 
+#include <cstring>
+
 namespace brisvane {
 namespace {
 
@@ -9,8 +11,18 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 std::string_view TakeLine(GedcomCursor& cursor) {
   const std::string_view text = cursor.text;
   const size_t start = cursor.pos;
-  size_t end = start;
-  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  // The line ends at the first CR or LF: the LF found first, then a CR
+  // looked for before it (both with memchr, a line at a time).
+  const char* from = text.data() + start;
+  const size_t left = text.size() - start;
+  if (!cursor.lfSearched || cursor.nextLf < start) {
+    const void* lf = std::memchr(from, '\n', left);
+    cursor.nextLf = lf ? size_t(static_cast<const char*>(lf) - text.data()) : text.size();
+    cursor.lfSearched = true;
+  }
+  const size_t toLf = cursor.nextLf - start;
+  const void* cr = std::memchr(from, '\r', toLf);
+  const size_t end = start + (cr ? size_t(static_cast<const char*>(cr) - from) : toLf);
   cursor.pos = end;
   if (cursor.pos < text.size() && text[cursor.pos] == '\r') ++cursor.pos;
   if (cursor.pos < text.size() && text[cursor.pos] == '\n' &&
