@@ -177,14 +177,30 @@ TEST(GedDatabaseTest, DamageIsReportedWithItsLine) {
       "1 CHIL @I1@\n"));       // 14
   EXPECT_EQ(DamageTexts(o.gedcom.reading),
             (std::vector<std::string>{
+                "5 @I1@ is his or her own ancestor (a cycle of FAMC and the parents' families)",
                 "6 FAMS @F9@ points to no record", "7 FAMC @I1@ points to no family",
                 "8 it does not begin with a level number",
                 "9 the key @I1@ is used again (first at line 5); nothing can point to this record",
                 "10 the family names @I1@, which has no FAMS for it",
                 "12 CHIL @NOBODY@ points to no record", "14 CHIL @I1@ is listed twice"}));
-  // The family's one child is the husband himself: the worksheet shows
-  // what the links say, and nothing loops.
+  // The family's one child is the husband himself, his own parent: the
+  // worksheet shows what the links say, and nothing loops.
   EXPECT_EQ(Person(o.database, 1).parentsMarriageRef, 1);
+}
+
+TEST(GedDatabaseTest, AnIndividualWhoIsHisOwnAncestorIsDamage) {
+  Opened o = Open(File(
+      "0 @A@ INDI\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"   // 5
+      "0 @B@ INDI\n1 SEX M\n1 FAMC @F2@\n1 FAMS @F1@\n"   // 9
+      "0 @F1@ FAM\n1 HUSB @B@\n1 CHIL @A@\n"
+      "0 @F2@ FAM\n1 HUSB @A@\n1 CHIL @B@\n"));
+  const std::vector<std::string> damage = DamageTexts(o.gedcom.reading);
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ(damage[0],
+            "5 @A@ is his or her own ancestor (a cycle of FAMC and the parents' families)");
+  // The links are as the file has them; the worksheet shows the parents.
+  EXPECT_EQ(Person(o.database, 1).parentsMarriageRef, 1);
+  EXPECT_EQ(Person(o.database, 2).parentsMarriageRef, 2);
 }
 
 TEST(GedDatabaseTest, RefusedFiles) {

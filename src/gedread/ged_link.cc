@@ -46,6 +46,49 @@ const std::string& NoteText(const GedcomRead& read, size_t index,
   return it->second;
 }
 
+// Reports each individual who is his or her own ancestor through the
+// parents' families (a cycle of FAMC and HUSB or WIFE), once a cycle, at
+// the individual where the walk comes back. The walk keeps its own stack,
+// so a long line of ancestors needs no deep recursion.
+void ReportAncestryCycles(const GedcomRead& read, GedcomReading& reading,
+                          const std::vector<int64_t>& parentsOf,
+                          const std::vector<int64_t>& husbandOf,
+                          const std::vector<int64_t>& wifeOf) {
+  const size_t people = parentsOf.size();
+  enum : uint8_t { kNew, kOnPath, kDone };
+  std::vector<uint8_t> state(people, kNew);
+  auto parent = [&](size_t p, int side) -> int64_t {
+    const int64_t j = parentsOf[p];
+    if (j < 0) return -1;
+    return side == 0 ? husbandOf[size_t(j)] : wifeOf[size_t(j)];
+  };
+  std::vector<std::pair<size_t, int>> path;  // a person and the next parent side to visit
+  for (size_t start = 0; start < people; ++start) {
+    if (state[start] != kNew) continue;
+    path.push_back({start, 0});
+    state[start] = kOnPath;
+    while (!path.empty()) {
+      auto& [p, side] = path.back();
+      if (side > 1) {
+        state[p] = kDone;
+        path.pop_back();
+        continue;
+      }
+      const int64_t q = parent(p, side++);
+      if (q < 0) continue;
+      if (state[size_t(q)] == kOnPath) {
+        const GedcomPerson& person = read.people[size_t(q)];
+        Damage(reading, person.line,
+               KeyText(person.key) + " is his or her own ancestor (a cycle of FAMC and the "
+                                     "parents' families)");
+      } else if (state[size_t(q)] == kNew) {
+        state[size_t(q)] = kOnPath;
+        path.push_back({size_t(q), 0});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void LinkFamilies(GedcomRead& read, GedcomReading& reading,
@@ -189,6 +232,7 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
       link = &child.nextSiblingRef;
     }
   }
+  ReportAncestryCycles(read, reading, parentsOf, husbandOf, wifeOf);
 }
 
 }  // namespace brisvane
