@@ -1,7 +1,7 @@
 #include "gedread/ged_dates.h"
 
+#include <array>
 #include <string>
-#include <vector>
 
 #include "base/text.h"
 #include "paf/dates.h"
@@ -9,19 +9,37 @@
 namespace brisvane {
 namespace {
 
-// The words of a date, in capitals.
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(UpperAZ(word));
-      word.clear();
-    } else {
-      word += c;
+// The words of a date, in capitals: at most kMostWords of them, each
+// short enough to be held without an allocation of its own (a date of the
+// worksheet's kind has at most six words); `tooMany` when there are more.
+struct DateWords {
+  static constexpr size_t kMostWords = 8;
+  std::array<std::string, kMostWords> words;
+  size_t count = 0;
+  bool tooMany = false;
+  size_t size() const { return count; }
+  const std::string& operator[](size_t i) const { return words[i]; }
+};
+
+DateWords Words(std::string_view text) {
+  DateWords words;
+  size_t from = 0;
+  while (from < text.size()) {
+    while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+    size_t end = from;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    if (end == from) break;
+    if (words.count == DateWords::kMostWords) {
+      words.tooMany = true;
+      break;
     }
+    std::string& word = words.words[words.count++];
+    word.assign(text.data() + from, end - from);
+    for (char& c : word) {
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    from = end;
   }
-  if (!word.empty()) words.push_back(UpperAZ(word));
   return words;
 }
 
@@ -76,7 +94,8 @@ bool YearOf(const std::string& word, int& year, int& offset) {
 // The words of a date of the worksheet's own kind: a modifier, a day
 // ("day 5" when there is no month), a month, "in" and a year; in GEDCOM
 // form (months in capitals) or the phrase form (months as "Jan").
-bool PackWords(const std::vector<std::string>& words, bool phrase, PackedDate& date) {
+bool PackWords(const DateWords& words, bool phrase, PackedDate& date) {
+  if (words.tooMany) return false;
   size_t i = 0;
   int modifier = 2, day = 0, month = 0, year = 0, offset = 0;
   if (i < words.size() && ModifierOf(words[i]) >= 0) modifier = ModifierOf(words[i++]);
@@ -157,8 +176,8 @@ bool PackGedcomDate(std::string_view value, std::string_view phrase, PackedDate&
   const size_t open = value.find('(');
   if (open != std::string_view::npos && value.back() == ')') {
     const std::string_view inner = value.substr(open + 1, value.size() - open - 2);
-    const std::vector<std::string> before = Words(value.substr(0, open));
-    if (before.empty() || before[0] == "INT") return PackPhrase(inner, date);
+    const DateWords before = Words(value.substr(0, open));
+    if (before.size() == 0 || before[0] == "INT") return PackPhrase(inner, date);
     return false;
   }
   return PackWords(Words(value), false, date);

@@ -119,10 +119,12 @@ bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
 // whose empty jurisdictions it has left out): the jurisdictions put back
 // in their places, the city first, the state third, the country fourth
 // ("Thalwil, Zürich, Switzerland" with CITY Thalwil, STAE Zürich is
-// "Thalwil, , Zürich, Switzerland"). Any other place as it is.
-std::string AlignedPlace(const GedcomRecord& record, size_t event, std::string_view place) {
+// "Thalwil, , Zürich, Switzerland"), made in `room`. Any other place as
+// it is.
+std::string_view AlignedPlace(const GedcomRecord& record, size_t event, std::string_view place,
+                              std::string& room) {
   const size_t addr = FindSubline(record, event, "ADDR");
-  if (addr == 0) return std::string(place);
+  if (addr == 0) return place;
   std::vector<std::string_view> parts;
   for (size_t from = 0;;) {
     const size_t comma = place.find(',', from);
@@ -130,7 +132,7 @@ std::string AlignedPlace(const GedcomRecord& record, size_t event, std::string_v
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
-  if (parts.size() >= 4) return std::string(place);
+  if (parts.size() >= 4) return place;
   auto field = [&](std::string_view tag) {
     const size_t line = FindSubline(record, addr, tag);
     return line ? Trimmed(record.lines[line].value) : std::string_view();
@@ -143,16 +145,16 @@ std::string AlignedPlace(const GedcomRecord& record, size_t event, std::string_v
     for (size_t k = 0; k < 4; ++k) {
       if (!known[k].empty() && known[k] == part) level = std::max(k, next);
     }
-    if (level > 3) return std::string(place);
+    if (level > 3) return place;
     slots[level] = part;
     next = level + 1;
   }
-  std::string aligned;
+  room.clear();
   for (size_t k = 0; k < 4; ++k) {
-    if (k > 0) aligned += ", ";
-    aligned += slots[k];
+    if (k > 0) room += ", ";
+    room += slots[k];
   }
-  return aligned;
+  return room;
 }
 
 // Adds "Label: value, date, place" to `lines`.
@@ -204,7 +206,8 @@ void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, Pac
   bool placeFits = true;
   if (const size_t p = FindSubline(record, at, "PLAC")) {
     placeText = TextOf(record.lines[p].value);
-    placeFits = PlaceParts(names, AlignedPlace(record, at, record.lines[p].value), place);
+    std::string room;
+    placeFits = PlaceParts(names, AlignedPlace(record, at, record.lines[p].value, room), place);
   }
   if (!dateFits || !placeFits) {
     AddFactLine(lines, LabelOf(record.lines[at].tag), "", dateText, placeText);
