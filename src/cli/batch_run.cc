@@ -48,13 +48,14 @@ std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 
 void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
   if (output.open) return;
   if (!output.pdf) {
-    output.file = output.path.empty() ? OpenStandardOutput() : OpenForAppending(output.path);
+    output.file =
+        output.path.empty() ? OpenStandardOutput() : OpenForAppending(output.gate, output.path);
   } else {
     DosFile* to = &output.file;
     if (output.path.empty()) {
       output.file = OpenStandardOutput();
     } else {
-      BeginReplacement(output.replacement, output.path);
+      BeginReplacement(output.replacement, output.gate, output.path);
       to = &output.replacement.file;
     }
     BeginPdf(output.document, PrinterPdfLayout(settings),

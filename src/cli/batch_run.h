@@ -50,6 +50,7 @@ constexpr size_t kOutputPiece = 256 * 1024;
 // document is whole.
 struct BatchOutput {
   std::string path;  // empty: standard output
+  WriteGate gate;    // the database's (files/write_gate.h), which the file goes through
   bool pdf = false;
   DosFile file;      // the gathered bytes, or the PDF on standard output
   Replacement replacement;  // the PDF into a file
@@ -122,6 +123,7 @@ struct BatchRun {
            std::string (*e)(std::string_view))
       : options(o), settings(s), database(d), encode(e) {
     output.path = o.output;
+    output.gate = DatabaseWriteGate(d.dir);
     output.pdf = o.pdf;
     printerBytes = o.printer || o.pdf;
     // The printer's bytes are kept for the run, as the file's are.

@@ -68,13 +68,6 @@ DosFile DuplicateFile(const DosFile& file) {
   return copy;
 }
 
-DosFile OpenForAppending(std::string_view dosPath) {
-  DosFile file;
-  file.path = HostPath(dosPath);
-  file.fd = OpenOrThrow(file.path, O_WRONLY | O_APPEND | O_CREAT);
-  return file;
-}
-
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
   if (offset > uint64_t(INT64_MAX)) throw RunError{kErrBadRecordNumber, file.path + ": offset out of range"};
   auto* bytes = static_cast<uint8_t*>(buffer);
@@ -139,11 +132,6 @@ std::string ReadWholeFile(std::string_view dosPath) {
     content.append(chunk, got);
   }
   return content;
-}
-
-void DeleteFile(std::string_view dosPath) {
-  std::string path = HostPath(dosPath);
-  if (unlink(path.c_str()) != 0) FailOpen(errno, path);
 }
 
 }  // namespace brisvane

@@ -96,8 +96,8 @@ void EndFileLine(FileOutput& out) {
 
 }  // namespace
 
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept,
-                    ColourPair normal, ColourPair message) {
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+                    KeptBytes* kept, ColourPair normal, ColourPair message) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -106,7 +106,7 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
     out.lines->size = 0;
     out.bound = kept->bound;
   } else {
-    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
   }
   out.normal = normal;
   out.message = message;
