@@ -60,6 +60,16 @@ struct BatchOutput {
 
 struct BatchRun;
 
+// The worksheets a failed output could not take: once its write fails (a
+// full disk, a size limit, a closed pipe), nothing more is written to it,
+// and the run says so once, at its end: how many, the first and the last
+// RIN, and why.
+struct UnwrittenSheets {
+  size_t count = 0;
+  std::string first, last;  // the RINs as given
+  RunError error;           // the first failure
+};
+
 // Writes out the worksheet built so far that passed the output's bound
 // (the kept bytes' spill).
 void SpillSheet(BatchRun& run);
@@ -98,8 +108,10 @@ struct BatchRun {
   unsigned processors = 1;
   WorksheetScratch scratch;
   bool allWritten = true;
+  UnwrittenSheets unwritten;  // said when the run ends (see ~BatchRun)
   bool wroteSheet = false;   // a worksheet has been written whole
   bool writeFailed = false;  // the last write of the pending bytes failed
+  bool outputFailed = false;  // a write failed: the output is given up
   // The worksheet being written: the entry, where its bytes begin in the
   // pending bytes (in the worksheet's code page from there on), and whether
   // a failed write cut it (its later bytes are dropped, as the rest of a
@@ -135,6 +147,7 @@ struct BatchRun {
   }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
+  ~BatchRun();  // says what was not written, once
 };
 
 // Writes the pending bytes, and every piece sent out before them; false

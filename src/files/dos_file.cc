@@ -81,7 +81,7 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
     ssize_t got = pread(file.fd, bytes + done, want, off_t(at));
     if (got < 0) {
       if (errno == EINTR) continue;
-      FailErrno(errno, file.path);
+      FailErrno(errno, file.path, 0, kCannotRead);
     }
     if (got == 0) break;
     done += size_t(got);
@@ -114,9 +114,9 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written) {
     ssize_t put = write(file.fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      FailErrno(errno, file.path);
+      FailErrno(errno, file.path, 0, kCannotWrite);
     }
-    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull);
+    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull, kCannotWrite);
     done += size_t(put);
   }
   if (written != nullptr) *written = done;

@@ -47,7 +47,7 @@ int OpenUnnamed(const std::string& dir, mode_t mode) {
 void NameUnnamed(Replacement& replacement) {
   const std::string& target = replacement.target;
   struct stat own;
-  if (fstat(replacement.file.fd, &own) != 0) FailErrno(errno, target);
+  if (fstat(replacement.file.fd, &own) != 0) FailErrno(errno, target, 0, kCannotWrite);
   const std::string base = JoinHostPath(ParentOf(target), ".brisvane-" +
                                                                std::to_string(own.st_ino));
   for (int attempt = 0;; ++attempt) {
@@ -62,7 +62,7 @@ void NameUnnamed(Replacement& replacement) {
       replacement.unnamed = false;
       return;
     }
-    if (errno != EEXIST || attempt >= 100) FailErrno(errno, target);
+    if (errno != EEXIST || attempt >= 100) FailErrno(errno, target, 0, kCannotWrite);
   }
 }
 
@@ -128,7 +128,7 @@ void CheckReplaceable(const WriteGate& gate, std::string_view dosPath) {
   if (place.direct) return;
   // The temporary file is made in the target's directory.
   const std::string dir = ListingPath(ParentOf(place.target));
-  if (access(dir.c_str(), W_OK | X_OK) != 0) FailErrno(errno, given);
+  if (access(dir.c_str(), W_OK | X_OK) != 0) FailErrno(errno, given, 0, kCannotWrite);
 }
 
 void BeginReplacement(Replacement& replacement, const WriteGate& gate,
@@ -166,11 +166,11 @@ void BeginReplacement(Replacement& replacement, const WriteGate& gate,
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     file.fd = mkstemp(name.data());
-    if (file.fd < 0) FailErrno(errno, given);
+    if (file.fd < 0) FailErrno(errno, given, 0, kCannotWrite);
     replacement.temporary = name.data();
   }
   replacement.file = std::move(file);
-  if (fchmod(replacement.file.fd, mode) != 0) FailErrno(errno, given);
+  if (fchmod(replacement.file.fd, mode) != 0) FailErrno(errno, given, 0, kCannotWrite);
 }
 
 void CommitReplacement(Replacement& replacement) {
@@ -179,24 +179,25 @@ void CommitReplacement(Replacement& replacement) {
   if (replacement.direct) {
     int fd = file.fd;
     file.fd = -1;
-    if (close(fd) != 0) FailErrno(errno, given);
+    if (close(fd) != 0) FailErrno(errno, given, 0, kCannotWrite);
     return;
   }
   const std::string& target = replacement.target;
-  if (fsync(file.fd) != 0) FailErrno(errno, given);
+  if (fsync(file.fd) != 0) FailErrno(errno, given, 0, kCannotWrite);
   // From the name given to the temporary file to its rename, nothing may
   // end the process.
   if (!replacement.hold) replacement.hold = std::make_unique<SignalHold>();
   // The target is looked at once more: a guarded file may have taken its
   // place meanwhile.
   if (IsGuardedHost(replacement.gate, target)) {
-    throw RunError{kErrPermissionDenied, given + ": " + replacement.gate.reason, EACCES};
+    throw RunError{kErrPermissionDenied, given + ": " + replacement.gate.reason, EACCES,
+                   kCannotWrite};
   }
   if (replacement.unnamed) NameUnnamed(replacement);
   int fd = file.fd;
   file.fd = -1;
-  if (close(fd) != 0) FailErrno(errno, given);
-  if (rename(replacement.temporary.c_str(), target.c_str()) != 0) FailErrno(errno, given);
+  if (close(fd) != 0) FailErrno(errno, given, 0, kCannotWrite);
+  if (rename(replacement.temporary.c_str(), target.c_str()) != 0) FailErrno(errno, given, 0, kCannotWrite);
   replacement.temporary.clear();
   int dirFd = open(ListingPath(ParentOf(target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {

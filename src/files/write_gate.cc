@@ -65,19 +65,19 @@ bool GuardedTarget(const WriteGate& gate, const std::string& target) {
 }
 
 [[noreturn]] void RefuseGuarded(const WriteGate& gate, const std::string& what) {
-  throw RunError{kErrPermissionDenied, what + ": " + gate.reason, EACCES};
+  throw RunError{kErrPermissionDenied, what + ": " + gate.reason, EACCES, kCannotWrite};
 }
 
 // Connects to the socket at `hostPath`, of whichever type it is.
 int ConnectSocket(const std::string& hostPath) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (hostPath.size() >= sizeof(address.sun_path)) FailErrno(ENAMETOOLONG, hostPath);
+  if (hostPath.size() >= sizeof(address.sun_path)) FailErrno(ENAMETOOLONG, hostPath, 0, kCannotWrite);
   std::memcpy(address.sun_path, hostPath.c_str(), hostPath.size() + 1);
   int err = 0;
   for (int type : {SOCK_STREAM, SOCK_SEQPACKET, SOCK_DGRAM}) {
     int fd = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
-    if (fd < 0) FailErrno(errno, hostPath);
+    if (fd < 0) FailErrno(errno, hostPath, 0, kCannotWrite);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
       return fd;
     }
@@ -85,7 +85,7 @@ int ConnectSocket(const std::string& hostPath) {
     close(fd);
     if (err != EPROTOTYPE) break;
   }
-  FailErrno(err, hostPath);
+  FailErrno(err, hostPath, 0, kCannotWrite);
 }
 
 void Pause(int ms) {
@@ -172,8 +172,10 @@ OutputNode CheckOutput(const WriteGate& gate, std::string_view dosPath) {
   const OutputNode node = JudgeOutput(gate, dosPath);
   switch (node) {
     case OutputNode::kGuarded: RefuseGuarded(gate, GivenHostPath(dosPath));
-    case OutputNode::kDirectory: FailErrno(EISDIR, GivenHostPath(dosPath), kErrPathFileAccess);
-    case OutputNode::kNoDirectory: FailErrno(ENOENT, GivenHostPath(dosPath), kErrPathNotFound);
+    case OutputNode::kDirectory:
+      FailErrno(EISDIR, GivenHostPath(dosPath), kErrPathFileAccess, kCannotWrite);
+    case OutputNode::kNoDirectory:
+      FailErrno(ENOENT, GivenHostPath(dosPath), kErrPathNotFound, kCannotWrite);
     default: return node;
   }
 }
@@ -215,9 +217,10 @@ int OpenNodeForWriting(const WriteGate& gate, const std::string& hostPath, int f
       if (fd >= 0) break;
       const int err = errno;
       if (err == EINTR) continue;
-      if (err != ENXIO || !IsFifo(hostPath)) FailOpen(err, hostPath);
+      if (err != ENXIO || !IsFifo(hostPath)) FailOpen(err, hostPath, kCannotWrite);
       if (NowMs() >= deadline) {
-        throw RunError{kErrDeviceUnavailable, hostPath + ": no program reads this pipe", ENXIO};
+        throw RunError{kErrDeviceUnavailable, hostPath + ": no program reads this pipe", ENXIO,
+                       kCannotWrite};
       }
       Pause(kPipeStepMs);
     }
@@ -247,11 +250,12 @@ void AwaitPipeWriter(const DosFile& file) {
     pollfd ready{file.fd, POLLIN, 0};
     const int64_t left = deadline - NowMs();
     if (left <= 0) {
-      throw RunError{kErrDeviceUnavailable, file.path + ": no program writes to this pipe", ENXIO};
+      throw RunError{kErrDeviceUnavailable, file.path + ": no program writes to this pipe", ENXIO,
+                     kCannotRead};
     }
     int got = poll(&ready, 1, int(left < kPipeStepMs ? left : kPipeStepMs));
     if (got > 0) break;
-    if (got < 0 && errno != EINTR) FailErrno(errno, file.path);
+    if (got < 0 && errno != EINTR) FailErrno(errno, file.path, 0, kCannotRead);
   }
   ClearNonBlocking(file.fd);
 }
@@ -261,7 +265,7 @@ bool RemoveRegularFile(const WriteGate& gate, std::string_view dosPath) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (GuardedNode(gate, NodeOf(st)) || GuardedTarget(gate, path)) return false;
-  if (unlink(path.c_str()) != 0) FailOpen(errno, path);
+  if (unlink(path.c_str()) != 0) FailOpen(errno, path, kCannotRemove);
   return true;
 }
 
