@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "console/printer.h"
 #include "files/dos_paths.h"
+#include "files/system_error.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -15,7 +16,7 @@ namespace {
 // was named (it comes from the environment): RunError 70.
 void RefuseDatabaseFile(const WriteGate& gate, const std::string& device) {
   if (IsGuardedHost(gate, device)) {
-    throw RunError{kErrPermissionDenied, device + ": " + gate.reason, EACCES};
+    throw RunError{kErrPermissionDenied, device + ": " + gate.reason, EACCES, kCannotWrite};
   }
 }
 
