@@ -92,7 +92,7 @@ void SayUnwritten(UnwrittenSheets& unwritten) {
 // `written` bytes went out; false when the run must end (its standard output
 // failed). The output is given up: what follows is counted, not written.
 bool WriteFailed(BatchRun& run, const RunError& error, size_t written,
-                 std::vector<std::pair<std::string, size_t>>& ends) {
+                 SheetEnds& ends) {
   run.writeFailed = true;
   if (run.unwritten.count == 0 && !run.outputFailed) run.unwritten.error = error;
   run.outputFailed = true;
@@ -114,7 +114,7 @@ bool TakeWriteOutcomes(BatchRun& run, bool wait) {
     try {
       if (!TakeOutcome(run.writer, wait, written)) return true;
     } catch (const RunError& error) {
-      std::vector<std::pair<std::string, size_t>> ends = std::move(run.sentEnds.front());
+      SheetEnds ends = std::move(run.sentEnds.front());
       run.sentEnds.pop_front();
       if (!WriteFailed(run, error, written, ends)) return false;
       continue;
@@ -270,9 +270,10 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
-    WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
-                   run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
-                   &run.scratch);
+    failure = WriteWorksheet(run.database, run.settings,
+                             {run.console, run.printerBytes ? nullptr : &run.kept}, entry.rin,
+                             run.scratch)
+                  .failure;
   } catch (const RunError& error) {
     failure = error;
   }
@@ -299,7 +300,7 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
 
 bool SendBuiltPart(BatchRun& run, const RinListEntry* entries, SheetsAhead& job) {
   if (!SendPending(run)) return false;  // the worksheets before it go first
-  std::vector<std::pair<std::string, size_t>> ends;
+  SheetEnds ends;
   for (size_t i = 0; i < job.sheets.size(); ++i) {
     const SheetAhead& sheet = job.sheets[i];
     if (sheet.end > sheet.begin) ends.emplace_back(entries[i].text, sheet.end);

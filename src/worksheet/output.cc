@@ -23,7 +23,7 @@ void RefuseDatabaseFile(const WriteGate& gate, const std::string& device) {
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes, ColourPair normal, ColourPair message) {
+                KeptBytes* keptBytes) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case kOutputPrinter: {
@@ -38,7 +38,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
       // The batch mode keeps the bytes and opens its output itself.
       OpenFileOutput(out.destination.emplace<FileOutput>(console), settings,
                      keptBytes == nullptr ? DatabaseWriteGate(databaseDir) : WriteGate{},
-                     keptBytes, normal, message);
+                     keptBytes);
       break;
     default:
       out.destination.emplace<ScreenOutput>(console);
