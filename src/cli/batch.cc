@@ -263,7 +263,7 @@ int RunBatch(const CommandLine& line) {
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either. One that is a file of the
   // database is refused, as its save in the menus is.
-  if (OutputIsDatabaseFile(dir, dir + "KELDOR.CFG")) return 2;
+  if (OutputIsDatabaseFile(dir, options.directory + "/KELDOR.CFG")) return 2;
   try {
     if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
