@@ -132,7 +132,7 @@ TEST_P(MenuWriters, EachNodeIsWrittenOrRefusedAsTheGateSays) {
   if (c.node == Node::kFifoWithReader) reader.emplace(node);
 
   Console console;
-  console.printer.device = c.writer == Writer::kPrinter ? node : root.File("printer");
+  PortDevice(console.printer)->path = c.writer == Writer::kPrinter ? node : root.File("printer");
   std::string keys;
   switch (c.writer) {
     case Writer::kSettingsSave: keys = "2S00"; break;  // the set-up, its save, proceed, leave

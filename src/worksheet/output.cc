@@ -28,9 +28,10 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
   switch (settings.outputTarget) {
     case kOutputPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
-      // The device is a host path; the check takes names in code page 437.
-      const PrinterPort& port = console.printer;
-      if (!port.spool && !port.kept) RefuseDatabaseFile(DatabaseWriteGate(databaseDir), port.device);
+      // The device is a host path.
+      if (const PrinterDevice* device = PortDevice(console.printer)) {
+        RefuseDatabaseFile(DatabaseWriteGate(databaseDir), device->path);
+      }
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
     }
