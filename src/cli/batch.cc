@@ -271,7 +271,13 @@ int RunBatch(const CommandLine& line) {
   }
 
   // The settings file is only read here: an incomplete one is not used,
-  // and, unlike in the menus, not deleted either.
+  // and, unlike in the menus, not deleted either. One that is a file of the
+  // database is refused, as its save in the menus is.
+  if (OutputIsDatabaseFile(location, location.gedcomFile.empty()
+                                         ? options.directory + "/KELDOR.CFG"
+                                         : dir + "KELDOR.CFG")) {
+    return 2;
+  }
   try {
     if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
@@ -293,17 +299,14 @@ int RunBatch(const CommandLine& line) {
     Complain(FailureText(error));
     return 2;
   }
-  if (!options.output.empty() && IsFileOfDatabase(location, options.output)) {
-    Complain(NeverWrittenText(location, options.output));
-    return 2;
-  }
+  if (OutputIsDatabaseFile(location, options.output)) return 2;
 
   if (options.pdf && !options.output.empty()) {
     // The PDF replaces its file once whole: a name that cannot be replaced
     // (a directory, a missing directory) ends the run before any worksheet,
     // as the export's does.
     try {
-      CheckReplaceable(options.output);
+      CheckReplaceable(DatabaseWriteGate(location.dir, location.gedcomFile), options.output);
     } catch (const RunError& error) {
       Complain(FailureText(error));
       return 2;

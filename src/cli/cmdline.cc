@@ -1,6 +1,7 @@
 #include "cli/cmdline.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iterator>
@@ -10,6 +11,8 @@
 #include "base/runerror.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
+#include "files/write_gate.h"
+#include "paf/records.h"
 
 namespace brisvane {
 namespace {
@@ -379,6 +382,14 @@ void NamesInCodePage(CommandLine& line) {
   line.rinList = HostNameToDos(line.rinList);
 }
 
+bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& output) {
+  const WriteGate gate = DatabaseWriteGate(location.dir, location.gedcomFile);
+  const bool guarded =
+      output.empty() ? IsGuardedDescriptor(gate, STDOUT_FILENO) : IsGuarded(gate, output);
+  if (guarded) Complain((output.empty() ? "standard output" : ShownName(output)) + ": " + gate.reason);
+  return guarded;
+}
+
 bool CommandLineDirectory(const std::string& named, std::string& dir) {
   dir = named;
   if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
@@ -408,12 +419,6 @@ bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
   if (!location.gedcomFile.empty()) return true;
   return directoryOnly ? CommandLineDirectory(named, location.dir)
                        : CommandLineDatabase(named, location.dir);
-}
-
-std::string NeverWrittenText(const DatabaseLocation& location, const std::string& name) {
-  return ShownName(name) + (location.gedcomFile.empty()
-                                ? ": is a file of the PAF database, which is never written"
-                                : ": is the GEDCOM file of the database, which is never written");
 }
 
 bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,

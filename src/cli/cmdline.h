@@ -102,6 +102,13 @@ std::string UsageMessage(const std::string& error);
 // The text of --help: both modes and every option.
 const char* HelpText();
 
+// Whether the output named `output`, or standard output when `output` is
+// empty, is a file of the database at `location` (one of the four data
+// files of its directory, or one of their names; the GEDCOM file), which
+// is never written; when it is, says so on standard error. The modes call
+// it before any output.
+bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& output);
+
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it
 // is not a directory that can be read.
@@ -118,10 +125,6 @@ bool CommandLineDatabase(const std::string& named, std::string& dir);
 // its files itself). False, with the reason said, when it is neither.
 bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
                          bool directoryOnly = false);
-
-// The complaint for an output named `name` that is a file of the
-// database, which is never written.
-std::string NeverWrittenText(const DatabaseLocation& location, const std::string& name);
 
 // The operation's database at `location`: a directory's, or the GEDCOM
 // file's, read and made into one (its reading into `reading` when that is

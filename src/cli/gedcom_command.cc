@@ -22,10 +22,7 @@ int RunGedcom(const CommandLine& line) {
   const std::string& output = line.output;
   DatabaseLocation location;
   if (!CommandLineLocation(directory, location)) return 2;
-  if (!output.empty() && IsFileOfDatabase(location, output)) {
-    Complain(NeverWrittenText(location, output));
-    return 2;
-  }
+  if (OutputIsDatabaseFile(location, output)) return 2;
   Database database;
   if (!OpenCommandLineDatabase(directory, location, database)) return 2;
 
@@ -52,7 +49,7 @@ int RunGedcom(const CommandLine& line) {
       standardOutput = OpenStandardOutput();
       out.file = &standardOutput;
     } else {
-      BeginReplacement(replacement, output);
+      BeginReplacement(replacement, DatabaseWriteGate(location.dir, location.gedcomFile), output);
       out.file = &replacement.file;
     }
   } catch (const RunError& error) {

@@ -54,6 +54,7 @@ bool WriteReport(Put put) {
 int RunCheck(const CommandLine& line) {
   DatabaseLocation location;
   if (!CommandLineLocation(line.operands.at(0), location)) return 2;
+  if (OutputIsDatabaseFile(location, "")) return 2;
   Database database;
   GedcomReading reading;
   if (!OpenCommandLineDatabase(line.operands.at(0), location, database, &reading)) return 2;
@@ -100,8 +101,8 @@ int RunMissing(const CommandLine& line) {
   }
   DatabaseLocation location;
   if (!CommandLineLocation(line.operands.at(0), location)) return 2;
-  if (!line.rinListOut.empty() && IsFileOfDatabase(location, line.rinListOut)) {
-    Complain(NeverWrittenText(location, line.rinListOut));
+  if (OutputIsDatabaseFile(location, "") ||
+      (!line.rinListOut.empty() && OutputIsDatabaseFile(location, line.rinListOut))) {
     return 2;
   }
   Database database;
@@ -120,7 +121,8 @@ int RunMissing(const CommandLine& line) {
   if (limit >= 0 && rows.size() > size_t(limit)) rows.resize(size_t(limit));
   if (!line.rinListOut.empty()) {
     try {
-      ReplaceFile(line.rinListOut, RinListText(rows));
+      ReplaceFile(DatabaseWriteGate(location.dir, location.gedcomFile), line.rinListOut,
+                  RinListText(rows));
     } catch (const RunError& error) {
       const std::string reason = FailureText(error);
       Complain(reason.rfind(line.rinListOut + ":", 0) == 0 ? reason

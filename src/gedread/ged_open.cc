@@ -38,11 +38,6 @@ GedcomDatabase ReadGedcomFile(std::string_view dosPath) {
   return ReadGedcomDatabase(bytes, std::string(dosPath), std::move(whole));
 }
 
-bool IsFileOfDatabase(const DatabaseLocation& location, std::string_view path) {
-  if (location.gedcomFile.empty()) return IsDatabaseFile(location.dir, path);
-  return SameFile(location.gedcomFile, path);
-}
-
 std::string RefusalText(const GedcomDatabase& database, std::string_view name) {
   if (database.refusal == GedcomRefusal::kTooMany) {
     return std::string(name) + ": " + database.refusalText;

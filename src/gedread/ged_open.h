@@ -35,10 +35,6 @@ GedcomDatabase ReadGedcomFile(std::string_view dosPath);
 // RunError 53 with the reason.
 Database OpenDatabaseAt(const DatabaseLocation& location);
 
-// Whether `path` names a file the program never writes: one of the data
-// files of the directory's database, or the GEDCOM file. Never throws.
-bool IsFileOfDatabase(const DatabaseLocation& location, std::string_view path);
-
 // The text of a refusal for messages: "FILE: no GEDCOM file (it does not
 // begin with a HEAD record)" or "FILE: it holds N individuals; ...".
 std::string RefusalText(const GedcomDatabase& database, std::string_view name);

@@ -170,13 +170,24 @@ void ReadMarriage(Database& database, int32_t number, MarriageRecord& record) {
                                         UnpackMarriage);
 }
 
-bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
+WriteGate DatabaseWriteGate(std::string_view databaseDir) {
+  std::vector<std::string_view> names;
   for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
-    if (SameFile(std::string(databaseDir) + std::string(DatabaseFileName(file)), path)) {
-      return true;
-    }
+    names.push_back(DatabaseFileName(file));
   }
-  return false;
+  return GateGuarding(databaseDir, names, kDatabaseFileReason);
+}
+
+WriteGate DatabaseWriteGate(std::string_view databaseDir, std::string_view sourceFile) {
+  if (sourceFile.empty()) return DatabaseWriteGate(databaseDir);
+  const size_t cut = sourceFile.find_last_of("\\/:");
+  const std::string_view dir = cut == std::string_view::npos ? "" : sourceFile.substr(0, cut + 1);
+  const std::string_view name = cut == std::string_view::npos ? sourceFile : sourceFile.substr(cut + 1);
+  return GateGuarding(dir, {name}, kGedcomFileReason);
+}
+
+bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
+  return IsGuarded(DatabaseWriteGate(databaseDir), path);
 }
 
 }  // namespace brisvane
