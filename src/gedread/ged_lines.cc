@@ -1,5 +1,7 @@
 #include "gedread/ged_lines.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace brisvane {
@@ -110,6 +112,11 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
   record.joined.clear();
   GedcomLine line;
   int skipBelow = -1;  // lines deeper than this are passed over
+  // By level: the last line of the record at that level that no line of a
+  // level above it has followed (-1 for none), the owner of a CONC or CONT
+  // one level deeper, found without a walk back over the record.
+  std::array<int64_t, 100> lastAt;
+  lastAt.fill(-1);
   while (true) {
     if (!NextGedcomLine(cursor, line, damage)) return;
     if (line.level == 0 && !record.lines.empty()) {
@@ -123,15 +130,14 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
     const bool continues = line.tag == "CONC" || line.tag == "CONT";
     if (continues && !record.lines.empty()) {
       // A continuation belongs to the nearest line one level up.
-      size_t owner = record.lines.size() - 1;
-      while (owner > 0 && record.lines[owner].level >= line.level) --owner;
-      if (record.lines[owner].level == line.level - 1) {
-        GedcomLine& to = record.lines[owner];
-        if (to.value.data() == nullptr || record.joined.empty() ||
-            to.value.data() != record.joined.back().data()) {
+      const int64_t owner = line.level > 0 ? lastAt[size_t(line.level - 1)] : -1;
+      if (owner >= 0) {
+        GedcomLine& to = record.lines[size_t(owner)];
+        if (to.joined < 0) {
+          to.joined = int32_t(record.joined.size());
           record.joined.emplace_back(to.value);
         }
-        std::string& text = record.joined.back();
+        std::string& text = record.joined[size_t(to.joined)];
         if (line.tag == "CONT") text += '\n';
         text += line.value;
         to.value = text;
@@ -151,6 +157,8 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
       skipBelow = line.level;
       continue;
     }
+    lastAt[size_t(line.level)] = int64_t(record.lines.size());
+    std::fill(lastAt.begin() + line.level + 1, lastAt.end(), -1);
     record.lines.push_back(line);
   }
 }

@@ -20,6 +20,7 @@ struct GedcomLine {
   std::string_view value;  // "@@" still doubled, CONT lines joined by "\n"
   int32_t number = 0;      // the line's number in the file, from 1
   size_t start = 0;        // the offset of the line in the text
+  int32_t joined = -1;     // its value's index in the record's joined values, once joined
 };
 
 // A damaged line: its number and what is wrong with it.
