@@ -135,6 +135,10 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
   // Each person's record, notes, and chain of marriages.
   std::unordered_map<size_t, std::string> noteRecords;
   std::vector<int64_t> parentsOf(people, -1);
+  // By family: the person (plus 1) whose chain holds it, and the one it
+  // names, so that a person of very many FAMS is linked without a search
+  // of the chain for each.
+  std::vector<uint32_t> inChainOf(families, 0), namesPerson(families, 0);
   for (size_t i = 0; i < people; ++i) {
     GedcomPerson& person = read.people[i];
     const int32_t rin = rinOf[i];
@@ -149,24 +153,28 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
     notes += person.factLines;
     person.factLines = std::string();
     std::vector<size_t> chain;
-    auto inChain = [&](size_t j) { return std::find(chain.begin(), chain.end(), j) != chain.end(); };
+    const uint32_t stamp = uint32_t(i + 1);
+    auto inChain = [&](size_t j) { return inChainOf[j] == stamp; };
     const std::span<const uint32_t> named(spouseFamilies.data() + firstOf[i],
                                           firstOf[i + 1] - firstOf[i]);
+    for (uint32_t j : named) namesPerson[j] = stamp;
     for (const GedcomPointer& pointer : person.spouseIn) {
       const int64_t j = Resolve(read, reading, pointer, KeyKind::kFamily, "FAMS");
       if (j < 0 || inChain(size_t(j))) continue;
-      if (std::find(named.begin(), named.end(), uint32_t(j)) == named.end()) {
+      if (namesPerson[size_t(j)] != stamp) {
         Damage(reading, pointer.line, "FAMS " + KeyText(pointer.key) +
                                           " names a family that does not name this individual");
         continue;
       }
       chain.push_back(size_t(j));
+      inChainOf[size_t(j)] = stamp;
     }
     for (size_t j : named) {
       if (inChain(j)) continue;
       Damage(reading, read.families[j].line,
              "the family names " + KeyText(person.key) + ", which has no FAMS for it");
       chain.push_back(j);
+      inChainOf[j] = stamp;
     }
     const bool male = r.sex == 'M';
     r.marriageRef = chain.empty() ? 0 : numberOf[chain[0]];
@@ -190,26 +198,32 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
   }
   // Each family's children, in the family's order; a child its FAMC names
   // but the family does not list comes after them.
+  // By person: the family (plus 1) that listed it last, and whether its
+  // parents' family lists it.
   std::vector<std::vector<size_t>> childrenOf(families);
+  std::vector<uint32_t> listedBy(people, 0);
+  std::vector<bool> listedByParents(people, false);
   for (size_t j = 0; j < families; ++j) {
     const GedcomFamily& f = read.families[j];
     std::vector<size_t>& children = childrenOf[j];
     for (const GedcomPointer& pointer : f.children) {
       const int64_t c = Resolve(read, reading, pointer, KeyKind::kPerson, "CHIL");
       if (c < 0) continue;
-      if (std::find(children.begin(), children.end(), size_t(c)) != children.end()) {
+      if (listedBy[size_t(c)] == uint32_t(j + 1)) {
         Damage(reading, pointer.line, "CHIL " + KeyText(pointer.key) + " is listed twice");
         continue;
       }
+      listedBy[size_t(c)] = uint32_t(j + 1);
       children.push_back(size_t(c));
       if (parentsOf[size_t(c)] < 0) parentsOf[size_t(c)] = int64_t(j);
+      if (parentsOf[size_t(c)] == int64_t(j)) listedByParents[size_t(c)] = true;
     }
   }
   for (size_t i = 0; i < people; ++i) {
     const int64_t j = parentsOf[i];
     if (j < 0) continue;
     std::vector<size_t>& children = childrenOf[size_t(j)];
-    if (std::find(children.begin(), children.end(), i) == children.end()) {
+    if (!listedByParents[i]) {
       Damage(reading, read.people[i].line,
              KeyText(read.people[i].key) + " names " + KeyText(read.families[size_t(j)].key) +
                  " in FAMC, which does not list it as a child");
