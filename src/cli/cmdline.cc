@@ -20,13 +20,15 @@ struct ModeRow {
   RunMode mode;
   unsigned bit;         // its ModeMask bit
   bool oneDirectory;    // takes the directory alone, no RIN after it
+  bool takesValue;      // the mode option takes a value (kept in `endOfLine`)
 };
 
 constexpr ModeRow kModes[] = {
-    {"worksheet", RunMode::kWorksheet, kInWorksheet, false},
-    {"gedcom", RunMode::kGedcom, kInGedcom, true},
-    {"check", RunMode::kCheck, kInCheck, true},
-    {"missing", RunMode::kMissing, kInMissing, false},
+    {"worksheet", RunMode::kWorksheet, kInWorksheet, false, false},
+    {"gedcom", RunMode::kGedcom, kInGedcom, true, false},
+    {"check", RunMode::kCheck, kInCheck, true, false},
+    {"missing", RunMode::kMissing, kInMissing, false, false},
+    {"end-of-line", RunMode::kEndOfLine, kInEndOfLine, true, true},
 };
 
 bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
@@ -35,6 +37,21 @@ bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
   encoding = utf8 ? OutputEncoding::kUtf8 : OutputEncoding::kCp437;
   return true;
 }
+
+// Adds the set of "--ancestors" or "--descendants" `value`.
+bool AddSet(CommandLine& line, const std::string& value, SetDirection direction,
+            std::string& error) {
+  SetRequest request;
+  if (ParseSetRequest(value, direction, request)) {
+    line.sets.push_back(request);
+    return true;
+  }
+  error = std::string(direction == SetDirection::kAncestors ? "--ancestors" : "--descendants") +
+          " takes RIN or RIN:GENERATIONS, not " + value;
+  return false;
+}
+
+constexpr unsigned kSetModes = kInWorksheet | kInGedcom | kInCheck | kInMissing;
 
 // The options of the modes, one row each.
 constexpr OptionRow kOptions[] = {
@@ -64,7 +81,7 @@ constexpr OptionRow kOptions[] = {
        error = "--encoding takes cp437 or utf-8, not " + value;
        return false;
      }},
-    {"format", true, kInCheck | kInMissing,
+    {"format", true, kInCheck | kInMissing | kInEndOfLine,
      [](CommandLine& line, const std::string& value, std::string& error) {
        if (value != "text" && value != "tsv") {
          error = "--format takes text or tsv, not " + value;
@@ -78,9 +95,42 @@ constexpr OptionRow kOptions[] = {
        line.limit = value;
        return true;
      }},
-    {"rin-list-out", true, kInMissing,
+    {"rin-list-out", true, kInMissing | kInEndOfLine,
      [](CommandLine& line, const std::string& value, std::string&) {
        line.rinListOut = value;
+       return true;
+     }},
+    {"ancestors", true, kSetModes,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       return AddSet(line, value, SetDirection::kAncestors, error);
+     }},
+    {"descendants", true, kSetModes,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       return AddSet(line, value, SetDirection::kDescendants, error);
+     }},
+    {"count-living", false, kInMissing,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.countLiving = true;
+       return true;
+     }},
+    {"place", true, kInMissing,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.place = value;
+       return true;
+     }},
+    {"accepted", true, kInCheck,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.accepted = value;
+       return true;
+     }},
+    {"private-living", false, kInGedcom,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.privateLiving = true;
+       return true;
+     }},
+    {"blank", false, kInWorksheet,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.blank = true;
        return true;
      }},
     {"gedcom-version", true, kInGedcom,
@@ -134,7 +184,8 @@ std::vector<option> LongOptions(std::span<const OptionRow> options) {
   table.push_back({"help", no_argument, nullptr, kHelpCode});
   table.push_back({"version", no_argument, nullptr, kVersionCode});
   for (size_t i = 0; i < std::size(kModes); ++i) {
-    table.push_back({kModes[i].name, no_argument, nullptr, kFirstModeCode + int(i)});
+    table.push_back({kModes[i].name, kModes[i].takesValue ? required_argument : no_argument,
+                     nullptr, kFirstModeCode + int(i)});
   }
   for (size_t i = 0; i < options.size(); ++i) {
     table.push_back({options[i].name, options[i].takesValue ? required_argument : no_argument,
@@ -223,6 +274,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       }
       if (firstMode == nullptr) firstMode = &mode;
       line.mode = mode.mode;
+      if (mode.takesValue) line.endOfLine = optarg != nullptr ? optarg : "";
     } else if (code >= kFirstOptionCode) {
       const OptionRow& row = options[size_t(code - kFirstOptionCode)];
       const std::string value = optarg != nullptr ? optarg : "";
@@ -230,7 +282,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       given.push_back({&row, value});
     } else if (code == ':') {
       // optopt: the option whose value is missing (only long ones take one).
-      refuse("--" + std::string(options[size_t(optopt - kFirstOptionCode)].name) +
+      refuse("--" +
+             std::string(optopt < kFirstOptionCode
+                             ? kModes[size_t(optopt - kFirstModeCode)].name
+                             : options[size_t(optopt - kFirstOptionCode)].name) +
              " needs a value");
     } else if (optopt == 0 || optopt >= kHelpCode) {
       // A long option that is unknown, ambiguous, or given a value it does

@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "console/console.h"
 #include "base/runerror.h"
 #include "base/text.h"
 #include "files/dos_file.h"
+#include "paf/dates.h"
+#include "paf/living.h"
 #include "paf/records.h"
+#include "research/accepted.h"
 #include "research/check.h"
 #include "research/missing.h"
 #include "files/replacement.h"
@@ -49,18 +53,39 @@ bool WriteReport(Put put) {
   return true;
 }
 
+// Says that each RIN of a set that is not an individual of the database
+// is none; true when there was one.
+bool NotPeople(const std::vector<int32_t>& refused) {
+  for (int32_t rin : refused) {
+    Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; no set of it");
+  }
+  return !refused.empty();
+}
+
 }  // namespace
 
 int RunCheck(const CommandLine& line) {
   std::string dir;
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
+  std::string accepted;
+  if (!line.accepted.empty()) {
+    try {
+      accepted = ReadWholeFile(line.accepted);
+    } catch (const RunError& error) {
+      Complain(FailureText(error));
+      return 2;
+    }
+  }
   CheckReport report;
+  std::vector<int32_t> refused;
   try {
-    report = CheckDatabase(OpenDatabase(dir));
+    report = CheckDatabase(OpenDatabase(dir), CheckOptions{line.sets}, refused);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
   }
+  if (NotPeople(refused)) return 2;
+  if (!line.accepted.empty()) ApplyAccepted(report, accepted, ShownName(line.accepted));
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, TsvHeader());
@@ -70,6 +95,9 @@ int RunCheck(const CommandLine& line) {
       } else {
         PutLine(out, LineText(report, checked));
       }
+    }
+    for (const std::string& stale : report.stale) {
+      PutLine(out, (tsv ? "stale\t\t\t\t" : "stale: ") + stale);
     }
     if (!tsv) PutLine(out, SummaryLine(report));
   });
@@ -97,14 +125,21 @@ int RunMissing(const CommandLine& line) {
     Complain(line.rinListOut + ": is a file of the PAF database, which is never written");
     return 2;
   }
-  std::vector<int32_t> skipped;
-  std::vector<MissingRow> rows;
+  MissingOptions options;
+  options.rins = rins;
+  options.sets = line.sets;
+  options.countLiving = line.countLiving;
+  options.place = Utf8ToCp437(line.place);
+  options.today = TodayKey();
+  MissingList list;
   try {
-    rows = ResearchList(OpenDatabase(dir), rins, skipped);
+    list = ResearchList(OpenDatabase(dir), options);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
   }
+  const std::vector<int32_t>& skipped = list.skipped;
+  std::vector<MissingRow>& rows = list.rows;
   for (int32_t rin : skipped) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; skipped");
   }
@@ -121,7 +156,7 @@ int RunMissing(const CommandLine& line) {
   }
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
-    if (tsv) PutLine(out, MissingTsvHeader());
+    PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(), line.countLiving));
     for (const MissingRow& row : rows) PutLine(out, tsv ? MissingTsvRow(row) : MissingLine(row));
   });
   if (!written) return 2;

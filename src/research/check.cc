@@ -6,6 +6,10 @@
 #include "base/runerror.h"
 #include "files/dos_paths.h"
 #include "paf/family_links.h"
+#include "base/text.h"
+#include "paf/names.h"
+#include "research/family_rules.h"
+#include "worksheet/soundex.h"
 
 namespace brisvane {
 namespace {
@@ -67,7 +71,15 @@ struct CheckedDatabase {
   int64_t noteRecords = 0;
   bool haveNotes = false;
   DataProblems nameProblems;
+  std::vector<PersonNames> names;  // by RIN
+  std::vector<std::pair<int32_t, int32_t>> nameRefs;  // by RIN: given name 1, surname
 };
+
+// The text of name record `ref`, empty when it lies beyond NAME2.DAT.
+std::string NameOf(CheckedDatabase& checked, int32_t ref) {
+  if (ref <= 0 || ref >= checked.nameRecords) return "";
+  return ReadNameText(checked.database, ref);
+}
 
 // The records 1 to `count` that data file `file` holds.
 int64_t RecordsToRead(Database& database, DatabaseFile file, int32_t count) {
@@ -114,6 +126,8 @@ CheckedDatabase ReadForCheck(Database open) {
   records.individuals.resize(size_t(people) + 1);
   checked.dates.individuals.resize(size_t(people) + 1);
   checked.notesRefs.resize(size_t(people) + 1);
+  checked.names.resize(size_t(people) + 1);
+  checked.nameRefs.resize(size_t(people) + 1);
   std::vector<uint8_t> block;
   VisitRecords(database, kIndividualsFile, kIndividualRecordLength, 1, people, block,
                [&](int64_t n, const uint8_t* bytes) {
@@ -123,8 +137,19 @@ CheckedDatabase ReadForCheck(Database open) {
                  checked.dates.individuals[size_t(n)] = {person.birthDate, person.christeningDate,
                                                          person.deathDate, person.burialDate};
                  checked.notesRefs[size_t(n)] = uint16_t(person.notesRef);
-                 if (person.sex != 'D') CheckNameReferences(checked, int32_t(n), person);
+                 if (person.sex == 'D') return;
+                 CheckNameReferences(checked, int32_t(n), person);
+                 checked.nameRefs[size_t(n)] = {person.given1Ref, person.surnameRef};
+                 std::copy(person.birthPlace, person.birthPlace + 4,
+                           checked.names[size_t(n)].birthPlace);
                });
+  // The names looked up once the pass over the file is done.
+  for (size_t n = 1; n < checked.names.size(); ++n) {
+    const auto [given, surname] = checked.nameRefs[n];
+    if (given == 0) continue;
+    checked.names[n].given = UpperAZ(NameOf(checked, given));
+    checked.names[n].soundex = SoundexCode(NameOf(checked, surname));
+  }
   records.marriages.resize(size_t(families) + 1);
   checked.dates.marriages.resize(size_t(families) + 1);
   VisitRecords(database, kMarriagesFile, kMarriageRecordLength, 1, families, block,
@@ -224,14 +249,38 @@ CheckReport Assemble(const DataProblems& problems, CheckLines found) {
                      if (a.record != b.record) return a.record < b.record;
                      return a.warning < b.warning;  // damage first
                    });
+  Recount(report);
+  return report;
+}
+
+// Keeps the lines of the people of `set` and of the marriages of which
+// one of them is husband or wife, and those about a file as a whole.
+void KeepSet(CheckReport& report, const FamilyLinks& links, const PeopleSet& set) {
+  auto kept = [&](const CheckLine& line) {
+    if (line.record <= 0) return true;
+    if (line.file == kIndividualsFile) return InSet(set, line.record);
+    if (line.file == kMarriagesFile) {
+      if (size_t(line.record) >= links.husband.size()) return false;
+      return InSet(set, links.husband[size_t(line.record)]) ||
+             InSet(set, links.wife[size_t(line.record)]);
+    }
+    return true;
+  };
+  std::erase_if(report.lines, [&](const CheckLine& line) { return !kept(line); });
+  Recount(report);
+}
+
+}  // namespace
+
+void Recount(CheckReport& report) {
+  report.counts = {};
+  report.damage = 0;
+  report.warnings = 0;
   for (const CheckLine& line : report.lines) {
     ++report.counts[size_t(line.kind)];
     ++(line.warning ? report.warnings : report.damage);
   }
-  return report;
 }
-
-}  // namespace
 
 static_assert(int(DamageKind::kNotes) + 1 == kDamageKinds, "one name for each kind of damage");
 
@@ -260,6 +309,12 @@ CheckReport ShortHeaders(Database& database) {
 }
 
 CheckReport CheckDatabase(Database database) {
+  std::vector<int32_t> refused;
+  return CheckDatabase(std::move(database), {}, refused);
+}
+
+CheckReport CheckDatabase(Database database, const CheckOptions& options,
+                          std::vector<int32_t>& refused) {
   CheckedDatabase checked;
   const std::string dir = database.dir;
   try {
@@ -283,7 +338,10 @@ CheckReport CheckDatabase(Database database) {
   CheckNameTree(checked, problems);
   CheckLines warnings;
   CheckDates(checked.records, checked.dates, links, warnings);
-  return Assemble(problems, std::move(warnings));
+  CheckFamilies(checked.records, checked.dates, checked.names, links, warnings);
+  CheckReport report = Assemble(problems, std::move(warnings));
+  if (!options.sets.empty()) KeepSet(report, links, ChoosePeople(links, options.sets, refused));
+  return report;
 }
 
 int CheckStatus(const CheckReport& report) {
@@ -305,6 +363,10 @@ std::string SummaryLine(const CheckReport& report) {
   text += kinds(0, kDamageKinds);
   text += ", warnings " + std::to_string(report.warnings);
   text += kinds(kDamageKinds, kCheckKinds);
+  if (report.acceptedFile) {
+    text += ", accepted " + std::to_string(report.accepted) + ", stale " +
+            std::to_string(report.stale.size());
+  }
   return text;
 }
 
