@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "cli/cmdline.h"
 #include "files/dos_paths.h"
+#include "worksheet/blank_worksheet.h"
 #include "files/file_image.h"
 #include "worksheet/print_job.h"
 
@@ -207,15 +208,16 @@ void SpillSheet(BatchRun& run) {
 // standard output failed).
 bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   std::string& pending = run.kept.bytes;
-  if (entry.cutShort) {
+  const bool blank = run.options.blank;  // the blank form: no RIN to check
+  if (!blank && entry.cutShort) {
     return RunComplains(run, "\"" + PrintableText(entry.text) +
                                  "...\": not a RIN (cut short after " +
                                  std::to_string(kRinWordLimit) + " characters); skipped");
   }
-  if (!entry.valid) {
+  if (!blank && !entry.valid) {
     return RunComplains(run, "\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
   }
-  if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
+  if (!blank && (entry.rin < 1 || entry.rin > run.settings.individualCount)) {
     return RunComplains(run, "RIN " + PrintableText(entry.text) +
                                  ": not in the database (RINs run from 1 to " +
                                  std::to_string(run.settings.individualCount) + "); skipped");
@@ -225,8 +227,8 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   run.sheetStart = pending.size();
   run.sheetCut = false;
   try {
-    ReadIndividual(run.database, entry.rin, run.individual);
-    if (run.individual.sex == 'D') {
+    if (!blank) ReadIndividual(run.database, entry.rin, run.individual);
+    if (!blank && run.individual.sex == 'D') {
       return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
     }
     OpenBatchOutput(run.output, run.settings);
@@ -236,9 +238,14 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
-    WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
-                   run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
-                   &run.scratch);
+    if (blank) {
+      WriteBlankWorksheet(run.console, run.database, run.settings,
+                          run.printerBytes ? nullptr : &run.kept);
+    } else {
+      WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
+                     run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
+                     &run.scratch);
+    }
   } catch (const RunError& error) {
     failure = error;
   }

@@ -317,6 +317,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     if (!option.row->apply(line, option.value, error)) return Refused(error);
   }
   if (line.printer && line.pdf) return Refused("--printer and --pdf cannot be given together");
+  if (line.blank && (line.operands.size() > 1 || !line.rinList.empty() || !line.sets.empty())) {
+    return Refused("--blank writes the blank worksheet alone, for no RIN");
+  }
   if (const ModeRow* mode = ModeOf(line.mode)) {
     if (line.operands.empty() || line.operands[0].empty()) {
       return Refused("--" + std::string(mode->name) + " needs the database directory");

@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
       return brisvane::RunCheck(line);
     case brisvane::RunMode::kMissing:
       return brisvane::RunMissing(line);
+    case brisvane::RunMode::kEndOfLine:
+      return brisvane::RunEndOfLine(line);
     default:
       return RunMenus(line);
   }

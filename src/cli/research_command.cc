@@ -13,6 +13,7 @@
 #include "paf/records.h"
 #include "research/accepted.h"
 #include "research/check.h"
+#include "research/end_of_line.h"
 #include "research/missing.h"
 #include "files/replacement.h"
 
@@ -60,6 +61,20 @@ bool NotPeople(const std::vector<int32_t>& refused) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; no set of it");
   }
   return !refused.empty();
+}
+
+// Writes a RIN list to `name` when one is named; false, with the reason
+// said, when that fails.
+bool WriteRinList(const std::string& name, const std::string& text) {
+  if (name.empty()) return true;
+  try {
+    ReplaceFile(name, text);
+  } catch (const RunError& error) {
+    const std::string reason = FailureText(error);
+    Complain(reason.rfind(name + ":", 0) == 0 ? reason : name + ": " + reason);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -144,16 +159,7 @@ int RunMissing(const CommandLine& line) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; skipped");
   }
   if (limit >= 0 && rows.size() > size_t(limit)) rows.resize(size_t(limit));
-  if (!line.rinListOut.empty()) {
-    try {
-      ReplaceFile(line.rinListOut, RinListText(rows));
-    } catch (const RunError& error) {
-      const std::string reason = FailureText(error);
-      Complain(reason.rfind(line.rinListOut + ":", 0) == 0 ? reason
-                                                          : line.rinListOut + ": " + reason);
-      return 2;
-    }
-  }
+  if (!WriteRinList(line.rinListOut, RinListText(rows))) return 2;
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
     PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(), line.countLiving));
@@ -161,6 +167,43 @@ int RunMissing(const CommandLine& line) {
   });
   if (!written) return 2;
   return skipped.empty() ? 0 : 1;
+}
+
+}  // namespace brisvane
+
+namespace brisvane {
+
+int RunEndOfLine(const CommandLine& line) {
+  int32_t rin = 0;
+  if (!ParseNumberLine(line.endOfLine, rin) || rin <= 0) {
+    Complain("--end-of-line takes a RIN, not " + PrintableText(line.endOfLine));
+    return 2;
+  }
+  std::string dir;
+  if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
+  if (!line.rinListOut.empty() && IsDatabaseFile(dir, line.rinListOut)) {
+    Complain(line.rinListOut + ": is a file of the PAF database, which is never written");
+    return 2;
+  }
+  std::vector<EndOfLineRow> rows;
+  bool found = false;
+  try {
+    rows = EndOfLineList(OpenDatabase(dir), rin, found);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return 2;
+  }
+  if (!found) {
+    Complain("RIN " + std::to_string(rin) + ": deleted or not in the database");
+    return 2;
+  }
+  if (!WriteRinList(line.rinListOut, EndOfLineRins(rows))) return 2;
+  const bool tsv = line.format == "tsv";
+  const bool written = WriteReport([&](ReportOutput& out) {
+    if (tsv) PutLine(out, EndOfLineTsvHeader());
+    for (const EndOfLineRow& row : rows) PutLine(out, tsv ? EndOfLineTsvRow(row) : EndOfLineText(row));
+  });
+  return written ? 0 : 2;
 }
 
 }  // namespace brisvane

@@ -26,4 +26,13 @@ int RunCheck(const CommandLine& line);
 // that cannot be written or is a file of the database.
 int RunMissing(const CommandLine& line);
 
+// Runs the ends of lines for a command line in the end-of-line mode
+//   brisvane --end-of-line RIN [--format text|tsv] [--rin-list-out FILE]
+//            DIRECTORY
+// (research/end_of_line.h). Returns the exit status: 0 written, 2 for a
+// wrong RIN, a RIN that is no individual of the database, a directory that
+// holds no database, a file that cannot be read, or an output that cannot
+// be written.
+int RunEndOfLine(const CommandLine& line);
+
 }  // namespace brisvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace brisvane {
 namespace {
@@ -80,6 +81,13 @@ PeopleSet ChoosePeople(const FamilyLinks& links, const std::vector<SetRequest>& 
     }
   }
   return set;
+}
+
+PeopleSet ChoosePeopleOf(Database database, const std::vector<SetRequest>& requests,
+                         std::vector<int32_t>& refused) {
+  DataProblems problems;  // damage is the check's business
+  const DatabaseImage image = ReadDatabaseImage(std::move(database), problems);
+  return ChoosePeople(LinkFamilies(image, problems), requests, refused);
 }
 
 std::vector<LineEnd> EndsOfLines(const FamilyLinks& links, int32_t rin) {

@@ -48,6 +48,11 @@ inline bool InSet(const PeopleSet& set, int32_t rin) {
 PeopleSet ChoosePeople(const FamilyLinks& links, const std::vector<SetRequest>& requests,
                        std::vector<int32_t>& refused);
 
+// ChoosePeople over the links of the operation's open database (moved in,
+// closed when the set is made). Throws RunError as ReadDatabaseImage.
+PeopleSet ChoosePeopleOf(Database database, const std::vector<SetRequest>& requests,
+                         std::vector<int32_t>& refused);
+
 // The father and the mother of `rin` (0 for none).
 struct Parents {
   int32_t father = 0;
