@@ -63,7 +63,7 @@ TEST(ParseCommandLine, TakesOptionsInAnyOrder) {
       // A long option may be cut to a prefix that names it alone.
       {"--work db 1", RunMode::kWorksheet, "", false, "", OutputEncoding::kCp437, "db|1"},
       {"--gedcom --out f.ged db", RunMode::kGedcom, "f.ged", false, "", OutputEncoding::kCp437, "db"},
-      {"db --w --enc=utf-8 --rin-list l --pr", RunMode::kWorksheet, "", true, "l",
+      {"db --w --enc=utf-8 --rin-list l --prin", RunMode::kWorksheet, "", true, "l",
        OutputEncoding::kUtf8, "db"},
       {"--he --bogus", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
       {"--vers", RunMode::kVersion, "", false, "", OutputEncoding::kCp437, ""},
@@ -108,20 +108,22 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--check --missing db", "--check and --missing cannot be given together"},
       {"--check --format csv db", "--format takes text or tsv, not csv"},
       {"--check --limit 3 db", "--limit is an option of --missing"},
-      {"--worksheet --format tsv db", "--format is an option of --check or --missing"},
-      {"--gedcom --rin-list-out l db", "--rin-list-out is an option of --missing"},
+      {"--worksheet --format tsv db",
+       "--format is an option of --check or --missing or --end-of-line"},
+      {"--gedcom --rin-list-out l db", "--rin-list-out is an option of --missing or --end-of-line"},
       {"--gedcom --gedcom-version 6 db", "--gedcom-version takes 5.5.1 or 7, not 6"},
       {"--gedcom --gedcom-version db", "--gedcom-version takes 5.5.1 or 7, not db"},
       {"--worksheet --gedcom-version 7 db", "--gedcom-version is an option of --gedcom"},
       {"--gedcom db --work", "--gedcom and --worksheet cannot be given together"},
       {"-xyz db", "unknown option -x"},
       {"--worksheet --outputs o db", "unknown option --outputs"},
-      {"--worksheet --p=yes db", "ambiguous option --p (--printer, --pdf)"},
+      {"--worksheet --p=yes db",
+       "ambiguous option --p (--printer, --pdf, --place, --private-living)"},
       {"--help=x", "unknown option --help=x"},
       {"--vers=1 db", "unknown option --vers=1"},
       {"--worksheet db --out", "--output needs a value"},
       {"--worksheet --enc=latin1 db", "--encoding takes cp437 or utf-8, not latin1"},
-      {"--pr db 1", "--printer is an option of --worksheet"},
+      {"--prin db 1", "--printer is an option of --worksheet"},
   };
   for (const auto& c : cases) {
     CommandLine line = ParseCommandLine(Words(c.line));
@@ -175,8 +177,9 @@ TEST(ParseCommandLine, APrefixOfTwoOptionsIsRefused) {
   } cases[] = {
       {"--worksheet --print db", "ambiguous option --print (--printer, --printer-port)", false,
        ""},
-      {"--worksheet --p=x db", "ambiguous option --p (--printer, --pdf, --printer-port)", false,
-       ""},
+      {"--worksheet --p=x db",
+       "ambiguous option --p (--printer, --pdf, --place, --private-living, --printer-port)",
+       false, ""},
       {"--worksheet --printer db", "", true, ""},
       {"--worksheet --printer- lpt1 db", "", false, "port lpt1"},
   };

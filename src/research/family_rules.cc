@@ -197,8 +197,9 @@ void CheckFamilies(const LinkRecords& records, const DateRecords& dates,
   }
   CheckDuplicates(check);
   for (int32_t rin = 1; rin <= people; ++rin) {
-    if (links.individualWritten[size_t(rin)] &&
-        LinksOf(links.childFamilies, size_t(rin)).empty() &&
+    const IndividualLinkFields& fields = records.individuals[size_t(rin)];
+    if (links.individualWritten[size_t(rin)] && fields.parentsMarriageRef == 0 &&
+        fields.marriageRef == 0 && LinksOf(links.childFamilies, size_t(rin)).empty() &&
         LinksOf(links.spouseFamilies, size_t(rin)).empty()) {
       Warn(check, DateRule::kUnlinked, kIndividualsFile, rin,
            "linked to nobody (no parents, no marriage)");

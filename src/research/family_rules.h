@@ -16,7 +16,9 @@
 //   first year each date names), in the same place (the same four parts) or
 //   with no birth place in one of them, who are not spouses, parent and
 //   child or siblings of one another; reported at the later RIN;
-// - unlinked: a person with no parents and no marriage.
+// - unlinked: a person with no parents and no marriage, neither in the
+//   person's own record nor in any family's (a link that is only damaged
+//   is damage, not this).
 // As the date rules, nothing is reported that the stored dates could still
 // make true.
 #pragma once
