@@ -67,7 +67,7 @@ struct CommandLine {
 
 // The names of a parsed command line in code page 437, as the program holds
 // every name: the directory (in the menus, every operand, since they are
-// joined into one), --output and --rin-list, each taken from UTF-8 with a
+// joined into one), --output, --rin-list and --accepted, each taken from UTF-8 with a
 // character the code page cannot show as '?' (which still finds it on
 // disk). The RINs stay as they were given.
 void NamesInCodePage(CommandLine& line);

@@ -205,8 +205,9 @@ TEST(HelpText, DescribesEachModeAndEveryOption) {
   for (const char* word : {"--worksheet", "--gedcom", "--output", "--printer", "--rin-list",
                            "--encoding", "--gedcom-version", "-h, --help", "--version",
                            "BRISVANE_DRIVE_A", "--check", "--missing", "--format", "--limit",
-                           "--rin-list-out",
-                           "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
+                           "--rin-list-out", "--ancestors", "--descendants", "--end-of-line",
+                           "--count-living", "--place", "--accepted", "--private-living",
+                           "--blank", "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }
@@ -247,6 +248,63 @@ TEST(CommandLine, ResearchModesTakeTheirOptions) {
   EXPECT_EQ(missing.rinListOut, "plan.rin");
   EXPECT_EQ(missing.format, "text");
   EXPECT_EQ(missing.operands, (std::vector<std::string>{"db", "4", "9"}));
+}
+
+}  // namespace
+}  // namespace brisvane
+
+namespace brisvane {
+namespace {
+
+TEST(CommandLine, ResearchPlanOptions) {
+  CommandLine sets = ParseCommandLine(
+      {"--missing", "--ancestors", "12:3", "--descendants=5", "--count-living", "--place",
+       "Thalwil", "db"});
+  EXPECT_EQ(sets.error, "");
+  ASSERT_EQ(sets.sets.size(), 2u);
+  EXPECT_EQ(sets.sets[0].direction, SetDirection::kAncestors);
+  EXPECT_EQ(sets.sets[0].rin, 12);
+  EXPECT_EQ(sets.sets[0].generations, 3);
+  EXPECT_EQ(sets.sets[1].direction, SetDirection::kDescendants);
+  EXPECT_EQ(sets.sets[1].generations, -1);
+  EXPECT_TRUE(sets.countLiving);
+  EXPECT_EQ(sets.place, "Thalwil");
+
+  CommandLine ends = ParseCommandLine({"db", "--end-of-line", "17", "--format", "tsv"});
+  EXPECT_EQ(ends.error, "");
+  EXPECT_EQ(ends.mode, RunMode::kEndOfLine);
+  EXPECT_EQ(ends.endOfLine, "17");
+  EXPECT_EQ(ParseCommandLine({"--end-of-line=4", "--rin-list-out", "e.rin", "db"}).rinListOut,
+            "e.rin");
+
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"--check --accepted ok.txt --ancestors 3:0 db", ""},
+      {"--gedcom --private-living --descendants 1 db", ""},
+      {"--worksheet --pdf --blank db", ""},
+      {"--worksheet --ancestors 7 --pdf db", ""},
+      {"--ancestors 12:x --missing db", "--ancestors takes RIN or RIN:GENERATIONS, not 12:x"},
+      {"--check --descendants 0 db", "--descendants takes RIN or RIN:GENERATIONS, not 0"},
+      {"--end-of-line 4 --ancestors 3 db", "--ancestors is an option of --worksheet or --gedcom "
+                                           "or --check or --missing"},
+      {"--end-of-line", "--end-of-line needs a value"},
+      {"--end-of-line 4", "--end-of-line needs the database directory"},
+      {"--end-of-line 4 db 5", "--end-of-line takes one directory, not 5"},
+      {"--check --count-living db", "--count-living is an option of --missing"},
+      {"--missing --accepted a.txt db", "--accepted is an option of --check"},
+      {"--worksheet --private-living db", "--private-living is an option of --gedcom"},
+      {"--gedcom --blank db", "--blank is an option of --worksheet"},
+      {"--worksheet --blank db 3", "--blank writes the blank worksheet alone, for no RIN"},
+      {"--worksheet --blank --ancestors 3 db",
+       "--blank writes the blank worksheet alone, for no RIN"},
+      {"--missing --end-of-line 3 db", "--missing and --end-of-line cannot be given together"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ParseCommandLine(Words(c.line)).error, c.error);
+  }
 }
 
 }  // namespace
