@@ -143,12 +143,20 @@ CheckedDatabase ReadForCheck(Database open) {
                  std::copy(person.birthPlace, person.birthPlace + 4,
                            checked.names[size_t(n)].birthPlace);
                });
-  // The names looked up once the pass over the file is done.
+  // The names looked up once the pass over the file is done, each name
+  // record once.
+  std::vector<std::string> upper(size_t(std::max<int64_t>(checked.nameRecords, 1)));
+  std::vector<std::string> codes(upper.size());
   for (size_t n = 1; n < checked.names.size(); ++n) {
     const auto [given, surname] = checked.nameRefs[n];
-    if (given == 0) continue;
-    checked.names[n].given = UpperAZ(NameOf(checked, given));
-    checked.names[n].soundex = SoundexCode(NameOf(checked, surname));
+    if (given <= 0 || given >= checked.nameRecords) continue;
+    std::string& text = upper[size_t(given)];
+    if (text.empty()) text = UpperAZ(NameOf(checked, given));
+    checked.names[n].given = text;
+    if (surname < 0 || surname >= checked.nameRecords) continue;
+    std::string& code = codes[size_t(surname)];
+    if (code.empty()) code = SoundexCode(NameOf(checked, surname));
+    checked.names[n].soundex = code;
   }
   records.marriages.resize(size_t(families) + 1);
   checked.dates.marriages.resize(size_t(families) + 1);

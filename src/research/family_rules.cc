@@ -145,36 +145,46 @@ bool Related(const FamilyLinks& links, int32_t a, int32_t b) {
 
 void CheckDuplicates(FamilyCheck& check) {
   const int32_t people = IndividualsHeld(check.records);
-  // By Soundex code and given name, the people with a year of birth.
+  // By Soundex code and given name, the people with a year of birth, and
+  // that year (the first the date names) by RIN.
   std::unordered_map<std::string, std::vector<int32_t>> groups;
+  std::vector<int> years(size_t(people) + 1, 0);
+  std::string key;
   for (int32_t rin = 1; rin <= people; ++rin) {
     const PersonNames& names = check.names[size_t(rin)];
-    if (!check.links.individualWritten[size_t(rin)] || names.given.empty() ||
-        !Known(NamedSpanOf(check.dates.individuals[size_t(rin)].birth))) {
-      continue;
-    }
-    groups[names.soundex + "/" + names.given].push_back(rin);
+    if (!check.links.individualWritten[size_t(rin)] || names.given.empty()) continue;
+    const DateSpan named = NamedSpanOf(check.dates.individuals[size_t(rin)].birth);
+    if (!Known(named)) continue;
+    years[size_t(rin)] = YearOfKey(named.earliest);
+    key.assign(names.soundex).append("/").append(names.given);
+    groups[key].push_back(rin);
   }
-  auto year = [&](int32_t rin) {
-    return YearOfKey(NamedSpanOf(check.dates.individuals[size_t(rin)].birth).earliest);
-  };
-  for (const auto& [key, group] : groups) {
+  auto year = [&](int32_t rin) { return years[size_t(rin)]; };
+  for (auto& [key, group] : groups) {
+    // By year of birth, so that each is compared only with those born
+    // within the years; the pairs are then reported by RIN.
+    std::stable_sort(group.begin(), group.end(),
+                     [&](int32_t a, int32_t b) { return year(a) < year(b); });
+    std::vector<std::pair<int32_t, int32_t>> pairs;
     for (size_t j = 1; j < group.size(); ++j) {
-      const int32_t later = group[j];
-      for (size_t i = 0; i < j; ++i) {
-        const int32_t earlier = group[i];
-        const PersonNames& a = check.names[size_t(earlier)];
-        const PersonNames& b = check.names[size_t(later)];
-        if (std::abs(year(earlier) - year(later)) > kDuplicateYears) continue;
-        if (!NoPlace(a) && !NoPlace(b) && !std::equal(a.birthPlace, a.birthPlace + 4, b.birthPlace)) {
-          continue;
-        }
-        if (Related(check.links, earlier, later)) continue;
-        Warn(check, DateRule::kPossibleDuplicate, kIndividualsFile, later,
-             "may be the same person as RIN " + std::to_string(earlier) + " (Soundex " +
-                 b.soundex + ", born " + Born(check, later) + " and " + Born(check, earlier) +
-                 ")");
+      for (size_t i = j; i-- > 0 && year(group[j]) - year(group[i]) <= kDuplicateYears;) {
+        pairs.emplace_back(std::min(group[i], group[j]), std::max(group[i], group[j]));
       }
+    }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto& a, const auto& b) {
+                return a.second != b.second ? a.second < b.second : a.first < b.first;
+              });
+    for (const auto& [earlier, later] : pairs) {
+      const PersonNames& a = check.names[size_t(earlier)];
+      const PersonNames& b = check.names[size_t(later)];
+      const bool samePlace = std::equal(a.birthPlace, a.birthPlace + 4, b.birthPlace);
+      if ((!NoPlace(a) && !NoPlace(b) && !samePlace) || Related(check.links, earlier, later)) {
+        continue;
+      }
+      Warn(check, DateRule::kPossibleDuplicate, kIndividualsFile, later,
+           "may be the same person as RIN " + std::to_string(earlier) + " (Soundex " +
+               b.soundex + ", born " + Born(check, later) + " and " + Born(check, earlier) + ")");
     }
   }
 }
