@@ -17,7 +17,7 @@ TEST(WorkerThread, RunsTheJobsInTheOrderHandedOver) {
   {
     WorkerThread worker;
     for (int i = 0; i < 50; ++i) StartJob(worker, [&done, i] { done.push_back(i); }, 8);
-    AwaitJob(worker);
+    AwaitAllJobs(worker);
     EXPECT_EQ(JobsFinished(worker), 50u);
     ASSERT_EQ(done.size(), 50u);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(done[size_t(i)], i);
@@ -44,7 +44,7 @@ TEST(WorkerThread, HandingOverWaitsWhileTheMostAreOut) {
   release = true;
   third.join();
   EXPECT_TRUE(thirdHanded);
-  AwaitJobs(worker, 3);
+  AwaitFirstJobs(worker, 3);
   EXPECT_EQ(started, 2);
   EXPECT_EQ(JobsFinished(worker), 3u);
 }
@@ -85,7 +85,7 @@ TEST(WorkerThread, ProcessorsAreThoseOfTheAffinity) {
 
 TEST(WorkerThread, WithoutJobsNoThreadIsStarted) {
   WorkerThread worker;
-  AwaitJob(worker);
+  AwaitAllJobs(worker);
   EXPECT_FALSE(worker.thread.joinable());
   EXPECT_EQ(JobsFinished(worker), 0u);
 }

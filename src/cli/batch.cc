@@ -268,8 +268,8 @@ bool WriteWindows(BatchRun& run, WindowSource& source) {
 int RunBatch(const CommandLine& line) {
   BatchOptions options = OptionsOf(line);
   if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
-    std::fprintf(stderr, "%s\n",
-                 UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str());
+    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+               stderr);
     return 2;
   }
 

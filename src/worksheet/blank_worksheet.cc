@@ -79,20 +79,25 @@ void WriteBlankSheet(LineOutput& out, Database& database, const WorksheetSetting
 
 }  // namespace
 
-void WriteBlankWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
-                         KeptBytes* keptBytes) {
-  LineOutput out(console);
-  OpenOutput(out, settings, database.dir, keptBytes);
+SheetOutcome WriteBlankWorksheet(Database& database, const WorksheetSettings& settings,
+                                 const SheetDestination& destination) {
+  LineOutput out(destination.console);
   try {
-    WriteBlankSheet(out, database, settings);
-  } catch (...) {
+    OpenOutput(out, settings, database.dir, destination.keptBytes);
     try {
-      FlushOutput(out);
-    } catch (const RunError&) {
+      WriteBlankSheet(out, database, settings);
+    } catch (...) {
+      try {
+        FlushOutput(out);
+      } catch (const RunError&) {
+      }
+      throw;
     }
-    throw;
+    CloseOutput(out);
+  } catch (const RunError& error) {
+    return {SheetResult::kFailed, error};
   }
-  CloseOutput(out);
+  return {SheetResult::kWritten, std::nullopt};
 }
 
 }  // namespace brisvane

@@ -8,10 +8,9 @@
 // worksheet does, with the same margins, codes and page breaks.
 #pragma once
 
-#include "console/console.h"
 #include "paf/database.h"
-#include "worksheet/output.h"
 #include "worksheet/settings.h"
+#include "worksheet/worksheet.h"
 
 namespace brisvane {
 
@@ -19,10 +18,11 @@ namespace brisvane {
 constexpr int kBlankChildren = 4;
 
 // Writes the blank worksheet to the destination of `settings`, as
-// WriteWorksheet writes one (`keptBytes` as there). `database` is the
-// operation's open database, whose files the output may not be; no record
-// is read.
-void WriteBlankWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
-                         KeptBytes* keptBytes = nullptr);
+// WriteWorksheet writes one (the destination's kept bytes as there):
+// kWritten, or kFailed with the RunError that stopped it, the whole lines
+// built before it written first. `database` is the operation's open
+// database, whose files the output may not be; no record is read.
+SheetOutcome WriteBlankWorksheet(Database& database, const WorksheetSettings& settings,
+                                 const SheetDestination& destination);
 
 }  // namespace brisvane

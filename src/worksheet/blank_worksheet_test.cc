@@ -28,7 +28,8 @@ struct BlankSheetTest : SheetFixture {
     std::filesystem::remove(console.printer.device);
     std::filesystem::remove(outDir + "/PRINT.DAT");
     Database open = OpenDatabase(databaseDir);
-    WriteBlankWorksheet(console, open, settings);
+    EXPECT_EQ(WriteBlankWorksheet(open, settings, {console, nullptr}).result,
+              SheetResult::kWritten);
     return ReadHostFile(target == kOutputPrinter ? console.printer.device : outDir + "/PRINT.DAT");
   }
 
