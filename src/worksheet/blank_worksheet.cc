@@ -81,23 +81,8 @@ void WriteBlankSheet(LineOutput& out, Database& database, const WorksheetSetting
 
 SheetOutcome WriteBlankWorksheet(Database& database, const WorksheetSettings& settings,
                                  const SheetDestination& destination) {
-  LineOutput out(destination.console);
-  try {
-    OpenOutput(out, settings, database.dir, destination.keptBytes);
-    try {
-      WriteBlankSheet(out, database, settings);
-    } catch (...) {
-      try {
-        FlushOutput(out);
-      } catch (const RunError&) {
-      }
-      throw;
-    }
-    CloseOutput(out);
-  } catch (const RunError& error) {
-    return {SheetResult::kFailed, error};
-  }
-  return {SheetResult::kWritten, std::nullopt};
+  return WriteToDestination(database, settings, destination,
+                            [&](LineOutput& out) { WriteBlankSheet(out, database, settings); });
 }
 
 }  // namespace brisvane
