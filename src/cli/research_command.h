@@ -1,12 +1,17 @@
-// The two research modes from the command line, neither of which touches
+// The three research modes from the command line, none of which touches
 // the terminal or writes the database:
-//   brisvane --check [--format text|tsv] DIRECTORY
+//   brisvane --check [--format text|tsv] [--accepted FILE] [SET ...] DIRECTORY
 // reports the damage and the implausible dates of the database
-// (research/check.h) on standard output, and
+// (research/check.h) on standard output, less the accepted warnings
+// (research/accepted.h);
 //   brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]
-//            DIRECTORY [RIN ...]
+//            [--count-living] [--place TEXT] [SET ...] DIRECTORY [RIN ...]
 // lists the individuals by the gaps of their worksheets (research/missing.h),
-// and writes their RINs as a RIN list to FILE when asked.
+// and writes their RINs as a RIN list to FILE when asked; and
+//   brisvane --end-of-line RIN [--format text|tsv] [--rin-list-out FILE]
+//            DIRECTORY
+// lists the ends of RIN's lines (research/end_of_line.h). A SET is
+// --ancestors or --descendants (paf/people_set.h).
 #pragma once
 
 #include "cli/cmdline.h"
