@@ -4,9 +4,11 @@
 // short, references out of range or to deleted records, links that their
 // two ends disagree on, chains that loop (the sibling, marriage and notes
 // chains, the name tree) and notes chains that run past the file. The
-// warnings: the rules of research/date_rules.h. Nothing is written to the
-// database; each file is read once, front to back (the name tree as it
-// leads), and no more of a record is kept than the links and the dates.
+// warnings: the rules of research/date_rules.h and research/family_rules.h.
+// Nothing is written to the database; INDIV2.DAT, MARR2.DAT and NOTES2.DAT
+// are read once, front to back, NAME2.DAT as the name tree leads and then
+// each first given name and surname once; no more of a record is kept than
+// the links, the dates, those two names and the birth place.
 #pragma once
 
 #include <array>
