@@ -5,9 +5,9 @@
 #include "paf/dates.h"
 
 namespace brisvane {
+namespace {
 
-DateSpan NamedSpanOf(const PackedDate& date) {
-  const StoredDate stored = StoredDateOf(date);
+DateSpan NamedSpan(const StoredDate& stored) {
   DateSpan span;
   if (stored.year == 0 || stored.dateCode > 12) return span;
   const int lastYear = stored.year + stored.dualOffset;
@@ -24,10 +24,15 @@ DateSpan NamedSpanOf(const PackedDate& date) {
   return span;
 }
 
+}  // namespace
+
+DateSpan NamedSpanOf(const PackedDate& date) { return NamedSpan(StoredDateOf(date)); }
+
 DateSpan SpanOf(const PackedDate& date) {
-  DateSpan span = NamedSpanOf(date);
+  const StoredDate stored = StoredDateOf(date);
+  DateSpan span = NamedSpan(stored);
   if (!Known(span)) return span;
-  switch (StoredDateOf(date).modifier) {
+  switch (stored.modifier) {
     case 0: span.earliest = std::numeric_limits<int32_t>::min(); break;  // BEF
     case 1:                                                              // ABT
       span.earliest = span.earliest - kAboutYears * kKeysPerYear;

@@ -1,7 +1,9 @@
 #include "research/check.h"
 
-#include <utility>
 #include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
 
 #include "base/runerror.h"
 #include "files/dos_paths.h"
@@ -144,19 +146,27 @@ CheckedDatabase ReadForCheck(Database open) {
                            checked.names[size_t(n)].birthPlace);
                });
   // The names looked up once the pass over the file is done, each name
-  // record once.
-  std::vector<std::string> upper(size_t(std::max<int64_t>(checked.nameRecords, 1)));
-  std::vector<std::string> codes(upper.size());
+  // record once; a given name's number is the same for the same text.
+  std::vector<int32_t> givenNumbers(size_t(std::max<int64_t>(checked.nameRecords, 1)), -1);
+  std::vector<std::array<char, 4>> codes(givenNumbers.size());
+  std::vector<bool> coded(givenNumbers.size(), false);
+  std::unordered_map<std::string, int32_t> numbered;
   for (size_t n = 1; n < checked.names.size(); ++n) {
     const auto [given, surname] = checked.nameRefs[n];
     if (given <= 0 || given >= checked.nameRecords) continue;
-    std::string& text = upper[size_t(given)];
-    if (text.empty()) text = UpperAZ(NameOf(checked, given));
-    checked.names[n].given = text;
+    int32_t& number = givenNumbers[size_t(given)];
+    if (number < 0) {
+      const std::string text = UpperAZ(NameOf(checked, given));
+      number = text.empty() ? 0 : numbered.emplace(text, int32_t(numbered.size()) + 1).first->second;
+    }
+    checked.names[n].given = number;
     if (surname < 0 || surname >= checked.nameRecords) continue;
-    std::string& code = codes[size_t(surname)];
-    if (code.empty()) code = SoundexCode(NameOf(checked, surname));
-    checked.names[n].soundex = code;
+    if (!coded[size_t(surname)]) {
+      const std::string name = NameOf(checked, surname);
+      CopySoundexCode(name, codes[size_t(surname)].data());
+      coded[size_t(surname)] = true;
+    }
+    checked.names[n].soundex = codes[size_t(surname)];
   }
   records.marriages.resize(size_t(families) + 1);
   checked.dates.marriages.resize(size_t(families) + 1);

@@ -1,7 +1,6 @@
 #include "research/family_rules.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "paf/date_span.h"
 
@@ -86,8 +85,8 @@ void CheckChildren(FamilyCheck& check, int32_t m) {
   }
   for (size_t i = 0; i < children.size(); ++i) {
     const int32_t elder = children[i];
-    const std::string& given = check.names[size_t(elder)].given;
-    if (given.empty()) continue;
+    const int32_t given = check.names[size_t(elder)].given;
+    if (given == 0) continue;
     const EventDates& dates = check.dates.individuals[size_t(elder)];
     DateSpan end = SpanOf(dates.death);
     const bool byBurial = !Known(end);
@@ -143,49 +142,58 @@ bool Related(const FamilyLinks& links, int32_t a, int32_t b) {
   return false;
 }
 
+// The Soundex code as text.
+std::string CodeText(const std::array<char, 4>& code) {
+  return std::string(code.data(), size_t(std::find(code.begin(), code.end(), '\0') - code.begin()));
+}
+
 void CheckDuplicates(FamilyCheck& check) {
   const int32_t people = IndividualsHeld(check.records);
-  // By Soundex code and given name, the people with a year of birth, and
-  // that year (the first the date names) by RIN.
-  std::unordered_map<std::string, std::vector<int32_t>> groups;
-  std::vector<int> years(size_t(people) + 1, 0);
-  std::string key;
+  // The people with a given name and a year of birth (the first the date
+  // names), by Soundex code, given name, year and RIN, so that each is
+  // compared only with those of the same names born within the years.
+  struct Candidate {
+    uint64_t names;  // the Soundex code's four bytes, then the given name's number
+    int32_t year;
+    int32_t rin;
+  };
+  std::vector<Candidate> born;
+  born.reserve(size_t(people));
   for (int32_t rin = 1; rin <= people; ++rin) {
     const PersonNames& names = check.names[size_t(rin)];
-    if (!check.links.individualWritten[size_t(rin)] || names.given.empty()) continue;
+    if (!check.links.individualWritten[size_t(rin)] || names.given == 0) continue;
     const DateSpan named = NamedSpanOf(check.dates.individuals[size_t(rin)].birth);
     if (!Known(named)) continue;
-    years[size_t(rin)] = YearOfKey(named.earliest);
-    key.assign(names.soundex).append("/").append(names.given);
-    groups[key].push_back(rin);
+    uint64_t key = 0;
+    for (char c : names.soundex) key = (key << 8) | uint8_t(c);
+    born.push_back({(key << 32) | uint32_t(names.given), YearOfKey(named.earliest), rin});
   }
-  auto year = [&](int32_t rin) { return years[size_t(rin)]; };
-  for (auto& [key, group] : groups) {
-    // By year of birth, so that each is compared only with those born
-    // within the years; the pairs are then reported by RIN.
-    std::stable_sort(group.begin(), group.end(),
-                     [&](int32_t a, int32_t b) { return year(a) < year(b); });
-    std::vector<std::pair<int32_t, int32_t>> pairs;
-    for (size_t j = 1; j < group.size(); ++j) {
-      for (size_t i = j; i-- > 0 && year(group[j]) - year(group[i]) <= kDuplicateYears;) {
-        pairs.emplace_back(std::min(group[i], group[j]), std::max(group[i], group[j]));
+  std::sort(born.begin(), born.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.names != b.names) return a.names < b.names;
+    return a.year != b.year ? a.year < b.year : a.rin < b.rin;
+  });
+  std::vector<std::pair<int32_t, int32_t>> pairs;  // (earlier RIN, later RIN)
+  for (size_t j = 1; j < born.size(); ++j) {
+    for (size_t i = j; i-- > 0;) {
+      if (born[i].names != born[j].names || born[j].year - born[i].year > kDuplicateYears) {
+        break;
+      }
+      const PersonNames& a = check.names[size_t(born[i].rin)];
+      const PersonNames& b = check.names[size_t(born[j].rin)];
+      if (NoPlace(a) || NoPlace(b) || std::equal(a.birthPlace, a.birthPlace + 4, b.birthPlace)) {
+        pairs.emplace_back(std::min(born[i].rin, born[j].rin), std::max(born[i].rin, born[j].rin));
       }
     }
-    std::sort(pairs.begin(), pairs.end(),
-              [](const auto& a, const auto& b) {
-                return a.second != b.second ? a.second < b.second : a.first < b.first;
-              });
-    for (const auto& [earlier, later] : pairs) {
-      const PersonNames& a = check.names[size_t(earlier)];
-      const PersonNames& b = check.names[size_t(later)];
-      const bool samePlace = std::equal(a.birthPlace, a.birthPlace + 4, b.birthPlace);
-      if ((!NoPlace(a) && !NoPlace(b) && !samePlace) || Related(check.links, earlier, later)) {
-        continue;
-      }
-      Warn(check, DateRule::kPossibleDuplicate, kIndividualsFile, later,
-           "may be the same person as RIN " + std::to_string(earlier) + " (Soundex " +
-               b.soundex + ", born " + Born(check, later) + " and " + Born(check, earlier) + ")");
-    }
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second < b.second : a.first < b.first;
+  });
+  for (const auto& [earlier, later] : pairs) {
+    if (Related(check.links, earlier, later)) continue;
+    Warn(check, DateRule::kPossibleDuplicate, kIndividualsFile, later,
+         "may be the same person as RIN " + std::to_string(earlier) + " (Soundex " +
+             CodeText(check.names[size_t(later)].soundex) + ", born " + Born(check, later) +
+             " and " + Born(check, earlier) + ")");
   }
 }
 

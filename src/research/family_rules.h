@@ -23,6 +23,7 @@
 // make true.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,12 +37,13 @@ constexpr int kSiblingMonths = 9;
 constexpr int kSpouseYears = 30;
 constexpr int kDuplicateYears = 2;
 
-// What the rules compare of a person's names: the first given name upper-
-// cased (a to z), the Soundex code of the surname and the birth place's
-// four references. Empty for a person not written.
+// What the rules compare of a person's names: the first given name as a
+// number that is the same for the same text upper-cased (a to z), 0 for
+// none; the Soundex code of the surname; the birth place's four
+// references. Zeros for a person not written.
 struct PersonNames {
-  std::string given;
-  std::string soundex;
+  int32_t given = 0;
+  std::array<char, 4> soundex{};
   int32_t birthPlace[4] = {0, 0, 0, 0};
 };
 
