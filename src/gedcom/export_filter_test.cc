@@ -35,10 +35,12 @@ const char* const kFamily =
     "marriage 2\n husband 3\n wife 4\n married 1908 @ Wädenswil\n children 5\n"
     "marriage 3\n husband 5\n wife 6\n married 12 Jun 1972 @ Unterägeri\n children 7\n";
 
-std::string Export(const TempDatabase& database, const ExportFilter& filter) {
+std::string Export(const TempDatabase& database, const ExportFilter& filter,
+                   GedcomVersion version = GedcomVersion::k551) {
   DataProblems problems;
   DatabaseImage image = ReadDatabaseImage(OpenDatabase(database.dir), problems);
   GedcomText out;
+  out.version = version;
   ExportImage(image, problems, out, &filter);
   EXPECT_TRUE(problems.list.empty());
   return out.bytes;
@@ -115,12 +117,17 @@ TEST(ExportOfASet, PointsOnlyToWhatItHolds) {
 TEST(PrivateExport, LeaksNothingOfTheLiving) {
   TempDatabase database = MakeTempDatabase(kFamily);
   const std::string text = Export(database, ExportFilter{{}, true, DayKey(1996, 9, 3)});
-  // Emil, Eva and Otto are presumed living; none of their facts is there.
+  // Emil, Eva and Otto are presumed living; none of their facts is there,
+  // in either version.
+  const std::string seven =
+      Export(database, ExportFilter{{}, true, DayKey(1996, 9, 3)}, GedcomVersion::k70);
   for (const char* leak : {"Emil", "Eva", "Otto", "1950", "1952", "1975", "1972", "Zugerberg",
                            "Oberägeri", "Menzingen", "Baar", "Unterägeri", "lives in Zug",
                            "own note", "MAR 1950", "JUN 1972"}) {
     EXPECT_EQ(text.find(leak), std::string::npos) << leak;
+    EXPECT_EQ(seven.find(leak), std::string::npos) << leak << " in 7.0";
   }
+  EXPECT_NE(seven.find("1 NAME Living /Egli/"), std::string::npos);
   EXPECT_EQ(RecordOf(text, "@I5@"),
             "0 @I5@ INDI\r\n1 NAME Living /Egli/\r\n2 GIVN Living\r\n2 SURN Egli\r\n"
             "1 SEX M\r\n1 FAMC @F2@\r\n1 FAMS @F3@\r\n1 RIN 5\r\n");

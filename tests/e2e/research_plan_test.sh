@@ -33,6 +33,12 @@ run --worksheet --ancestors 17:2 "$sample" >"$work/set.txt"
 [ "$status" -eq 0 ] || fail "--ancestors: exit status $status"
 run --worksheet "$sample" 17 7 16 1 6 29 30 >"$work/rins.txt"
 cmp -s "$work/set.txt" "$work/rins.txt" || fail "--ancestors 17:2: not the worksheets of 17 7 16 1 6 29 30"
+if command -v pdfinfo >/dev/null; then
+  run --worksheet --pdf --ancestors 17:1 --output "$work/set.pdf" "$sample"
+  run --worksheet --printer "$sample" 17 7 16 >"$work/set.prn"
+  [ "$(pdfinfo "$work/set.pdf" | sed -n 's/^Pages: *//p')" = "$(tr -cd '\f' <"$work/set.prn" | wc -c)" ] ||
+    fail "--pdf --ancestors 17:1: not the pages of RINs 17 7 16"
+fi
 run --worksheet --ancestors 999 "$sample"
 [ "$status" -eq 2 ] && grep -q "^brisvane: RIN 999: deleted or not in the database; no set of it$" "$work/err" ||
   fail "--ancestors 999: $status $(cat "$work/err")"
