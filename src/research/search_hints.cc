@@ -144,35 +144,45 @@ std::vector<SearchHint> SearchHints(const DatabaseImage& image, const FamilyLink
   std::vector<SearchHint> hints;
   const IndividualRecord& person = Person(image, rin);
   const auto spouseFamilies = LinksOf(links.spouseFamilies, size_t(rin));
-  if (YearMissing(person.birthDate)) {
-    SearchHint hint{SoughtEvent::kBirth, 0, BirthYears(image, links, rin), {}};
-    const auto parents = LinksOf(links.childFamilies, size_t(rin));
-    FirstPlace(hint, {&person.christeningPlace,
-                      parents.empty() ? nullptr : MarriagePlace(image, parents.front()),
-                      &person.deathPlace, &person.burialPlace});
-    hints.push_back(hint);
-  }
+  // The hint of an event whose year or place is missing: the years (when
+  // the year is missing) from `years`, the first of `places` that has a
+  // part; none for an event of a known year whose place stays unknown.
+  auto add = [&](SoughtEvent event, int32_t m, const PackedDate& date,
+                 const int32_t (&own)[4], auto years,
+                 std::initializer_list<const int32_t (*)[4]> places) {
+    const bool yearMissing = YearMissing(date);
+    if (!yearMissing && AnyPart(own)) return;
+    SearchHint hint{event, m, {}, {}, !yearMissing};
+    if (yearMissing) hint.years = years();
+    FirstPlace(hint, places);
+    if (yearMissing || AnyPart(hint.place)) hints.push_back(hint);
+  };
+  const auto parents = LinksOf(links.childFamilies, size_t(rin));
+  add(SoughtEvent::kBirth, 0, person.birthDate, person.birthPlace,
+      [&] { return BirthYears(image, links, rin); },
+      {&person.birthPlace, &person.christeningPlace,
+       parents.empty() ? nullptr : MarriagePlace(image, parents.front()), &person.deathPlace,
+       &person.burialPlace});
   for (int32_t m : marriages) {
-    if (m <= 0 || size_t(m) >= links.familyWritten.size() || !links.familyWritten[size_t(m)] ||
-        !YearMissing(image.marriages[size_t(m)].marriageDate)) {
+    if (m <= 0 || size_t(m) >= links.familyWritten.size() || !links.familyWritten[size_t(m)]) {
       continue;
     }
-    SearchHint hint{SoughtEvent::kMarriage, m, MarriageYears(image, links, m), {}};
     const int32_t wife = links.wife[size_t(m)];
     const auto children = LinksOf(links.children, size_t(m));
-    FirstPlace(hint, {&image.marriages[size_t(m)].marriagePlace, BirthPlace(image, wife),
-                      wife == 0 ? nullptr : &Person(image, wife).christeningPlace,
-                      children.empty() ? nullptr : BirthPlace(image, children.front()),
-                      BirthPlace(image, links.husband[size_t(m)])});
-    hints.push_back(hint);
+    const MarriageRecord& marriage = image.marriages[size_t(m)];
+    add(SoughtEvent::kMarriage, m, marriage.marriageDate, marriage.marriagePlace,
+        [&] { return MarriageYears(image, links, m); },
+        {&marriage.marriagePlace, BirthPlace(image, wife),
+         wife == 0 ? nullptr : &Person(image, wife).christeningPlace,
+         children.empty() ? nullptr : BirthPlace(image, children.front()),
+         BirthPlace(image, links.husband[size_t(m)])});
   }
-  if (!skipDeath && YearMissing(person.deathDate)) {
-    SearchHint hint{SoughtEvent::kDeath, 0, DeathYears(image, links, rin), {}};
-    FirstPlace(hint, {&person.deathPlace, &person.burialPlace,
-                      spouseFamilies.empty() ? nullptr
-                                             : MarriagePlace(image, spouseFamilies.back()),
-                      &person.birthPlace, &person.christeningPlace});
-    hints.push_back(hint);
+  if (!skipDeath) {
+    add(SoughtEvent::kDeath, 0, person.deathDate, person.deathPlace,
+        [&] { return DeathYears(image, links, rin); },
+        {&person.deathPlace, &person.burialPlace,
+         spouseFamilies.empty() ? nullptr : MarriagePlace(image, spouseFamilies.back()),
+         &person.birthPlace, &person.christeningPlace});
   }
   return hints;
 }
@@ -203,7 +213,9 @@ std::string HintText(DatabaseImage& image, const SearchHint& hint) {
                      : hint.event == SoughtEvent::kDeath ? "death"
                                                          : "marriage " + std::to_string(hint.marriage);
   const YearRange& years = hint.years;
-  if (years.from != INT_MIN && years.to != INT_MAX && years.from > years.to) {
+  if (hint.yearKnown) {
+    text += " place";
+  } else if (years.from != INT_MIN && years.to != INT_MAX && years.from > years.to) {
     text += " (the dates around it disagree: ";
     AppendYear(text, years.from);
     text += '-';
@@ -228,7 +240,7 @@ std::string HintText(DatabaseImage& image, const SearchHint& hint) {
     text += " in any year";
   }
   const std::string place = PlaceText(image, hint.place);
-  if (!place.empty()) text += " at " + place;
+  if (!place.empty()) text += (hint.yearKnown ? ": " : " at ") + place;
   return text;
 }
 

@@ -15,11 +15,12 @@
 // before it. A marriage lies not before either spouse's birth, not after
 // either spouse's death, and not after the first child's birth.
 //
-// The likely place of a birth is the christening's place, else the
-// parents' marriage's, else the person's death's or burial's; of a death,
-// the burial's, else the person's last marriage's, else the birth's or the
-// christening's; of a marriage, the wife's birth or christening place,
-// else the first child's birth place, else the husband's.
+// The likely place of an event is its own when it is recorded; else, of a
+// birth, the christening's place, else the parents' marriage's, else the
+// person's death's or burial's; of a death, the burial's, else the
+// person's last marriage's, else the birth's or the christening's; of a
+// marriage, the wife's birth or christening place, else the first child's
+// birth place, else the husband's.
 #pragma once
 
 #include <cstdint>
@@ -41,12 +42,14 @@ struct YearRange {
 enum class SoughtEvent : uint8_t { kBirth, kDeath, kMarriage };
 
 // One event to look for: what, the marriage number for a marriage, the
-// years, and the likely place's four references (all 0 when none).
+// years, the likely place's four references (all 0 when none), and
+// whether only the place is looked for (the year is known; `years` unused).
 struct SearchHint {
   SoughtEvent event = SoughtEvent::kBirth;
   int32_t marriage = 0;
   YearRange years{};
   int32_t place[4] = {0, 0, 0, 0};
+  bool yearKnown = false;
 };
 
 // The years a missing birth or death of `rin`, or the missing date of
@@ -55,15 +58,16 @@ YearRange BirthYears(const DatabaseImage& image, const FamilyLinks& links, int32
 YearRange DeathYears(const DatabaseImage& image, const FamilyLinks& links, int32_t rin);
 YearRange MarriageYears(const DatabaseImage& image, const FamilyLinks& links, int32_t marriage);
 
-// The hints of the person's events whose year is not known: birth, each
-// marriage of the person's worksheet (`marriages`), death (unless
-// `skipDeath`).
+// The hints of the person's events whose year is not known, or whose place
+// is not known and has a likely place: birth, each marriage of the
+// person's worksheet (`marriages`), death (unless `skipDeath`).
 std::vector<SearchHint> SearchHints(const DatabaseImage& image, const FamilyLinks& links,
                                     int32_t rin, const std::vector<int32_t>& marriages,
                                     bool skipDeath);
 
 // "birth 1840-1868 at Town, County", "death 1890 or later", "marriage 4
-// 1850 or earlier", "birth in any year"; "birth (the dates around it disagree:
+// 1850 or earlier", "birth in any year", "death place: Town" (the year
+// known); "birth (the dates around it disagree:
 // 1850-1840)". The place in code page 437.
 std::string HintText(DatabaseImage& image, const SearchHint& hint);
 

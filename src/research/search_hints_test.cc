@@ -136,8 +136,26 @@ TEST(SearchHints, TextsAndLikelyPlaces) {
   EXPECT_EQ(HintText(copy.image, {SoughtEvent::kDeath, 0, {1850, 1850}, {}}), "death 1850");
   EXPECT_EQ(HintText(copy.image, {SoughtEvent::kBirth, 0, {1850, 1840}, {}}),
             "birth (the dates around it disagree: 1850-1840)");
+  EXPECT_EQ(HintText(copy.image, {SoughtEvent::kDeath, 0, {}, {}, true}), "death place");
   // Without the death: a living man's is not looked for.
   EXPECT_EQ(SearchHints(image, read.links, 3, {2}, true).size(), 2u);
+}
+
+TEST(SearchHints, AKnownYearOfNoPlaceGetsTheLikelyPlace) {
+  Image read = Read(Family({{"p", " birth 1830\n christening 1830 @ Thalwil\n death 1890\n"
+                                  " burial 1890 @ Woodland\n"},
+                            {"m2", " married 1855\n"},
+                            {"i", " birth 1833\n"}}));
+  std::vector<std::string> texts;
+  for (const SearchHint& hint : SearchHints(read.image, read.links, 3, {2}, false)) {
+    texts.push_back(HintText(read.image, hint));
+  }
+  // The marriage's place is not known, nor likely: nothing said of it.
+  EXPECT_EQ(texts, (std::vector<std::string>{"birth place: Thalwil", "death place: Woodland"}));
+  // A recorded place is its own likely place: a birth of no year at Horgen.
+  Image born = Read(Family({{"p", " birth @ Horgen\n christening 1830 @ Thalwil\n"}}));
+  EXPECT_EQ(HintText(born.image, SearchHints(born.image, born.links, 3, {}, true).at(0)),
+            "birth 1810-1830 at Horgen");
 }
 
 // Two families in two parishes; Vera, born 1950, presumed living in 1996.

@@ -59,10 +59,11 @@ run --end-of-line 17 --format tsv "$sample" >"$work/ends.tsv"
 run --end-of-line 0 "$sample"
 [ "$status" -eq 2 ] || fail "--end-of-line 0: exit status $status"
 
-# One parish: every row has a gap there.
+# One parish: every row has a gap there (Heinrich's death most likely,
+# where he was born).
 run --missing --place thalwil --format tsv "$sample" >"$work/thalwil.tsv"
 [ "$status" -eq 0 ] || fail "--missing --place: exit status $status"
-[ "$(sed 1d "$work/thalwil.tsv" | cut -f1 | tr '\n' ' ')" = "2 4 1 " ] ||
+[ "$(sed 1d "$work/thalwil.tsv" | cut -f1 | tr '\n' ' ')" = "5 2 4 1 " ] ||
   fail "--missing --place thalwil: $(sed 1d "$work/thalwil.tsv" | cut -f1 | tr '\n' ' ')"
 
 # Shared with others: the living as "Living", read by Gramps without an
