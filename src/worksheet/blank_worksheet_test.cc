@@ -25,12 +25,12 @@ struct BlankSheetTest : SheetFixture {
   // The blank worksheet on `target`, as its destination got it.
   std::string Blank(int target) {
     settings.outputTarget = static_cast<int16_t>(target);
-    std::filesystem::remove(console.printer.device);
+    std::filesystem::remove(PortDevice(console.printer)->path);
     std::filesystem::remove(outDir + "/PRINT.DAT");
     Database open = OpenDatabase(databaseDir);
     EXPECT_EQ(WriteBlankWorksheet(open, settings, {console, nullptr}).result,
               SheetResult::kWritten);
-    return ReadHostFile(target == kOutputPrinter ? console.printer.device : outDir + "/PRINT.DAT");
+    return ReadHostFile(target == kOutputPrinter ? PortDevice(console.printer)->path : outDir + "/PRINT.DAT");
   }
 
   void ExpectGolden(const std::string& written, const std::string& file) {
