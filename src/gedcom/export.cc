@@ -373,25 +373,13 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
   CheckNotesChain(image, problems, who.number, notesRef);
 }
 
-// A presumed-living person kept private: the surname, the sex, the links.
-void PutLivingIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
-  const IndividualRecord& person = run.image.individuals[size_t(rin)];
-  PutRecordLine(out, IndividualXref(rin), "INDI");
-  PutLivingName(out, LookUp(run, person.surnameRef, Who{true, rin}, "the surname"));
-  using namespace std::string_view_literals;
-  PutValueLine(out, 1, "SEX", person.sex == 'M' ? "M"sv : person.sex == 'F' ? "F"sv : "U"sv);
-  for (int32_t family : LinksOf(run.links.childFamilies, size_t(rin))) {
-    PutPointerLine(out, 1, "FAMC", FamilyXref(family));
-  }
-  for (int32_t family : LinksOf(run.links.spouseFamilies, size_t(rin))) {
-    PutPointerLine(out, 1, "FAMS", FamilyXref(family));
-  }
-  PutRecordNumber(out, "RIN", rin);
-}
-
 void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
-  if (Hidden(run.choice, rin)) return PutLivingIndividual(out, run, rin);
   const IndividualRecord& person = run.image.individuals[size_t(rin)];
+  if (Hidden(run.choice, rin)) {
+    PutLivingIndividual(out, run.links, rin, person.sex,
+                        LookUp(run, person.surnameRef, Who{true, rin}, "the surname"));
+    return PutRecordNumber(out, "RIN", rin);
+  }
   const FamilyLinks& links = run.links;
   const Who who{true, rin};
   PutRecordLine(out, IndividualXref(rin), "INDI");

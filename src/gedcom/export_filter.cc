@@ -46,12 +46,21 @@ ExportChoice FilterLinks(const DatabaseImage& image, FamilyLinks& links,
   return choice;
 }
 
-void PutLivingName(GedcomText& out, std::string_view surname) {
+void PutLivingIndividual(GedcomText& out, const FamilyLinks& links, int32_t rin, char sex,
+                         std::string_view surname) {
+  PutRecordLine(out, GedcomXref{"I", rin}, "INDI");
   std::string value = "Living";
   if (!surname.empty()) value += " /" + std::string(surname) + "/";
   PutValueLine(out, 1, "NAME", value);
   PutValueLine(out, 2, "GIVN", "Living");
   if (!surname.empty()) PutValueLine(out, 2, "SURN", surname);
+  PutValueLine(out, 1, "SEX", sex == 'M' ? "M" : sex == 'F' ? "F" : "U");
+  for (int32_t family : LinksOf(links.childFamilies, size_t(rin))) {
+    PutPointerLine(out, 1, "FAMC", GedcomXref{"F", family});
+  }
+  for (int32_t family : LinksOf(links.spouseFamilies, size_t(rin))) {
+    PutPointerLine(out, 1, "FAMS", GedcomXref{"F", family});
+  }
 }
 
 }  // namespace brisvane

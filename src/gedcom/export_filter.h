@@ -43,8 +43,11 @@ inline bool Hidden(const ExportChoice& choice, int32_t rin) {
   return size_t(rin) < choice.hidden.size() && choice.hidden[size_t(rin)];
 }
 
-// The NAME lines of a person written as "Living": "Living /SURNAME/" with
-// GIVN Living and SURN (the surname as UTF-8; none when empty).
-void PutLivingName(GedcomText& out, std::string_view surname);
+// The lines of a person written as "Living", but for the record number:
+// the INDI line, "NAME Living /SURNAME/" with GIVN Living and SURN (the
+// surname as UTF-8; none when empty), SEX (`sex` "M", "F", else U), and the
+// FAMC and FAMS pointers of `links`.
+void PutLivingIndividual(GedcomText& out, const FamilyLinks& links, int32_t rin, char sex,
+                         std::string_view surname);
 
 }  // namespace brisvane
