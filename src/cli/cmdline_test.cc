@@ -215,7 +215,8 @@ TEST(HelpText, DescribesEachModeAndEveryOption) {
                            "BRISVANE_DRIVE_A", "--check", "--missing", "--format", "--limit",
                            "--rin-list-out", "--ancestors", "--descendants", "--end-of-line",
                            "--count-living", "--place", "--accepted", "--private-living",
-                           "--blank", "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
+                           "--blank", "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus",
+                           "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -201,7 +201,9 @@ int RunEndOfLine(const CommandLine& line) {
   const bool tsv = line.format == "tsv";
   const bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, EndOfLineTsvHeader());
-    for (const EndOfLineRow& row : rows) PutLine(out, tsv ? EndOfLineTsvRow(row) : EndOfLineText(row));
+    for (const EndOfLineRow& row : rows) {
+      PutLine(out, tsv ? EndOfLineTsvRow(row) : EndOfLineText(row));
+    }
   });
   return written ? 0 : 2;
 }
