@@ -50,12 +50,12 @@ BatchOptions OptionsOf(const CommandLine& line) {
 
 // Adds the RINs of `sets` to `rins`; false, with the reason said, for a
 // set of nobody or a database that cannot be read.
-bool AddSetRins(const std::string& dir, const std::vector<SetRequest>& sets,
+bool AddSetRins(Database& database, const std::vector<SetRequest>& sets,
                 std::vector<RinListEntry>& rins) {
   std::vector<int32_t> refused;
   PeopleSet set;
   try {
-    set = ChoosePeopleOf(OpenDatabase(dir), sets, refused);
+    set = ChoosePeopleOf(database, sets, refused);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return false;
@@ -301,7 +301,7 @@ int RunBatch(const CommandLine& line) {
   }
 
   // The people of the sets come after the RINs given, each once.
-  if (!line.sets.empty() && !AddSetRins(dir, line.sets, options.rins)) return 2;
+  if (!line.sets.empty() && !AddSetRins(database, line.sets, options.rins)) return 2;
 
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either.

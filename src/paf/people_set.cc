@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <utility>
 
 namespace brisvane {
 namespace {
@@ -83,11 +82,14 @@ PeopleSet ChoosePeople(const FamilyLinks& links, const std::vector<SetRequest>& 
   return set;
 }
 
-PeopleSet ChoosePeopleOf(Database database, const std::vector<SetRequest>& requests,
+PeopleSet ChoosePeopleOf(Database& database, const std::vector<SetRequest>& requests,
                          std::vector<int32_t>& refused) {
+  LinkRecords records;
+  ReadLinkRecords(
+      database, records, [](int64_t, int64_t) {}, [](int64_t, const IndividualRecord&) {},
+      [](int64_t, const MarriageRecord&) {});
   DataProblems problems;  // damage is the check's business
-  const DatabaseImage image = ReadDatabaseImage(std::move(database), problems);
-  return ChoosePeople(LinkFamilies(image, problems), requests, refused);
+  return ChoosePeople(LinkFamilies(records, problems), requests, refused);
 }
 
 std::vector<LineEnd> EndsOfLines(const FamilyLinks& links, int32_t rin) {

@@ -48,9 +48,10 @@ inline bool InSet(const PeopleSet& set, int32_t rin) {
 PeopleSet ChoosePeople(const FamilyLinks& links, const std::vector<SetRequest>& requests,
                        std::vector<int32_t>& refused);
 
-// ChoosePeople over the links of the operation's open database (moved in,
-// closed when the set is made). Throws RunError as ReadDatabaseImage.
-PeopleSet ChoosePeopleOf(Database database, const std::vector<SetRequest>& requests,
+// ChoosePeople over the links of the operation's open database, whose
+// INDIV2.DAT and MARR2.DAT it reads front to back (not through their
+// images) and leaves open. Throws RunError as the readers do.
+PeopleSet ChoosePeopleOf(Database& database, const std::vector<SetRequest>& requests,
                          std::vector<int32_t>& refused);
 
 // The father and the mother of `rin` (0 for none).

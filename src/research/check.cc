@@ -83,12 +83,6 @@ std::string NameOf(CheckedDatabase& checked, int32_t ref) {
   return ReadNameText(checked.database, ref);
 }
 
-// The records 1 to `count` that data file `file` holds.
-int64_t RecordsToRead(Database& database, DatabaseFile file, int32_t count) {
-  const int64_t held = std::max<int64_t>(RecordsIn(database, file, kLengths[file]) - 1, 0);
-  return std::min<int64_t>(std::max<int32_t>(count, 0), held);
-}
-
 // The name references of an individual written.
 void CheckNameReferences(CheckedDatabase& checked, int32_t rin, const IndividualRecord& p) {
   static constexpr const char* kPlaces[4] = {"the birth place", "the christening place",
@@ -113,40 +107,10 @@ void CheckNameReferences(CheckedDatabase& checked, int32_t rin, const Individual
   }
 }
 
-// Reads the individuals and marriages once, front to back, keeping their
-// link fields and dates and checking their name references on the way.
-CheckedDatabase ReadForCheck(Database open) {
-  CheckedDatabase checked;
-  checked.database = std::move(open);
-  Database& database = checked.database;
-  LinkRecords& records = checked.records;
-  records.individualCount = ReadRecordCount(database, kIndividualsFile);
-  records.marriageCount = ReadRecordCount(database, kMarriagesFile);
-  checked.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
-  const int64_t people = RecordsToRead(database, kIndividualsFile, records.individualCount);
-  const int64_t families = RecordsToRead(database, kMarriagesFile, records.marriageCount);
-  records.individuals.resize(size_t(people) + 1);
-  checked.dates.individuals.resize(size_t(people) + 1);
-  checked.notesRefs.resize(size_t(people) + 1);
-  checked.names.resize(size_t(people) + 1);
-  checked.nameRefs.resize(size_t(people) + 1);
-  std::vector<uint8_t> block;
-  VisitRecords(database, kIndividualsFile, kIndividualRecordLength, 1, people, block,
-               [&](int64_t n, const uint8_t* bytes) {
-                 IndividualRecord person;
-                 UnpackIndividual(bytes, person);
-                 records.individuals[size_t(n)] = LinkFieldsOf(person);
-                 checked.dates.individuals[size_t(n)] = {person.birthDate, person.christeningDate,
-                                                         person.deathDate, person.burialDate};
-                 checked.notesRefs[size_t(n)] = uint16_t(person.notesRef);
-                 if (person.sex == 'D') return;
-                 CheckNameReferences(checked, int32_t(n), person);
-                 checked.nameRefs[size_t(n)] = {person.given1Ref, person.surnameRef};
-                 std::copy(person.birthPlace, person.birthPlace + 4,
-                           checked.names[size_t(n)].birthPlace);
-               });
-  // The names looked up once the pass over the file is done, each name
-  // record once; a given name's number is the same for the same text.
+// The first given name's number and the surname's Soundex code of each
+// individual written, each name record looked up once; a given name's
+// number is the same for the same text.
+void LookUpNames(CheckedDatabase& checked) {
   std::vector<int32_t> givenNumbers(size_t(std::max<int64_t>(checked.nameRecords, 1)), -1);
   std::vector<std::array<char, 4>> codes(givenNumbers.size());
   std::vector<bool> coded(givenNumbers.size(), false);
@@ -168,20 +132,42 @@ CheckedDatabase ReadForCheck(Database open) {
     }
     checked.names[n].soundex = codes[size_t(surname)];
   }
-  records.marriages.resize(size_t(families) + 1);
-  checked.dates.marriages.resize(size_t(families) + 1);
-  VisitRecords(database, kMarriagesFile, kMarriageRecordLength, 1, families, block,
-               [&](int64_t n, const uint8_t* bytes) {
-                 MarriageRecord marriage;
-                 UnpackMarriage(bytes, marriage);
-                 records.marriages[size_t(n)] = LinkFieldsOf(marriage);
-                 checked.dates.marriages[size_t(n)] = marriage.marriageDate;
-                 if (marriage.husbandRef == 0 && marriage.wifeRef == 0) return;
-                 for (int part = 0; part < 4; ++part) {
-                   NameReachable(checked.nameRecords, checked.nameProblems, kMarriagesFile,
-                                 int32_t(n), "the place", part + 1, marriage.marriagePlace[part]);
-                 }
-               });
+}
+
+// Reads the individuals and marriages once, front to back, keeping their
+// link fields and dates and checking their name references on the way.
+CheckedDatabase ReadForCheck(Database open) {
+  CheckedDatabase checked;
+  checked.database = std::move(open);
+  Database& database = checked.database;
+  checked.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
+  ReadLinkRecords(
+      database, checked.records,
+      [&](int64_t people, int64_t families) {
+        checked.dates.individuals.resize(size_t(people) + 1);
+        checked.notesRefs.resize(size_t(people) + 1);
+        checked.names.resize(size_t(people) + 1);
+        checked.nameRefs.resize(size_t(people) + 1);
+        checked.dates.marriages.resize(size_t(families) + 1);
+      },
+      [&](int64_t n, const IndividualRecord& person) {
+        checked.dates.individuals[size_t(n)] = {person.birthDate, person.christeningDate,
+                                                person.deathDate, person.burialDate};
+        checked.notesRefs[size_t(n)] = uint16_t(person.notesRef);
+        if (person.sex == 'D') return;
+        CheckNameReferences(checked, int32_t(n), person);
+        checked.nameRefs[size_t(n)] = {person.given1Ref, person.surnameRef};
+        std::copy(person.birthPlace, person.birthPlace + 4, checked.names[size_t(n)].birthPlace);
+      },
+      [&](int64_t n, const MarriageRecord& marriage) {
+        checked.dates.marriages[size_t(n)] = marriage.marriageDate;
+        if (marriage.husbandRef == 0 && marriage.wifeRef == 0) return;
+        for (int part = 0; part < 4; ++part) {
+          NameReachable(checked.nameRecords, checked.nameProblems, kMarriagesFile, int32_t(n),
+                        "the place", part + 1, marriage.marriagePlace[part]);
+        }
+      });
+  LookUpNames(checked);
   if (FileExists(database.dir + "NOTES2.DAT")) {
     checked.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
     checked.haveNotes = true;
