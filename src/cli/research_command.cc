@@ -63,12 +63,12 @@ bool NotPeople(const std::vector<int32_t>& refused) {
   return !refused.empty();
 }
 
-// Writes a RIN list to `name` when one is named; false, with the reason
-// said, when that fails.
-bool WriteRinList(const std::string& name, const std::string& text) {
+// Writes a RIN list to `name` when one is named, through the write gate of
+// the database in `dir`; false, with the reason said, when that fails.
+bool WriteRinList(const std::string& dir, const std::string& name, const std::string& text) {
   if (name.empty()) return true;
   try {
-    ReplaceFile(name, text);
+    ReplaceFile(DatabaseWriteGate(dir), name, text);
   } catch (const RunError& error) {
     const std::string reason = FailureText(error);
     Complain(reason.rfind(name + ":", 0) == 0 ? reason : name + ": " + reason);
@@ -82,6 +82,7 @@ bool WriteRinList(const std::string& name, const std::string& text) {
 int RunCheck(const CommandLine& line) {
   std::string dir;
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
+  if (OutputIsDatabaseFile(dir, "")) return 2;
   std::string accepted;
   if (!line.accepted.empty()) {
     try {
@@ -136,8 +137,8 @@ int RunMissing(const CommandLine& line) {
   }
   std::string dir;
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
-  if (!line.rinListOut.empty() && IsDatabaseFile(dir, line.rinListOut)) {
-    Complain(line.rinListOut + ": is a file of the PAF database, which is never written");
+  if (OutputIsDatabaseFile(dir, "") ||
+      (!line.rinListOut.empty() && OutputIsDatabaseFile(dir, line.rinListOut))) {
     return 2;
   }
   MissingOptions options;
@@ -159,7 +160,7 @@ int RunMissing(const CommandLine& line) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; skipped");
   }
   if (limit >= 0 && rows.size() > size_t(limit)) rows.resize(size_t(limit));
-  if (!WriteRinList(line.rinListOut, RinListText(rows))) return 2;
+  if (!WriteRinList(dir, line.rinListOut, RinListText(rows))) return 2;
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
     PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(), line.countLiving));
@@ -181,8 +182,8 @@ int RunEndOfLine(const CommandLine& line) {
   }
   std::string dir;
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
-  if (!line.rinListOut.empty() && IsDatabaseFile(dir, line.rinListOut)) {
-    Complain(line.rinListOut + ": is a file of the PAF database, which is never written");
+  if (OutputIsDatabaseFile(dir, "") ||
+      (!line.rinListOut.empty() && OutputIsDatabaseFile(dir, line.rinListOut))) {
     return 2;
   }
   std::vector<EndOfLineRow> rows;
@@ -197,7 +198,7 @@ int RunEndOfLine(const CommandLine& line) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database");
     return 2;
   }
-  if (!WriteRinList(line.rinListOut, EndOfLineRins(rows))) return 2;
+  if (!WriteRinList(dir, line.rinListOut, EndOfLineRins(rows))) return 2;
   const bool tsv = line.format == "tsv";
   const bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, EndOfLineTsvHeader());

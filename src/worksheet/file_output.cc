@@ -96,7 +96,8 @@ void EndFileLine(FileOutput& out) {
 
 }  // namespace
 
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept) {
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+                    KeptBytes* kept) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -105,7 +106,7 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
     out.lines->size = 0;
     out.bound = kept->bound;
   } else {
-    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
   }
   out.showsProgress = !out.console.unseen;
   if (!out.showsProgress) return;
