@@ -229,6 +229,7 @@ std::string MissingHeader(const MissingList& list, const std::string& todayText,
                           bool countLiving) {
   return "Presumed living on " + todayText + " (no death or burial, born less than " +
          std::to_string(kLivingYears) + " years before): " + std::to_string(list.living) +
+         (list.living == 1 ? " person" : " people") +
          (countLiving ? "; their death and burial blanks are counted"
                       : "; their death and burial blanks are not counted (--count-living "
                         "counts them)");

@@ -115,7 +115,8 @@ TEST(SearchHints, EachNeighbourBoundsTheDeathAndTheMarriage) {
 
 TEST(SearchHints, TextsAndLikelyPlaces) {
   Image read = Read(Family({{"k", " birth 1800\n"},
-                                  {"p", " christening @ Thalwil, Horgen\n burial 1871 @ Woodland\n"},
+                                  {"p", " christening @ Thalwil, Horgen\n"
+                                        " burial 1871 @ Woodland\n"},
                                   {"i", " birth 1810 @ Wädenswil\n"},
                                   {"m1", " married 1825 @ Kilchberg\n"}}));
   Image copy = Read(Family({}));
@@ -130,7 +131,8 @@ TEST(SearchHints, TextsAndLikelyPlaces) {
                                              "marriage 2 1810 or later at Wädenswil",
                                              "death 1870-1871 at Woodland"}));
   // Nothing around it, and dates that disagree.
-  EXPECT_EQ(HintText(copy.image, {SoughtEvent::kBirth, 0, {kOpen, kShut}, {}}), "birth in any year");
+  EXPECT_EQ(HintText(copy.image, {SoughtEvent::kBirth, 0, {kOpen, kShut}, {}}),
+            "birth in any year");
   EXPECT_EQ(HintText(copy.image, {SoughtEvent::kDeath, 0, {kOpen, 1850}, {}}),
             "death 1850 or earlier");
   EXPECT_EQ(HintText(copy.image, {SoughtEvent::kDeath, 0, {1850, 1850}, {}}), "death 1850");
@@ -207,8 +209,8 @@ TEST(ResearchList, ThePresumedLivingKeepTheirDeathAndBurialBlanks) {
                                   "christening place, father, mother");
   EXPECT_EQ(MissingHeader(list, "03 Sep 1996", false),
             "Presumed living on 03 Sep 1996 (no death or burial, born less than 100 years "
-            "before): 1; their death and burial blanks are not counted (--count-living counts "
-            "them)");
+            "before): 1 person; their death and burial blanks are not counted "
+            "(--count-living counts them)");
   options.countLiving = true;
   list = ResearchList(OpenDatabase(database.dir), options);
   EXPECT_EQ(list.rows[0].gaps, 10 + 12);

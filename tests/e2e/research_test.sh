@@ -63,7 +63,7 @@ run --missing --limit many "$sample"
 # worksheets it gives.
 run --missing --limit 5 --rin-list-out "$work/plan.rin" "$sample" >"$work/missing.txt"
 [ "$status" -eq 0 ] || fail "--missing: exit status $status"
-grep -q "^Presumed living on .*: 9; their death and burial blanks are not counted" "$work/missing.txt" ||
+grep -q "^Presumed living on .*: 9 people; their death and burial blanks are not counted" "$work/missing.txt" ||
   fail "--missing: no header on the presumed living: $(head -1 "$work/missing.txt")"
 [ "$(wc -l <"$work/missing.txt")" -eq 6 ] || fail "--missing --limit 5: $(wc -l <"$work/missing.txt") lines"
 rins=$(sed '1d; s/^[0-9]* gaps*  RIN \([0-9]*\) .*/\1/' "$work/missing.txt" | tr '\n' ' ')
