@@ -81,11 +81,15 @@ void PrepareLongRun(BatchRun& run, size_t entries) {
   form.printerTerminal = run.console.printer.terminalText;
   form.encode = run.encode;
   for (unsigned i = 0; i < count; ++i) {
-    run.builders.push_back(
-        std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
+    try {
+      run.builders.push_back(
+          std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
+    } catch (const RunError&) {
+      break;  // no descriptor to duplicate: the run goes on with fewer builders
+    }
   }
-  run.ahead.resize(count);
-  run.next.resize(count);
+  run.ahead.resize(run.builders.size());
+  run.next.resize(run.builders.size());
 }
 
 // The entries of a window of `entries` that the run writes itself with

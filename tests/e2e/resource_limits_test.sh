@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Resource limits: with few descriptors or little memory, every mode ends
+# with a message and an exit status, never an abort; the batch goes on
+# without the threads and the duplicated descriptors it cannot have, and
+# writes what a run on one processor writes under the same limit.
+#   bash resource_limits_test.sh BRISVANE BUILD_DIR
+source "$(dirname "${BASH_SOURCE[0]}")/cli.sh" "$@"
+
+# A list of 3,000 RINs, long enough for the builders and the writer thread
+# (RIN 33 is not in the sample, RIN 32 a deleted record: messages among
+# the worksheets).
+seq 1 3000 | awk '{ print ($1 % 33) + 1 }' >"$work/list.rin"
+
+# limited LIMIT ARGS...: the program under `ulimit LIMIT`, on every
+# processor, then on one; fails unless both end alike, byte for byte.
+limited() {
+  local limit=$1
+  shift
+  (ulimit $limit; "$binary" "$@" </dev/null >"$work/all.out" 2>"$work/all.err")
+  local all=$?
+  (ulimit $limit; taskset -c 0 "$binary" "$@" </dev/null >"$work/one.out" 2>"$work/one.err")
+  local one=$?
+  status=$all
+  [ "$all" -eq "$one" ] || fail "ulimit $limit $*: status $all, on one processor $one"
+  cmp -s "$work/all.out" "$work/one.out" || fail "ulimit $limit $*: output differs from one processor's"
+  cmp -s "$work/all.err" "$work/one.err" || {
+    fail "ulimit $limit $*: messages differ from one processor's"
+    diff "$work/all.err" "$work/one.err" | head -4
+  }
+  case $all in 0 | 1 | 2) ;; *) fail "ulimit $limit $*: status $all" ;; esac
+  if grep -q "terminate called" "$work/all.err"; then fail "ulimit $limit $*: an abort"; fi
+}
+
+if ! command -v taskset >/dev/null 2>&1 || [ "$(nproc)" -lt 2 ]; then
+  echo "resource_limits_test: skipped (needs taskset and two processors)"
+  exit 0
+fi
+
+# The whole run without a limit, as the reference of what is written.
+"$binary" --worksheet --rin-list "$work/list.rin" "$sample" </dev/null >"$work/free.out" 2>"$work/free.err"
+free=$?
+
+# Few descriptors: the builders' duplicates cannot be had (12), nor the
+# standard output's (8), nor the list's (5).
+for n in 12 9 8 5; do
+  limited "-n $n" --worksheet --rin-list "$work/list.rin" "$sample"
+done
+limited "-n 12" --worksheet --rin-list "$work/list.rin" "$sample"
+[ "$status" -eq "$free" ] || fail "ulimit -n 12: status $status, without a limit $free"
+cmp -s "$work/all.out" "$work/free.out" || fail "ulimit -n 12: not every worksheet written"
+
+# Little memory: no thread can be had below about 30 MB (each has its
+# stack and its allocator's arena), and below about 8 MB not the memory
+# for a worksheet. An AddressSanitizer build cannot start at all under a
+# limit of memory: those checks are left out there.
+if (ulimit -v 200000; "$binary" --version) >/dev/null 2>&1; then
+  for mb in 8 12 20 30 100; do
+    limited "-v $((mb * 1024))" --worksheet --rin-list "$work/list.rin" "$sample"
+    if [ "$mb" -ge 12 ] && ! cmp -s "$work/all.out" "$work/free.out"; then
+      fail "ulimit -v ${mb}M: not every worksheet written"
+    fi
+  done
+  for mb in 7 8 9 12 20 100; do
+    for mode in --gedcom --missing --check; do
+      limited "-v $((mb * 1024))" $mode "$sample"
+      if [ -s "$work/all.err" ] && [ "$mode" != --check ] &&
+        ! grep -qx "brisvane: out of memory" "$work/all.err"; then
+        fail "ulimit -v ${mb}M $mode: $(head -1 "$work/all.err")"
+      fi
+    done
+  done
+  # Out of memory is one line and status 1.
+  for mb in 7 8; do
+    (ulimit -v $((mb * 1024)); "$binary" --gedcom "$sample" </dev/null >/dev/null 2>"$work/err")
+    status=$?
+    if [ -s "$work/err" ]; then
+      [ "$status" -eq 1 ] || fail "out of memory at ${mb}M: status $status"
+      grep -qx "brisvane: out of memory" "$work/err" || fail "out of memory at ${mb}M: $(cat "$work/err")"
+    fi
+  done
+else
+  echo "resource_limits_test: the memory limits left out (the program cannot start under one)"
+fi
+
+finish resource_limits_test
