@@ -14,6 +14,7 @@
 #include "cli/batch_run.h"
 #include "console/terminal_text.h"
 #include "files/byte_stream.h"
+#include "files/dos_file.h"
 #include "files/file_image.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
@@ -239,7 +240,12 @@ bool WriteWindows(BatchRun& run, WindowSource& source) {
 
 int RunBatch(const CommandLine& line) {
   BatchOptions options = OptionsOf(line);
-  if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
+  // Standard output on a terminal, or an output that names one, takes the
+  // locale's character set, and no byte of a name, a note or a printer
+  // code acts on it.
+  const bool toTerminal =
+      options.output.empty() ? StandardOutputIsTerminal() : NamesTerminal(options.output);
+  if (options.pdf && toTerminal) {
     std::fprintf(stderr, "%s\n",
                  UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str());
     return 2;
@@ -308,10 +314,7 @@ int RunBatch(const CommandLine& line) {
   settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 
-  // Standard output on a terminal takes the locale's character set, and
-  // no byte of a name, a note or a printer code acts on it. The PDF takes
-  // the worksheets' own bytes (it never goes to a terminal).
-  const bool toTerminal = !options.pdf && options.output.empty() && StandardOutputIsTerminal();
+  // The PDF takes the worksheets' own bytes (it never goes to a terminal).
   std::string (*encode)(std::string_view) = nullptr;
   if (toTerminal) {
     encode = TerminalTextEncoder(LocaleIsUtf8());
@@ -332,7 +335,7 @@ int RunBatch(const CommandLine& line) {
     RunComplains(run, FailureText(*source.failure));
     return 1;
   }
-  const std::string notText = PrintableText(listName) + ": not a text file of RINs";
+  const std::string notText = listName + ": not a text file of RINs";
   if (source.notText) {
     RunComplains(run, notText);
     return run.wroteSheet ? 1 : 2;

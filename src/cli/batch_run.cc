@@ -74,7 +74,7 @@ bool WriteFailed(BatchRun& run, const RunError& error, size_t written,
     return false;
   }
   for (const auto& [rin, end] : ends) {
-    if (end > written) Complain("RIN " + PrintableText(rin) + ": " + FailureText(error));
+    if (end > written) Complain("RIN " + rin + ": " + FailureText(error));
   }
   ends.clear();
   run.allWritten = false;
@@ -208,15 +208,15 @@ void SpillSheet(BatchRun& run) {
 bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   std::string& pending = run.kept.bytes;
   if (entry.cutShort) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) +
+    return RunComplains(run, "\"" + entry.text +
                                  "...\": not a RIN (cut short after " +
                                  std::to_string(kRinWordLimit) + " characters); skipped");
   }
   if (!entry.valid) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
+    return RunComplains(run, "\"" + entry.text + "\": not a RIN; skipped");
   }
   if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
-    return RunComplains(run, "RIN " + PrintableText(entry.text) +
+    return RunComplains(run, "RIN " + entry.text +
                                  ": not in the database (RINs run from 1 to " +
                                  std::to_string(run.settings.individualCount) + "); skipped");
   }
@@ -227,7 +227,7 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   try {
     ReadIndividual(run.database, entry.rin, run.individual);
     if (run.individual.sex == 'D') {
-      return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
+      return RunComplains(run, "RIN " + entry.text + ": a deleted record; skipped");
     }
     OpenBatchOutput(run.output, run.settings);
     if (run.printerBytes && !run.options.pdf) {
@@ -250,7 +250,7 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   }
   if (failure) {
     PrinterClose(run.console);
-    if (!RunComplains(run, "RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) {
+    if (!RunComplains(run, "RIN " + entry.text + ": " + FailureText(*failure))) {
       return false;
     }
   } else {

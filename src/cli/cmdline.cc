@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "base/runerror.h"
+#include "base/text.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
 
@@ -275,7 +276,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
 }
 
 std::string UsageMessage(const std::string& error) {
-  return "brisvane: " + error +
+  return "brisvane: " + PrintableText(error) +
          " (usage: brisvane [DIRECTORY], brisvane --worksheet [OPTION ...] "
          "DIRECTORY [RIN ...], or brisvane --gedcom [--gedcom-version 7] [--output FILE] "
          "DIRECTORY; "
@@ -383,12 +384,12 @@ void NamesInCodePage(CommandLine& line) {
 std::string ShownName(const std::string& name) { return DosNameToHost(name); }
 
 void Complain(const std::string& text) {
-  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
+  std::fprintf(stderr, "brisvane: %s\n", PrintableText(text).c_str());
 }
 
 void ComplainAll(const std::vector<std::string>& texts) {
   std::string all;
-  for (const std::string& text : texts) all += "brisvane: " + text + "\n";
+  for (const std::string& text : texts) all += "brisvane: " + PrintableText(text) + "\n";
   std::fwrite(all.data(), 1, all.size(), stderr);
 }
 

@@ -95,7 +95,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                              std::span<const OptionRow> options = ProgramOptions());
 
 // The one-line usage message for a refused command line:
-// "brisvane: <error> (usage: ...; see brisvane --help)".
+// "brisvane: <error> (usage: ...; see brisvane --help)", the error shown as
+// PrintableText shows it.
 std::string UsageMessage(const std::string& error);
 
 // The text of --help: both modes and every option.
@@ -107,7 +108,9 @@ const char* HelpText();
 int ShowText(const std::string& text);
 
 // Writes "brisvane: TEXT" and a line end on standard error: the form of
-// every message of the modes without menus.
+// every message of the modes without menus. TEXT is shown as PrintableText
+// shows it, so a path, an argument or a word of a RIN list in it cannot act
+// on a terminal.
 void Complain(const std::string& text);
 
 // Complain for each of `texts` in turn, all of them sent to standard error

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/terminal_text.h"
 #include "base/cp437.h"
 #include "base/runerror.h"
 
@@ -115,6 +116,15 @@ int OpenDevice(Console& console, const PrinterPort& port) {
   }
 }
 
+// Opens the port's device. A device that is a terminal takes its text as
+// the batch's standard output on a terminal does: in the locale's character
+// set, no byte of a name, a note or a printer code acting on it.
+void OpenPortDevice(Console& console, PrinterPort& port) {
+  port.fd = OpenDevice(console, port);
+  port.lost = false;
+  if (isatty(port.fd) == 1) port.terminalText = TerminalTextEncoder(LocaleIsUtf8());
+}
+
 // Writes bytes[done..] and moves `done` past every byte the device takes,
 // also when a later write fails, so that a retry goes on from there. For
 // the print queue, and for kept bytes, they join the job.
@@ -126,10 +136,7 @@ void WriteBytes(Console& console, std::string_view bytes, size_t& done) {
     done = bytes.size();
     return;
   }
-  if (port.fd < 0 && port.lost) {
-    port.fd = OpenDevice(console, port);
-    port.lost = false;
-  }
+  if (port.fd < 0 && port.lost) OpenPortDevice(console, port);
   if (port.fd < 0) throw Unanswered("printer not open");
   PipeSignalIgnored ignored;
   int64_t deadline = NowMs() + int64_t(port.timeLimit) * 1000;
@@ -387,8 +394,7 @@ void PrinterOpen(Console& console) {
       return;
     }
     if (port.fd >= 0) return;
-    port.fd = OpenDevice(console, port);
-    port.lost = false;
+    OpenPortDevice(console, port);
     port.column = 0;
   });
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,39 @@ TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
 // The bytes of a run of sends through a port whose bytes are kept (as the
 // batch mode keeps them) and through a device, which must be the same: the
 // kept bytes take a shorter way.
+// A printer device that is a terminal (BRISVANE_PRINTER=/dev/tty): no byte
+// of the text or of a printer code reaches it raw.
+TEST(Printer, ATerminalAsTheDeviceGetsNoRawByte) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal";
+  }
+  EnvGuard locale("LC_ALL", "C.UTF-8");
+  Console console;
+  console.printer.device = ptsname(master);
+  PrinterOpen(console);
+  PrinterSend(console, "\x1b" "E\x0f");  // printer codes
+  PrinterLine(console, "Ann\x1b]0;X\x07 M\x81ller \x9b" "6n");
+  PrinterClose(console);
+  std::string shown;
+  char bytes[512];
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 200) <= 0) break;
+    const ssize_t got = read(master, bytes, sizeof bytes);
+    if (got <= 0) break;
+    shown.append(bytes, size_t(got));
+  }
+  close(master);
+  for (char c : shown) {
+    const auto u = static_cast<unsigned char>(c);
+    EXPECT_TRUE(u >= 32 || c == '\r' || c == '\n') << "control byte " << int(u);
+  }
+  EXPECT_NE(shown.find("Ann\xe2\x86\x90]0;X\xe2\x80\xa2 M\xc3\xbcller \xc2\xa2" "6n"),
+            std::string::npos)
+      << shown;
+}
+
 TEST(Printer, KeptBytesAreTheBytesTheDeviceGets) {
   struct Step {
     char kind;  // 'l' PrinterLine, 's' PrinterSend, 'c' PrinterSendCodes
