@@ -78,6 +78,29 @@ if (ulimit -v 200000; "$binary" --version) >/dev/null 2>&1; then
       grep -qx "brisvane: out of memory" "$work/err" || fail "out of memory at ${mb}M: $(cat "$work/err")"
     fi
   done
+  # A database past what a 16-bit reference can name: an INDIV2.DAT of
+  # 5 GB whose header counts 2,147,483,647, a NAME2.DAT of 1 GB (sparse).
+  # Every mode reads records 1 to 65535 at the most, in the memory that
+  # needs: well within 200 MB.
+  cp -r "$sample" "$work/huge"
+  printf '2147483647' | dd of="$work/huge/INDIV2.DAT" bs=1 seek=1 conv=notrunc 2>/dev/null
+  if truncate -s 5G "$work/huge/INDIV2.DAT" && truncate -s 1G "$work/huge/NAME2.DAT"; then
+    for row in "--gedcom 1" "--missing 0" "--check 3" "--worksheet 0 1" "--worksheet 1 70000"; do
+      set -- $row
+      mode=$1 want=$2
+      shift 2
+      (ulimit -v 204800; "$binary" $mode "$work/huge" "$@" </dev/null >"$work/huge.out" 2>"$work/huge.err")
+      status=$?
+      [ "$status" -eq "$want" ] || fail "$mode on a 5 GB INDIV2.DAT: status $status ($(head -1 "$work/huge.err"))"
+    done
+    grep -qx "brisvane: RIN 70000: not in the database (RINs run from 1 to 65535); skipped" "$work/huge.err" ||
+      fail "RIN 70000 of a 5 GB INDIV2.DAT: $(cat "$work/huge.err")"
+    (ulimit -v 204800; "$binary" --check "$work/huge" </dev/null >"$work/huge.out" 2>&1)
+    grep -q "^INDIV2.DAT counts 2147483647 records, more than the 65535" "$work/huge.out" ||
+      fail "--check says nothing of the count past 65535"
+    grep -q "^NAME2.DAT holds records past 65535" "$work/huge.out" ||
+      fail "--check says nothing of the NAME2.DAT past 65535"
+  fi
 else
   echo "resource_limits_test: the memory limits left out (the program cannot start under one)"
 fi
