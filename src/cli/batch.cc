@@ -335,7 +335,7 @@ int RunBatch(const CommandLine& line) {
     RunComplains(run, FailureText(*source.failure));
     return 1;
   }
-  const std::string notText = listName + ": not a text file of RINs";
+  const std::string notText = ShownName(listName) + ": not a text file of RINs";
   if (source.notText) {
     RunComplains(run, notText);
     return run.wroteSheet ? 1 : 2;
