@@ -90,12 +90,12 @@ uint64_t JobsFinished(WorkerThread& worker) {
   return worker.finished;
 }
 
-void AwaitJobs(WorkerThread& worker, uint64_t count) {
+void AwaitFirstJobs(WorkerThread& worker, uint64_t count) {
   std::unique_lock<std::mutex> lock(worker.mutex);
   worker.changed.wait(lock, [&] { return worker.finished >= count; });
 }
 
-void AwaitJob(WorkerThread& worker) {
+void AwaitAllJobs(WorkerThread& worker) {
   std::unique_lock<std::mutex> lock(worker.mutex);
   worker.changed.wait(lock, [&] { return Unfinished(worker) == 0; });
 }

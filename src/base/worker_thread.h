@@ -15,7 +15,7 @@ namespace brisvane {
 // The thread and the jobs handed over to it. The thread is started with the
 // first job, so that an owner that hands over none never starts one. What a
 // job works on is its own from the moment it is handed over until the owner
-// sees it finished (JobsFinished, AwaitJobs). A job must not throw (it keeps
+// sees it finished (JobsFinished, AwaitFirstJobs). A job must not throw (it keeps
 // its failure for the owner to find). Going out of scope lets every job
 // handed over finish, then stops the thread.
 struct WorkerThread {
@@ -54,9 +54,9 @@ void StartJob(WorkerThread& worker, std::function<void()> job, size_t mostWaitin
 uint64_t JobsFinished(WorkerThread& worker);
 
 // Waits until the first `count` jobs handed over are run.
-void AwaitJobs(WorkerThread& worker, uint64_t count);
+void AwaitFirstJobs(WorkerThread& worker, uint64_t count);
 
 // Waits until every job handed over is run.
-void AwaitJob(WorkerThread& worker);
+void AwaitAllJobs(WorkerThread& worker);
 
 }  // namespace brisvane

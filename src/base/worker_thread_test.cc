@@ -19,7 +19,7 @@ TEST(WorkerThread, RunsTheJobsInTheOrderHandedOver) {
   {
     WorkerThread worker;
     for (int i = 0; i < 50; ++i) StartJob(worker, [&done, i] { done.push_back(i); }, 8);
-    AwaitJob(worker);
+    AwaitAllJobs(worker);
     EXPECT_EQ(JobsFinished(worker), 50u);
     ASSERT_EQ(done.size(), 50u);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(done[size_t(i)], i);
@@ -46,7 +46,7 @@ TEST(WorkerThread, HandingOverWaitsWhileTheMostAreOut) {
   release = true;
   third.join();
   EXPECT_TRUE(thirdHanded);
-  AwaitJobs(worker, 3);
+  AwaitFirstJobs(worker, 3);
   EXPECT_EQ(started, 2);
   EXPECT_EQ(JobsFinished(worker), 3u);
 }
@@ -87,7 +87,7 @@ TEST(WorkerThread, ProcessorsAreThoseOfTheAffinity) {
 
 TEST(WorkerThread, WithoutJobsNoThreadIsStarted) {
   WorkerThread worker;
-  AwaitJob(worker);
+  AwaitAllJobs(worker);
   EXPECT_FALSE(worker.thread.joinable());
   EXPECT_EQ(JobsFinished(worker), 0u);
 }
@@ -119,7 +119,7 @@ TEST(WorkerThread, WithoutAThreadTheJobsRunInOrderBeforeTheHandOverReturns) {
       // Run before StartJob returned: the owner may take its outcome at once.
       EXPECT_EQ(JobsFinished(worker), uint64_t(i + 1));
     }
-    AwaitJob(worker);
+    AwaitAllJobs(worker);
     EXPECT_FALSE(worker.thread.joinable());
   }
   EXPECT_TRUE(allHere);
@@ -130,7 +130,7 @@ TEST(WorkerThread, AThreadThatCanBeHadLaterIsStartedThen) {
   std::vector<int> done;
   WorkerThread worker;
   for (int i = 0; i < 6; ++i) StartJob(worker, [&done, i] { done.push_back(i); }, 4, StartOnThirdAttempt);
-  AwaitJob(worker);
+  AwaitAllJobs(worker);
   EXPECT_TRUE(worker.thread.joinable());
   EXPECT_EQ(JobsFinished(worker), 6u);
   EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4, 5}));

@@ -246,8 +246,8 @@ int RunBatch(const CommandLine& line) {
   const bool toTerminal =
       options.output.empty() ? StandardOutputIsTerminal() : NamesTerminal(options.output);
   if (options.pdf && toTerminal) {
-    std::fprintf(stderr, "%s\n",
-                 UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str());
+    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+               stderr);
     return 2;
   }
 

@@ -59,6 +59,10 @@ struct BatchOutput {
 
 struct BatchRun;
 
+// The worksheets of gathered bytes: each one's RIN as it was given, and the
+// offset in the bytes just past its worksheet, in order.
+using SheetEnds = std::vector<std::pair<std::string, size_t>>;
+
 // Writes out the worksheet built so far that passed the output's bound
 // (the kept bytes' spill).
 void SpillSheet(BatchRun& run);
@@ -83,15 +87,14 @@ struct BatchRun {
   bool printerBytes = false;  // the printer's bytes (--printer, --pdf)
   std::array<bool, 4> warned{};  // data files warned of as short
   IndividualRecord individual;
-  MarriageRecord marriage;
   KeptBytes kept;
-  std::vector<std::pair<std::string, size_t>> pendingEnds;
+  SheetEnds pendingEnds;
   // The pieces go out on a thread of their own while the next are built
   // (after `output`, so that they are written before its file closes); the
   // worksheet ends of each piece sent out whose outcome is not taken, as
   // `pendingEnds`, oldest first.
   BackgroundWriter writer;
-  std::deque<std::vector<std::pair<std::string, size_t>>> sentEnds;
+  std::deque<SheetEnds> sentEnds;
   // The processors the process may run on, at the start: with more than
   // one, the pieces go out on the writer thread.
   unsigned processors = 1;

@@ -277,11 +277,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
 
 std::string UsageMessage(const std::string& error) {
   return "brisvane: " + PrintableText(error) +
-         " (usage: brisvane [DIRECTORY], brisvane --worksheet [OPTION ...] "
-         "DIRECTORY [RIN ...], or brisvane --gedcom [--gedcom-version 7] [--output FILE] "
-         "DIRECTORY; "
-         "also brisvane --check DIRECTORY and brisvane --missing DIRECTORY [RIN ...]; "
-         "see brisvane --help)";
+         "\nTry 'brisvane --help' for more information.\n";
 }
 
 const char* HelpText() {

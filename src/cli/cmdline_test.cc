@@ -189,12 +189,10 @@ TEST(ParseCommandLine, APrefixOfTwoOptionsIsRefused) {
   }
 }
 
-TEST(UsageMessage, IsOneLineNamingTheProgramAndTheHelp) {
-  std::string message = UsageMessage("unknown option --bogus");
-  EXPECT_EQ(message.rfind("brisvane: unknown option --bogus (usage: brisvane ", 0), 0u) << message;
-  EXPECT_EQ(message.find('\n'), std::string::npos);
-  EXPECT_NE(message.find("--worksheet"), std::string::npos);
-  EXPECT_NE(message.find("brisvane --help"), std::string::npos);
+TEST(UsageMessage, SaysWhatWasWrongThenPointsToTheHelp) {
+  EXPECT_EQ(UsageMessage("unknown option --bogus"),
+            "brisvane: unknown option --bogus\n"
+            "Try 'brisvane --help' for more information.\n");
 }
 
 TEST(HelpText, DescribesEachModeAndEveryOption) {

@@ -1,5 +1,6 @@
 #include "cli/sheets_ahead.h"
 
+#include <new>
 #include <utility>
 
 #include "base/cp437.h"
@@ -40,20 +41,21 @@ bool BuildSheet(SheetBuilder& builder, SheetAhead& sheet) {
   sheet.begin = bytes.size();
   // A worksheet that would go out in pieces is the run's.
   builder.kept.bound = bytes.size() + kOutputBound;
+  bool written = false;
   try {
     ReadIndividual(builder.database, rin, builder.individual);
     if (builder.individual.sex == 'D') return false;
-    WriteWorksheet(builder.console, builder.database, builder.settings, rin,
-                   builder.individual, builder.marriage, {7, 1}, {14, 4},
-                   builder.form.printer ? nullptr : &builder.kept, &builder.scratch);
-  } catch (...) {
-    // A failure, the bound passed, or anything else: the run writes it,
-    // and meets what this met.
-    ReadPastEnd(builder.database);
-    bytes.resize(sheet.begin);
-    return false;
+    written = WriteWorksheet(builder.database, builder.settings,
+                             {builder.console, builder.form.printer ? nullptr : &builder.kept},
+                             rin, builder.scratch)
+                  .result == SheetResult::kWritten;
+  } catch (const RunError&) {  // reading the record
+  } catch (const TooLarge&) {  // the bound passed
+  } catch (const std::bad_alloc&) {
   }
-  if (ReadPastEnd(builder.database)) {  // the run warns of it
+  // A failure, the bound passed, or a read past a file's end (which the run
+  // warns of): the run writes it, and meets what this met.
+  if (ReadPastEnd(builder.database) || !written) {
     bytes.resize(sheet.begin);
     return false;
   }
@@ -84,7 +86,7 @@ SheetBuilder::SheetBuilder(const WorksheetSettings& s, const SheetForm& f, const
 }
 
 void BuildAhead(SheetBuilder& builder, SheetsAhead& job) {
-  AwaitJob(builder.worker);
+  AwaitAllJobs(builder.worker);
   std::swap(builder.job, job);
   StartJob(builder.worker, [&builder] {
     std::string& bytes = builder.form.printer ? builder.console.printer.job : builder.kept.bytes;
@@ -100,7 +102,7 @@ void BuildAhead(SheetBuilder& builder, SheetsAhead& job) {
 }
 
 void TakeBuilt(SheetBuilder& builder, SheetsAhead& job) {
-  AwaitJob(builder.worker);
+  AwaitAllJobs(builder.worker);
   std::swap(job, builder.job);
 }
 

@@ -64,7 +64,6 @@ struct SheetBuilder {
   Database database;
   Console console;
   IndividualRecord individual;
-  MarriageRecord marriage;
   KeptBytes kept;          // the file's bytes of the job, as they are built
   WorksheetScratch scratch;
   SheetsAhead job;         // the job's own while it runs

@@ -27,7 +27,7 @@ bool TakeOutcome(BackgroundWriter& writer, bool wait, size_t& written) {
   if (!WriteOutstanding(writer)) return false;
   const uint64_t next = writer.taken + 1;
   if (wait) {
-    AwaitJobs(writer.worker, next);
+    AwaitFirstJobs(writer.worker, next);
   } else if (JobsFinished(writer.worker) < next) {
     return false;
   }

@@ -21,7 +21,7 @@ void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path) {
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes, ColourPair normal, ColourPair message) {
+                KeptBytes* keptBytes) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case kOutputPrinter: {
@@ -34,8 +34,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
     }
     case kOutputFile:
       if (keptBytes == nullptr) RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile));
-      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes, normal,
-                     message);
+      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes);
       break;
     default:
       out.destination.emplace<ScreenOutput>(console);

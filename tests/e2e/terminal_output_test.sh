@@ -54,7 +54,7 @@ grep -q "writes no PDF to a terminal" "$work/tty" || fail "--pdf --output /dev/t
 # Hostile arguments in messages: an option, a RIN, an output path.
 on_terminal "an option" "$b $(printf '%q' $'--\e]0;X\a')"
 [ "$status" -eq 2 ] || fail "an option: status $status"
-grep -qF 'brisvane: unknown option --\e]0;X\a (usage' "$work/tty" || fail "an option: $(head -1 "$work/tty")"
+grep -qxF $'brisvane: unknown option --\\e]0;X\\a\r' "$work/tty" || fail "an option: $(head -1 "$work/tty")"
 on_terminal "a RIN" "$b --worksheet $d $(printf '%q' $'\x9b6n') $(printf '%q' $'\e]52;c;Zm9v\a')"
 grep -qF 'brisvane: "\x9b6n": not a RIN; skipped' "$work/tty" || fail "a RIN: $(head -1 "$work/tty")"
 grep -qF 'brisvane: "\e]52;c;Zm9v\a": not a RIN; skipped' "$work/tty" || fail "a RIN: $(sed -n 2p "$work/tty")"
