@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -87,6 +88,8 @@ void PrepareLongRun(BatchRun& run, size_t entries) {
           std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
     } catch (const RunError&) {
       break;  // no descriptor to duplicate: the run goes on with fewer builders
+    } catch (const std::bad_alloc&) {
+      break;  // nor without the memory for one
     }
   }
   run.ahead.resize(run.builders.size());

@@ -12,7 +12,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/cli.sh" "$@"
 seq 1 3000 | awk '{ print ($1 % 33) + 1 }' >"$work/list.rin"
 
 # limited LIMIT ARGS...: the program under `ulimit LIMIT`, on every
-# processor, then on one; fails unless both end alike, byte for byte.
+# processor, then on one; fails unless both end alike, byte for byte. With
+# so little memory that the threads' own room is missed (the builders'
+# caches), the run on every processor may end sooner, but only as out of
+# memory, status 1, with what it wrote and said the start of what the run
+# on one processor writes and says.
 limited() {
   local limit=$1
   shift
@@ -21,14 +25,24 @@ limited() {
   (ulimit $limit; taskset -c 0 "$binary" "$@" </dev/null >"$work/one.out" 2>"$work/one.err")
   local one=$?
   status=$all
+  case $all in 0 | 1 | 2 | 3) ;; *) fail "ulimit $limit $*: status $all" ;; esac
+  if grep -q "terminate called" "$work/all.err"; then fail "ulimit $limit $*: an abort"; fi
+  if [[ $limit == -v* ]] && [ "$(tail -n 1 "$work/all.err")" = "brisvane: out of memory" ] &&
+    [ "$(tail -n 1 "$work/one.err")" != "brisvane: out of memory" ]; then
+    [ "$all" -eq 1 ] || fail "ulimit $limit $*: out of memory with status $all"
+    cmp -s "$work/all.out" "$work/one.out" -n "$(stat -c %s "$work/all.out")" ||
+      fail "ulimit $limit $*: what was written is not the start of one processor's"
+    head -n -1 "$work/all.err" >"$work/all-before.err"
+    cmp -s "$work/all-before.err" "$work/one.err" -n "$(stat -c %s "$work/all-before.err")" ||
+      fail "ulimit $limit $*: the messages are not the start of one processor's"
+    return
+  fi
   [ "$all" -eq "$one" ] || fail "ulimit $limit $*: status $all, on one processor $one"
   cmp -s "$work/all.out" "$work/one.out" || fail "ulimit $limit $*: output differs from one processor's"
   cmp -s "$work/all.err" "$work/one.err" || {
     fail "ulimit $limit $*: messages differ from one processor's"
     diff "$work/all.err" "$work/one.err" | head -4
   }
-  case $all in 0 | 1 | 2) ;; *) fail "ulimit $limit $*: status $all" ;; esac
-  if grep -q "terminate called" "$work/all.err"; then fail "ulimit $limit $*: an abort"; fi
 }
 
 if ! command -v taskset >/dev/null 2>&1 || [ "$(nproc)" -lt 2 ]; then
@@ -41,13 +55,18 @@ fi
 free=$?
 
 # Few descriptors: the builders' duplicates cannot be had (12), nor the
-# standard output's (8), nor the list's (5).
-for n in 12 9 8 5; do
-  limited "-n $n" --worksheet --rin-list "$work/list.rin" "$sample"
-done
-limited "-n 12" --worksheet --rin-list "$work/list.rin" "$sample"
-[ "$status" -eq "$free" ] || fail "ulimit -n 12: status $status, without a limit $free"
-cmp -s "$work/all.out" "$work/free.out" || fail "ulimit -n 12: not every worksheet written"
+# standard output's (8), nor the list's (5). (UndefinedBehaviorSanitizer
+# needs a descriptor of its own for its checks of memory: not under it.)
+if ldd "$binary" 2>/dev/null | grep -q libubsan; then
+  echo "resource_limits_test: the descriptor limits left out (UndefinedBehaviorSanitizer)"
+else
+  for n in 12 9 8 5; do
+    limited "-n $n" --worksheet --rin-list "$work/list.rin" "$sample"
+  done
+  limited "-n 12" --worksheet --rin-list "$work/list.rin" "$sample"
+  [ "$status" -eq "$free" ] || fail "ulimit -n 12: status $status, without a limit $free"
+  cmp -s "$work/all.out" "$work/free.out" || fail "ulimit -n 12: not every worksheet written"
+fi
 
 # Little memory: no thread can be had below about 30 MB (each has its
 # stack and its allocator's arena), and below about 8 MB not the memory
