@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include "console/console.h"
 #include "base/runerror.h"
 #include "testsupport/guards.h"
+#include "testsupport/pseudo_terminal.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/standin_lp.h"
 
@@ -77,31 +76,17 @@ TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
 // A printer device that is a terminal (BRISVANE_PRINTER=/dev/tty): no byte
 // of the text or of a printer code reaches it raw.
 TEST(Printer, ATerminalAsTheDeviceGetsNoRawByte) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    GTEST_SKIP() << "no pseudo-terminal";
-  }
+  PseudoTerminal terminal;
+  if (terminal.path.empty()) GTEST_SKIP() << "no pseudo-terminal";
   EnvGuard locale("LC_ALL", "C.UTF-8");
   Console console;
-  console.printer.device = ptsname(master);
+  console.printer.device = terminal.path;
   PrinterOpen(console);
   PrinterSend(console, "\x1b" "E\x0f");  // printer codes
   PrinterLine(console, "Ann\x1b]0;X\x07 M\x81ller \x9b" "6n");
   PrinterClose(console);
-  std::string shown;
-  char bytes[512];
-  for (;;) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 200) <= 0) break;
-    const ssize_t got = read(master, bytes, sizeof bytes);
-    if (got <= 0) break;
-    shown.append(bytes, size_t(got));
-  }
-  close(master);
-  for (char c : shown) {
-    const auto u = static_cast<unsigned char>(c);
-    EXPECT_TRUE(u >= 32 || c == '\r' || c == '\n') << "control byte " << int(u);
-  }
+  const std::string shown = terminal.Shown();
+  EXPECT_EQ(FirstActingByte(shown), std::string::npos) << shown;
   EXPECT_NE(shown.find("Ann\xe2\x86\x90]0;X\xe2\x80\xa2 M\xc3\xbcller \xc2\xa2" "6n"),
             std::string::npos)
       << shown;

@@ -75,6 +75,8 @@ DosFile OpenForAppending(std::string_view dosPath) {
   return file;
 }
 
+bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) == 1; }
+
 bool NamesTerminal(std::string_view dosPath) {
   try {
     const std::string path = HostPath(dosPath);

@@ -38,6 +38,9 @@ DosFile DuplicateFile(const DosFile& file);
 // does not exist.
 DosFile OpenForAppending(std::string_view dosPath);
 
+// Whether the open file is a terminal.
+bool IsTerminal(const DosFile& file);
+
 // Whether `dosPath` names a terminal: /dev/tty, a pseudo-terminal, or
 // /dev/stdout or /dev/fd/1 when standard output is one. Only a character
 // device is opened to ask (read-only, without waiting, never as the
