@@ -37,11 +37,16 @@ bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
   return true;
 }
 
+// Whether an output named on the command line is standard output: "-", as
+// every Linux tool reads it. The one place that knows the name.
+bool NamesStandardOutput(const std::string& value) { return value == "-"; }
+
 // The options of the modes, one row each.
 constexpr OptionRow kOptions[] = {
     {"output", true, kInWorksheet | kInGedcom,
      [](CommandLine& line, const std::string& value, std::string&) {
-       line.output = value;
+       // No output file is standard output.
+       line.output = NamesStandardOutput(value) ? "" : value;
        return true;
      }},
     {"printer", false, kInWorksheet,
@@ -80,7 +85,12 @@ constexpr OptionRow kOptions[] = {
        return true;
      }},
     {"rin-list-out", true, kInMissing,
-     [](CommandLine& line, const std::string& value, std::string&) {
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       if (NamesStandardOutput(value)) {
+         error = "--rin-list-out - would mix the RIN list into the rows on standard output; "
+                 "name a file";
+         return false;
+       }
        line.rinListOut = value;
        return true;
      }},
@@ -313,6 +323,9 @@ const char* HelpText() {
          "  --gedcom           write the database as one GEDCOM file\n"
          "  --output FILE      append the worksheets (--pdf, --gedcom: write the\n"
          "                     file, replacing it) to FILE instead of standard output\n"
+         "                     (--output - is standard output; --worksheet\n"
+         "                     --output lp:, lp:QUEUE, lp-raw:QUEUE: the run as one\n"
+         "                     print queue job)\n"
          "  --printer          write the printer's byte stream (margins, codes,\n"
          "                     form feeds) instead of the file's\n"
          "  --pdf              write one PDF of all the worksheets, laid out as the\n"
@@ -357,17 +370,6 @@ const char* HelpText() {
          "See brisvane(1).\n";
 }
 
-int ShowText(const std::string& text) {
-  try {
-    DosFile out = OpenStandardOutput();
-    WriteAll(out, text);
-  } catch (const RunError& error) {
-    Complain(FailureText(error));
-    return 1;
-  }
-  return 0;
-}
-
 void NamesInCodePage(CommandLine& line) {
   for (size_t i = 0; i < line.operands.size(); ++i) {
     if (i > 0 && line.mode != RunMode::kMenus) break;  // the RINs
@@ -375,18 +377,6 @@ void NamesInCodePage(CommandLine& line) {
   }
   line.output = HostNameToDos(line.output);
   line.rinList = HostNameToDos(line.rinList);
-}
-
-std::string ShownName(const std::string& name) { return DosNameToHost(name); }
-
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "brisvane: %s\n", PrintableText(text).c_str());
-}
-
-void ComplainAll(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& text : texts) all += "brisvane: " + PrintableText(text) + "\n";
-  std::fwrite(all.data(), 1, all.size(), stderr);
 }
 
 bool CommandLineDirectory(const std::string& named, std::string& dir) {

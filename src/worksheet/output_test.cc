@@ -9,6 +9,7 @@
 #include "base/runerror.h"
 #include "base/text.h"
 #include "testsupport/guards.h"
+#include "testsupport/printer_faults.h"
 #include "testsupport/pseudo_terminal.h"
 #include "testsupport/scratch_dir.h"
 
@@ -33,11 +34,11 @@ struct OutputTest : ::testing::Test {
   std::string databaseDir = dir + "\\";  // holds no database file
 
   OutputTest() {
-    console.printer.device = dir + "/printer";
+    PortDevice(console.printer)->path = dir + "/printer";
     settings.outputFile = dir + "/PRINT.DAT";
   }
 
-  std::string Printed() const { return ReadHostFile(console.printer.device); }
+  std::string Printed() const { return ReadHostFile(PortDevice(console.printer)->path); }
 };
 
 // The printer's line counter, of an output opened for the printer.
@@ -217,7 +218,7 @@ TEST_P(SameOperationsTest, EachDestinationMakesItsOwnBytesOfThem) {
     EndWorksheet(out);
     CloseOutput(out);
   }
-  EXPECT_EQ(std::filesystem::exists(console.printer.device) ? Printed() : "", c.printed);
+  EXPECT_EQ(std::filesystem::exists(PortDevice(console.printer)->path) ? Printed() : "", c.printed);
   EXPECT_EQ(ReadHostFile(settings.outputFile), c.file);
   std::string rows;
   for (int row = 1; row <= 9; ++row) rows += TrimRight(RowText(console.screen, row)) + "\n";
@@ -250,7 +251,9 @@ TEST_F(OutputTest, AFailedPrinterLineIsSentAgainWhole) {
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
   PutLine(out, "first");
-  console.printer.faults = {{console.printer.writes + 1, kErrOutOfPaper}};
+  PrinterFaults faults;
+  WriteThrough(console.printer, faults);
+  faults.faults = {{1, kErrOutOfPaper}};
   PutLine(out, "second");
   PutLine(out, "third");
   EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});
@@ -311,7 +314,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
     settings.outputTarget = static_cast<int16_t>(target);
     KeptBytes kept;
     kept.bytes = "before\r\n";
-    std::filesystem::remove(console.printer.device);
+    std::filesystem::remove(PortDevice(console.printer)->path);
     {
       LineOutput out(console);
       OpenOutput(out, settings, databaseDir, &kept);

@@ -19,6 +19,17 @@ run --worksheet "$sample" 1 >"$work/rin1.txt"
 [ "$status" -eq 0 ] || fail "RIN 1: exit status $status"
 expect_same "RIN 1 to standard output" "$work/rin1.txt" "$golden/rin1_file.txt"
 
+# "--output -" is standard output, for the worksheets and for --pdf: no
+# file named "-" is made.
+mkdir "$work/dash"
+(cd "$work/dash" && run --worksheet --output - "$sample" 1 >"$work/dash1.txt"; exit "$status")
+[ "$?" -eq 0 ] || fail "--output -: exit status not 0"
+expect_same "--output - to standard output" "$work/dash1.txt" "$golden/rin1_file.txt"
+(cd "$work/dash" && run --worksheet --pdf --output - "$sample" 1 >"$work/dash1.pdf"; exit "$status")
+[ "$?" -eq 0 ] || fail "--pdf --output -: exit status not 0: $(cat "$work/err")"
+[ "$(head -c 5 "$work/dash1.pdf")" = "%PDF-" ] || fail "--pdf --output - gave no PDF"
+[ -e "$work/dash/-" ] && fail "--output - wrote a file named -"
+
 # Several worksheets appended to a file that already holds one.
 cp "$golden/rin31_file.txt" "$work/out.txt"
 run --worksheet --output "$work/out.txt" "$sample" 7 9
@@ -283,7 +294,11 @@ if command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; then
   [ "$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')" = "Worksheet for Konrad Emil BRÄNDLI Sr" ] ||
     fail "--pdf: the title is '$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')'"
   squeeze() { tr -d '\r\f\017\022' | sed 's/  */ /g; s/^ //; s/ $//' | grep -v '^$'; }
-  pdftotext -layout "$work/two.pdf" - | squeeze >"$work/two.pdf.txt"
+  # The labels of a worksheet of several pages stand apart from its lines.
+  pdftotext -layout "$work/two.pdf" - | squeeze | grep -v ' RIN [0-9]* page [0-9]* of [0-9]*$' \
+    >"$work/two.pdf.txt"
+  [ "$(pdftotext -layout -f 2 -l 2 "$work/two.pdf" - | grep -c 'RIN 1 *page 2 of 2')" -eq 1 ] ||
+    fail "--pdf: page 2 has no label"
   squeeze <"$work/two.prn" >"$work/two.prn.txt"
   expect_same "--pdf text" "$work/two.pdf.txt" "$work/two.prn.txt"
   run --worksheet --pdf "$sample" 1 5 >"$work/piped.pdf"
