@@ -257,7 +257,11 @@ int RunBatch(const CommandLine& line) {
   const bool toTerminal = queue.empty() && (options.output.empty() ? StandardOutputIsTerminal()
                                                                    : NamesTerminal(options.output));
   if (options.pdf && toTerminal) {
-    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+    std::fputs(UsageMessage(options.output.empty()
+                                ? "--pdf writes no PDF to a terminal: give --output FILE"
+                                : "--pdf writes no PDF to a terminal: --output " +
+                                      ShownName(options.output) + " is one")
+                   .c_str(),
                stderr);
     return 2;
   }

@@ -49,7 +49,7 @@ cmp -s "$work/tty" "$work/stdout.tty" || fail "--output /dev/tty: not what stand
 # No PDF to a terminal, named or not.
 on_terminal "--pdf --output /dev/tty" "$b --worksheet --pdf --output /dev/tty $d 1"
 [ "$status" -eq 2 ] || fail "--pdf --output /dev/tty: status $status"
-grep -q "writes no PDF to a terminal" "$work/tty" || fail "--pdf --output /dev/tty: $(head -1 "$work/tty")"
+grep -qF "brisvane: --pdf writes no PDF to a terminal: --output /dev/tty is one" "$work/tty" || fail "--pdf --output /dev/tty: $(head -1 "$work/tty")"
 
 # Hostile arguments in messages: an option, a RIN, an output path.
 on_terminal "an option" "$b $(printf '%q' $'--\e]0;X\a')"
