@@ -75,9 +75,7 @@ int RunMenus(const brisvane::CommandLine& line) {
                  "this system; %s was used in its place\n",
                  brisvane::PrintableText(terminal.type).c_str(), terminal.usedType.c_str());
   }
-  if (!endMessage.empty()) {
-    std::fprintf(stderr, "%s\n", brisvane::PrintableText(endMessage).c_str());
-  }
+  if (!endMessage.empty()) std::fprintf(stderr, "%s\n", endMessage.c_str());
   return status;
 }
 

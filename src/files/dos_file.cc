@@ -68,13 +68,6 @@ DosFile DuplicateFile(const DosFile& file) {
   return copy;
 }
 
-DosFile OpenForAppending(std::string_view dosPath) {
-  DosFile file;
-  file.path = HostPath(dosPath);
-  file.fd = OpenOrThrow(file.path, O_WRONLY | O_APPEND | O_CREAT);
-  return file;
-}
-
 bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) == 1; }
 
 bool NamesTerminal(std::string_view dosPath) {
@@ -105,7 +98,7 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
     ssize_t got = pread(file.fd, bytes + done, want, off_t(at));
     if (got < 0) {
       if (errno == EINTR) continue;
-      FailErrno(errno, file.path);
+      FailErrno(errno, file.path, 0, kCannotRead);
     }
     if (got == 0) break;
     done += size_t(got);
@@ -138,9 +131,9 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written) {
     ssize_t put = write(file.fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      FailErrno(errno, file.path);
+      FailErrno(errno, file.path, 0, kCannotWrite);
     }
-    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull);
+    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull, kCannotWrite);
     done += size_t(put);
   }
   if (written != nullptr) *written = done;
@@ -156,11 +149,6 @@ std::string ReadWholeFile(std::string_view dosPath) {
     content.append(chunk, got);
   }
   return content;
-}
-
-void DeleteFile(std::string_view dosPath) {
-  std::string path = HostPath(dosPath);
-  if (unlink(path.c_str()) != 0) FailOpen(errno, path);
 }
 
 }  // namespace brisvane

@@ -99,7 +99,8 @@ void EndFileLine(FileOutput& out) {
 
 }  // namespace
 
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept) {
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+                    KeptBytes* kept) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -108,7 +109,7 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
     out.lines->size = 0;
     out.bound = kept->bound;
   } else {
-    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
     if (IsTerminal(out.file)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());
   }
   out.showsProgress = !out.console.unseen;
