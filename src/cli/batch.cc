@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,12 +16,14 @@
 #include "cli/batch_run.h"
 #include "console/terminal_text.h"
 #include "files/byte_stream.h"
+#include "files/dos_file.h"
 #include "files/file_image.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
 #include "flow/rinlist.h"
 #include "flow/settings_file.h"
 #include "paf/dates.h"
+#include "paf/people_set.h"
 
 namespace brisvane {
 namespace {
@@ -32,6 +35,12 @@ BatchOptions OptionsOf(const CommandLine& line) {
   options.pdf = line.pdf;
   options.rinList = line.rinList;
   options.directory = line.operands.at(0);
+  options.blank = line.blank;
+  if (line.blank) {
+    RinListEntry entry;
+    entry.text = "of the blank worksheet";
+    options.rins.push_back(entry);
+  }
   for (size_t i = 1; i < line.operands.size(); ++i) {
     RinListEntry entry;
     entry.text = line.operands[i];
@@ -39,6 +48,31 @@ BatchOptions OptionsOf(const CommandLine& line) {
     options.rins.push_back(entry);
   }
   return options;
+}
+
+// Adds the RINs of `sets` to `rins`; false, with the reason said, for a
+// set of nobody or a database that cannot be read.
+bool AddSetRins(Database& database, const std::vector<SetRequest>& sets,
+                std::vector<RinListEntry>& rins) {
+  std::vector<int32_t> refused;
+  PeopleSet set;
+  try {
+    set = ChoosePeopleOf(database, sets, refused);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return false;
+  }
+  for (int32_t rin : refused) {
+    Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; no set of it");
+  }
+  for (int32_t rin : set.order) {
+    RinListEntry entry;
+    entry.text = std::to_string(rin);
+    entry.rin = rin;
+    entry.valid = true;
+    rins.push_back(entry);
+  }
+  return refused.empty();
 }
 
 // The entries a window holds at the most and at first, the fewest for
@@ -82,11 +116,17 @@ void PrepareLongRun(BatchRun& run, size_t entries) {
   form.printerTerminal = run.console.printer.terminalText;
   form.encode = run.encode;
   for (unsigned i = 0; i < count; ++i) {
-    run.builders.push_back(
-        std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
+    try {
+      run.builders.push_back(
+          std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
+    } catch (const RunError&) {
+      break;  // no descriptor to duplicate: the run goes on with fewer builders
+    } catch (const std::bad_alloc&) {
+      break;  // nor without the memory for one
+    }
   }
-  run.ahead.resize(count);
-  run.next.resize(count);
+  run.ahead.resize(run.builders.size());
+  run.next.resize(run.builders.size());
 }
 
 // The entries of a window of `entries` that the run writes itself with
@@ -243,8 +283,17 @@ int RunBatch(const CommandLine& line) {
     options.printer = true;
     options.pdf = false;
   }
-  if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
-    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+  // Standard output on a terminal, or an output that names one, takes the
+  // locale's character set, and no byte of a name, a note or a printer
+  // code acts on it.
+  const bool toTerminal = queue.empty() && (options.output.empty() ? StandardOutputIsTerminal()
+                                                                   : NamesTerminal(options.output));
+  if (options.pdf && toTerminal) {
+    std::fputs(UsageMessage(options.output.empty()
+                                ? "--pdf writes no PDF to a terminal: give --output FILE"
+                                : "--pdf writes no PDF to a terminal: --output " +
+                                      ShownName(options.output) + " is one")
+                   .c_str(),
                stderr);
     return 2;
   }
@@ -269,6 +318,9 @@ int RunBatch(const CommandLine& line) {
                     : FailureText(error));
     return 2;
   }
+
+  // The people of the sets come after the RINs given, each once.
+  if (!line.sets.empty() && !AddSetRins(database, line.sets, options.rins)) return 2;
 
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either. One that is a file of the
@@ -316,11 +368,7 @@ int RunBatch(const CommandLine& line) {
   settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 
-  // Standard output on a terminal takes the locale's character set, and
-  // no byte of a name, a note or a printer code acts on it. The PDF takes
-  // the worksheets' own bytes (it never goes to a terminal).
-  const bool toTerminal =
-      !options.pdf && options.output.empty() && queue.empty() && StandardOutputIsTerminal();
+  // The PDF takes the worksheets' own bytes (it never goes to a terminal).
   std::string (*encode)(std::string_view) = nullptr;
   if (toTerminal) {
     encode = TerminalTextEncoder(LocaleIsUtf8());
@@ -342,7 +390,7 @@ int RunBatch(const CommandLine& line) {
     RunComplains(run, FailureText(*source.failure));
     return 1;
   }
-  const std::string notText = PrintableText(listName) + ": not a text file of RINs";
+  const std::string notText = ShownName(listName) + ": not a text file of RINs";
   if (source.notText) {
     RunComplains(run, notText);
     return run.wroteSheet ? 1 : 2;

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "cli/cmdline.h"
 #include "files/dos_paths.h"
+#include "worksheet/blank_worksheet.h"
 #include "files/file_image.h"
 #include "files/memory_file.h"
 #include "worksheet/print_job.h"
@@ -81,9 +82,8 @@ void CountUnwritten(UnwrittenSheets& unwritten,
 void SayUnwritten(UnwrittenSheets& unwritten) {
   if (unwritten.count == 0) return;
   const std::string range = unwritten.count == 1
-                                ? "RIN " + PrintableText(unwritten.first)
-                                : "RIN " + PrintableText(unwritten.first) + " to RIN " +
-                                      PrintableText(unwritten.last);
+                                ? "RIN " + unwritten.first
+                                : "RIN " + unwritten.first + " to RIN " + unwritten.last;
   Complain(std::to_string(unwritten.count) +
            (unwritten.count == 1 ? " worksheet" : " worksheets") + " not written (" + range +
            "): " + FailureText(unwritten.error));
@@ -243,16 +243,17 @@ void SpillSheet(BatchRun& run) {
 // standard output failed).
 bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   std::string& pending = run.kept.bytes;
-  if (entry.cutShort) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) +
+  const bool blank = run.options.blank;  // the blank form: no RIN to check
+  if (!blank && entry.cutShort) {
+    return RunComplains(run, "\"" + entry.text +
                                  "...\": not a RIN (cut short after " +
                                  std::to_string(kRinWordLimit) + " characters); skipped");
   }
-  if (!entry.valid) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
+  if (!blank && !entry.valid) {
+    return RunComplains(run, "\"" + entry.text + "\": not a RIN; skipped");
   }
-  if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
-    return RunComplains(run, "RIN " + PrintableText(entry.text) +
+  if (!blank && (entry.rin < 1 || entry.rin > run.settings.individualCount)) {
+    return RunComplains(run, "RIN " + entry.text +
                                  ": not in the database (RINs run from 1 to " +
                                  std::to_string(run.settings.individualCount) + "); skipped");
   }
@@ -261,9 +262,9 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   run.sheetStart = pending.size();
   run.sheetCut = false;
   try {
-    ReadIndividual(run.database, entry.rin, run.individual);
-    if (run.individual.sex == 'D') {
-      return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
+    if (!blank) ReadIndividual(run.database, entry.rin, run.individual);
+    if (!blank && run.individual.sex == 'D') {
+      return RunComplains(run, "RIN " + entry.text + ": a deleted record; skipped");
     }
     OpenBatchOutput(run.output, run.settings);
     if (run.printerBytes && !run.options.pdf) {
@@ -272,9 +273,10 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
-    failure = WriteWorksheet(run.database, run.settings,
-                             {run.console, run.printerBytes ? nullptr : &run.kept}, entry.rin,
-                             run.scratch)
+    const SheetDestination destination{run.console, run.printerBytes ? nullptr : &run.kept};
+    failure = (blank ? WriteBlankWorksheet(run.database, run.settings, destination)
+                     : WriteWorksheet(run.database, run.settings, destination, entry.rin,
+                                      run.scratch))
                   .failure;
   } catch (const RunError& error) {
     failure = error;
@@ -287,7 +289,7 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   }
   if (failure) {
     PrinterClose(run.console);
-    if (!RunComplains(run, "RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) {
+    if (!RunComplains(run, "RIN " + entry.text + ": " + FailureText(*failure))) {
       return false;
     }
   } else {

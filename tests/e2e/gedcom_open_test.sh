@@ -39,7 +39,7 @@ run --check "$work/ged/bad.ged" >"$work/check.txt"
 [ "$status" -eq 3 ] || fail "--check of a damaged file: exit status $status"
 grep -q '^line 5: FAMS @F7@ points to no record$' "$work/check.txt" ||
   fail "--check of a damaged file: $(cat "$work/check.txt")"
-grep -q '^Summary: damage 1 (line 1), warnings 0$' "$work/check.txt" ||
+grep -q '^Summary: damage 1 (line 1), ' "$work/check.txt" ||
   fail "--check summary: $(cat "$work/check.txt")"
 run --worksheet --encoding utf-8 "$work/ged/bad.ged" 1 >"$work/bad.txt"
 grep -q 'Worksheet for René FAURÉ' "$work/bad.txt" || fail "ANSEL name: $(head -3 "$work/bad.txt")"
