@@ -24,11 +24,13 @@ constexpr size_t kShownWordLength = 40;
 // The worksheet of `program.rin`, from the operation's open database. It
 // begins with the screen on view as it stands: the progress of a file's
 // worksheet, the worksheets of a list so far.
-void Worksheet(Program& program, Database& database) {
+// `scratch`: the room of an operation of several worksheets (a RIN list),
+// whose output file is checked and opened once.
+void Worksheet(Program& program, Database& database, WorksheetScratch* scratch = nullptr) {
   Refresh(program.console);
   WriteWorksheet(program.console, database, program.settings, program.rin,
                  program.individual, program.marriage, program.normal,
-                 program.message);
+                 program.message, nullptr, scratch);
 }
 
 // The rows that scroll off the screen while worksheets go to the screen are
@@ -215,6 +217,7 @@ void FileInput(Program& program) {
   bool printed = false;
   {
     Database database = OpenDatabase(program.databaseDir);
+    WorksheetScratch scratch;  // the list's: its output file opened once
     printed = UnlessGivenUp(program, [&] {
       KeptWorksheetRows keeping(program);
       if (printer) PrinterHoldJob(program.console);
@@ -228,7 +231,7 @@ void FileInput(Program& program) {
           return;
         }
         program.rin = entry.rin;
-        Worksheet(program, database);
+        Worksheet(program, database, &scratch);
       });
       if (printer) PrinterReleaseJob(program.console);
     });

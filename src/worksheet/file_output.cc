@@ -55,7 +55,7 @@ void MoveLines(FileOutput& out) {
 void WriteFileText(FileOutput& out) {
   if (out.text.empty()) return;
   try {
-    WriteAll(out.file, out.utf8 ? Cp437TextToUtf8(out.text) : out.text);
+    WriteAll(*out.to, out.utf8 ? Cp437TextToUtf8(out.text) : out.text);
   } catch (...) {
     out.text.clear();
     throw;
@@ -97,7 +97,7 @@ void EndFileLine(FileOutput& out) {
 }  // namespace
 
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept,
-                    ColourPair normal, ColourPair message) {
+                    ColourPair normal, ColourPair message, DosFile* listFile) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -105,6 +105,9 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
     out.lines = &kept->lines;
     out.lines->size = 0;
     out.bound = kept->bound;
+  } else if (listFile != nullptr) {
+    if (listFile->fd < 0) *listFile = OpenForAppending(TrimRight(settings.outputFile));
+    out.to = listFile;
   } else {
     out.file = OpenForAppending(TrimRight(settings.outputFile));
   }

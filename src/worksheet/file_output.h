@@ -51,7 +51,8 @@ struct KeptBytes {
 // A worksheet being written to a file, or to the caller's kept bytes.
 struct FileOutput {
   Console& console;             // for the progress on the screen
-  DosFile file;                 // the open output file, unless kept
+  DosFile file;                 // the open output file, unless kept or the list's
+  DosFile* to = &file;          // where the file's bytes are written
   std::string text;             // the file's whole lines, not yet written
   KeptBytes* kept = nullptr;    // the caller's, when it keeps the bytes
   std::string* bytes = &text;   // where whole lines go: `text`, or the kept bytes
@@ -83,10 +84,12 @@ struct FileOutput {
 
 // Opens `outputFile` of the settings (trailing blanks removed, created when
 // missing) for appending, or with `kept` takes the caller's bytes and their
-// bound and opens nothing. On a seen console the screen is cleared and
-// shows "Writing to file: " and the name, in the `message` colours.
+// bound and opens nothing; with `listFile` writes to that file, opened
+// unless it is open (see OpenOutput). On a seen console the screen is
+// cleared and shows "Writing to file: " and the name, in the `message`
+// colours.
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept,
-                    ColourPair normal, ColourPair message);
+                    ColourPair normal, ColourPair message, DosFile* listFile = nullptr);
 
 // The operations of a destination, as output.h describes them for every
 // destination.

@@ -403,7 +403,8 @@ void WriteWorksheet(Console& console, Database& database, const WorksheetSetting
   const IndividualRecord self = individual;
 
   LineOutput out(console);
-  OpenOutput(out, settings, database.dir, keptBytes, normal, message);
+  OpenOutput(out, settings, database.dir, keptBytes, normal, message,
+             scratch != nullptr ? &scratch->listFile : nullptr);
   try {
     WriteSheet(out, run, rin, self);
   } catch (...) {

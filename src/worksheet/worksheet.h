@@ -53,6 +53,9 @@ struct WorksheetScratch {
   // By surname reference: the sound code of the surname, made once for
   // the operation (zeros until then).
   std::vector<std::array<char, 4>> soundexCodes;
+  // The output file of the operation's worksheets (a RIN list's), opened by
+  // the first that writes to it and kept open for the rest (see OpenOutput).
+  DosFile listFile;
 };
 
 // Writes the worksheet of `rin`. `individual` and `marriage` are the
