@@ -132,8 +132,8 @@ bool LoadWholeImage(FileImage& image, uint64_t mostBytes) {
   // (Only whole pages of 2 MB: the last part of the file takes no more
   // memory than it needs.)
   const size_t room = size_t((std::max<uint64_t>(image.size, 1) + 4095) / 4096 * 4096);
-  void* memory = std::aligned_alloc(kHugePage, room);
-  if (memory == nullptr) throw std::bad_alloc();
+  void* memory = nullptr;
+  if (posix_memalign(&memory, kHugePage, room) != 0) throw std::bad_alloc();
   if (room >= kHugePage) madvise(memory, room / kHugePage * kHugePage, MADV_HUGEPAGE);
   std::shared_ptr<uint8_t[]> bytes(static_cast<uint8_t*>(memory), [](uint8_t* p) { std::free(p); });
   uint64_t done = 0;
