@@ -17,10 +17,11 @@ namespace brisvane {
 // kSmallReads reads of the image a slot is filled only with the pages
 // (kImagePage bytes each) that a read asks for, so that one worksheet reads
 // only the pages that hold its records; after that a whole piece at a time, for a scan or a batch
-// that goes through much of the file. When every slot is taken, the whole
-// file is read at once if it holds at most `wholeAtMost` bytes (a run that
-// has read that much of it at random goes on to read the rest: each byte is
-// then read once); else the slot used longest ago is given to the next
+// that goes through much of the file. When every slot is taken after those
+// first reads, the whole file is read at once if it holds at most
+// `wholeAtMost` bytes (a run that has read that much of it at random goes
+// on to read the rest: each byte is then read once; most single worksheets
+// never get that far); else the slot used longest ago is given to the next
 // piece, and what a run keeps loaded is bounded by the cache.
 //
 // The file is not mapped: a file cut short while it is open cannot fault the

@@ -217,9 +217,9 @@ TEST_F(DosFsTest, AnImageReadWholeReadsAsTheFile) {
   EXPECT_EQ(image.reads, reads);  // nothing read from the file again
 }
 
-// Reads at random that fill the cache: a file of at most `wholeAtMost`
-// bytes is read whole then, once, and every read after comes from it; a
-// larger one keeps its cache.
+// Reads at random that fill the cache after the first kSmallReads: a file
+// of at most `wholeAtMost` bytes is read whole then, once, and every read
+// after comes from it; a larger one keeps its cache.
 TEST_F(DosFsTest, AFullCacheReadsASmallEnoughFileWhole) {
   const uint64_t piece = FileImage::kImagePiece;
   const size_t pieces = 3 * FileImage::kCachePieces;
@@ -229,12 +229,12 @@ TEST_F(DosFsTest, AFullCacheReadsASmallEnoughFileWhole) {
     FileImage image = ImageOf(OpenForReading("Q:\\NOTES.DAT"));
     image.wholeAtMost = most;
     uint64_t readsWhenWhole = 0;
-    for (size_t k = 0; k < 2 * pieces; ++k) {
+    for (size_t k = 0; k < 4 * pieces; ++k) {
       const uint64_t offset = ((k * 7) % pieces) * piece + (k * 977) % (piece - 40);
       uint8_t buffer[40];
       ReadImage(image, offset, sizeof buffer, buffer);
       ASSERT_EQ(std::string(buffer, buffer + 40), content.substr(size_t(offset), 40)) << offset;
-      if (k < FileImage::kCachePieces) {
+      if (k < FileImage::kSmallReads) {
         ASSERT_FALSE(image.whole) << k;
       }
       if (image.whole && readsWhenWhole == 0) readsWhenWhole = image.reads;
