@@ -67,11 +67,10 @@ void BM_WorksheetToFile(benchmark::State& state) {
   }
   settings.outputTarget = kOutputFile;
   settings.outputFile = database.dir + "PRINT.DAT";
-  IndividualRecord individual;
-  MarriageRecord marriage;
   for (auto _ : state) {
     Database open = OpenDatabase(database.dir);  // one worksheet, one operation
-    WriteWorksheet(console, open, settings, 1, individual, marriage);
+    WorksheetScratch scratch;
+    WriteWorksheet(open, settings, {console}, 1, scratch);
     std::filesystem::remove(database.dir + "PRINT.DAT");
   }
 }

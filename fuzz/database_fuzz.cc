@@ -38,18 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every RIN the header counts, as far as the file holds records.
   int64_t last = RecordsIn(database, kIndividualsFile, kIndividualRecordLength) - 1;
   if (last > settings.individualCount) last = settings.individualCount;
-  IndividualRecord individual;
-  MarriageRecord marriage;
+  WorksheetScratch scratch;
   for (int32_t rin = 0; rin <= last + 1; ++rin) {
     Console console;
     console.printer.device = "/dev/null";
     KeptBytes kept;
-    try {
-      WriteWorksheet(console, database, settings, rin, individual, marriage, {7, 1}, {14, 4},
-                     settings.outputTarget == kOutputFile ? &kept : nullptr);
-    } catch (const RunError&) {
-    } catch (const ScriptExhausted&) {
-    }
+    WriteWorksheet(database, settings,
+                   {console, settings.outputTarget == kOutputFile ? &kept : nullptr}, rin,
+                   scratch);
   }
   return 0;
 }

@@ -38,8 +38,8 @@ BatchOptions OptionsOf(const CommandLine& line) {
 int RunBatch(const CommandLine& line) {
   BatchOptions options = OptionsOf(line);
   if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
-    std::fprintf(stderr, "%s\n",
-                 UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str());
+    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+               stderr);
     return 2;
   }
 

@@ -67,7 +67,7 @@ void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
 // `written` bytes went out; false when the run must end (its standard output
 // failed). A failed write into a file names each worksheet it cut.
 bool WriteFailed(BatchRun& run, const RunError& error, size_t written,
-                 std::vector<std::pair<std::string, size_t>>& ends) {
+                 SheetEnds& ends) {
   run.writeFailed = true;
   if (run.options.output.empty()) {  // the run ends with its output
     Complain(FailureText(error));
@@ -205,9 +205,10 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
-    WriteWorksheet(run.console, run.database, run.settings, entry.rin, run.individual,
-                   run.marriage, {7, 1}, {14, 4}, run.printerBytes ? nullptr : &run.kept,
-                   &run.scratch);
+    failure = WriteWorksheet(run.database, run.settings,
+                             {run.console, run.printerBytes ? nullptr : &run.kept}, entry.rin,
+                             run.scratch)
+                  .failure;
   } catch (const RunError& error) {
     failure = error;
   }

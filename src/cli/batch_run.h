@@ -53,6 +53,10 @@ struct BatchOutput {
 
 struct BatchRun;
 
+// The worksheets of gathered bytes: each one's RIN as it was given, and the
+// offset in the bytes just past its worksheet, in order.
+using SheetEnds = std::vector<std::pair<std::string, size_t>>;
+
 // Writes out the worksheet built so far that passed the output's bound
 // (the kept bytes' spill).
 void SpillSheet(BatchRun& run);
@@ -77,9 +81,8 @@ struct BatchRun {
   bool printerBytes = false;  // the printer's bytes (--printer, --pdf)
   std::array<bool, 4> warned{};  // data files warned of as short
   IndividualRecord individual;
-  MarriageRecord marriage;
   KeptBytes kept;
-  std::vector<std::pair<std::string, size_t>> pendingEnds;
+  SheetEnds pendingEnds;
   WorksheetScratch scratch;
   bool allWritten = true;
   bool wroteSheet = false;   // a worksheet has been written whole

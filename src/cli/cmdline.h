@@ -94,8 +94,9 @@ std::span<const OptionRow> ProgramOptions();
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                              std::span<const OptionRow> options = ProgramOptions());
 
-// The one-line usage message for a refused command line:
-// "brisvane: <error> (usage: ...; see brisvane --help)".
+// The usage error for a refused command line, as GNU tools give it: the
+// line "brisvane: <error>", then "Try 'brisvane --help' for more
+// information.", each with its line end.
 std::string UsageMessage(const std::string& error);
 
 // The text of --help: both modes and every option.

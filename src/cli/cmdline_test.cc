@@ -56,6 +56,14 @@ TEST(ParseCommandLine, TakesOptionsInAnyOrder) {
        OutputEncoding::kCp437, "db"},
       {"--gedcom db --output family.ged", RunMode::kGedcom, "family.ged", false, "",
        OutputEncoding::kCp437, "db"},
+      // "-" is standard output, as no output file is.
+      {"--worksheet --output - db 1", RunMode::kWorksheet, "", false, "",
+       OutputEncoding::kCp437, "db|1"},
+      {"--worksheet --pdf --output=- db", RunMode::kWorksheet, "", false, "",
+       OutputEncoding::kCp437, "db"},
+      {"--gedcom --output - db", RunMode::kGedcom, "", false, "", OutputEncoding::kCp437, "db"},
+      {"--worksheet --output ./- db", RunMode::kWorksheet, "./-", false, "",
+       OutputEncoding::kCp437, "db"},
       {"--help", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
       {"--worksheet --help", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
       {"--worksheet --bogus -h", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
@@ -110,6 +118,8 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--check --limit 3 db", "--limit is an option of --missing"},
       {"--worksheet --format tsv db", "--format is an option of --check or --missing"},
       {"--gedcom --rin-list-out l db", "--rin-list-out is an option of --missing"},
+      {"--missing --rin-list-out - db",
+       "--rin-list-out - would mix the RIN list into the rows on standard output; name a file"},
       {"--gedcom --gedcom-version 6 db", "--gedcom-version takes 5.5.1 or 7, not 6"},
       {"--gedcom --gedcom-version db", "--gedcom-version takes 5.5.1 or 7, not db"},
       {"--worksheet --gedcom-version 7 db", "--gedcom-version is an option of --gedcom"},
@@ -189,12 +199,10 @@ TEST(ParseCommandLine, APrefixOfTwoOptionsIsRefused) {
   }
 }
 
-TEST(UsageMessage, IsOneLineNamingTheProgramAndTheHelp) {
-  std::string message = UsageMessage("unknown option --bogus");
-  EXPECT_EQ(message.rfind("brisvane: unknown option --bogus (usage: brisvane ", 0), 0u) << message;
-  EXPECT_EQ(message.find('\n'), std::string::npos);
-  EXPECT_NE(message.find("--worksheet"), std::string::npos);
-  EXPECT_NE(message.find("brisvane --help"), std::string::npos);
+TEST(UsageMessage, SaysWhatWasWrongThenPointsToTheHelp) {
+  EXPECT_EQ(UsageMessage("unknown option --bogus"),
+            "brisvane: unknown option --bogus\n"
+            "Try 'brisvane --help' for more information.\n");
 }
 
 TEST(HelpText, DescribesEachModeAndEveryOption) {

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   brisvane::CommandLine line =
       brisvane::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
-    std::fprintf(stderr, "%s\n", brisvane::UsageMessage(line.error).c_str());
+    std::fputs(brisvane::UsageMessage(line.error).c_str(), stderr);
     return 2;
   }
   brisvane::NamesInCodePage(line);

@@ -119,6 +119,9 @@ TEST(KeyDecode, EscapeSequencesTheTerminalDescriptionMissed) {
       {"[1;A", kKeyNone},      {"[99999~", kKeyNone},    {"[", kKeyNone},
       {"O", kKeyNone},         {"OAB", kKeyNone},        {"x", kKeyNone},
       {"", kKeyNone},          {"[M", kKeyNone},
+      // rxvt's Home and End, also with Ctrl.
+      {"[7~", kKeyHome},       {"[8~", kKeyEnd},         {"[7;5~", 0x7700},
+      {"[8;5~", 0x7500},       {"[8;3~", 0x9F00},
       // The numeric keypad in application mode: Enter and the signs.
       {"OM", kKeyEnter},       {"Oj", '*'},              {"Ok", '+'},
       {"Ol", ','},             {"Om", '-'},              {"Oo", '/'},
@@ -158,6 +161,12 @@ TEST(KeyDecode, ReadsOfBytes) {
       {"\xc3\xa9\x1b[B\xc3\xbc", {130, kKeyDown, 129}},
       {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", {}},  // overlong, surrogate, beyond U+10FFFF
       {"\xbf\xff" "A", {'A'}},
+      // Overlong forms of characters that do decode, each dropped: "A" in
+      // three and in four bytes, "\u00e9" in three, the heart in four.
+      {"\xe0\x81\x81", {}},
+      {"\xf0\x80\x81\x81", {}},
+      {"\xe0\x83\xa9" "A", {'A'}},
+      {"\xf0\x82\x99\xa5", {}},
       // Esc and what follows it.
       {"\x1b", {kKeyEsc}},
       {"\x1b" "a", {0x1E00}},

@@ -29,6 +29,11 @@ struct ColourPair {
   int bg = 0;
 };
 
+// The program's colours: the normal ones, grey on blue, and a message's,
+// yellow on red.
+constexpr ColourPair kNormalColours{7, 1};
+constexpr ColourPair kMessageColours{14, 4};
+
 // The most rows a scroll-back keeps.
 constexpr size_t kScrollBackRows = 10000;
 

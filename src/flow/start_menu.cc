@@ -21,17 +21,50 @@ namespace {
 // the message keeps to row 23.
 constexpr size_t kShownWordLength = 40;
 
-// The worksheet of `program.rin`, from the operation's open database. It
-// begins with the screen on view as it stands: the progress of a file's
-// worksheet, the worksheets of a list so far.
-// `scratch`: the room of an operation of several worksheets (a RIN list),
-// whose output file is checked and opened once.
-void Worksheet(Program& program, Database& database, WorksheetScratch* scratch = nullptr) {
-  Refresh(program.console);
-  WriteWorksheet(program.console, database, program.settings, program.rin,
-                 program.individual, program.marriage, program.normal,
-                 program.message, nullptr, scratch);
+// A message at row 23 that asks for a key: the first 60 columns blanked in
+// the normal colours, `text` in the message colours, a key, and the 60
+// columns blanked again (the normal colours stay set).
+void SheetMessage(Program& program, std::string_view text) {
+  Screen& screen = program.console.screen;
+  const std::string blanks(60, ' ');
+  SetColour(screen, program.normal);
+  Locate(screen, 23, 1);
+  WriteText(screen, blanks);
+  Locate(screen, 23, 1);
+  SetColour(screen, program.message);
+  WriteText(screen, text);
+  SetColour(screen, program.normal);
+  WaitKey(program.console);
+  Locate(screen, 23, 1);
+  WriteText(screen, blanks);
 }
+
+// The screen on view as it stands first: the progress of a file's
+// worksheet, the worksheets of a list so far.
+}  // namespace
+
+void WorksheetOfRin(Program& program, Database& database, DosFile* listFile) {
+  Refresh(program.console);
+  WorksheetScratch scratch;  // today's date taken for each worksheet
+  const SheetOutcome outcome = WriteWorksheet(
+      database, program.settings, {program.console, nullptr, listFile}, program.rin, scratch);
+  switch (outcome.result) {
+    case SheetResult::kNotInDatabase:
+      SheetMessage(program,
+                   "RIN " + NumberValue(program.rin) + " is not in the database.  Hit <Enter>");
+      break;
+    case SheetResult::kDeleted:
+      SheetMessage(program, "Individual record is deleted.  Hit <Enter>");
+      break;
+    case SheetResult::kFailed:
+      throw *outcome.failure;
+    case SheetResult::kNothing:
+    case SheetResult::kWritten:
+      break;
+  }
+}
+
+namespace {
 
 // The rows that scroll off the screen while worksheets go to the screen are
 // kept in the console's scroll-back, from the start of the keeping to its
@@ -124,7 +157,7 @@ bool UnlessGivenUp(Program& program, Printing printing) {
 bool WorksheetOfTheChoice(Program& program, Database& database) {
   return UnlessGivenUp(program, [&] {
     KeptWorksheetRows keeping(program);
-    Worksheet(program, database);
+    WorksheetOfRin(program, database);
   });
 }
 
@@ -217,7 +250,7 @@ void FileInput(Program& program) {
   bool printed = false;
   {
     Database database = OpenDatabase(program.databaseDir);
-    WorksheetScratch scratch;  // the list's: its output file opened once
+    DosFile listFile;  // the list's output file: looked up, checked and opened once
     printed = UnlessGivenUp(program, [&] {
       KeptWorksheetRows keeping(program);
       if (printer) PrinterHoldJob(program.console);
@@ -231,7 +264,7 @@ void FileInput(Program& program) {
           return;
         }
         program.rin = entry.rin;
-        Worksheet(program, database, &scratch);
+        WorksheetOfRin(program, database, &listFile);
       });
       if (printer) PrinterReleaseJob(program.console);
     });

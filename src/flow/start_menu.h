@@ -10,6 +10,7 @@
 
 #include "flow/program.h"
 #include "flow/rinlist.h"
+#include "paf/database.h"
 
 namespace brisvane {
 
@@ -41,6 +42,17 @@ namespace brisvane {
 // (output file and settings kept), to the exit for "0.  Return to System"
 // and Esc. Failures of the files and the output are RunErrors.
 FlowState RunStartMenu(Program& program);
+
+// Writes the worksheet of `program.rin` from `database` to the destination
+// of the settings, with the screen on view as it stands first. A RIN that
+// is not in the database ("RIN n is not in the database.  Hit <Enter>") and
+// a deleted record ("Individual record is deleted.  Hit <Enter>") are said
+// at row 23 in the message colours over the first 60 columns blanked, a key
+// is waited for and the 60 columns are blanked again in the normal colours,
+// which stay set. A failure of the output or the files is thrown. With
+// `listFile`, a RIN list's worksheets share the output file (see
+// SheetDestination).
+void WorksheetOfRin(Program& program, Database& database, DosFile* listFile = nullptr);
 
 // Calls `each` for every entry of the RIN list file at `path`, in file
 // order, as ReadRinListEntry reads them (an empty line or field is an entry

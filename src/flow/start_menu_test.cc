@@ -118,12 +118,11 @@ struct StartMenuTest : ::testing::Test {
     Console quiet;
     WorksheetSettings settings = program.settings;
     settings.outputFile = scratch.File("EXPECTED.TXT");
-    IndividualRecord individual;
-    MarriageRecord marriage;
     fs::remove(settings.outputFile);
     for (int32_t rin : rins) {
       Database open = OpenDatabase(program.databaseDir);
-      WriteWorksheet(quiet, open, settings, rin, individual, marriage);
+      WorksheetScratch room;
+      WriteWorksheet(open, settings, {quiet}, rin, room);
     }
     return scratch.Read("EXPECTED.TXT");
   }
@@ -534,6 +533,67 @@ TEST_F(StartMenuTest, EmptyListGoesStraightToTheClosingStep) {
   RunUntilWait("3EMPTY.RIN\r");
   EXPECT_EQ(TextAt(console.screen, 24, 35, 11), "Hit <Enter>");
 }
+
+// The row-23 messages of a worksheet that is not written: nothing is
+// written, a key is waited for, the line is blanked again.
+struct RefusedCase {
+  const char* name;
+  int32_t rin;
+  std::string message;
+};
+
+class WorksheetRefusedTest : public StartMenuTest,
+                             public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
+  const std::string& message = GetParam().message;
+  const int length = static_cast<int>(message.size());
+  program.settings.outputFile = PadTo(scratch.File("PRINT.DAT"), 60);
+  for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
+    SCOPED_TRACE(target);
+    program.settings.outputTarget = static_cast<int16_t>(target);
+    program.rin = GetParam().rin;
+    SetColour(console.screen, 2, 0);
+    ClearScreen(console.screen);
+    Locate(console.screen, 23, 1);
+    WriteText(console.screen, std::string(80, 'x'));
+    Locate(console.screen, 5, 5);
+    // With no key to give, the wait stops the flow: the screen is seen as
+    // it stands while the key is awaited.
+    {
+      Database database = OpenDatabase(program.databaseDir);
+      EXPECT_THROW(WorksheetOfRin(program, database), ScriptExhausted);
+    }
+    EXPECT_EQ(TextAt(console.screen, 23, 1, 60), message + std::string(size_t(60 - length), ' '));
+    EXPECT_EQ(CellAt(console.screen, 23, 1).fg, 14);
+    EXPECT_EQ(CellAt(console.screen, 23, 1).bg, 4);
+    EXPECT_EQ(CellAt(console.screen, 23, length + 1).bg, 1);  // the blanks: normal
+    EXPECT_EQ(console.screen.fg, 7);
+    EXPECT_EQ(console.screen.bg, 1);
+    // With a key the line is blanked again; the screen is otherwise untouched.
+    PushKey(console, 13);
+    {
+      Database database = OpenDatabase(program.databaseDir);
+      WorksheetOfRin(program, database);
+    }
+    EXPECT_TRUE(console.script.empty());
+    EXPECT_EQ(TextAt(console.screen, 23, 1, 60), std::string(60, ' '));
+    EXPECT_EQ(CellAt(console.screen, 23, 1).bg, 1);
+    EXPECT_EQ(TextAt(console.screen, 23, 61, 20), std::string(20, 'x'));
+    EXPECT_EQ(console.screen.row, 23);
+    EXPECT_EQ(console.screen.column, 61);
+    EXPECT_FALSE(fs::exists(console.printer.device));
+    EXPECT_FALSE(fs::exists(scratch.File("PRINT.DAT")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rins, WorksheetRefusedTest,
+    ::testing::Values(RefusedCase{"Deleted", 4, "Individual record is deleted.  Hit <Enter>"},
+                      RefusedCase{"AboveTheCount", 999,
+                                  "RIN  999  is not in the database.  Hit <Enter>"},
+                      RefusedCase{"Negative", -4, "RIN -4  is not in the database.  Hit <Enter>"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST_F(StartMenuTest, ListRinBeyondTheCountGetsTheWritersMessage) {
   WriteList("INPUT.RIN", "9\r\n");

@@ -97,7 +97,7 @@ void EndFileLine(FileOutput& out) {
 }  // namespace
 
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept,
-                    ColourPair normal, ColourPair message, DosFile* listFile) {
+                    DosFile* listFile) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -111,18 +111,16 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
   } else {
     out.file = OpenForAppending(TrimRight(settings.outputFile));
   }
-  out.normal = normal;
-  out.message = message;
   out.showsProgress = !out.console.unseen;
   if (!out.showsProgress) return;
   Screen& screen = out.console.screen;
   ClearScreen(screen);
   Locate(screen, 10, 23);
-  SetColour(screen, message);
+  SetColour(screen, kMessageColours);
   std::string text = "Writing to file: ";
   AppendUpperAZ(text, WithoutTrailingBlanks(settings.outputFile));
   WriteLine(screen, text);
-  SetColour(screen, normal);
+  SetColour(screen, kNormalColours);
 }
 
 void BeginWorksheet(FileOutput& out, std::string_view centredTitle, std::string_view title) {
@@ -130,9 +128,9 @@ void BeginWorksheet(FileOutput& out, std::string_view centredTitle, std::string_
   if (!out.showsProgress) return;
   Screen& screen = out.console.screen;
   Locate(screen, 15, std::max(1, 40 - static_cast<int>(title.size()) / 2));
-  SetColour(screen, out.message);
+  SetColour(screen, kMessageColours);
   WriteText(screen, title);
-  SetColour(screen, out.normal);
+  SetColour(screen, kNormalColours);
   Refresh(out.console);  // on view while the worksheet is written
 }
 

@@ -74,8 +74,6 @@ struct FileOutput {
   char builtLine[kLineRoom];    // a block's line after an open line
   // The screen shows the file's name and the title (a seen console only).
   bool showsProgress = false;
-  ColourPair normal;
-  ColourPair message;
 
   explicit FileOutput(Console& c) : console(c) {}
   FileOutput(const FileOutput&) = delete;  // `bytes` and `lines` may point into it
@@ -86,10 +84,10 @@ struct FileOutput {
 // missing) for appending, or with `kept` takes the caller's bytes and their
 // bound and opens nothing; with `listFile` writes to that file, opened
 // unless it is open (see OpenOutput). On a seen console the screen is
-// cleared and shows "Writing to file: " and the name, in the `message`
+// cleared and shows "Writing to file: " and the name, in the message
 // colours.
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept,
-                    ColourPair normal, ColourPair message, DosFile* listFile = nullptr);
+                    DosFile* listFile = nullptr);
 
 // The operations of a destination, as output.h describes them for every
 // destination.

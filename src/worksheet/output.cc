@@ -21,7 +21,7 @@ void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path) {
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes, ColourPair normal, ColourPair message, DosFile* listFile) {
+                KeptBytes* keptBytes, DosFile* listFile) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case kOutputPrinter: {
@@ -36,8 +36,8 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
       if (keptBytes == nullptr && (listFile == nullptr || listFile->fd < 0)) {
         RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile));
       }
-      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes, normal,
-                     message, listFile);
+      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes,
+                     listFile);
       break;
     default:
       out.destination.emplace<ScreenOutput>(console);

@@ -43,7 +43,7 @@ struct LineOutput {
 // any value but the printer's and the file's) and opens it: the output
 // file (`outputFile`, trailing blanks removed, created when missing) for
 // appending, or the printer port. For the file, a console that is seen is
-// cleared and shows "Writing to file: " and the file's name in the `message`
+// cleared and shows "Writing to file: " and the file's name in the message
 // colours. Open failures are RunErrors (the printer's go through its trap);
 // an output file or printer device that is a file of the database in
 // `databaseDir` (the operation's, ending with a backslash) is RunError 70,
@@ -56,8 +56,7 @@ struct LineOutput {
 // after each, so that the name is looked up and checked once for the list;
 // every write still goes to the end of the file as it is then.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes = nullptr, ColourPair normal = {7, 1},
-                ColourPair message = {14, 4}, DosFile* listFile = nullptr);
+                KeptBytes* keptBytes = nullptr, DosFile* listFile = nullptr);
 
 // Begins the worksheet with its title, `centredTitle` being `title` with
 // the blanks that centre it. Screen: the screen is cleared first. Printer:

@@ -388,7 +388,7 @@ TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
   DosFile listFile;
   for (const char* line : {"one", "two"}) {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir, nullptr, {7, 1}, {14, 4}, &listFile);
+    OpenOutput(out, settings, databaseDir, nullptr, &listFile);
     PutLine(out, line);
     CloseOutput(out);
     ASSERT_GE(listFile.fd, 0);  // open after the worksheet
@@ -398,7 +398,7 @@ TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
   std::filesystem::rename(settings.outputFile, dir + "/moved");
   {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir, nullptr, {7, 1}, {14, 4}, &listFile);
+    OpenOutput(out, settings, databaseDir, nullptr, &listFile);
     PutLine(out, "three");
     CloseOutput(out);
   }

@@ -28,6 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
         SoundexCase{"Washington", "W252"},  // first W is written
         SoundexCase{"tymczak", "T522"},     // lower case as capitals
         SoundexCase{"pFiStEr", "P236"},
+        SoundexCase{"abbott", "A130"},      // a and z, the ends of the
+        SoundexCase{"lutz", "L320"},        // lower-case letters, are letters
+        SoundexCase{"zimmer", "Z560"},
         SoundexCase{"", "000"},
         SoundexCase{"1890 - ?", "000"},     // no letters at all
         SoundexCase{"Jackson", "J250"},     // C, K and S in one run

@@ -97,23 +97,6 @@ char* CopyMarriageDate(char* at, Database& database, std::string_view label,
   return CopyPlaceText(at, database, marriage.marriagePlace);
 }
 
-// The message at row 23 that asks for a key and is blanked again.
-void RowMessage(Console& console, std::string_view text, ColourPair normal,
-                ColourPair message) {
-  Screen& screen = console.screen;
-  const std::string blanks(60, ' ');
-  SetColour(screen, normal);
-  Locate(screen, 23, 1);
-  WriteText(screen, blanks);
-  Locate(screen, 23, 1);
-  SetColour(screen, message);
-  WriteText(screen, text);
-  SetColour(screen, normal);
-  WaitKey(console);
-  Locate(screen, 23, 1);
-  WriteText(screen, blanks);
-}
-
 // The RINs of a chain from `first` through `next` (which reads the record
 // of a RIN and returns its successor), stopping at 0 or at a record that is
 // already in the chain.
@@ -382,41 +365,41 @@ void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
   }
 }
 
-void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
-                    int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
-                    ColourPair normal, ColourPair message, KeptBytes* keptBytes,
-                    WorksheetScratch* scratch) {
-  if (rin == 0) return;
+SheetOutcome WriteWorksheet(Database& database, const WorksheetSettings& settings,
+                            const SheetDestination& destination, int32_t rin,
+                            WorksheetScratch& scratch) {
+  if (rin == 0) return {SheetResult::kNothing, std::nullopt};
   if (rin < 0 || rin > settings.individualCount) {
-    RowMessage(console, "RIN " + NumberValue(rin) + " is not in the database.  Hit <Enter>",
-               normal, message);
-    return;
+    return {SheetResult::kNotInDatabase, std::nullopt};
   }
-  WorksheetScratch ownScratch;
-  WorksheetRun run{settings, database, individual, marriage,
-                   scratch != nullptr ? *scratch : ownScratch};
-  ReadIndividual(run.database, rin, individual);
-  if (individual.sex == 'D') {
-    RowMessage(console, "Individual record is deleted.  Hit <Enter>", normal, message);
-    return;
-  }
-  const IndividualRecord self = individual;
-
-  LineOutput out(console);
-  OpenOutput(out, settings, database.dir, keptBytes, normal, message,
-             scratch != nullptr ? &scratch->listFile : nullptr);
+  WorksheetRun run{settings, database, scratch.individual, scratch.marriage, scratch};
   try {
-    WriteSheet(out, run, rin, self);
-  } catch (...) {
-    // What was built goes out, then the failure that stopped the worksheet,
-    // also when writing what was built fails too.
-    try {
-      FlushOutput(out);
-    } catch (const RunError&) {
-    }
-    throw;
+    ReadIndividual(run.database, rin, scratch.individual);
+  } catch (const RunError& error) {
+    return {SheetResult::kFailed, error};
   }
-  CloseOutput(out);
+  if (scratch.individual.sex == 'D') return {SheetResult::kDeleted, std::nullopt};
+  const IndividualRecord self = scratch.individual;
+
+  LineOutput out(destination.console);
+  try {
+    OpenOutput(out, settings, database.dir, destination.keptBytes, destination.listFile);
+    try {
+      WriteSheet(out, run, rin, self);
+    } catch (...) {
+      // What was built goes out, then the failure that stopped the
+      // worksheet, also when writing what was built fails too.
+      try {
+        FlushOutput(out);
+      } catch (const RunError&) {
+      }
+      throw;
+    }
+    CloseOutput(out);
+  } catch (const RunError& error) {
+    return {SheetResult::kFailed, error};
+  }
+  return {SheetResult::kWritten, std::nullopt};
 }
 
 }  // namespace brisvane

@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/runerror.h"
 #include "console/console.h"
 #include "paf/database.h"
 #include "paf/records.h"
@@ -38,12 +40,15 @@ struct WorksheetMarriage {
 };
 
 // Room the worksheet writer uses and keeps for the next worksheet of the
-// same operation, so that a batch does not make it anew for each: the
-// children, grandchildren and marriages being written and the texts of the
-// head. Besides today's date, taken once for the operation (every worksheet
-// of a batch shows the date on which it began), and the surnames' sound
-// codes, it holds nothing that one worksheet leaves to the next.
+// same operation, so that a batch does not make it anew for each: the read
+// buffers, the children, grandchildren and marriages being written and the
+// texts of the head. Besides today's date, taken once for the operation
+// (every worksheet of a batch shows the date on which it began), and the
+// surnames' sound codes, it holds nothing that one worksheet leaves to the
+// next.
 struct WorksheetScratch {
+  IndividualRecord individual;  // the records read last
+  MarriageRecord marriage;
   std::vector<WorksheetChild> children;
   std::vector<WorksheetChild> grandchildren;
   std::vector<WorksheetMarriage> marriages;  // the leading ones in use
@@ -53,18 +58,43 @@ struct WorksheetScratch {
   // By surname reference: the sound code of the surname, made once for
   // the operation (zeros until then).
   std::vector<std::array<char, 4>> soundexCodes;
-  // The output file of the operation's worksheets (a RIN list's), opened by
-  // the first that writes to it and kept open for the rest (see OpenOutput).
-  DosFile listFile;
 };
 
-// Writes the worksheet of `rin`. `individual` and `marriage` are the
-// program's shared read buffers; they hold the last records read afterwards.
+// Where a worksheet may go: the console, whose screen or printer port the
+// settings may name, and for the file destination the bytes the caller
+// keeps in place of the output file (none: the output file is written).
+struct SheetDestination {
+  Console& console;
+  KeptBytes* keptBytes = nullptr;
+  // A RIN list's output file, opened by the list's first worksheet that
+  // writes to it and kept open for the rest (see OpenOutput); none: each
+  // worksheet opens the output file.
+  DosFile* listFile = nullptr;
+};
+
+// What WriteWorksheet did.
+enum class SheetResult {
+  kNothing,        // RIN 0: nothing written, nothing to say
+  kWritten,        // the worksheet went out whole
+  kNotInDatabase,  // a RIN below 0 or above the count: nothing written
+  kDeleted,        // the individual's record is deleted: nothing written
+  kFailed,         // a failure of the output or the database's files
+};
+
+// WriteWorksheet's result; `failure` is the RunError of kFailed.
+struct SheetOutcome {
+  SheetResult result = SheetResult::kNothing;
+  std::optional<RunError> failure;
+};
+
+// Writes the worksheet of `rin` to the destination the settings name. It
+// neither shows a message nor waits for a key: the caller says what the
+// outcome needs said.
 //
-// - RIN 0 writes nothing and shows nothing.
-// - A RIN below 0 or above `individualCount`, and a deleted individual (sex
-//   "D"), write nothing: a message at row 23 in the message colours asks for
-//   a key, and the line is blanked again in the normal colours.
+// - RIN 0 writes nothing (kNothing).
+// - A RIN below 0 or above `individualCount` (kNotInDatabase), and a
+//   deleted individual (sex "D", kDeleted), write nothing and open no
+//   output.
 // - Screen: the screen is cleared and the worksheet written through the
 //   screen model; it scrolls.
 // - Printer: opened for the worksheet and closed after it; top margin, left
@@ -78,23 +108,25 @@ struct WorksheetScratch {
 //   marriage, child and grandchild is written, however many there are.
 // - The file's bytes are built in memory and written in one piece at the
 //   end, or, for a worksheet larger than kOutputBound, in pieces of whole
-//   lines as each passes the bound; when a failure stops the worksheet, the
-//   whole lines built before it are written first, then that failure is
-//   thrown (also when the writing fails too). A failed write stops the
-//   worksheet with its failure.
-// Failures of the database files and the output are RunErrors; NOTES2.DAT
-// missing for notes that are to be written is RunError 53. Every record and
-// text is read from `database`, the operation's open database, whose
-// directory is also the one whose files the output may not be.
+//   lines as each passes the bound. When a RunError stops the worksheet
+//   (the output's or the database files'; NOTES2.DAT missing for notes that
+//   are to be written is RunError 53), the whole lines built before it are
+//   written first (also when that fails too) and the outcome is kFailed
+//   with that failure. Other exceptions (a printer given up, a kept bytes'
+//   `spill` that throws) pass through, the lines built before them written
+//   in the same way.
+// Every record and text is read from `database`, the operation's open
+// database, whose directory is also the one whose files the output may not
+// be.
 //
-// With `keptBytes` the file destination's bytes are appended to its bytes,
-// built lines before a failure included (and handed to its `spill` past its
-// bound), and the output file is neither opened nor written: the caller
-// writes them. `scratch`, when given, is the operation's room (see above).
-void WriteWorksheet(Console& console, Database& database, const WorksheetSettings& settings,
-                    int32_t rin, IndividualRecord& individual, MarriageRecord& marriage,
-                    ColourPair normal = {7, 1}, ColourPair message = {14, 4},
-                    KeptBytes* keptBytes = nullptr, WorksheetScratch* scratch = nullptr);
+// With the destination's `keptBytes` the file destination's bytes are
+// appended to its bytes, built lines before a failure included (and handed
+// to its `spill` past its bound), and the output file is neither opened nor
+// written: the caller writes them. `scratch` is the operation's room (see
+// above); its read buffers hold the last records read afterwards.
+SheetOutcome WriteWorksheet(Database& database, const WorksheetSettings& settings,
+                            const SheetDestination& destination, int32_t rin,
+                            WorksheetScratch& scratch);
 
 // The notes section: an empty line and "NOTES:" (on the printer 2 lines
 // counted, then a page break when the page is full); then, when `notesRef`

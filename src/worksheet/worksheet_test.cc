@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/dos_paths.h"
 
 #include <sys/resource.h>
@@ -399,16 +401,19 @@ TEST_F(WorksheetTest, KeptBytesAreTheFileBytesAndNoFileIsOpened) {
   Database db = OpenDatabase(database->dir);
   KeptBytes kept;
   kept.bytes = "earlier";
-  WriteWorksheet(console, db, settings, 1, individual, marriage, {7, 1}, {14, 4}, &kept);
+  WorksheetScratch scratch;
+  EXPECT_EQ(WriteWorksheet(db, settings, {console, &kept}, 1, scratch).result,
+            SheetResult::kWritten);
   EXPECT_EQ(kept.bytes, "earlier" + file);
   EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
   // After a failure the bytes hold what was built before it.
   std::filesystem::remove(database->dir + "NOTES2.DAT");
   Database other = OpenDatabase(database->dir);
   kept.bytes.clear();
-  EXPECT_THROW(WriteWorksheet(console, other, settings, 1, individual, marriage, {7, 1},
-                              {14, 4}, &kept),
-               RunError);
+  const SheetOutcome outcome = WriteWorksheet(other, settings, {console, &kept}, 1, scratch);
+  EXPECT_EQ(outcome.result, SheetResult::kFailed);
+  ASSERT_TRUE(outcome.failure);
+  EXPECT_EQ(outcome.failure->number, kErrFileNotFound);
   EXPECT_EQ(kept.bytes, file.substr(0, file.find("NOTES:\r\n") + 8));
 }
 
@@ -433,10 +438,7 @@ individual 3
   Database db = OpenDatabase(database->dir);
   KeptBytes kept;
   WorksheetScratch scratch;
-  for (int32_t rin : rins) {
-    WriteWorksheet(console, db, settings, rin, individual, marriage, {7, 1}, {14, 4}, &kept,
-                   &scratch);
-  }
+  for (int32_t rin : rins) WriteWorksheet(db, settings, {console, &kept}, rin, scratch);
   EXPECT_EQ(kept.bytes, alone);
   const std::vector<std::string> lines = CrLfLines(Sheet(2, kOutputFile));
   EXPECT_NE(lines[1].find("Soundex: 000" + Blanks(8) + "ID: "), std::string::npos) << lines[1];
@@ -467,7 +469,8 @@ TEST_F(WorksheetTest, AWorksheetPastTheBoundGoesOutInPiecesWithTheSameBytes) {
   settings.outputTarget = kOutputFile;
   auto write = [&](KeptBytes& kept) {
     Database db = OpenDatabase(database->dir);
-    WriteWorksheet(console, db, settings, 1, individual, marriage, {7, 1}, {14, 4}, &kept);
+    WorksheetScratch scratch;
+    return WriteWorksheet(db, settings, {console, &kept}, 1, scratch);
   };
   KeptBytes whole;
   whole.bound = SIZE_MAX;
@@ -495,7 +498,7 @@ TEST_F(WorksheetTest, AWorksheetPastTheBoundGoesOutInPiecesWithTheSameBytes) {
   spilled.clear();
   spills = 0;
   pieces.bytes.clear();
-  EXPECT_THROW(write(pieces), RunError);
+  EXPECT_EQ(write(pieces).result, SheetResult::kFailed);
   EXPECT_GT(spills, 1);
   EXPECT_EQ(spilled + pieces.bytes,
             whole.bytes.substr(0, whole.bytes.find("NOTES:\r\n") + 8));
@@ -701,50 +704,42 @@ individual 1
   EXPECT_EQ(RowText(console.screen, 1), title.substr(0, 80));
 }
 
-// The row-23 messages: nothing is written, a key is waited for, the line is
-// blanked again.
-struct RefusedCase {
-  const char* name;
-  int32_t rin;
-  std::string message;
-};
-
-class WorksheetRefusedTest : public SheetFixture,
-                             public ::testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
+// A RIN that is not in the database and a deleted record: nothing is
+// written, nothing opened, and the screen is left as it is (the menus say
+// why, start_menu_test.cc).
+TEST_F(WorksheetTest, ARinNotWrittenSaysWhyAndTouchesNothing) {
   UseDescription("individual 1\nindividual 2\n  sex D\n  given Old\n");
-  const std::string& message = GetParam().message;
-  const int length = static_cast<int>(message.size());
+  const std::pair<int32_t, SheetResult> cases[] = {
+      {2, SheetResult::kDeleted},
+      {999, SheetResult::kNotInDatabase},
+      {-4, SheetResult::kNotInDatabase},
+      {0, SheetResult::kNothing},
+      {1, SheetResult::kWritten},
+  };
   for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
-    SCOPED_TRACE(target);
-    settings.outputTarget = static_cast<int16_t>(target);
-    SetColour(console.screen, 2, 0);
-    ClearScreen(console.screen);
-    Locate(console.screen, 23, 1);
-    WriteText(console.screen, std::string(80, 'x'));
-    Locate(console.screen, 5, 5);
-    // With no key to give, the wait stops the writer: the screen is seen as
-    // it stands while the key is awaited.
-    EXPECT_THROW(WriteSheet(GetParam().rin),
-                 ScriptExhausted);
-    EXPECT_EQ(TextAt(console.screen, 23, 1, 60), message + Blanks(60 - length));
-    EXPECT_EQ(CellAt(console.screen, 23, 1).fg, 14);
-    EXPECT_EQ(CellAt(console.screen, 23, 1).bg, 4);
-    EXPECT_EQ(CellAt(console.screen, 23, length + 1).bg, 1);  // the blanks: normal
-    EXPECT_EQ(console.screen.fg, 7);
-    EXPECT_EQ(console.screen.bg, 1);
-    // With a key the line is blanked again; the screen is otherwise untouched.
-    PushKey(console, 13);
-    WriteSheet(GetParam().rin);
-    EXPECT_TRUE(console.script.empty());
-    EXPECT_EQ(TextAt(console.screen, 23, 1, 60), Blanks(60));
-    EXPECT_EQ(CellAt(console.screen, 23, 1).bg, 1);
-    EXPECT_EQ(TextAt(console.screen, 23, 61, 20), std::string(20, 'x'));
-    EXPECT_EQ(console.screen.row, 23);
-    EXPECT_EQ(console.screen.column, 61);
-    EXPECT_FALSE(std::filesystem::exists(console.printer.device));
-    EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
+    for (const auto& [rin, result] : cases) {
+      SCOPED_TRACE(std::to_string(target) + ", RIN " + std::to_string(rin));
+      settings.outputTarget = static_cast<int16_t>(target);
+      SetColour(console.screen, 2, 0);
+      ClearScreen(console.screen);
+      Locate(console.screen, 23, 1);
+      WriteText(console.screen, std::string(80, 'x'));
+      Locate(console.screen, 5, 5);
+      const Screen before = console.screen;
+      std::filesystem::remove(console.printer.device);
+      std::filesystem::remove(outDir + "/PRINT.DAT");
+      const SheetOutcome outcome = WriteSheet(rin);
+      EXPECT_EQ(outcome.result, result);
+      EXPECT_FALSE(outcome.failure);
+      if (result == SheetResult::kWritten) continue;
+      EXPECT_TRUE(std::equal(&before.cells[0][0], &before.cells[0][0] + kScreenRows * kScreenColumns,
+                             &console.screen.cells[0][0]));
+      EXPECT_EQ(console.screen.row, 5);
+      EXPECT_EQ(console.screen.column, 5);
+      EXPECT_EQ(console.screen.fg, 2);
+      EXPECT_FALSE(std::filesystem::exists(console.printer.device));
+      EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
+    }
   }
 }
 
@@ -760,14 +755,6 @@ TEST_F(WorksheetTest, RinZeroWritesAndShowsNothing) {
   }
   EXPECT_EQ(ScreenRows(console.screen), std::string(25, '\n'));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Rins, WorksheetRefusedTest,
-    ::testing::Values(RefusedCase{"Deleted", 2, "Individual record is deleted.  Hit <Enter>"},
-                      RefusedCase{"AboveTheCount", 999,
-                                  "RIN  999  is not in the database.  Hit <Enter>"},
-                      RefusedCase{"Negative", -4, "RIN -4  is not in the database.  Hit <Enter>"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // A chain of children longer than the loop guard's short list that leads
 // back into itself past it: every child is written once, last first, and

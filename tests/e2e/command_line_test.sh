@@ -43,26 +43,38 @@ check() {
     # shellcheck disable=SC2053
     [[ $first == $want_err ]] || fail "$shown: first message '$first', wanted '$want_err'"
   fi
-  if [[ -n $want_err && $(wc -l <"$work/err") -gt 1 && $want_status == 2 && $want_err == *usage:* ]]; then
-    fail "$shown: the usage message is more than one line"
-  fi
 }
 
-usage='brisvane: * (usage: brisvane \[DIRECTORY\], brisvane --worksheet *, or brisvane --gedcom * see brisvane --help)'
+# refused ERROR ARGUMENT...: a usage error as GNU tools give it: status 2,
+# "brisvane: ERROR" (exactly), then the line that points to --help, and
+# nothing else.
+try_help="Try 'brisvane --help' for more information."
+refused() {
+  local want=$1
+  shift
+  check 2 "brisvane: $want" "$@"
+  local first second lines
+  first=$(head -n 1 "$work/err")
+  second=$(sed -n 2p "$work/err")
+  lines=$(wc -l <"$work/err")
+  [[ $first == "brisvane: $want" ]] || fail "brisvane $*: first line '$first'"
+  [[ $second == "$try_help" && $lines == 2 ]] ||
+    fail "brisvane $*: the usage error is not two lines ending '$try_help': $(cat "$work/err")"
+}
+
 today_refused='brisvane: BRISVANE_TODAY: "*" is not a date written MM-DD-YYYY'
 
 #     status  first line of standard error                     command line
-check 2 "brisvane: unknown option --bogus (usage:*"           --bogus
-check 2 "$usage"                                              --bogus
-check 2 "brisvane: unknown option -x (usage:*"                -x "$sample"
-check 2 "brisvane: --printer is an option of --worksheet (*"  --printer "$sample" 1
-check 2 "brisvane: --output is an option of --worksheet*"     "$sample" --output o.txt
-check 2 "brisvane: unknown option --bogus (*"                 --worksheet "$sample" 1 --bogus
-check 2 "brisvane: unknown option -5 (*"                      --worksheet "$sample" -5
-check 2 "brisvane: --worksheet needs the database directory (*" --worksheet
-check 2 "brisvane: --rin-list needs a value (*"               --worksheet "$sample" --rin-list
-check 2 "brisvane: --encoding takes cp437 or utf-8, not latin1 (*" --worksheet --encoding latin1 "$sample" 1
-check 2 "brisvane: --worksheet and --gedcom cannot be given together (*" --worksheet --gedcom "$sample"
+refused "unknown option --bogus"                              --bogus
+refused "unknown option -x"                                   -x "$sample"
+refused "--printer is an option of --worksheet"               --printer "$sample" 1
+refused "--output is an option of --worksheet or --gedcom"    "$sample" --output o.txt
+refused "unknown option --bogus"                              --worksheet "$sample" 1 --bogus
+refused "unknown option -5"                                   --worksheet "$sample" -5
+refused "--worksheet needs the database directory"            --worksheet
+refused "--rin-list needs a value"                            --worksheet "$sample" --rin-list
+refused "--encoding takes cp437 or utf-8, not latin1"         --worksheet --encoding latin1 "$sample" 1
+refused "--worksheet and --gedcom cannot be given together"   --worksheet --gedcom "$sample"
 check 0 ''                                                    --help
 check 0 ''                                                    --worksheet --help
 check 0 ''                                                    --bogus --help

@@ -75,10 +75,15 @@ struct SheetFixture : ::testing::Test {
   }
 
   // Writes the worksheet of `rin` as one operation: the database is opened
-  // for it and closed after it.
-  void WriteSheet(int32_t rin) {
+  // for it and closed after it. A failure is thrown, as the menus meet it.
+  SheetOutcome WriteSheet(int32_t rin) {
     Database open = OpenDatabase(databaseDir);
-    WriteWorksheet(console, open, settings, rin, individual, marriage);
+    WorksheetScratch scratch;
+    SheetOutcome outcome = WriteWorksheet(open, settings, {console}, rin, scratch);
+    individual = scratch.individual;
+    marriage = scratch.marriage;
+    if (outcome.failure) throw *outcome.failure;
+    return outcome;
   }
 
   // Writes the worksheet of `rin` to `target` and returns what it got: the
