@@ -46,7 +46,7 @@ KeyCode WaitKey(Console& console) {
 void Refresh(Console& console) {
   if (console.terminal) {
     const auto now = std::chrono::steady_clock::now();
-    if (now - console.refreshedAt < kRefreshInterval) return;
+    if (now - console.refreshedAt < console.refreshEvery) return;
     console.refreshedAt = now;
     TerminalShow(console.screen);
   } else if (console.keepShown) {

@@ -66,6 +66,22 @@ void WorksheetOfRin(Program& program, Database& database, DosFile* listFile) {
 
 namespace {
 
+// The console's refreshes at most every `every` while it stands, as they
+// were after it.
+constexpr std::chrono::milliseconds kListRefreshEvery{20};
+constexpr std::chrono::milliseconds kEveryRefresh{0};
+struct QuickRefreshes {
+  Console& console;
+  std::chrono::milliseconds before;
+  QuickRefreshes(Console& c, std::chrono::milliseconds every)
+      : console(c), before(c.refreshEvery) {
+    console.refreshEvery = every;
+  }
+  ~QuickRefreshes() { console.refreshEvery = before; }
+  QuickRefreshes(const QuickRefreshes&) = delete;
+  QuickRefreshes& operator=(const QuickRefreshes&) = delete;
+};
+
 // The rows that scroll off the screen while worksheets go to the screen are
 // kept in the console's scroll-back, from the start of the keeping to its
 // end, for the closing step; other destinations keep nothing.
@@ -251,6 +267,11 @@ void FileInput(Program& program) {
   {
     Database database = OpenDatabase(program.databaseDir);
     DosFile listFile;  // the list's output file: looked up, checked and opened once
+    // A list of worksheets to a file refreshes its progress far faster
+    // than anyone reads: at most every 20 ms. (The printer's worksheets may
+    // each wait for the printer: every one is shown.)
+    const bool toFile = program.settings.outputTarget == kOutputFile;
+    QuickRefreshes quick(program.console, toFile ? kListRefreshEvery : kEveryRefresh);
     printed = UnlessGivenUp(program, [&] {
       KeptWorksheetRows keeping(program);
       if (printer) PrinterHoldJob(program.console);
