@@ -298,6 +298,7 @@ LargeDatabase MakeLargeDescription(int32_t individuals) {
   out.reserve(static_cast<size_t>(individuals) * 300);
   for (int32_t rin = 1; rin <= individuals; ++rin) {
     const int32_t person = personAt[size_t(rin)];
+    if (person != 0) result.liveRins.push_back(rin);
     if (person == 0) {
       out += "individual " + std::to_string(rin) + "\n  given " +
              std::string(Pick(b.random, kMaleGiven)) + "\n  sex D\n";

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brisvane {
 
@@ -20,6 +21,7 @@ struct LargeDatabase {
   int32_t individuals = 0;  // RINs 1 to this, some of them deleted records
   int32_t marriages = 0;
   int32_t largestSheetRin = 0;  // most marriages, children and grandchildren
+  std::vector<int32_t> liveRins;  // the RINs that are not deleted records, in order
 };
 
 // A description of exactly `individuals` people (1 to 65535).

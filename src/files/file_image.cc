@@ -62,8 +62,7 @@ void ReadPages(FileImage& image, size_t slot, size_t first, size_t last) {
 // while the image still reads single pages, else the whole piece; each run
 // of missing pages in one read.
 const uint8_t* Held(FileImage& image, uint64_t piece, size_t within, size_t length) {
-  if (image.slotOf[size_t(piece)] < 0 && image.pageReads >= FileImage::kSmallReads &&
-      image.slots > 0 && image.pieceIn[image.slots - 1] >= 0 &&
+  if (image.slotOf[size_t(piece)] < 0 && image.bytesRead >= image.size &&
       LoadWholeImage(image, image.wholeAtMost)) {
     return image.whole.get() + piece * FileImage::kImagePiece + within;
   }

@@ -17,12 +17,12 @@ namespace brisvane {
 // kSmallReads reads of the image a slot is filled only with the pages
 // (kImagePage bytes each) that a read asks for, so that one worksheet reads
 // only the pages that hold its records; after that a whole piece at a time, for a scan or a batch
-// that goes through much of the file. When every slot is taken after those
-// first reads, the whole file is read at once if it holds at most
-// `wholeAtMost` bytes (a run that has read that much of it at random goes
-// on to read the rest: each byte is then read once; most single worksheets
-// never get that far); else the slot used longest ago is given to the next
-// piece, and what a run keeps loaded is bounded by the cache.
+// that goes through much of the file. When every slot is taken, the slot
+// used longest ago is given to the next piece, and what a run keeps loaded
+// is bounded by the cache; but once a run has read as many bytes as the
+// file holds (pieces read again and again, as reads at random all over it
+// do), a file of at most `wholeAtMost` bytes is read whole instead, so that
+// no run reads more than twice the file. A worksheet reads far less.
 //
 // The file is not mapped: a file cut short while it is open cannot fault the
 // program, its lost bytes simply read as 0. Bytes past the size at opening

@@ -217,9 +217,9 @@ TEST_F(DosFsTest, AnImageReadWholeReadsAsTheFile) {
   EXPECT_EQ(image.reads, reads);  // nothing read from the file again
 }
 
-// Reads at random that fill the cache after the first kSmallReads: a file
-// of at most `wholeAtMost` bytes is read whole then, once, and every read
-// after comes from it; a larger one keeps its cache.
+// Reads at random all over a file: once they have read as many bytes as
+// it holds, a file of at most `wholeAtMost` bytes is read whole, once, and
+// every read after comes from it; a larger one keeps its cache.
 TEST_F(DosFsTest, AFullCacheReadsASmallEnoughFileWhole) {
   const uint64_t piece = FileImage::kImagePiece;
   const size_t pieces = 3 * FileImage::kCachePieces;
@@ -242,7 +242,7 @@ TEST_F(DosFsTest, AFullCacheReadsASmallEnoughFileWhole) {
     if (most == content.size()) {
       ASSERT_TRUE(image.whole);
       EXPECT_EQ(image.reads, readsWhenWhole);  // nothing read again
-      EXPECT_LT(image.bytesRead, content.size() + FileImage::kCachePieces * piece);
+      EXPECT_LT(image.bytesRead, 2 * content.size() + piece);  // at most twice the file
     } else {
       EXPECT_FALSE(image.whole);
       size_t loaded = 0;
