@@ -321,7 +321,9 @@ const char* HelpText() {
          "  --gedcom           write the database as one GEDCOM file\n"
          "  --output FILE      append the worksheets (--pdf, --gedcom: write the\n"
          "                     file, replacing it) to FILE instead of standard output\n"
-         "                     (--output - is standard output)\n"
+         "                     (--output - is standard output; --worksheet\n"
+         "                     --output lp:, lp:QUEUE, lp-raw:QUEUE: the run as one\n"
+         "                     print queue job)\n"
          "  --printer          write the printer's byte stream (margins, codes,\n"
          "                     form feeds) instead of the file's\n"
          "  --pdf              write one PDF of all the worksheets, laid out as the\n"
@@ -366,17 +368,6 @@ const char* HelpText() {
          "See brisvane(1).\n";
 }
 
-int ShowText(const std::string& text) {
-  try {
-    DosFile out = OpenStandardOutput();
-    WriteAll(out, text);
-  } catch (const RunError& error) {
-    Complain(FailureText(error));
-    return 1;
-  }
-  return 0;
-}
-
 void NamesInCodePage(CommandLine& line) {
   for (size_t i = 0; i < line.operands.size(); ++i) {
     if (i > 0 && line.mode != RunMode::kMenus) break;  // the RINs
@@ -384,18 +375,6 @@ void NamesInCodePage(CommandLine& line) {
   }
   line.output = HostNameToDos(line.output);
   line.rinList = HostNameToDos(line.rinList);
-}
-
-std::string ShownName(const std::string& name) { return DosNameToHost(name); }
-
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
-}
-
-void ComplainAll(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& text : texts) all += "brisvane: " + text + "\n";
-  std::fwrite(all.data(), 1, all.size(), stderr);
 }
 
 bool CommandLineDirectory(const std::string& named, std::string& dir) {

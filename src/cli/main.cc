@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "console/printer_environment.h"
 #include "console/terminal.h"
 #include "cli/batch.h"
 #include "cli/cmdline.h"
