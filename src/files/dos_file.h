@@ -1,5 +1,6 @@
-// Open host files: read-only for the database and the settings, appending
-// for worksheets, and the reads and writes on them. Failures throw as
+// Open host files: read-only for the database and the settings, and the
+// reads and writes on them (outputs are opened through the write gate,
+// files/write_gate.h). Failures throw as
 // files/system_error.h says.
 #pragma once
 
@@ -30,10 +31,6 @@ DosFile OpenHostForReading(const std::string& hostPath);
 // A duplicate of the process's standard output, closed on its own.
 DosFile OpenStandardOutput();
 
-// Opens a file for appending, creating it with its name as spelled when it
-// does not exist.
-DosFile OpenForAppending(std::string_view dosPath);
-
 // Reads up to `length` bytes at `offset`; returns how many were read (fewer
 // at the end of the file).
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length);
@@ -53,8 +50,5 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
 
 // The whole content of a file.
 std::string ReadWholeFile(std::string_view dosPath);
-
-// Deletes a file.
-void DeleteFile(std::string_view dosPath);
 
 }  // namespace brisvane

@@ -96,8 +96,8 @@ void EndFileLine(FileOutput& out) {
 
 }  // namespace
 
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept,
-                    DosFile* listFile) {
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+                    KeptBytes* kept, DosFile* listFile) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -106,10 +106,10 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
     out.lines->size = 0;
     out.bound = kept->bound;
   } else if (listFile != nullptr) {
-    if (listFile->fd < 0) *listFile = OpenForAppending(TrimRight(settings.outputFile));
+    if (listFile->fd < 0) *listFile = OpenForAppending(gate, TrimRight(settings.outputFile));
     out.to = listFile;
   } else {
-    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
   }
   out.showsProgress = !out.console.unseen;
   if (!out.showsProgress) return;
