@@ -1,6 +1,9 @@
 #include "cli/batch.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -10,6 +13,8 @@
 #include "cli/batch_run.h"
 #include "console/terminal_text.h"
 #include "files/byte_stream.h"
+#include "files/dos_file.h"
+#include "files/file_image.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
 #include "flow/rinlist.h"
@@ -45,8 +50,17 @@ int RunBatch(const CommandLine& line) {
     options.printer = true;
     options.pdf = false;
   }
-  if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
-    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+  // Standard output on a terminal, or an output that names one, takes the
+  // locale's character set, and no byte of a name, a note or a printer
+  // code acts on it.
+  const bool toTerminal = queue.empty() && (options.output.empty() ? StandardOutputIsTerminal()
+                                                                   : NamesTerminal(options.output));
+  if (options.pdf && toTerminal) {
+    std::fputs(UsageMessage(options.output.empty()
+                                ? "--pdf writes no PDF to a terminal: give --output FILE"
+                                : "--pdf writes no PDF to a terminal: --output " +
+                                      ShownName(options.output) + " is one")
+                   .c_str(),
                stderr);
     return 2;
   }
@@ -111,11 +125,7 @@ int RunBatch(const CommandLine& line) {
   settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
   settings.outputFile = options.output;
 
-  // Standard output on a terminal takes the locale's character set, and
-  // no byte of a name, a note or a printer code acts on it. The PDF takes
-  // the worksheets' own bytes (it never goes to a terminal).
-  const bool toTerminal =
-      !options.pdf && options.output.empty() && queue.empty() && StandardOutputIsTerminal();
+  // The PDF takes the worksheets' own bytes (it never goes to a terminal).
   std::string (*encode)(std::string_view) = nullptr;
   if (toTerminal) {
     encode = TerminalTextEncoder(LocaleIsUtf8());
@@ -147,7 +157,7 @@ int RunBatch(const CommandLine& line) {
         return 1;
       }
       if (entry.notText) {  // a NUL byte: the list ends, unread
-        RunComplains(run, PrintableText(listName) + ": not a text file of RINs");
+        RunComplains(run, ShownName(listName) + ": not a text file of RINs");
         return run.wroteSheet ? 1 : 2;
       }
       if (entry.empty) continue;  // an empty line writes nothing

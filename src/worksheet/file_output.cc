@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
+#include "console/terminal_text.h"
 
 namespace brisvane {
 
@@ -55,7 +56,9 @@ void MoveLines(FileOutput& out) {
 void WriteFileText(FileOutput& out) {
   if (out.text.empty()) return;
   try {
-    WriteAll(*out.to, out.utf8 ? Cp437TextToUtf8(out.text) : out.text);
+    WriteAll(*out.to, out.terminalText != nullptr ? out.terminalText(out.text)
+                      : out.utf8                  ? Cp437TextToUtf8(out.text)
+                                                  : out.text);
   } catch (...) {
     out.text.clear();
     throw;
@@ -108,8 +111,10 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const Wr
   } else if (listFile != nullptr) {
     if (listFile->fd < 0) *listFile = OpenForAppending(gate, TrimRight(settings.outputFile));
     out.to = listFile;
+    if (IsTerminal(*listFile)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());
   } else {
     out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
+    if (IsTerminal(out.file)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());
   }
   out.showsProgress = !out.console.unseen;
   if (!out.showsProgress) return;
