@@ -125,6 +125,8 @@ int Run(int argc, char** argv) {
       return brisvane::RunCheck(line);
     case brisvane::RunMode::kMissing:
       return brisvane::RunMissing(line);
+    case brisvane::RunMode::kEndOfLine:
+      return brisvane::RunEndOfLine(line);
     default:
       return RunMenus(line);
   }

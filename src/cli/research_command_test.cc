@@ -65,7 +65,8 @@ TEST(ResearchCommand, RinListOutReadsBackInTheRowsOrder) {
 }
 
 TEST(ResearchCommand, CheckStatusFollowsTheReport) {
-  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", kSample})); }), 0);
+  // The sample's one warning: a man linked to nobody.
+  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", kSample})); }), 1);
   TempDatabase warned = MakeTempDatabase(
       "individual 1\n given Ann\n sex F\n birth 1 Jan 1850\n death 1 Jan 1849\n");
   EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", warned.dir})); }), 1);
