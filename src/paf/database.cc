@@ -4,6 +4,7 @@
 
 #include "base/runerror.h"
 #include "files/dos_paths.h"
+#include "paf/records.h"
 
 namespace brisvane {
 
@@ -29,19 +30,6 @@ Database ReopenDatabase(const Database& database) {
   return OpenMemoryDatabase(database.dir, database.memory);
 }
 
-Database SharedDatabase(const Database& database, size_t mostPieces) {
-  Database copy;
-  copy.dir = database.dir;
-  copy.hostDir = database.hostDir;
-  copy.resolved = database.resolved;
-  copy.shared = true;
-  copy.memory = database.memory;
-  for (size_t f = 0; f < database.files.size(); ++f) {
-    if (database.files[f]) copy.files[f] = SharedImage(*database.files[f], mostPieces);
-  }
-  return copy;
-}
-
 FileImage& OpenDataFile(Database& database, DatabaseFile file) {
   std::optional<FileImage>& slot = database.files[file];
   if (database.memory) {
@@ -49,9 +37,6 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
     slot = MemoryImage(memory.name + ": " + std::string(DatabaseFileName(file)),
                        memory.bytes[file], memory.sizes[file]);
     return *slot;
-  }
-  if (database.shared) {
-    throw RunError{kErrFileNotFound, std::string(DatabaseFileName(file)) + ": not open"};
   }
   {
     const std::string& dir = database.dir;
@@ -68,6 +53,12 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
     }
     slot = ImageOf(OpenHostForReading(hostPath));
   }
+  // The format's limit: a header and 65,535 records (6 MB of INDIV2.DAT,
+  // 16 MB of NOTES2.DAT at the most). A run that fills the cache with
+  // records at random reads the rest of such a file too: read whole.
+  static constexpr size_t kRecordLengths[] = {kIndividualRecordLength, kMarriageRecordLength,
+                                              kNameRecordLength, kNoteRecordLength};
+  slot->wholeAtMost = uint64_t(65536) * kRecordLengths[file];
   return *slot;
 }
 

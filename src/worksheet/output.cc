@@ -23,7 +23,7 @@ void RefuseDatabaseFile(const WriteGate& gate, const std::string& device) {
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes, std::string_view sourceFile) {
+                KeptBytes* keptBytes, DosFile* listFile, std::string_view sourceFile) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case kOutputPrinter: {
@@ -36,10 +36,14 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
       break;
     }
     case kOutputFile:
-      // The batch mode keeps the bytes and opens its output itself.
+    {
+      // The batch mode keeps the bytes and opens its output itself; a RIN
+      // list's file, once open, is not looked up or checked again.
+      const bool opens = keptBytes == nullptr && (listFile == nullptr || listFile->fd < 0);
       OpenFileOutput(out.destination.emplace<FileOutput>(console), settings,
-                     keptBytes == nullptr ? DatabaseWriteGate(databaseDir, sourceFile) : WriteGate{},
-                     keptBytes);
+                     opens ? DatabaseWriteGate(databaseDir, sourceFile) : WriteGate{}, keptBytes,
+                     listFile);
+    }
       break;
     default:
       out.destination.emplace<ScreenOutput>(console);

@@ -66,6 +66,10 @@ struct WorksheetScratch {
 struct SheetDestination {
   Console& console;
   KeptBytes* keptBytes = nullptr;
+  // A RIN list's output file, opened by the list's first worksheet that
+  // writes to it and kept open for the rest (see OpenOutput); none: each
+  // worksheet opens the output file.
+  DosFile* listFile = nullptr;
 };
 
 // What WriteWorksheet did.
@@ -93,7 +97,8 @@ SheetOutcome WriteToDestination(Database& database, const WorksheetSettings& set
                                 const SheetDestination& destination, Write write) {
   LineOutput out(destination.console);
   try {
-    OpenOutput(out, settings, database.dir, destination.keptBytes, SourceFileOf(database));
+    OpenOutput(out, settings, database.dir, destination.keptBytes, destination.listFile,
+               SourceFileOf(database));
     try {
       write(out);
     } catch (...) {
