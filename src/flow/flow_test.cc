@@ -415,6 +415,10 @@ TEST(Flow, AGedcomFileIsADatabaseThroughTheMenus) {
   PushKeys(console, "43C:\\DATA\\family.ged\r ");  // the GEDCOM file as output: refused
   PushKeys(console, "3\rn");                         // PRINT.DAT again, kept
   PushKeys(console, "3\r ");                         // File input: INPUT.RIN beside the file
+  PushKeys(console, "2");                            // the search by surname, its Soundex too
+  PushKeys(console, "Faur\x82");                     // Fauré in code page 437
+  PushKey(console, kKeyF1);
+  PushKeys(console, "Y ");                           // RIN 2 offered, taken; the closing key
   PushKeys(console, "0");
   EXPECT_EQ(RunProgram(console, ""), 0);
   EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
@@ -422,6 +426,7 @@ TEST(Flow, AGedcomFileIsADatabaseThroughTheMenus) {
   const size_t rin2 = file.find("RIN:  2 "), rin3 = file.find("RIN:  3 "),
                rin1 = file.find("RIN:  1 ");
   EXPECT_TRUE(rin2 < rin3 && rin3 < rin1 && rin1 != std::string::npos) << file;
+  EXPECT_NE(file.find("RIN:  2 ", rin1), std::string::npos);  // the search's worksheet
   EXPECT_NE(file.find("L\x82onie FAUR\x90"), std::string::npos);  // Léonie FAURÉ in code page 437
   EXPECT_NE(file.find("Dayton"), std::string::npos);
   EXPECT_EQ(root.Read("DATA/FAMILY.GED"), gedcom);
