@@ -301,7 +301,7 @@ int RunBatch(const CommandLine& line) {
     }
   }
 
-  settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
+  settings.outputTarget = options.printer || options.pdf ? OutputTarget::kPrinter : OutputTarget::kFile;
   settings.outputFile = options.output;
 
   // Standard output on a terminal takes the locale's character set, and

@@ -49,23 +49,23 @@ TEST_F(SheetsAheadTest, EachSheetBuiltIsTheSheetTheDestinationWrites) {
   struct Form {
     const char* name;
     SheetForm form;
-    int target;
+    OutputTarget target;
     bool utf8;
   };
   SheetForm printer;
   printer.printer = true;
   SheetForm utf8;
   utf8.encode = &Cp437TextToUtf8;
-  const Form forms[] = {{"file", SheetForm{}, kOutputFile, false},
-                        {"printer", printer, kOutputPrinter, false},
-                        {"utf-8 file", utf8, kOutputFile, true}};
+  const Form forms[] = {{"file", SheetForm{}, OutputTarget::kFile, false},
+                        {"printer", printer, OutputTarget::kPrinter, false},
+                        {"utf-8 file", utf8, OutputTarget::kFile, true}};
   std::vector<int32_t> rins;
   for (int32_t rin = 1; rin <= settings.individualCount; ++rin) rins.push_back(rin);
   rins.push_back(5);  // again, after every other
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name);
     Database open = OpenAll();
-    settings.outputTarget = static_cast<int16_t>(form.target);
+    settings.outputTarget = form.target;
     const SheetsAhead job = Build(open, form.form, rins);
     ASSERT_EQ(job.sheets.size(), rins.size());
     for (size_t i = 0; i < rins.size(); ++i) {
@@ -83,7 +83,7 @@ TEST_F(SheetsAheadTest, EachSheetBuiltIsTheSheetTheDestinationWrites) {
 }
 
 TEST_F(SheetsAheadTest, WhatTheRunMustSayIsLeftToIt) {
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   const int32_t beyond = settings.individualCount + 1;
   {
     // RINs outside the database.
@@ -109,7 +109,7 @@ TEST_F(SheetsAheadTest, WhatTheRunMustSayIsLeftToIt) {
 }
 
 TEST_F(SheetsAheadTest, ASheetThatReadsPastAFileEndIsTheRunsAndTheNextAreBuilt) {
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   // MARR2.DAT cut after its record 1: a sheet that reads a later marriage
   // reads past the end, for the run to warn of.
   std::filesystem::resize_file(database->dir + "MARR2.DAT", 2 * kMarriageRecordLength);
@@ -126,7 +126,7 @@ TEST_F(SheetsAheadTest, ASheetThatReadsPastAFileEndIsTheRunsAndTheNextAreBuilt) 
     ++built;
     // Built only where the sheet is whole: as the destination writes it,
     // which reads no record past the end.
-    EXPECT_EQ(Bytes(job, i), Sheet(rins[i], kOutputFile)) << "RIN " << rins[i];
+    EXPECT_EQ(Bytes(job, i), Sheet(rins[i], OutputTarget::kFile)) << "RIN " << rins[i];
   }
   EXPECT_GT(built, 0u);
   EXPECT_GT(left, 1u);  // the deleted record, and those reading past the end

@@ -215,7 +215,7 @@ TEST(Flow, EachDirectoryChosenBringsItsCountsAndSettingsFile) {
   Console console;
   Program program{console};
   StartUp(program);
-  program.settings.outputFile = PadTo("C:\\SHEETS.TXT", 60);
+  program.settings.outputFile = "C:\\SHEETS.TXT";
   struct Step {
     const ScratchDir& dir;
     int32_t individuals;

@@ -73,7 +73,7 @@ struct KeptWorksheetRows {
   Screen& screen;
   explicit KeptWorksheetRows(Program& program) : screen(program.console.screen) {
     ClearScrollBack(program.console.scrollBack);
-    if (program.settings.outputTarget == kOutputScreen) screen.scrollBack = &program.console.scrollBack;
+    if (program.settings.outputTarget == OutputTarget::kScreen) screen.scrollBack = &program.console.scrollBack;
   }
   ~KeptWorksheetRows() { screen.scrollBack = nullptr; }
   KeptWorksheetRows(const KeptWorksheetRows&) = delete;
@@ -245,7 +245,7 @@ void FileInput(Program& program) {
   }
   // The whole list is one operation: one open database, closed before the
   // closing key; and on the printer one print job.
-  const bool printer = program.settings.outputTarget == kOutputPrinter;
+  const bool printer = program.settings.outputTarget == OutputTarget::kPrinter;
   bool notText = false;
   bool printed = false;
   {

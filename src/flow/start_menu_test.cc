@@ -75,8 +75,8 @@ struct StartMenuTest : ::testing::Test {
   StartMenuTest() {
     StartUp(program);
     UseDatabase(database.dir);
-    program.settings.outputTarget = kOutputFile;
-    program.settings.outputFile = PadTo(scratch.File("OUT.TXT"), 60);
+    program.settings.outputTarget = OutputTarget::kFile;
+    program.settings.outputFile = scratch.File("OUT.TXT");
     program.outputFileChosen = true;
     console.printer.device = scratch.File("printer");
   }
@@ -172,7 +172,7 @@ TEST_F(StartMenuTest, ChangeOutputAndTheWaysOut) {
     program.settings.topMargin = 3;
     EXPECT_EQ(Run(std::vector<KeyCode>{c.key}), c.next);
     EXPECT_EQ(program.settings.outputFile, file);
-    EXPECT_EQ(program.settings.outputTarget, kOutputFile);
+    EXPECT_EQ(program.settings.outputTarget, OutputTarget::kFile);
     EXPECT_EQ(program.settings.topMargin, 3);
   }
   EXPECT_FALSE(fs::exists(scratch.File("OUT.TXT")));
@@ -456,7 +456,7 @@ TEST_F(StartMenuTest, EachWorksheetOfAListIsShownWhileItIsWritten) {
 // closing step's wait with `keys` pressed there.
 struct ReadBackTest : StartMenuTest {
   ReadBackTest() {
-    program.settings.outputTarget = kOutputScreen;
+    program.settings.outputTarget = OutputTarget::kScreen;
     WriteList("INPUT.RIN", "3 1 2 3 1 2 3 1 2");
   }
   void AtClosingStep(const std::vector<KeyCode>& keys) {
@@ -521,7 +521,7 @@ TEST_F(ReadBackTest, AnyOtherKeyEndsTheClosingStep) {
 }
 
 TEST_F(ReadBackTest, OnlyWorksheetsOnTheScreenScroll) {
-  program.settings.outputTarget = kOutputFile;
+  program.settings.outputTarget = OutputTarget::kFile;
   console.script.clear();
   EXPECT_EQ(Run(std::vector<KeyCode>{'3', kKeyEnter, kKeyUp}), FlowState::kStartMenu) << "Up is any key here";
   EXPECT_EQ(RowText(console.screen, 24), std::string(80, ' '));
@@ -548,10 +548,10 @@ class WorksheetRefusedTest : public StartMenuTest,
 TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
   const std::string& message = GetParam().message;
   const int length = static_cast<int>(message.size());
-  program.settings.outputFile = PadTo(scratch.File("PRINT.DAT"), 60);
-  for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
-    SCOPED_TRACE(target);
-    program.settings.outputTarget = static_cast<int16_t>(target);
+  program.settings.outputFile = scratch.File("PRINT.DAT");
+  for (OutputTarget target : {OutputTarget::kScreen, OutputTarget::kPrinter, OutputTarget::kFile}) {
+    SCOPED_TRACE(int(target));
+    program.settings.outputTarget = target;
     program.rin = GetParam().rin;
     SetColour(console.screen, 2, 0);
     ClearScreen(console.screen);

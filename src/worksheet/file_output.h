@@ -82,7 +82,8 @@ struct FileOutput {
 // Opens `outputFile` of the settings (trailing blanks removed, created when
 // missing) for appending, or with `kept` takes the caller's bytes and their
 // bound and opens nothing. On a seen console the screen is cleared and
-// shows "Writing to file: " and the name, in the message colours.
+// shows "Writing to file: " and the name (its first 60 characters), in the
+// message colours.
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept);
 
 // The operations of a destination, as output.h describes them for every

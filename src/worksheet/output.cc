@@ -24,7 +24,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
                 KeptBytes* keptBytes) {
   Console& console = out.console;
   switch (settings.outputTarget) {
-    case kOutputPrinter: {
+    case OutputTarget::kPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
       // The device is a host path; the check takes names in code page 437.
       const PrinterPort& port = console.printer;
@@ -32,7 +32,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
     }
-    case kOutputFile:
+    case OutputTarget::kFile:
       if (keptBytes == nullptr) RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile));
       OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes);
       break;

@@ -15,7 +15,7 @@ std::string PrinterCodes(const uint8_t (&codes)[5], int count) {
 
 PdfLayout PrinterPdfLayout(const WorksheetSettings& settings) {
   PdfLayout layout;
-  if (settings.compressed != 0) {
+  if (settings.compressed) {
     layout.startCodes = PrinterCodes(settings.startCodes, settings.startCodeCount);
     layout.endCodes = PrinterCodes(settings.endCodes, settings.endCodeCount);
   }

@@ -344,7 +344,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   } else {
     PutBlock(out, {"  No marriage"});
   }
-  if (settings.printNotes != 0) WriteNotes(out, run.database, self.notesRef);
+  if (settings.printNotes) WriteNotes(out, run.database, self.notesRef);
   EndWorksheet(out);
 }
 
