@@ -17,8 +17,8 @@
 #include "files/file_image.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
-#include "flow/rinlist.h"
-#include "flow/settings_file.h"
+#include "worksheet/rinlist.h"
+#include "worksheet/settings_file.h"
 #include "paf/dates.h"
 
 namespace brisvane {

@@ -19,7 +19,7 @@
 #include "files/background_write.h"
 #include "files/dos_file.h"
 #include "files/replacement.h"
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 #include "paf/database.h"
 #include "paf/records.h"
 #include "pdf/pdf.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 #include "pafmake/pafmake.h"
 #include "research/missing.h"
 #include "testsupport/scratch_dir.h"

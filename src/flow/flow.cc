@@ -9,7 +9,7 @@
 #include "flow/errortrap.h"
 #include "flow/output_menu.h"
 #include "flow/printer_setup.h"
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 #include "flow/start_menu.h"
 #include "flow/title.h"
 #include "files/dos_paths.h"

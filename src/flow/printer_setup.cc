@@ -5,7 +5,7 @@
 
 #include "base/text.h"
 #include "console/window.h"
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 
 namespace brisvane {
 namespace {

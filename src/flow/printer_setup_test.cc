@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/text.h"
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 #include "flow/title.h"
 #include "testsupport/scratch_dir.h"
 

@@ -1,4 +1,4 @@
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
