@@ -355,17 +355,6 @@ const char* HelpText() {
          "See brisvane(1).\n";
 }
 
-int ShowText(const std::string& text) {
-  try {
-    DosFile out = OpenStandardOutput();
-    WriteAll(out, text);
-  } catch (const RunError& error) {
-    Complain(FailureText(error));
-    return 1;
-  }
-  return 0;
-}
-
 void NamesInCodePage(CommandLine& line) {
   for (size_t i = 0; i < line.operands.size(); ++i) {
     if (i > 0 && line.mode != RunMode::kMenus) break;  // the RINs
@@ -373,18 +362,6 @@ void NamesInCodePage(CommandLine& line) {
   }
   line.output = HostNameToDos(line.output);
   line.rinList = HostNameToDos(line.rinList);
-}
-
-std::string ShownName(const std::string& name) { return DosNameToHost(name); }
-
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
-}
-
-void ComplainAll(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& text : texts) all += "brisvane: " + text + "\n";
-  std::fwrite(all.data(), 1, all.size(), stderr);
 }
 
 bool CommandLineDirectory(const std::string& named, std::string& dir) {

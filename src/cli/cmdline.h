@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/messages.h"
+
 namespace brisvane {
 
 // What the command line asks for.
@@ -57,9 +59,6 @@ struct CommandLine {
 // character the code page cannot show as '?' (which still finds it on
 // disk). The RINs stay as they were given.
 void NamesInCodePage(CommandLine& line);
-
-// A name held in code page 437 as a message shows it (UTF-8).
-std::string ShownName(const std::string& name);
 
 // The modes an option belongs to, as bits of OptionRow::modes.
 enum ModeMask : unsigned {
@@ -101,19 +100,6 @@ std::string UsageMessage(const std::string& error);
 
 // The text of --help: both modes and every option.
 const char* HelpText();
-
-// Writes `text` (--help's or --version's) on standard output; 0 when it
-// went out whole, else 1 with the reason said on standard error
-// ("brisvane: standard output: No space left on device").
-int ShowText(const std::string& text);
-
-// Writes "brisvane: TEXT" and a line end on standard error: the form of
-// every message of the modes without menus.
-void Complain(const std::string& text);
-
-// Complain for each of `texts` in turn, all of them sent to standard error
-// at once rather than one write each.
-void ComplainAll(const std::vector<std::string>& texts);
 
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it
