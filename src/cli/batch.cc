@@ -74,7 +74,7 @@ void PrepareLongRun(BatchRun& run, size_t entries) {
   }
   const unsigned count = std::min(run.processors - 1, kMostBuilders);
   if (count == 0 || run.options.pdf) return;
-  if (run.scratch.today.empty()) run.scratch.today = TodayText();
+  if (run.scratch.today.empty()) run.scratch.today = TodayText(run.settings.fixedToday);
   SheetForm form;
   form.printer = run.options.printer;
   form.printerUtf8 = run.console.printer.utf8;
@@ -233,7 +233,7 @@ bool WriteWindows(BatchRun& run, WindowSource& source) {
 
 }  // namespace
 
-int RunBatch(const CommandLine& line) {
+int RunBatch(const CommandLine& line, const Environment& environment) {
   BatchOptions options = OptionsOf(line);
   if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
     std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
@@ -303,6 +303,7 @@ int RunBatch(const CommandLine& line) {
 
   settings.outputTarget = options.printer || options.pdf ? OutputTarget::kPrinter : OutputTarget::kFile;
   settings.outputFile = options.output;
+  settings.fixedToday = environment.today;
 
   // Standard output on a terminal takes the locale's character set, and
   // no byte of a name, a note or a printer code acts on it. The PDF takes

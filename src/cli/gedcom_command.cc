@@ -13,7 +13,7 @@
 
 namespace brisvane {
 
-int RunGedcom(const CommandLine& line) {
+int RunGedcom(const CommandLine& line, const Environment& environment) {
   if (line.operands.size() != 1 || line.operands[0].empty()) {
     Complain("--gedcom takes one database directory");
     return 2;
@@ -43,6 +43,7 @@ int RunGedcom(const CommandLine& line) {
   // the data, all of which are still found.
   GedcomText out;
   out.version = line.gedcom7 ? GedcomVersion::k70 : GedcomVersion::k551;
+  out.today = environment.today;
   DosFile standardOutput;
   Replacement replacement;
   try {

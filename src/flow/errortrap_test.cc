@@ -88,7 +88,8 @@ TEST(PrinterErrorTrapTest, TheReasonStandsBelowTheMessageAndEscGivesUp) {
 // worksheet by RIN, the printer failing on chosen writes; each failure gets
 // its message and a key, and the paper ends up as without a failure.
 TEST(PrinterFaultsInTheProgram, TheWorksheetIsPrintedWholeThroughTheMenus) {
-  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  Environment environment;
+  environment.today = "03-09-1996";
   ScratchDir scratch;
   const std::string sample = BRISVANE_BINARY_DIR "/sample/";
   // The printer, the worksheet of RIN 1, the closing key, the way out.
@@ -100,7 +101,7 @@ TEST(PrinterFaultsInTheProgram, TheWorksheetIsPrintedWholeThroughTheMenus) {
     PushKeys(console, "20" "11\ry");
     PushKeys(console, trapKeys);
     PushKeys(console, " 0");
-    EXPECT_EQ(RunProgram(console, sample), 0);
+    EXPECT_EQ(RunProgram(console, sample, environment), 0);
     EXPECT_TRUE(console.script.empty());
     return scratch.Read("paper");
   };

@@ -66,13 +66,18 @@ std::string CellsFrom(const Console& console, int row, int column, size_t length
 // The program flow's record over a scripted console, on a database of
 // kFamily, with worksheets going to a file of the scratch directory.
 struct StartMenuTest : ::testing::Test {
-  EnvGuard today{"BRISVANE_TODAY", "03-09-1996"};
+  Environment fixedDay = [] {
+    Environment environment;
+    environment.today = "03-09-1996";
+    return environment;
+  }();
   Console console;
   Program program{console};
   TempDatabase database = MakeTempDatabase(kFamily);
   ScratchDir scratch;
 
   StartMenuTest() {
+    program.environment = fixedDay;
     StartUp(program);
     UseDatabase(database.dir);
     program.settings.outputTarget = OutputTarget::kFile;
@@ -674,10 +679,10 @@ TEST_F(StartMenuTest, ListThatCannotBeReadGoesToTheErrorTrap) {
   // In the running program: the fatal error screen, a key, the end.
   Console terminal;
   PushKeys(terminal, "13\r");
-  EXPECT_THROW(RunProgram(terminal, database.dir), ScriptExhausted);
+  EXPECT_THROW(RunProgram(terminal, database.dir, fixedDay), ScriptExhausted);
   EXPECT_EQ(Row(terminal, 1), "Error number  57  has occurred.");
   PushKeys(terminal, "13\r ");
-  EXPECT_EQ(RunProgram(terminal, database.dir), 1);
+  EXPECT_EQ(RunProgram(terminal, database.dir, fixedDay), 1);
   EXPECT_TRUE(terminal.script.empty());
 }
 
@@ -691,7 +696,7 @@ TEST_F(StartMenuTest, FromTheStartToWorksheetsAndOut) {
   PushKeys(terminal, "12\ry ");          // Know RIN, 2, yes, the closing key
   PushKeys(terminal, "3LIST.RIN\r ");    // File input, the closing key
   PushKeys(terminal, "0");
-  EXPECT_EQ(RunProgram(terminal, database.dir), 0);
+  EXPECT_EQ(RunProgram(terminal, database.dir, fixedDay), 0);
   EXPECT_TRUE(terminal.script.empty());
   EXPECT_EQ(scratch.Read("SHEETS.TXT"), SheetsOf({2, 3, 1}));
 }

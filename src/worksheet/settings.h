@@ -34,6 +34,10 @@ struct WorksheetSettings {
   // The file destination writes UTF-8 (as Cp437TextToUtf8) in place of
   // code page 437: BRISVANE_ENCODING=utf-8. Not kept in the settings file.
   bool fileUtf8 = false;
+  // The date the worksheets and the PDF carry, MM-DD-YYYY (BRISVANE_TODAY,
+  // checked at the start); empty: the clock's. Not kept in the settings
+  // file either.
+  std::string fixedToday;
 };
 
 }  // namespace brisvane

@@ -55,7 +55,7 @@ struct SheetFixture : ::testing::Test {
   std::string databaseDir;            // the database's, ending with a backslash
 
   SheetFixture() {
-    setenv("BRISVANE_TODAY", "03-09-1996", 1);
+    settings.fixedToday = "03-09-1996";
     console.printer.device = outDir + "/printer";
     settings.outputFile = outDir + "/PRINT.DAT";
     SetColour(console.screen, 7, 1);
