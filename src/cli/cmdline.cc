@@ -36,11 +36,16 @@ bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
   return true;
 }
 
+// Whether an output named on the command line is standard output: "-", as
+// every Linux tool reads it. The one place that knows the name.
+bool NamesStandardOutput(const std::string& value) { return value == "-"; }
+
 // The options of the modes, one row each.
 constexpr OptionRow kOptions[] = {
     {"output", true, kInWorksheet | kInGedcom,
      [](CommandLine& line, const std::string& value, std::string&) {
-       line.output = value;
+       // No output file is standard output.
+       line.output = NamesStandardOutput(value) ? "" : value;
        return true;
      }},
     {"printer", false, kInWorksheet,
@@ -79,7 +84,12 @@ constexpr OptionRow kOptions[] = {
        return true;
      }},
     {"rin-list-out", true, kInMissing,
-     [](CommandLine& line, const std::string& value, std::string&) {
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       if (NamesStandardOutput(value)) {
+         error = "--rin-list-out - would mix the RIN list into the rows on standard output; "
+                 "name a file";
+         return false;
+       }
        line.rinListOut = value;
        return true;
      }},
@@ -311,6 +321,7 @@ const char* HelpText() {
          "  --gedcom           write the database as one GEDCOM file\n"
          "  --output FILE      append the worksheets (--pdf, --gedcom: write the\n"
          "                     file, replacing it) to FILE instead of standard output\n"
+         "                     (--output - is standard output)\n"
          "  --printer          write the printer's byte stream (margins, codes,\n"
          "                     form feeds) instead of the file's\n"
          "  --pdf              write one PDF of all the worksheets, laid out as the\n"

@@ -24,16 +24,25 @@ constexpr std::array<std::string_view, 30> kPrefixTitles = {
 
 GedcomXref IndividualXref(int32_t rin) { return {"I", rin}; }
 GedcomXref FamilyXref(int32_t number) { return {"F", number}; }
+// U+FEFF in UTF-8.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The one submitter. LifeLines offers to keep the keys of a file only when
 // every record's cross-reference is of a form it gives itself: I for a
 // person, F for a family, X for any other record (@SUBM1@ or @U1@ make it
 // give every record a new key).
 constexpr GedcomXref kSubmitter = {"X", 1};
 
-// What the header says the four parts of a place are: the database knows
-// them only by their position, smallest first, as the search form names
-// them.
-constexpr std::string_view kPlaceForm = "Place1, Place2, Place3, Place4";
+// What the header says the four parts of a place are, smallest first. The
+// database knows them only by their position; these are the names the
+// GEDCOM standard gives as its example, and those an importer that builds
+// a place hierarchy knows (with names of its own, such as "Place1", it
+// builds none).
+constexpr std::string_view kPlaceForm = "City, County, State, Country";
+
+// A "," inside a place part, where the commas between the parts are the
+// only ones: U+FF0C FULLWIDTH COMMA, which reads as a comma.
+constexpr std::string_view kCommaLookAlike = "\xEF\xBC\x8C";
 
 // A "/" inside a name part, on the NAME line, where the surname's own
 // slashes are the only ones: U+2215 DIVISION SLASH, which looks the same.
@@ -122,6 +131,7 @@ struct ExportRun {
   // references to the texts stay valid.
   std::vector<std::string> names;
   std::vector<bool> named;
+  std::vector<bool> commaTold;  // the name records whose comma was reported
   PlaceTable places;      // the PLAC lines of the places met
   GedcomText placeLines;  // where PLAC lines are made
   // Texts made afresh for each individual, kept to be filled again.
@@ -153,24 +163,43 @@ const std::string& LookUp(ExportRun& run, int32_t ref, const Who& who, std::stri
 }
 
 // The lines of the PLAC of a place (none for an empty place): the four
-// parts smallest first, joined by ", ", an empty part between others kept,
-// empty parts at the end left off. Made in `run.placeLines`.
+// parts smallest first, joined by ", ", every empty part kept as an empty
+// jurisdiction, so that each part keeps the level that PLAC.FORM gives it
+// ("Thalwil, , , "). A comma inside a part is written as its look-alike
+// and reported, once for each name record, as a warning. Made in
+// `run.placeLines`.
 const std::string& MadePlaceLines(ExportRun& run, const Who& who, std::string_view placeName,
                                   const int32_t (&place)[4]) {
-  const std::string* parts[4];
-  int used = 0;
-  for (int i = 0; i < 4; ++i) {
-    parts[i] = &LookUp(run, place[i], who, placeName, i + 1);
-    if (!parts[i]->empty()) used = i + 1;
-  }
   std::string value;
-  for (int i = 0; i < used; ++i) {
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    const std::string& part = LookUp(run, place[i], who, placeName, i + 1);
     if (i > 0) value += ", ";
-    value += *parts[i];
+    any = any || !part.empty();
+    if (part.find(',') == std::string::npos) {
+      value += part;
+      continue;
+    }
+    for (char c : part) {
+      if (c == ',') {
+        value += kCommaLookAlike;
+      } else {
+        value += c;
+      }
+    }
+    if (!run.commaTold[size_t(place[i])]) {
+      run.commaTold[size_t(place[i])] = true;
+      Report(run.problems, DamageKind::kName, WhoFile(who), who.number,
+             std::string(who.individual ? "RIN " : "marriage ") + std::to_string(who.number) +
+                 ": part " + std::to_string(i + 1) + " of " + std::string(placeName) + ", \"" +
+                 part + "\", holds a comma, written as \"" + std::string(kCommaLookAlike) +
+                 "\" so that the place keeps its four parts",
+             ProblemCost::kMended);
+    }
   }
   GedcomText& lines = run.placeLines;
   lines.bytes.clear();
-  if (!value.empty()) PutValueLine(lines, 2, "PLAC", value);
+  if (any) PutValueLine(lines, 2, "PLAC", value);
   SendRest(lines);
   return lines.bytes;
 }
@@ -219,6 +248,9 @@ void PutEvent(GedcomText& out, ExportRun& run, std::string_view tag, const Packe
 
 void PutHeader(GedcomText& out) {
   const bool seven = out.version == GedcomVersion::k70;
+  // A 7.0 file begins with the byte order mark, by which a reader knows it
+  // for UTF-8 before it reads a line.
+  if (seven) PutMadeLines(out, kByteOrderMark);
   PutValueLine(out, 0, "HEAD", "");
   if (seven) {
     // 7.0 asks for the version first, so that a reader knows it at once.
@@ -279,34 +311,26 @@ void PutName(GedcomText& out, ExportRun& run, const Who& who, const IndividualRe
   const std::string& surname = LookUp(run, person.surnameRef, who, "the surname");
   const std::string& title = LookUp(run, person.titleRef, who, "the title");
   if (given.empty() && surname.empty() && title.empty()) return;
-  const std::string_view titleTag = title.empty() ? "" : TitleTag(title);
+  // The NAME line holds the given names and the surname alone: an
+  // importer takes every word outside the slashes for a given name
+  // (LifeLines, and Gramps before a surname that the line begins with), so
+  // the title stands only in NPFX or NSFX, which both keep. A name of a
+  // title alone has an empty surname, "//".
   std::string& value = run.name;
   value.clear();
-  auto add = [&value](std::string_view part) {
-    if (part.empty()) return;
-    if (!value.empty()) value += ' ';
-    AddNamePart(value, part);
-  };
-  if (titleTag == "NPFX") add(title);
-  add(given);
-  if (!surname.empty()) {
+  AddNamePart(value, given);
+  if (!surname.empty() || given.empty()) {
     if (!value.empty()) value += ' ';
     value += '/';
     AddNamePart(value, surname);
     value += '/';
   }
-  if (titleTag == "NSFX") add(title);
+  const std::string_view titleTag = title.empty() ? "" : TitleTag(title);
   PutValueLine(out, 1, "NAME", value);
   if (titleTag == "NPFX") PutValueLine(out, 2, "NPFX", title);
   if (!given.empty()) PutValueLine(out, 2, "GIVN", given);
   if (!surname.empty()) PutValueLine(out, 2, "SURN", surname);
-  // An importer that reads both puts the NAME line's suffix and a
-  // different NSFX one after the other ("Jr∕Sr Jr/Sr"): a suffix with a
-  // slash stands on the NAME line alone, so that every importer reads it
-  // alike.
-  if (titleTag == "NSFX" && title.find('/') == std::string::npos) {
-    PutValueLine(out, 2, "NSFX", title);
-  }
+  if (titleTag == "NSFX") PutValueLine(out, 2, "NSFX", title);
 }
 
 // The notes as the worksheet's notes section holds them: one line each.
@@ -400,6 +424,26 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   PutRecordNumber(out, "marriage number", number);
 }
 
+// Whether any member of a family is written: its husband, its wife or a
+// child. A family without one is not written (an importer stops at it).
+bool HasMember(const FamilyLinks& links, int32_t number) {
+  return links.husband[size_t(number)] != 0 || links.wife[size_t(number)] != 0 ||
+         !LinksOf(links.children, size_t(number)).empty();
+}
+
+// Reports a family left out for want of a member: a loss when the
+// marriage has a date or a place, which the file then lacks.
+void ReportEmptyFamily(ExportRun& run, int32_t number) {
+  const MarriageRecord& marriage = run.image.marriages[size_t(number)];
+  bool facts = marriage.marriageDate != PackedDate{};
+  for (int32_t part : marriage.marriagePlace) facts = facts || part != 0;
+  Report(run.problems, DamageKind::kDeleted, kMarriagesFile, number,
+         "marriage " + std::to_string(number) +
+             ": neither its husband, its wife nor a child is written; the family is left out" +
+             (facts ? ", its marriage date and place with it" : ""),
+         facts ? ProblemCost::kLost : ProblemCost::kMended);
+}
+
 }  // namespace
 
 std::string_view TitleTag(std::string_view title) {
@@ -430,6 +474,7 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) 
                 links,
                 std::vector<std::string>(nameRecords),
                 std::vector<bool>(nameRecords, false),
+                std::vector<bool>(nameRecords, false),
                 {},
                 {},
                 {},
@@ -443,8 +488,21 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) 
   for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
     if (links.individualWritten[size_t(rin)]) PutIndividual(out, run, rin);
   }
+  int32_t leftOut = 0;
   for (int32_t number = 1; number <= MarriagesHeld(image); ++number) {
-    if (links.familyWritten[size_t(number)]) PutFamily(out, run, number);
+    if (!links.familyWritten[size_t(number)]) continue;
+    if (HasMember(links, number)) {
+      PutFamily(out, run, number);
+    } else {
+      ReportEmptyFamily(run, number);
+      ++leftOut;
+    }
+  }
+  if (leftOut > 0) {
+    Report(problems, DamageKind::kDeleted, kMarriagesFile, 0,
+           "left out of the file: " + std::to_string(leftOut) +
+               (leftOut == 1 ? " family" : " families") + " with no member in it",
+           ProblemCost::kMended);
   }
   PutValueLine(out, 0, "TRLR", "");
   SendRest(out);

@@ -1,8 +1,8 @@
 // The whole database as one GEDCOM file, 5.5.1 (lineage-linked) or 7.0, in
 // UTF-8, lines ended by CR LF: the header, a submitter (@X1@), one INDI
 // record for each individual that is not deleted (@I<RIN>@), one FAM
-// record for each marriage that names a husband or a wife (@F<number>@),
-// the trailer. doc/gedcom.md describes the mapping.
+// record for each marriage that names a husband or a wife and has a member
+// written (@F<number>@), the trailer. doc/gedcom.md describes the mapping.
 #pragma once
 
 #include <string>

@@ -147,7 +147,7 @@ TEST(GedcomExport, GoldenFilesObeyTheLineGrammar) {
 
 // The version 7.0 check refuses what 5.5.1 allows and 7.0 does not.
 TEST(GedcomExport, Gedcom7CheckRefusesTheOlderForms) {
-  const std::string head = "0 HEAD\r\n1 GEDC\r\n2 VERS 7.0\r\n";
+  const std::string head = "\xEF\xBB\xBF" "0 HEAD\r\n1 GEDC\r\n2 VERS 7.0\r\n";
   const std::string trailer = "0 TRLR\r\n";
   const struct {
     const char* lines;
@@ -174,6 +174,154 @@ TEST(GedcomExport, Gedcom7CheckRefusesTheOlderForms) {
   std::string why;
   EXPECT_FALSE(CheckGedcom7Text("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n" + trailer, lines, why));
   EXPECT_FALSE(CheckGedcom7Text(head + "1 CHAR UTF-8\r\n" + trailer, lines, why));
+  EXPECT_FALSE(CheckGedcom7Text(head.substr(3) + trailer, lines, why));  // no mark
+}
+
+// The first bytes of each version: 7.0 begins with the byte order mark,
+// 5.5.1 (which says its character set in CHAR) without it.
+TEST(GedcomExport, OnlyTheSevenFileBeginsWithTheMark) {
+  const std::string description = "individual 1\n given Verena\n surname Kündig\n sex F\n";
+  EXPECT_EQ(ExportDescription(description, GedcomVersion::k70).text.substr(0, 11),
+            "\xEF\xBB\xBF" "0 HEAD\r\n");
+  EXPECT_EQ(ExportDescription(description).text.substr(0, 8), "0 HEAD\r\n");
+}
+
+// Every place has its four parts, each where PLAC.FORM puts it, the empty
+// ones empty between the commas; a comma inside a part is its look-alike,
+// so that the count stays four, and a warning.
+TEST(GedcomExport, PlacesWithAllFourParts) {
+  const std::string comma = "\xEF\xBC\x8C";
+  const struct {
+    const char* place;       // the four parts, as a description gives them
+    const char* set;         // a part set to name record 1, the given name
+    std::string plac;        // "" for no PLAC line
+  } cases[] = {
+      {"Thalwil, Horgen, Zürich, Switzerland", "", "Thalwil, Horgen, Zürich, Switzerland"},
+      {"Thalwil", "", "Thalwil, , , "},
+      {"Dayton, Montgomery, Ohio", "", "Dayton, Montgomery, Ohio, "},
+      {"Thalwil, , Zürich, Switzerland", "", "Thalwil, , Zürich, Switzerland"},
+      {", Montgomery", "", ", Montgomery, , "},
+      {", , , USA", "", ", , , USA"},
+      {"", "", ""},
+      {", Horgen", "1", "St. Gallen" + comma + " Stadt, Horgen, , "},
+      {"Thalwil, Horgen", "3", "Thalwil, Horgen, St. Gallen" + comma + " Stadt, "},
+  };
+  for (const auto& c : cases) {
+    for (GedcomVersion version : {GedcomVersion::k551, GedcomVersion::k70}) {
+      std::string description =
+          std::string("individual 1\n given \"St. Gallen, Stadt\"\n sex F\n birth 1890 @ ") +
+          c.place + "\n";
+      if (*c.set != '\0') description += std::string(" set birthPlace") + c.set + " 1\n";
+      Exported exported = ExportDescription(description, version);
+      std::vector<std::string> lines = RecordLines(exported, "I1", 2);
+      std::erase_if(lines, [](const std::string& line) { return line.rfind(" PLAC", 0) != 0; });
+      EXPECT_EQ(lines, c.plac.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{" PLAC " + c.plac})
+          << c.place;
+      EXPECT_FALSE(exported.lost) << c.place;  // a comma is a warning: status 0
+      const std::vector<std::string> told =
+          *c.set == '\0' ? std::vector<std::string>{}
+                         : std::vector<std::string>{
+                               std::string("RIN 1: part ") + c.set +
+                               " of the birth place, \"St. Gallen, Stadt\", holds a comma, "
+                               "written as \"" + comma +
+                               "\" so that the place keeps its four parts"};
+      EXPECT_EQ(exported.problems, told) << c.place;
+    }
+  }
+}
+
+// The header names the four levels as an importer that builds a place
+// hierarchy knows them.
+TEST(GedcomExport, PlaceFormNamesFourLevels) {
+  Exported exported = ExportDescription("individual 1\n sex F\n");
+  bool found = false;
+  for (size_t i = 0; i + 1 < exported.lines.size(); ++i) {
+    if (exported.lines[i].level == 1 && exported.lines[i].tag == "PLAC") {
+      EXPECT_EQ(exported.lines[i + 1].tag, "FORM");
+      EXPECT_EQ(exported.lines[i + 1].value, "City, County, State, Country");
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+// Years below 100: three digits in 5.5.1, as its grammar asks; 7.0's
+// grammar takes any number of digits.
+TEST(GedcomExport, EarlyYearsInEachVersion) {
+  const struct {
+    const char* date;
+    const char* v551;
+    const char* v70;
+  } cases[] = {{"1 Jun 5", "1 JUN 005", "1 JUN 5"},
+               {"Feb 1", "FEB 001", "FEB 1"},
+               {"ABT 87", "ABT 087", "ABT 87"},
+               {"10 Feb 45/46", "10 FEB 045/46", "10 FEB 46"},
+               {"1 Jan 100", "1 JAN 100", "1 JAN 100"}};
+  for (const auto& c : cases) {
+    const std::string description = std::string("individual 1\n sex F\n birth ") + c.date + "\n";
+    for (GedcomVersion version : {GedcomVersion::k551, GedcomVersion::k70}) {
+      Exported exported = ExportDescription(description, version);
+      std::vector<std::string> lines = RecordLines(exported, "I1", 2);
+      std::erase_if(lines, [](const std::string& line) { return line.rfind(" DATE", 0) != 0; });
+      EXPECT_EQ(lines, std::vector<std::string>{std::string(" DATE ") +
+                                                (version == GedcomVersion::k551 ? c.v551 : c.v70)})
+          << c.date;
+    }
+  }
+}
+
+// A family none of whose members is written is left out (LifeLines stops
+// at a family without members), counted in the last line; a family with a
+// member left is written with what is left.
+TEST(GedcomExport, FamiliesWithNoMemberLeftOut) {
+  const struct {
+    const char* marriage;   // the marriage's own lines
+    bool written;
+    const char* problem;    // the family's own problem, "" for none
+    bool lost;              // the family's own problem loses data
+  } cases[] = {
+      {" husband 1\n wife 2\n", true, "", false},
+      {" husband 1\n set wifeRef 999\n", true, "", true},
+      {" husband 3\n", false,
+       "marriage 1: neither its husband, its wife nor a child is written; the family is left "
+       "out",
+       false},
+      {" set husbandRef 999\n", false,
+       "marriage 1: neither its husband, its wife nor a child is written; the family is left "
+       "out",
+       false},
+      {" husband 3\n married 1890 @ Dayton\n", false,
+       "marriage 1: neither its husband, its wife nor a child is written; the family is left "
+       "out, its marriage date and place with it",
+       true},
+      {" husband 3\n children 2\n", true, "", false},
+  };
+  for (const auto& c : cases) {
+    for (GedcomVersion version : {GedcomVersion::k551, GedcomVersion::k70}) {
+      Exported exported = ExportDescription(
+          std::string("individual 1\n sex M\nindividual 2\n sex F\nindividual 3\n sex D\n"
+                      "marriage 1\n") +
+              c.marriage,
+          version);
+      EXPECT_EQ(Records(exported, "FAM"),
+                c.written ? std::vector<std::string>{"F1"} : std::vector<std::string>{})
+          << c.marriage;
+      if (*c.problem == '\0') {
+        for (const std::string& problem : exported.problems) {
+          EXPECT_EQ(problem.find("left out"), std::string::npos) << c.marriage << problem;
+        }
+      } else {
+        ASSERT_GE(exported.problems.size(), 2u) << c.marriage;
+        EXPECT_EQ(exported.problems[exported.problems.size() - 2], c.problem);
+        EXPECT_EQ(exported.problems.back(),
+                  "left out of the file: 1 family with no member in it");
+      }
+      if (c.lost) {
+        EXPECT_TRUE(exported.lost) << c.marriage;
+      }
+    }
+  }
 }
 
 // Every individual but the deleted one, and every marriage, as a record.
@@ -203,26 +351,49 @@ TEST(GedcomExport, TitleBeforeOrAfterTheName) {
   for (const auto& c : cases) EXPECT_EQ(TitleTag(c.title), c.tag) << c.title;
 }
 
+// The NAME line holds the given names and the surname, never the title,
+// which an importer would read as a given name there (LifeLines takes
+// every word outside the slashes for one; Gramps the word after a surname
+// that begins the line): the title stands in NPFX or NSFX alone.
 TEST(GedcomExport, NamesOfEveryShape) {
-  Exported exported = ExportDescription(
-      "individual 1\n given Mary\n sex F\n"
-      "individual 2\n surname Smith\n title Jr\n sex M\n"
-      "individual 3\n sex F\n"
-      "individual 4\n given \"  Ann  \" - Lou\n surname \" de la Mare\"\n title Dr\n sex f\n"
-      "individual 6\n sex M\n");
-  EXPECT_EQ(RecordLines(exported, "I1"), (std::vector<std::string>{"NAME Mary", "SEX F", "RIN 1"}));
-  EXPECT_EQ(RecordLines(exported, "I2"),
-            (std::vector<std::string>{"NAME /Smith/ Jr", "SEX M", "RIN 2"}));
-  EXPECT_EQ(RecordLines(exported, "I3"), (std::vector<std::string>{"SEX F", "RIN 3"}));
-  EXPECT_EQ(RecordLines(exported, "I4"),
-            (std::vector<std::string>{"NAME Dr Ann Lou /de la Mare/", "SEX U", "RIN 4"}));
+  const struct {
+    const char* record;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {" given Mary\n", {"NAME Mary", " GIVN Mary"}},
+      {" surname Smith\n title Jr\n", {"NAME /Smith/", " SURN Smith", " NSFX Jr"}},
+      {" surname Lee\n title Rev.\n", {"NAME /Lee/", " NPFX Rev.", " SURN Lee"}},
+      {" given Konrad Emil\n surname Brändli\n title Sr\n",
+       {"NAME Konrad Emil /Brändli/", " GIVN Konrad Emil", " SURN Brändli", " NSFX Sr"}},
+      {" given \"  Ann  \" - Lou\n surname \" de la Mare\"\n title Dr\n",
+       {"NAME Ann Lou /de la Mare/", " NPFX Dr", " GIVN Ann Lou", " SURN de la Mare"}},
+      {" given Ann\n title Capt\n", {"NAME Ann", " NPFX Capt", " GIVN Ann"}},
+      // A title alone: an empty surname, so that nothing reads as a given name.
+      {" title Jr\n", {"NAME //", " NSFX Jr"}},
+      {" title Dr\n", {"NAME //", " NPFX Dr"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    for (GedcomVersion version : {GedcomVersion::k551, GedcomVersion::k70}) {
+      Exported exported =
+          ExportDescription(std::string("individual 1\n sex F\n") + c.record, version);
+      std::vector<std::string> lines = RecordLines(exported, "I1", 2);
+      std::erase_if(lines, [](const std::string& line) {
+        return line.rfind("NAME", 0) != 0 && line.rfind(" NPFX", 0) != 0 &&
+               line.rfind(" GIVN", 0) != 0 && line.rfind(" SURN", 0) != 0 &&
+               line.rfind(" NSFX", 0) != 0;
+      });
+      EXPECT_EQ(lines, c.lines) << c.record;
+    }
+  }
   // A record that was never filled in (all zeros) is an individual too.
-  EXPECT_EQ(RecordLines(exported, "I5"), (std::vector<std::string>{"SEX U", "RIN 5"}));
+  Exported exported = ExportDescription("individual 1\n sex F\nindividual 3\n sex M\n");
+  EXPECT_EQ(RecordLines(exported, "I2"), (std::vector<std::string>{"SEX U", "RIN 2"}));
 }
 
-// A "/" inside a name part: a look-alike on the NAME line, whose only
-// slashes are the surname's own, and the exact text in the parts, but for
-// a suffix, which stands on the NAME line alone.
+// A "/" inside a given name or the surname: a look-alike on the NAME line,
+// whose only slashes are the surname's own, and the exact text in the
+// parts; the title, never on the NAME line, keeps its slash.
 TEST(GedcomExport, SlashesInEachNamePart) {
   const std::string division = "\xE2\x88\x95";
   const struct {
@@ -230,14 +401,11 @@ TEST(GedcomExport, SlashesInEachNamePart) {
     std::vector<std::string> lines;
   } cases[] = {
       {" given Emil/Emile Hans\n surname Whitcomb/Witcomb\n title Jr/Sr\n",
-       {"NAME Emil" + division + "Emile Hans /Whitcomb" + division + "Witcomb/ Jr" + division +
-            "Sr",
-        " GIVN Emil/Emile Hans", " SURN Whitcomb/Witcomb", "SEX M"}},
-      {" given Anna\n title Dr/Prof\n",
-       {"NAME Anna Dr" + division + "Prof", " GIVN Anna", "SEX M"}},
+       {"NAME Emil" + division + "Emile Hans /Whitcomb" + division + "Witcomb/",
+        " GIVN Emil/Emile Hans", " SURN Whitcomb/Witcomb", " NSFX Jr/Sr", "SEX M"}},
+      {" given Anna\n title Dr/Prof\n", {"NAME Anna", " GIVN Anna", " NSFX Dr/Prof", "SEX M"}},
       {" given /Anna/\n title \"Rev. A/B\"\n",
-       {"NAME Rev. A" + division + "B " + division + "Anna" + division, " NPFX Rev. A/B",
-        " GIVN /Anna/"}},
+       {"NAME " + division + "Anna" + division, " NPFX Rev. A/B", " GIVN /Anna/"}},
       {" surname /\n", {"NAME /" + division + "/", " SURN /"}},
   };
   for (const auto& c : cases) {

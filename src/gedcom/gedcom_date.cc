@@ -64,9 +64,10 @@ std::string PhraseText(const DateFields& f) {
 
 // "5 JAN 1890", "JAN 1890" or "1890" after `prefix`, without the day or
 // the month when they are 0 (a day counts only with a month), appended to
-// `text`. Made in a buffer on the stack and added at once.
+// `text`, the year with at least `minimumYearDigits` digits (1 or 3).
+// Made in a buffer on the stack and added at once.
 void AppendCalendarDate(std::string& text, std::string_view prefix, const DateFields& f,
-                        bool withDay, bool withDual) {
+                        bool withDay, bool withDual, int minimumYearDigits) {
   char date[32];  // "ABT 31 JAN 4095/96" and the longest prefix fit
   size_t length = prefix.size();
   std::memcpy(date, prefix.data(), length);
@@ -78,6 +79,11 @@ void AppendCalendarDate(std::string& text, std::string_view prefix, const DateFi
     std::memcpy(date + length, kMonths[f.code - 1], 3);
     length += 3;
     date[length++] = ' ';
+  }
+  // 5.5.1 writes a year with three digits at least ("1 JUN 005").
+  if (minimumYearDigits == 3 && f.year < 100) {
+    date[length++] = '0';
+    if (f.year < 10) date[length++] = '0';
   }
   length = size_t(std::to_chars(date + length, date + sizeof date, f.year).ptr - date);
   if (withDual) {
@@ -121,14 +127,14 @@ void AppendGedcomDate(std::string& text, const PackedDate& date) {
   }
   const DateFit fit = FitOf(f);
   if (fit.day && fit.dual) {
-    AppendCalendarDate(text, kPrefixes[f.modifier], f, true, f.dualOffset == 1);
+    AppendCalendarDate(text, kPrefixes[f.modifier], f, true, f.dualOffset == 1, 3);
     return;
   }
   // A day without a month, a day the month does not have, or a second year
   // that is not the next: the date as far as it fits, then the whole text.
   const std::string phrase = "(" + PhraseText(f) + ")";
   if (f.modifier == 2) {
-    AppendCalendarDate(text, "INT ", f, fit.day, fit.dual && f.dualOffset == 1);
+    AppendCalendarDate(text, "INT ", f, fit.day, fit.dual && f.dualOffset == 1, 3);
     text += ' ';
   }
   text += phrase;
@@ -149,7 +155,7 @@ void AppendGedcom7Date(std::string& value, std::string& phrase, const PackedDate
   // The grammar has no dual years: the later one, the year as it is
   // counted now, stands for the date.
   if (f.dualOffset == 1) f.year += 1;
-  AppendCalendarDate(value, kPrefixes[f.modifier], f, fit.day, false);
+  AppendCalendarDate(value, kPrefixes[f.modifier], f, fit.day, false, 1);
 }
 
 std::string GedcomDate(const PackedDate& date) {

@@ -33,7 +33,14 @@ TEST(GedcomDate, EveryKindOfPackedDate) {
       {Pack(1900, 3, 0, 0), "BEF MAR 1900"},
       {Pack(1750, 2, 10, 2, 1), "10 FEB 1750/51"},
       {Pack(1799, 0, 0, 1, 1), "ABT 1799/00"},
-      {Pack(5, 6, 1, 2), "1 JUN 5"},
+      // A year has three digits at least, as the 5.5.1 grammar asks.
+      {Pack(5, 6, 1, 2), "1 JUN 005"},
+      {Pack(1, 2, 0, 2), "FEB 001"},
+      {Pack(99, 0, 0, 1), "ABT 099"},
+      {Pack(100, 0, 0, 2), "100"},
+      {Pack(45, 2, 10, 2, 1), "10 FEB 045/46"},
+      {Pack(9, 0, 5, 2), "INT 009 (day 5 in 9)"},
+      {Pack(999, 1, 5, 2), "5 JAN 999"},
       {Pack(1896, 2, 29, 2), "29 FEB 1896"},                 // a leap year
       {Pack(2000, 2, 29, 2), "29 FEB 2000"},
       // Year 0: a modifier does not show, and what is left has no GEDCOM form.

@@ -19,6 +19,17 @@ run --worksheet "$sample" 1 >"$work/rin1.txt"
 [ "$status" -eq 0 ] || fail "RIN 1: exit status $status"
 expect_same "RIN 1 to standard output" "$work/rin1.txt" "$golden/rin1_file.txt"
 
+# "--output -" is standard output, for the worksheets and for --pdf: no
+# file named "-" is made.
+mkdir "$work/dash"
+(cd "$work/dash" && run --worksheet --output - "$sample" 1 >"$work/dash1.txt"; exit "$status")
+[ "$?" -eq 0 ] || fail "--output -: exit status not 0"
+expect_same "--output - to standard output" "$work/dash1.txt" "$golden/rin1_file.txt"
+(cd "$work/dash" && run --worksheet --pdf --output - "$sample" 1 >"$work/dash1.pdf"; exit "$status")
+[ "$?" -eq 0 ] || fail "--pdf --output -: exit status not 0: $(cat "$work/err")"
+[ "$(head -c 5 "$work/dash1.pdf")" = "%PDF-" ] || fail "--pdf --output - gave no PDF"
+[ -e "$work/dash/-" ] && fail "--output - wrote a file named -"
+
 # Several worksheets appended to a file that already holds one.
 cp "$golden/rin31_file.txt" "$work/out.txt"
 run --worksheet --output "$work/out.txt" "$sample" 7 9

@@ -23,6 +23,18 @@ run --gedcom --output "$work/out.ged" "$work/db"
 cmp -s "$work/out.ged" "$work/stdout.ged" || fail "the output file differs from standard output"
 [ "$(cd "$work/db" && md5sum *.DAT)" = "$sums_before" ] || fail "the database files changed"
 
+# "--output -" is standard output, in each version: no file named "-".
+mkdir "$work/dash"
+for version in 5.5.1 7; do
+  (cd "$work/dash" && run --gedcom --gedcom-version "$version" --output - "$work/db" \
+    >"$work/dash.ged"; exit "$status")
+  [ "$?" -eq 0 ] || fail "--output - ($version): exit status not 0: $(cat "$work/err")"
+  [ -e "$work/dash/-" ] && fail "--output - ($version) wrote a file named -"
+  run --gedcom --gedcom-version "$version" "$work/db" >"$work/plain.ged"
+  cmp -s "$work/dash.ged" "$work/plain.ged" \
+    || fail "--output - ($version) differs from standard output"
+done
+
 # The kind of node --output names: a link is followed and the file it points
 # to replaced, the link kept; a device and a FIFO are written into as they
 # are; a directory is refused and left alone. As root the device is one made
@@ -68,7 +80,10 @@ run --gedcom --output "$work/db/indiv2.dat" "$work/db"
 # header, no CONC and no CHAR.
 run --gedcom --gedcom-version 7 --output "$work/seven.ged" "$work/db"
 [ "$status" -eq 0 ] || fail "GEDCOM 7: exit status $status: $(cat "$work/err")"
-head -c 30 "$work/seven.ged" | tr -d '\r' | head -3 | tr '\n' '|' | grep -q '^0 HEAD|1 GEDC|2 VERS 7.0|$' \
+[ "$(head -c 3 "$work/seven.ged" | od -An -tx1 | tr -d ' ')" = efbbbf ] \
+  || fail "GEDCOM 7: the file does not begin with the byte order mark"
+tail -c +4 "$work/seven.ged" | head -c 30 | tr -d '\r' | head -3 | tr '\n' '|' \
+  | grep -q '^0 HEAD|1 GEDC|2 VERS 7.0|$' \
   || fail "GEDCOM 7: the header does not begin with GEDC.VERS 7.0"
 grep -q -E '^[0-9]+ (CONC|CHAR)( |.$)' "$work/seven.ged" && fail "GEDCOM 7: a CONC or CHAR line"
 [ "$(grep -c '^0 @I[0-9]*@ INDI' "$work/seven.ged")" -eq 31 ] || fail "GEDCOM 7: not 31 INDI records"

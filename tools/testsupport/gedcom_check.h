@@ -193,7 +193,8 @@ inline bool Gedcom7DateValue(std::string_view value) {
 // with a capital or, for an extension, "_"), and an optional value after
 // one blank: a pointer "@xref@" or a text that holds no control character
 // but the tab and begins with "@" only as "@@". Lines may be of any length.
-// The file is UTF-8, starts with HEAD and its GEDC.VERS 7.0, ends with
+// The file is UTF-8, begins with the byte order mark U+FEFF, then HEAD and
+// its GEDC.VERS 7.0, ends with
 // TRLR, has no CONC, CHAR or RIN (which 7.0 does not have), and every DATE
 // value fits the 7.0 date grammar with its PHRASE one level below it.
 inline bool CheckGedcom7Text(std::string_view text, std::vector<GedcomLine>& lines,
@@ -203,6 +204,12 @@ inline bool CheckGedcom7Text(std::string_view text, std::vector<GedcomLine>& lin
     why = "not UTF-8";
     return false;
   }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) != kByteOrderMark) {
+    why = "no byte order mark first";
+    return false;
+  }
+  text.remove_prefix(kByteOrderMark.size());
   auto capitalOrDigit = [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   };
