@@ -360,9 +360,9 @@ const char* HelpText() {
          "written), --check found warnings only, or --missing skipped a RIN;\n"
          "2 a wrong command line, BRISVANE_TODAY, BRISVANE_ENCODING or\n"
          "BRISVANE_PRINTER_TIMEOUT, menus without a terminal, a directory that\n"
-         "holds no database, a file that\n"
-         "cannot be read, an output that is a file of the database, or an\n"
-         "output of --gedcom, --check or --missing that cannot be written;\n"
+         "holds no database, a file that cannot be read, an output that is a\n"
+         "file of the database, or an output of --gedcom, --check or --missing\n"
+         "that cannot be written;\n"
          "3 --check found damage; 130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
 }
