@@ -8,6 +8,17 @@
 
 namespace brisvane {
 
+int ShowText(const std::string& text) {
+  try {
+    DosFile out = OpenStandardOutput();
+    WriteAll(out, text);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return 1;
+  }
+  return 0;
+}
+
 std::string ShownName(const std::string& name) { return DosNameToHost(name); }
 
 void Complain(const std::string& text) {
@@ -18,17 +29,6 @@ void ComplainAll(const std::vector<std::string>& texts) {
   std::string all;
   for (const std::string& text : texts) all += "brisvane: " + text + "\n";
   std::fwrite(all.data(), 1, all.size(), stderr);
-}
-
-int ShowText(const std::string& text) {
-  try {
-    DosFile out = OpenStandardOutput();
-    WriteAll(out, text);
-  } catch (const RunError& error) {
-    Complain(FailureText(error));
-    return 1;
-  }
-  return 0;
 }
 
 }  // namespace brisvane

@@ -1,6 +1,5 @@
-// The messages of the modes without menus: on standard error, each a line
-// "brisvane: TEXT", and the texts of --help and --version on standard
-// output.
+// The messages of the modes without menus: texts on standard output, and
+// complaints on standard error, each "brisvane: TEXT".
 #pragma once
 
 #include <string>
