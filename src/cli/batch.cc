@@ -11,6 +11,7 @@
 #include "base/runerror.h"
 #include "base/text.h"
 #include "base/worker_thread.h"
+#include "cli/batch_print.h"
 #include "cli/batch_run.h"
 #include "console/terminal_text.h"
 #include "files/byte_stream.h"
@@ -235,6 +236,13 @@ bool WriteWindows(BatchRun& run, WindowSource& source) {
 
 int RunBatch(const CommandLine& line, const Environment& environment) {
   BatchOptions options = OptionsOf(line);
+  // A print queue takes the printer's bytes of the whole run as one job.
+  const std::string queue = NamesPrintQueue(options.output) ? options.output : "";
+  if (!queue.empty()) {
+    options.output.clear();
+    options.printer = true;
+    options.pdf = false;
+  }
   if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
     std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
                stderr);
@@ -308,15 +316,17 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   // Standard output on a terminal takes the locale's character set, and
   // no byte of a name, a note or a printer code acts on it. The PDF takes
   // the worksheets' own bytes (it never goes to a terminal).
-  const bool toTerminal = !options.pdf && options.output.empty() && StandardOutputIsTerminal();
+  const bool toTerminal =
+      !options.pdf && options.output.empty() && queue.empty() && StandardOutputIsTerminal();
   std::string (*encode)(std::string_view) = nullptr;
   if (toTerminal) {
     encode = TerminalTextEncoder(LocaleIsUtf8());
-  } else if (line.encoding == OutputEncoding::kUtf8 && !options.pdf) {
+  } else if (line.encoding == OutputEncoding::kUtf8 && !options.pdf && queue.rfind("lp:", 0) != 0) {
     encode = &Cp437TextToUtf8;
   }
   // The printer's bytes come out of the port already in their encoding.
   BatchRun run(options, settings, database, options.printer ? nullptr : encode);
+  run.output.memory = !queue.empty();
   if (options.printer) {
     run.console.printer.utf8 = encode == &Cp437TextToUtf8;
     if (toTerminal) run.console.printer.terminalText = encode;
@@ -355,6 +365,11 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     }
   }
   if (!WritePending(run) || !CloseBatchPdf(run.output)) return 1;
+  if (!queue.empty() &&
+      !PrintBatchJob(queue, environment.printerTimeout, run.output.file, settings,
+                     run.console.printer.utf8)) {
+    return 1;
+  }
   return run.allWritten ? 0 : 1;
 }
 

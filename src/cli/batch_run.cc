@@ -8,6 +8,7 @@
 #include "cli/cmdline.h"
 #include "files/dos_paths.h"
 #include "files/file_image.h"
+#include "files/memory_file.h"
 #include "worksheet/print_job.h"
 
 namespace brisvane {
@@ -48,7 +49,9 @@ std::vector<std::string> ShortFileWarnings(Database& database, std::array<bool, 
 void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
   if (output.open) return;
   if (!output.pdf) {
-    output.file = output.path.empty() ? OpenStandardOutput() : OpenForAppending(output.path);
+    output.file = output.memory           ? OpenMemoryFile("print job")
+                  : output.path.empty() ? OpenStandardOutput()
+                                        : OpenForAppending(output.path);
   } else {
     DosFile* to = &output.file;
     if (output.path.empty()) {

@@ -54,6 +54,7 @@ struct BatchOutput {
   DosFile file;      // the gathered bytes, or the PDF on standard output
   Replacement replacement;  // the PDF into a file
   PdfDocument document;
+  bool memory = false;      // gathered in memory, for a print queue job
   bool open = false;
 };
 
@@ -128,7 +129,7 @@ struct BatchRun {
     output.pdf = o.pdf;
     printerBytes = o.printer || o.pdf;
     // The printer's bytes are kept for the run, as the file's are.
-    console.printer.kept = printerBytes;
+    if (printerBytes) console.printer.kind = PrinterKept{};
     console.unseen = true;
     kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
     kept.spill = [this](std::string&) { SpillSheet(*this); };

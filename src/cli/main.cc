@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "console/printer_environment.h"
 #include "console/terminal.h"
 #include "cli/batch.h"
 #include "cli/cmdline.h"
@@ -52,7 +53,8 @@ int RunMenus(const brisvane::CommandLine& line, const brisvane::Environment& env
     tail += operand;
   }
   brisvane::Console console;
-  console.printer = brisvane::PrinterPortFromEnvironment();
+  console.printer =
+      brisvane::PrinterPortFor({environment.printer, environment.printerTimeout});
   const brisvane::TerminalStartOutcome terminal = brisvane::TerminalStart();
   const std::string refusal = TerminalRefusal(terminal);
   if (!refusal.empty()) {

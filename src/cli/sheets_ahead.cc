@@ -78,7 +78,7 @@ SheetBuilder::SheetBuilder(const WorksheetSettings& s, const SheetForm& f, const
                            const std::string& today)
     : settings(s), form(f), database(SharedDatabase(d, kBuilderPieces)) {
   console.unseen = true;
-  console.printer.kept = form.printer;
+  if (form.printer) console.printer.kind = PrinterKept{};
   console.printer.utf8 = form.printerUtf8;
   console.printer.terminalText = form.printerTerminal;
   kept.spill = [](std::string&) { throw TooLarge{}; };

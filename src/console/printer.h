@@ -1,9 +1,9 @@
-// The printer port: a byte sink named by BRISVANE_PRINTER (default
-// /dev/lp0), opened for appending when a worksheet starts and closed when it
-// ends; or the system's print queue: "lp:" and "lp:QUEUE" hand each job to
-// the `lp` command as a PDF (through the port's `render`, which the
-// worksheet layer installs), "lp-raw:" and "lp-raw:QUEUE" as the printer's
-// bytes themselves. `lp` is started directly, never through a shell. A job
+// The printer port: a byte sink (printer_device.h), opened for appending
+// when a worksheet starts and closed when it ends; or the system's print
+// queue (print_queue.h), which hands each job to the `lp` command, as a PDF
+// (through the queue's `render`, which the worksheet layer installs) or as
+// the printer's bytes themselves; or bytes kept for the caller. The
+// environment names the port (printer_environment.h). A job
 // is one worksheet, or a run of them held together (a RIN list). Lines end
 // in CR LF; the line width puts a line end after that many characters.
 //
@@ -24,58 +24,40 @@
 // Ctrl+C ends the program.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <variant>
 
 #include "base/cp437.h"
 #include "base/runerror.h"
+#include "console/print_queue.h"
+#include "console/printer_device.h"
 
 namespace brisvane {
 
 struct Console;
 
-// A printer fault that a test sets up: write number `write` to the device
-// (counting every write from 1, failed ones included) puts out only its
-// first `partial` bytes and then fails with error `number` (24: the printer
-// does not respond, 27: out of paper).
-struct PrinterFault {
-  int write = 0;
-  int number = kErrDeviceTimeout;
-  size_t partial = 0;
-};
-
 // Thrown by a printer trap when the user gives up the printing: the
 // worksheet, and the rest of its job, are abandoned.
 struct PrinterGivenUp {};
 
-// Turns a print queue job's printer bytes into the document handed to
-// `lp` (in place), and names the job in `title`.
-using PrintJobRender = std::function<void(std::string& job, std::string& title)>;
-
 // The default of the printer's time limit, in seconds.
 constexpr int kPrinterTimeLimit = 60;
 
-// The printer device and the state of the line being printed.
+// The port's bytes kept for its caller (the batch mode) in `job`; no
+// device is used.
+struct PrinterKept {};
+
+// What the port sends to: a device or file, the print queue, or kept bytes.
+using PrinterKind = std::variant<PrinterDevice, PrintQueue, PrinterKept>;
+
+// The printer port and the state of the line being printed.
 struct PrinterPort {
-  std::string device = "/dev/lp0";  // host path of the device or file
-  int fd = -1;                      // open descriptor, -1 when closed
-  bool held = false;                // fd stays open over several worksheets:
-                                    // PrinterClose only ends the line
-  bool spool = false;               // the print queue instead of a device
-  bool pdf = true;                  // its jobs as PDF (lp:), else raw (lp-raw:)
-  std::string queue;                // its name; empty: the default queue
-  bool jobOpen = false;             // a print queue job is being made
-  bool jobHeld = false;             // worksheets join it until it is released
-  std::string job;                  // the bytes of that job (or kept ones)
-  bool kept = false;                // the bytes stay in `job` for the caller
-                                    // (the batch mode); no device is used
-  PrintJobRender render;            // for PDF jobs; none: the bytes as they are
+  PrinterKind kind;                 // a device (/dev/lp0) unless made otherwise
+  std::string job;                  // a print queue job's bytes, or the kept ones
   std::string fault;                // the reason of the latest failure
   int timeLimit = kPrinterTimeLimit;  // seconds for lp, or for a device to
                                       // take any output
-  bool lost = false;                // the device went away: opened again
   bool utf8 = false;                // text (not codes) goes out as UTF-8
   // To a terminal (the batch mode's standard output): text and codes alike
   // go out through this, so that no code acts on the terminal; nullptr: as
@@ -83,15 +65,23 @@ struct PrinterPort {
   std::string (*terminalText)(std::string_view) = nullptr;
   int lineWidth = 80;               // characters before a forced line end
   int column = 0;                   // characters on the current line
-  int writes = 0;                   // writes to the device so far
-  std::vector<PrinterFault> faults;  // tests only: writes that fail
 };
 
-// A printer port for the device named by BRISVANE_PRINTER, or /dev/lp0;
-// "lp:" names the default print queue and "lp:QUEUE" the queue QUEUE (PDF
-// jobs), "lp-raw:" and "lp-raw:QUEUE" the same for raw jobs. The time limit
-// is BRISVANE_PRINTER_TIMEOUT (seconds, 1 or more) when set.
-PrinterPort PrinterPortFromEnvironment();
+// The port's device, or nullptr when it sends elsewhere.
+inline PrinterDevice* PortDevice(PrinterPort& port) {
+  return std::get_if<PrinterDevice>(&port.kind);
+}
+inline const PrinterDevice* PortDevice(const PrinterPort& port) {
+  return std::get_if<PrinterDevice>(&port.kind);
+}
+
+// The port's print queue, or nullptr when it sends elsewhere.
+inline PrintQueue* PortQueue(PrinterPort& port) { return std::get_if<PrintQueue>(&port.kind); }
+
+// Whether the port keeps its bytes for its caller.
+inline bool PortKeeps(const PrinterPort& port) {
+  return std::holds_alternative<PrinterKept>(port.kind);
+}
 
 // Makes the worksheets that follow one print queue job, until
 // PrinterReleaseJob hands it over (through the trap and again, whole, after
@@ -110,8 +100,8 @@ void PrinterOpen(Console& console);
 // the port is closed.
 void PrinterEndJob(Console& console);
 
-// Closes the device (a held one stays open; only its column starts again);
-// a print queue job not yet ended and not held is dropped; kept bytes stay.
+// Closes the device; a print queue job not yet ended and not held is
+// dropped; kept bytes stay. The column starts again.
 // Never fails.
 void PrinterClose(Console& console);
 
@@ -136,7 +126,7 @@ void PrinterLine(Console& console, std::string_view text);
 // terminal), done inline when the text fits on the line: true. False, with
 // nothing done, for every other line and port, which PrinterLine sends.
 inline bool PrinterLineIntoKeptJob(PrinterPort& port, std::string_view text) {
-  if (!port.kept || port.terminalText != nullptr) return false;
+  if (!PortKeeps(port) || port.terminalText != nullptr) return false;
   if (port.lineWidth > 0 && size_t(port.column) + text.size() > size_t(port.lineWidth)) {
     return false;  // a forced line end is the port's to make
   }

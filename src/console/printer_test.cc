@@ -1,4 +1,5 @@
 #include "console/printer.h"
+#include "console/printer_environment.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include "console/console.h"
 #include "base/runerror.h"
+#include "testsupport/printer_faults.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/standin_lp.h"
@@ -31,7 +33,7 @@ void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber)
 TEST(Printer, LinesEndInCrLfAndTheWidthBreaksLongLines) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   PrinterOpen(console);
   PrinterSetWidth(console, 5);
   PrinterSend(console, "\x0f");  // a printer code takes no column
@@ -45,7 +47,7 @@ TEST(Printer, LinesEndInCrLfAndTheWidthBreaksLongLines) {
 TEST(Printer, PrinterCodesTakeNoColumn) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   PrinterOpen(console);
   PrinterSetWidth(console, 4);
   PrinterSend(console, "ab");
@@ -58,7 +60,7 @@ TEST(Printer, PrinterCodesTakeNoColumn) {
 TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   console.printer.utf8 = true;
   PrinterOpen(console);
   PrinterSetWidth(console, 3);
@@ -93,8 +95,8 @@ TEST(Printer, KeptBytesAreTheBytesTheDeviceGets) {
   for (const auto& c : cases) {
     PrinterFile file;
     Console device, kept;
-    device.printer.device = file.path;
-    kept.printer.kept = true;
+    PortDevice(device.printer)->path = file.path;
+    kept.printer.kind = PrinterKept{};
     for (Console* console : {&device, &kept}) {
       console->printer.utf8 = c.utf8;
       PrinterOpen(*console);
@@ -114,7 +116,7 @@ TEST(Printer, AppendsToWhatTheDeviceHeld) {
   PrinterFile file;
   std::ofstream(file.path) << "old";
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   PrinterOpen(console);
   PrinterLine(console, "new");
   PrinterClose(console);
@@ -124,12 +126,13 @@ TEST(Printer, AppendsToWhatTheDeviceHeld) {
 TEST(Printer, AFailedLineGoesToTheTrapAndIsSentAgainWhole) {
   PrinterFile file;
   Console console;
-  console.printer.device = file.path;
+  PortDevice(console.printer)->path = file.path;
   console.printerTrap = RecordingTrap;
   trapCalls.clear();
   PrinterOpen(console);
   PrinterLine(console, "first");
-  console.printer.faults = {{2, kErrOutOfPaper}, {3, kErrOutOfPaper}};
+  PrinterFaults faults{{{1, kErrOutOfPaper}, {2, kErrOutOfPaper}}};
+  WriteThrough(console.printer, faults);
   PrinterLine(console, "second");
   PrinterClose(console);
   EXPECT_EQ(trapCalls, (std::vector<int>{27, 27}));
@@ -138,7 +141,7 @@ TEST(Printer, AFailedLineGoesToTheTrapAndIsSentAgainWhole) {
 
 TEST(Printer, WithoutATrapAFailureIsARunError) {
   Console console;
-  console.printer.device = "/no/such/brisvane/printer/dir/lp";
+  PortDevice(console.printer)->path = "/no/such/brisvane/printer/dir/lp";
   try {
     PrinterOpen(console);
     FAIL() << "opened a printer that cannot exist";
@@ -150,7 +153,7 @@ TEST(Printer, WithoutATrapAFailureIsARunError) {
 PrinterFile* reachable = nullptr;
 void TrapThatFixesThePrinter(Console& console, int errorNumber) {
   trapCalls.push_back(errorNumber);
-  console.printer.device = reachable->path;
+  PortDevice(console.printer)->path = reachable->path;
 }
 
 TEST(Printer, OpeningIsRetriedAfterTheTrap) {
@@ -158,7 +161,7 @@ TEST(Printer, OpeningIsRetriedAfterTheTrap) {
   reachable = &file;
   trapCalls.clear();
   Console console;
-  console.printer.device = "/no/such/brisvane/printer/dir/lp";
+  PortDevice(console.printer)->path = "/no/such/brisvane/printer/dir/lp";
   console.printerTrap = TrapThatFixesThePrinter;
   PrinterOpen(console);
   PrinterLine(console, "ok");
@@ -170,7 +173,7 @@ TEST(Printer, OpeningIsRetriedAfterTheTrap) {
 TEST(Printer, OutOfPaperIsErrorTwentySeven) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   Console console;
-  console.printer.device = "/dev/full";
+  PortDevice(console.printer)->path = "/dev/full";
   PrinterOpen(console);
   try {
     PrinterLine(console, "x");
@@ -178,248 +181,6 @@ TEST(Printer, OutOfPaperIsErrorTwentySeven) {
   } catch (const RunError& error) {
     EXPECT_EQ(error.number, kErrOutOfPaper);
   }
-  PrinterClose(console);
-}
-
-// Prints a two-line job through the print queue named by `setting`.
-void PrintJob(Console& console, const char* setting) {
-  EnvGuard printer("BRISVANE_PRINTER", setting);
-  console.printer = PrinterPortFromEnvironment();
-  PrinterOpen(console);
-  PrinterLine(console, "Worksheet");
-  PrinterSendCodes(console, "\f\r\n");
-  PrinterEndJob(console);
-}
-
-TEST(PrintQueue, OneJobPerWorksheetThroughLpWithItsQueue) {
-  const struct {
-    const char* setting;
-    const char* calls;
-  } cases[] = {
-      {"lp:", "\n"},
-      {"lp:office", "|-d|office\n"},
-      {"lp:a queue; rm -rf x", "|-d|a queue; rm -rf x\n"},  // one argument, no shell
-  };
-  for (const auto& c : cases) {
-    StandInLp lp;
-    Console console;
-    PrintJob(console, c.setting);
-    EXPECT_EQ(lp.scratch.Read("calls"), c.calls) << c.setting;
-    EXPECT_EQ(lp.scratch.Read("jobs"), "Worksheet\r\n\f\r\n<end>\n") << c.setting;
-    EXPECT_EQ(console.printer.jobOpen, false);
-  }
-}
-
-TEST(PrintQueue, NothingIsSubmittedBeforeTheWorksheetEnds) {
-  StandInLp lp;
-  EnvGuard printer("BRISVANE_PRINTER", "lp:");
-  Console console;
-  console.printer = PrinterPortFromEnvironment();
-  PrinterOpen(console);
-  PrinterLine(console, "half");
-  EXPECT_EQ(lp.scratch.Read("calls"), "");
-  PrinterClose(console);  // a worksheet that failed: its job is dropped
-  EXPECT_EQ(lp.scratch.Read("calls"), "");
-}
-
-TEST(PrintQueue, AFailedLpGoesToTheTrapAndTheWholeJobIsSentAgain) {
-  StandInLp lp;
-  lp.scratch.Write("fail", "2\n");
-  Console console;
-  console.printerTrap = RecordingTrap;
-  trapCalls.clear();
-  PrintJob(console, "lp:");
-  EXPECT_EQ(trapCalls, (std::vector<int>{24, 24}));
-  EXPECT_EQ(lp.scratch.Read("calls"), "\n\n\n");
-  std::string job = "Worksheet\r\n\f\r\n<end>\n";
-  EXPECT_EQ(lp.scratch.Read("jobs"), job + job + job);
-}
-
-TEST(PrintQueue, FailuresWithoutATrapAreErrorTwentyFour) {
-  const struct {
-    const char* what;
-    bool installed;   // the stand-in is on PATH
-    bool skip;        // it reads nothing
-    size_t jobBytes;  // bytes of the job
-  } cases[] = {
-      {"lp cannot be started", false, false, 10},
-      {"lp fails", true, false, 10},
-      {"lp does not read a large job", true, true, 1 << 20},
-  };
-  for (const auto& c : cases) {
-    StandInLp lp;
-    if (c.skip) lp.scratch.Write("skip", "");
-    lp.scratch.Write("fail", "1\n");
-    ScratchDir empty;
-    EnvGuard path("PATH", c.installed ? std::getenv("PATH") : empty.path.c_str());
-    EnvGuard printer("BRISVANE_PRINTER", "lp:");
-    Console console;
-    console.printer = PrinterPortFromEnvironment();
-    PrinterOpen(console);
-    PrinterSend(console, std::string(c.jobBytes, 'x'));
-    try {
-      PrinterEndJob(console);
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number, kErrDeviceTimeout) << c.what;
-      EXPECT_NE(error.detail.find("lp"), std::string::npos) << error.detail;
-    }
-    PrinterClose(console);
-  }
-}
-
-std::string standInDirectory;
-void TrapThatInstallsLp(Console&, int errorNumber) {
-  trapCalls.push_back(errorNumber);
-  setenv("PATH", (standInDirectory + ":/usr/bin:/bin").c_str(), 1);
-}
-
-TEST(PrintQueue, AnLpThatCouldNotBeStartedIsStartedAgainAfterTheTrap) {
-  StandInLp lp;
-  ScratchDir empty;
-  EnvGuard path("PATH", empty.path.c_str());
-  standInDirectory = lp.scratch.path;
-  trapCalls.clear();
-  Console console;
-  console.printerTrap = TrapThatInstallsLp;
-  PrintJob(console, "lp:");
-  EXPECT_EQ(trapCalls, (std::vector<int>{24}));
-  EXPECT_EQ(lp.scratch.Read("jobs"), "Worksheet\r\n\f\r\n<end>\n");
-}
-
-TEST(PrintQueue, ADevicePathStaysADevice) {
-  for (const char* setting : {"/dev/lp0", "/tmp/printer.out", "lpt1", "lp"}) {
-    EnvGuard printer("BRISVANE_PRINTER", setting);
-    PrinterPort port = PrinterPortFromEnvironment();
-    EXPECT_FALSE(port.spool) << setting;
-    EXPECT_EQ(port.device, setting);
-  }
-}
-
-TEST(PrintQueue, LpRawKeepsTheBytesAndLpMakesThemAPdfJob) {
-  struct Case {
-    const char* setting;
-    const char* calls;
-    const char* job;
-  };
-  for (const Case& c : {Case{"lp-raw:", "\n", "Worksheet\r\n\f\r\n<end>\n"},
-                        Case{"lp-raw:office", "|-d|office\n", "Worksheet\r\n\f\r\n<end>\n"},
-                        Case{"lp:office", "|-d|office|-t|the title|-o|document-format=application/pdf\n",
-                             "PDF OF Worksheet\r\n\f\r\n<end>\n"}}) {
-    StandInLp lp;
-    EnvGuard printer("BRISVANE_PRINTER", c.setting);
-    Console console;
-    console.printer = PrinterPortFromEnvironment();
-    console.printer.render = [](std::string& job, std::string& title) {
-      job = "PDF OF " + job;
-      title = "the title";
-    };
-    PrinterOpen(console);
-    PrinterLine(console, "Worksheet");
-    PrinterSend(console, "\f\r\n");
-    PrinterEndJob(console);
-    EXPECT_EQ(lp.scratch.Read("calls"), c.calls) << c.setting;
-    EXPECT_EQ(lp.scratch.Read("jobs"), c.job) << c.setting;
-  }
-}
-
-TEST(PrintQueue, AHeldJobTakesSeveralWorksheetsAndIsHandedOverOnce) {
-  StandInLp lp;
-  EnvGuard printer("BRISVANE_PRINTER", "lp-raw:");
-  Console console;
-  console.printer = PrinterPortFromEnvironment();
-  PrinterHoldJob(console);
-  for (const char* sheet : {"one", "two"}) {
-    PrinterOpen(console);
-    PrinterLine(console, sheet);
-    PrinterEndJob(console);
-  }
-  EXPECT_EQ(lp.scratch.Read("calls"), "");
-  PrinterReleaseJob(console);
-  EXPECT_EQ(lp.scratch.Read("jobs"), "one\r\ntwo\r\n<end>\n");
-  PrinterHoldJob(console);  // given up: nothing is handed over
-  PrinterOpen(console);
-  PrinterLine(console, "three");
-  PrinterDropJob(console);
-  PrinterReleaseJob(console);
-  EXPECT_EQ(lp.scratch.Read("calls"), "\n");
-}
-
-// The reason a printer failure gives, thrown without a trap.
-std::string FailureReason(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number, kErrDeviceTimeout);
-    return error.detail;
-  }
-  return "no failure";
-}
-
-TEST(PrinterFaults, EachFaultGivesItsReason) {
-  ScratchDir scratch;
-  {
-    Console console;
-    console.printer.device = scratch.File("missing/lp0");
-    EXPECT_EQ(FailureReason([&] { PrinterOpen(console); }),
-              scratch.File("missing/lp0") + ": No such file or directory");
-  }
-  {
-    ScratchDir empty;
-    EnvGuard path("PATH", empty.path.c_str());
-    EnvGuard printer("BRISVANE_PRINTER", "lp:");
-    Console console;
-    console.printer = PrinterPortFromEnvironment();
-    PrinterOpen(console);
-    PrinterLine(console, "x");
-    EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }), "lp: not found");
-  }
-  {
-    // An lp that says why it fails: its first line is the reason.
-    scratch.Write("lp", "#!/bin/sh\ncat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
-    chmod(scratch.File("lp").c_str(), 0755);
-    EnvGuard path("PATH", (scratch.path + ":/usr/bin:/bin").c_str());
-    EnvGuard printer("BRISVANE_PRINTER", "lp:nowhere");
-    Console console;
-    console.printer = PrinterPortFromEnvironment();
-    PrinterOpen(console);
-    PrinterLine(console, "x");
-    EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }),
-              "lp: The printer or class does not exist.");
-  }
-}
-
-TEST(PrinterFaults, AnLpThatHangsIsEndedAtTheTimeLimit) {
-  ScratchDir scratch;
-  scratch.Write("lp", "#!/bin/sh\nexec sleep 30\n");
-  chmod(scratch.File("lp").c_str(), 0755);
-  EnvGuard path("PATH", (scratch.path + ":/usr/bin:/bin").c_str());
-  EnvGuard printer("BRISVANE_PRINTER", "lp:");
-  EnvGuard limit("BRISVANE_PRINTER_TIMEOUT", "1");
-  Console console;
-  console.printer = PrinterPortFromEnvironment();
-  EXPECT_EQ(console.printer.timeLimit, 1);
-  PrinterOpen(console);
-  PrinterLine(console, "x");
-  EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }), "lp did not finish within 1 s");
-}
-
-TEST(PrinterFaults, APipeWithoutAReaderOrWhoseReaderWentIsErrorTwentyFour) {
-  ScratchDir scratch;
-  const std::string fifo = scratch.File("fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Console console;
-  console.printer.device = fifo;
-  // Nobody reads: the open gives up after a short wait.
-  EXPECT_EQ(FailureReason([&] { PrinterOpen(console); }), fifo + ": no program reads this pipe");
-  // A reader that goes away: the next write fails with the pipe's reason,
-  // and the program lives on (no SIGPIPE).
-  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  PrinterOpen(console);
-  PrinterLine(console, "first");
-  close(reader);
-  EXPECT_EQ(FailureReason([&] { PrinterLine(console, "second"); }), fifo + ": Broken pipe");
   PrinterClose(console);
 }
 

@@ -22,13 +22,13 @@ void PrinterErrorTrap(Console& console, int errorNumber) {
               "The printer is not on.  Turn it on and hit any key to "
               "continue.");
   }
-  // The system's reason, on the next row, kept to it.
+  // The system's reason on the next row, kept to it, and how to leave.
+  const std::string leave = "Esc gives up.";
   std::string reason = Utf8ToCp437(console.printer.fault);
-  if (reason.size() > 79) reason = reason.substr(0, 76) + "...";
-  if (!reason.empty()) {
-    Locate(screen, 2, 1);
-    WriteText(screen, reason);
-  }
+  const size_t room = 79 - leave.size() - 2;
+  if (reason.size() > room) reason = reason.substr(0, room - 3) + "...";
+  Locate(screen, 2, 1);
+  WriteText(screen, reason.empty() ? leave : reason + "  " + leave);
   KeyCode key = WaitKey(console);
   DrawTitleScreen(console);
   if (key == kKeyEsc) throw PrinterGivenUp{};

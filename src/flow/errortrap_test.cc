@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/printer.h"
 #include "flow/flow.h"
+#include "testsupport/printer_faults.h"
 #include "testsupport/guards.h"
 #include "testsupport/sheet_fixture.h"
 
@@ -22,19 +23,21 @@ struct PrinterFaultTest : SheetFixture {
     settings.leftMargin = 4;
     settings.paperHeight = 40;  // page breaks within the sheet
     console.printerTrap = PrinterErrorTrap;
+    WriteThrough(console.printer, faults);
   }
+  PrinterFaults faults;
 };
 
 TEST_F(PrinterFaultTest, EveryWriteThatFailsIsCarriedOnWithoutLossOrDoubling) {
   const std::string clean = Sheet(1, OutputTarget::kPrinter);
-  const int writes = console.printer.writes;
+  const int writes = faults.writes;
   ASSERT_GT(writes, 50);
   for (int n = 1; n <= writes; ++n) {
     SCOPED_TRACE("write " + std::to_string(n));
     const int number = n % 2 == 0 ? kErrOutOfPaper : kErrDeviceTimeout;
     const size_t partial = static_cast<size_t>(n % 4);  // 0 to 3 bytes taken first
-    console.printer.writes = 0;
-    console.printer.faults = {{n, number, partial}};
+    faults.writes = 0;
+    faults.faults = {{n, number, partial}};
     PushKeys(console, " ");  // the user's key after fixing the printer
     EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), clean);
     EXPECT_TRUE(console.script.empty());
@@ -43,10 +46,10 @@ TEST_F(PrinterFaultTest, EveryWriteThatFailsIsCarriedOnWithoutLossOrDoubling) {
 
 TEST_F(PrinterFaultTest, AWriteThatFailsAgainAfterTheKeyIsTriedUntilItGoesThrough) {
   const std::string clean = Sheet(1, OutputTarget::kPrinter);
-  console.printer.writes = 0;
+  faults.writes = 0;
   // The third write fails, its retry too (out of paper), then the printer
   // goes off on its second retry, taking one byte first.
-  console.printer.faults = {{3, kErrDeviceTimeout, 2}, {4, kErrOutOfPaper, 0},
+  faults.faults = {{3, kErrDeviceTimeout, 2}, {4, kErrOutOfPaper, 0},
                             {5, kErrDeviceTimeout, 1}};
   PushKeys(console, "abc");
   EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), clean);
@@ -56,8 +59,8 @@ TEST_F(PrinterFaultTest, AWriteThatFailsAgainAfterTheKeyIsTriedUntilItGoesThroug
 TEST_F(PrinterFaultTest, TheMessageWaitsForAKeyAtTheTopLeft) {
   Sheet(1, OutputTarget::kPrinter);
   for (int number : {kErrDeviceTimeout, kErrOutOfPaper}) {
-    console.printer.writes = 0;
-    console.printer.faults = {{7, number, 0}};
+    faults.writes = 0;
+    faults.faults = {{7, number, 0}};
     // No key to give: the trap's wait ends the run, with its message shown.
     EXPECT_THROW(Sheet(1, OutputTarget::kPrinter), ScriptExhausted);
     EXPECT_EQ(TextAt(console.screen, 1, 1, 16),
@@ -78,10 +81,15 @@ TEST(PrinterErrorTrapTest, TheReasonStandsBelowTheMessageAndEscGivesUp) {
   EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), PrinterGivenUp);
   console.printer.fault = std::string(100, 'r');
   EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), ScriptExhausted);
-  EXPECT_EQ(TextAt(console.screen, 2, 1, 79), std::string(76, 'r') + "...");
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 79), std::string(61, 'r') + "...  Esc gives up.");
   console.printer.fault = "/dev/lp0: No such file or directory";
   EXPECT_THROW(PrinterErrorTrap(console, kErrDeviceTimeout), ScriptExhausted);
-  EXPECT_EQ(TextAt(console.screen, 2, 1, 35), "/dev/lp0: No such file or directory");
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 50), "/dev/lp0: No such file or directory  Esc gives up.");
+  EXPECT_EQ(TextAt(console.screen, 1, 1, 63),
+            "The printer is not on.  Turn it on and hit any key to continue.");  // unchanged
+  console.printer.fault.clear();
+  EXPECT_THROW(PrinterErrorTrap(console, kErrOutOfPaper), ScriptExhausted);
+  EXPECT_EQ(TextAt(console.screen, 2, 1, 13), "Esc gives up.");
 }
 
 // In the running program: the printer chosen in the output menu, a
@@ -95,9 +103,10 @@ TEST(PrinterFaultsInTheProgram, TheWorksheetIsPrintedWholeThroughTheMenus) {
   // The printer, the worksheet of RIN 1, the closing key, the way out.
   auto run = [&](const std::vector<PrinterFault>& faults, const std::string& trapKeys) {
     Console console;
-    console.printer.device = scratch.File("paper");
-    console.printer.faults = faults;
-    std::filesystem::remove(console.printer.device);
+    PortDevice(console.printer)->path = scratch.File("paper");
+    PrinterFaults injected{faults};
+    WriteThrough(console.printer, injected);
+    std::filesystem::remove(PortDevice(console.printer)->path);
     PushKeys(console, "20" "11\ry");
     PushKeys(console, trapKeys);
     PushKeys(console, " 0");

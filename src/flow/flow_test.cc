@@ -346,7 +346,7 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   root.Write("PAF/DATA/INPUT.RIN", "3\r\n1\r\n");
 
   Console console;
-  console.printer.device = root.File("printer");
+  PortDevice(console.printer)->path = root.File("printer");
   PushKeys(console, "1 ");        // location menu: A:, which does not exist; a key
   PushKeys(console, "3");         // C:\PAF\DATA
   PushKeys(console, "1");         // output menu: the screen

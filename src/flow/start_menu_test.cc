@@ -83,7 +83,7 @@ struct StartMenuTest : ::testing::Test {
     program.settings.outputTarget = OutputTarget::kFile;
     program.settings.outputFile = scratch.File("OUT.TXT");
     program.outputFileChosen = true;
-    console.printer.device = scratch.File("printer");
+    PortDevice(console.printer)->path = scratch.File("printer");
   }
 
   void UseDatabase(const std::string& dir) {
@@ -587,7 +587,7 @@ TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
     EXPECT_EQ(TextAt(console.screen, 23, 61, 20), std::string(20, 'x'));
     EXPECT_EQ(console.screen.row, 23);
     EXPECT_EQ(console.screen.column, 61);
-    EXPECT_FALSE(fs::exists(console.printer.device));
+    EXPECT_FALSE(fs::exists(PortDevice(console.printer)->path));
     EXPECT_FALSE(fs::exists(scratch.File("PRINT.DAT")));
   }
 }
@@ -691,7 +691,7 @@ TEST_F(StartMenuTest, ListThatCannotBeReadGoesToTheErrorTrap) {
 TEST_F(StartMenuTest, FromTheStartToWorksheetsAndOut) {
   WriteList("LIST.RIN", "3\r\n1\r\n");
   Console terminal;
-  terminal.printer.device = console.printer.device;
+  PortDevice(terminal.printer)->path = PortDevice(console.printer)->path;
   PushKeys(terminal, "3" + scratch.File("sheets.txt") + "\r");  // output menu, file prompt
   PushKeys(terminal, "12\ry ");          // Know RIN, 2, yes, the closing key
   PushKeys(terminal, "3LIST.RIN\r ");    // File input, the closing key

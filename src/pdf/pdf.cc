@@ -7,6 +7,7 @@
 
 #include "base/cp437.h"
 #include "base/runerror.h"
+#include "pdf/pdf_sheets.h"
 
 namespace brisvane {
 namespace {
@@ -18,11 +19,29 @@ constexpr double kCompressed = kPointsPerInch / 17.1;   // compressed printing
 constexpr double kUnprintable = kPointsPerInch / 4;     // edge no printer reaches
 constexpr double kA4[2] = {595.276, 841.89};
 constexpr char kFontFamily[] = "DejaVu Sans Mono";
-// The font's advance is 1233/2048 of its size: the size at which a glyph
-// fills one column of 10 per inch; the baseline within a row.
+// The font's advance is 1233/2048 of its size: the font is stretched across
+// to the size at which a glyph fills one column.
 constexpr double kAdvancePerSize = 1233.0 / 2048.0;
-constexpr double kFontSize = kPica / kAdvancePerSize;
-constexpr double kBaseline = 9.4;
+// The ink of the font's code page 437 glyphs reaches 1929/2048 of its size
+// above the baseline (the ring of Å at 1901, box drawing at 1929) and
+// 512/2048 below it (the underscore and descenders at 483, box drawing at
+// 512). The height is set so that all of it stays inside the row with a
+// gap to the next (kRowGap, half of it at the top), and the baseline where
+// that puts the tallest ink at the gap's edge: an underscore then lies
+// below the text's baseline and clear of the capitals of the next row.
+constexpr double kInkAbove = 1929.0 / 2048.0;
+constexpr double kInkBelow = 512.0 / 2048.0;
+constexpr double kRowGap = 1.2;
+constexpr double kFontHeight = (kRowHeight - kRowGap) / (kInkAbove + kInkBelow);
+constexpr double kBaseline = kRowGap / 2 + kInkAbove * kFontHeight;
+// The label of a page of a worksheet of several pages: its type size, and
+// the band above the grid that holds its ink.
+constexpr double kLabelSize = 5.5;
+constexpr double kLabelBand = 6.7;
+constexpr double kLabelBaseline = 0.1 + kInkBelow * kLabelSize;  // above the grid
+// A worksheet's pages are held until it ends; one longer than this is
+// written as it goes, without labels.
+constexpr size_t kHeldPages = 200;
 // A run is drawn at the end of the page or a change of pitch, or at a line's
 // end once it holds this many glyphs: cairo copies a run several times over,
 // and larger copies go to fresh pages of memory each time.
@@ -35,21 +54,46 @@ constexpr int kDrawnBlanks = 3;
 // most: the document's end (its fonts and its table of every page's
 // objects) grows with the pages.
 constexpr size_t kWrittenPiece = 64 * 1024;
+// The transparency group cairo puts in every page's dictionary, which
+// nothing on these pages needs; it is blanked out (with as many blanks, so
+// that every offset of the document's tables stays right).
+constexpr std::string_view kPageGroup =
+    "   /Group <<\n      /Type /Group\n      /S /Transparency\n      /I true\n"
+    "      /CS /DeviceRGB\n   >>\n";
+constexpr std::string_view kGroupMark = "/S /Transparency";
 
 RunError PdfFailure(const std::string& what) {
   return RunError{kErrIllegalFunctionCall, "PDF: " + what};
 }
 
-// Hands what cairo has written to the sink; the sink's failure is kept,
-// for cairo's C code to stop at and the next check to throw.
-void HandOver(PdfDocument& doc) {
+// Blanks out every page group in what cairo has written from `groupsSeen`
+// on; the bytes that may begin one not yet whole are looked at again.
+void BlankPageGroups(PdfDocument& doc) {
+  std::string& bytes = doc.written;
+  const size_t markAt = kPageGroup.find(kGroupMark);
+  for (size_t at = bytes.find(kGroupMark, doc.groupsSeen); at != std::string::npos;
+       at = bytes.find(kGroupMark, at + kGroupMark.size())) {
+    if (at >= markAt && bytes.compare(at - markAt, kPageGroup.size(), kPageGroup) == 0) {
+      std::fill_n(bytes.begin() + std::ptrdiff_t(at - markAt), kPageGroup.size(), ' ');
+    }
+  }
+  doc.groupsSeen = bytes.size() > kPageGroup.size() ? bytes.size() - kPageGroup.size() : 0;
+}
+
+// Hands what cairo has written to the sink (all of it, or all but the bytes
+// that may begin a page group); the sink's failure is kept, for cairo's C
+// code to stop at and the next check to throw.
+void HandOver(PdfDocument& doc, bool whole = true) {
   if (doc.sinkFailure || doc.written.empty()) return;
+  BlankPageGroups(doc);
+  const size_t count = whole ? doc.written.size() : doc.groupsSeen;
   try {
-    doc.sink(doc.written);
+    doc.sink(std::string_view(doc.written).substr(0, count));
   } catch (...) {
     doc.sinkFailure = std::current_exception();
   }
-  doc.written.clear();
+  doc.written.erase(0, count);
+  doc.groupsSeen = 0;
 }
 
 // Keeps what cairo writes (in many small pieces) until a page or the
@@ -62,18 +106,8 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
   } catch (...) {
     doc.sinkFailure = std::current_exception();
   }
-  if (doc.written.size() >= kWrittenPiece) HandOver(doc);
+  if (doc.written.size() >= kWrittenPiece) HandOver(doc, false);
   return doc.sinkFailure ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
-}
-
-// Writes out what cairo has made; then throws the sink's failure (kept for
-// every later call), else cairo's.
-void CheckSurface(PdfDocument& doc) {
-  HandOver(doc);
-  if (doc.sinkFailure) std::rethrow_exception(doc.sinkFailure);
-  cairo_status_t status = doc.lib.cairo_surface_status(doc.surface);
-  if (status == CAIRO_STATUS_SUCCESS && doc.cairo != nullptr) status = doc.lib.cairo_status(doc.cairo);
-  if (status != CAIRO_STATUS_SUCCESS) throw PdfFailure(doc.lib.cairo_status_to_string(status));
 }
 
 // The monospaced font, through fontconfig; only the font asked for will
@@ -102,17 +136,36 @@ cairo_font_face_t* MonospacedFace(const PdfLibrary& lib) {
   return face;
 }
 
-// The font at the pitch in force: a compressed glyph is as high, narrower.
-// Set only when it changes (cairo finds its font anew each time).
-void SetPitch(PdfDocument& doc, bool compressed) {
-  if (doc.pitchSet && doc.pitchCompressed == compressed) return;
-  doc.pitchSet = true;
-  doc.pitchCompressed = compressed;
+}  // namespace
+
+void UseGridFont(PdfDocument& doc) {
   cairo_matrix_t matrix;
-  double width = compressed ? kCompressed / kAdvancePerSize : kFontSize;
-  doc.lib.cairo_matrix_init(&matrix, width * doc.scale, 0, 0, kFontSize * doc.scale, 0, 0);
+  doc.lib.cairo_matrix_init(&matrix, doc.pitch / kAdvancePerSize * doc.scale, 0, 0,
+                            kFontHeight * doc.scale, 0, 0);
   doc.lib.cairo_set_font_matrix(doc.cairo, &matrix);
 }
+
+void UseLabelFont(PdfDocument& doc) {
+  cairo_matrix_t matrix;
+  doc.lib.cairo_matrix_init(&matrix, kLabelSize, 0, 0, kLabelSize, 0, 0);
+  doc.lib.cairo_set_font_matrix(doc.cairo, &matrix);
+}
+
+double LabelAdvance() { return kLabelSize * kAdvancePerSize; }
+
+double LabelBaseline(const PdfDocument& doc) { return doc.originY - kLabelBaseline; }
+
+size_t HeldPagesAtMost() { return kHeldPages; }
+
+void CheckSurface(PdfDocument& doc) {
+  HandOver(doc);
+  if (doc.sinkFailure) std::rethrow_exception(doc.sinkFailure);
+  cairo_status_t status = doc.lib.cairo_surface_status(doc.surface);
+  if (status == CAIRO_STATUS_SUCCESS && doc.cairo != nullptr) status = doc.lib.cairo_status(doc.cairo);
+  if (status != CAIRO_STATUS_SUCCESS) throw PdfFailure(doc.lib.cairo_status_to_string(status));
+}
+
+namespace {
 
 // The glyph index and the text of every byte, from the font; and whether
 // the document's reader gets the byte's character back from the glyph
@@ -155,74 +208,28 @@ void MapGlyphs(PdfDocument& doc) {
   }
 }
 
-// Draws the run of characters at one pitch and empties it: as glyphs alone
-// when the reader gets every character back from its glyph, else with the
-// text and one cluster for each glyph.
-void DrawRun(PdfDocument& doc) {
-  if (doc.runGlyphs.empty()) return;
-  SetPitch(doc, doc.compressed);
-  if (!doc.runNeedsText) {
-    doc.lib.cairo_show_glyphs(doc.cairo, doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()));
-  } else {
-    std::string text;
-    std::vector<cairo_text_cluster_t> clusters;
-    clusters.reserve(doc.runBytes.size());
-    for (char byte : doc.runBytes) {
-      const std::string& character = doc.utf8[static_cast<unsigned char>(byte)];
-      text += character;
-      clusters.push_back({static_cast<int>(character.size()), 1});
-    }
-    doc.lib.cairo_show_text_glyphs(doc.cairo, text.data(), static_cast<int>(text.size()),
-                           doc.runGlyphs.data(), static_cast<int>(doc.runGlyphs.size()),
-                           clusters.data(), static_cast<int>(clusters.size()),
-                           cairo_text_cluster_flags_t(0));
-  }
-  doc.runGlyphs.clear();
-  doc.runBytes.clear();
-  doc.runNeedsText = false;
-}
-
-// Takes the first "Worksheet for ..." line as the document's title.
-void EndTitleLine(PdfDocument& doc) {
-  if (doc.titled) return;
-  std::string_view line = doc.titleLine;
-  size_t first = line.find_first_not_of(' ');
-  if (first != std::string_view::npos && line.substr(first).rfind("Worksheet for ", 0) == 0) {
-    line = line.substr(first);
-    line = line.substr(0, line.find_last_not_of(' ') + 1);
-    std::string title;
-    for (char c : line) title += doc.utf8[static_cast<unsigned char>(c)];
-    doc.lib.cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    doc.title = title;
-    doc.titled = true;
-  }
-  doc.titleLine.clear();
-}
-
-// The printing place leaves the line (or its pitch): the blanks before the
-// next character are no longer between two of the line's characters.
+// The printing place leaves the line: the blanks before the next
+// character are no longer between two of the line's characters.
 void BreakLine(PdfDocument& doc) {
   doc.blanks = 0;
   doc.lineMarked = false;
 }
 
 void EndPage(PdfDocument& doc) {
-  DrawRun(doc);
   BreakLine(doc);
-  doc.lib.cairo_show_page(doc.cairo);
-  ++doc.pages;
-  CheckSurface(doc);
+  FinishPage(doc);
   doc.row = 0;
   doc.x = 0;
   doc.pageUsed = false;
   doc.pageMarked = false;
   doc.pageRolled = false;
+  doc.pageLined = false;
 }
 
 void LineFeed(PdfDocument& doc) {
   BreakLine(doc);
-  if (doc.runGlyphs.size() >= kRunGlyphs) DrawRun(doc);
-  EndTitleLine(doc);
+  if (doc.sheetPages[doc.heldCount].glyphs.size() - doc.runStart >= kRunGlyphs) EndRun(doc);
+  EndSheetLine(doc);
   doc.pageUsed = true;
   if (++doc.row < doc.layout.paperHeight) return;
   // Past the paper height: the paper goes on to the next sheet.
@@ -233,7 +240,7 @@ void LineFeed(PdfDocument& doc) {
 }
 
 void FormFeed(PdfDocument& doc) {
-  EndTitleLine(doc);
+  EndSheetLine(doc);
   // A sheet that the paper has just rolled on to is already at its top.
   if (doc.pageRolled && !doc.pageUsed) {
     doc.pageRolled = false;
@@ -243,20 +250,21 @@ void FormFeed(PdfDocument& doc) {
   EndPage(doc);
 }
 
-// Puts one glyph in the run at the printing place.
+// Puts one glyph in the page's run at the printing place.
 void AddGlyph(PdfDocument& doc, unsigned char byte, double x) {
+  PdfPage& page = doc.sheetPages[doc.heldCount];
   cairo_glyph_t glyph;
   glyph.index = doc.glyphs[byte];
   glyph.x = doc.originX + x * doc.scale;
   glyph.y = doc.originY + (doc.row * kRowHeight + kBaseline) * doc.scale;
-  doc.runGlyphs.push_back(glyph);
-  doc.runBytes.push_back(static_cast<char>(byte));
+  page.glyphs.push_back(glyph);
+  page.bytes.push_back(static_cast<char>(byte));
   doc.runNeedsText = doc.runNeedsText || doc.textNeeded[byte];
 }
 
 void PrintCharacter(PdfDocument& doc, unsigned char byte) {
-  if (!doc.titled) doc.titleLine.push_back(static_cast<char>(byte));
-  const double pitch = doc.compressed ? kCompressed : kPica;
+  if (LookingAtLines(doc)) doc.lineBytes.push_back(static_cast<char>(byte));
+  const double pitch = doc.pitch;
   if (byte == ' ' || byte == 0) {
     ++doc.blanks;
   } else {
@@ -332,21 +340,17 @@ void BeginPdf(PdfDocument& doc, const PdfLayout& layout, PdfSink sink) {
   }
   CheckSurface(doc);
 
-  // The grid, centred in the printable area, scaled down when too large.
-  // The glyphs of the first and last row reach a little beyond their rows:
-  // that is counted in, so that no glyph comes nearer to the edge.
-  SetPitch(doc, false);
-  cairo_font_extents_t font;
-  doc.lib.cairo_font_extents(doc.cairo, &font);
-  const double above = std::max(0.0, font.ascent - kBaseline);
-  const double below = std::max(0.0, font.descent - (kRowHeight - kBaseline));
-  const double gridWidth = std::max(80, layout.paperWidth) * kPica;
-  const double gridHeight = doc.layout.paperHeight * kRowHeight + above + below;
+  // The grid, centred in the printable area below the label's band, scaled
+  // down only when it does not fit there; every glyph's ink is inside its
+  // row, so the grid is the rows and columns themselves.
+  doc.pitch = doc.layout.compressed ? kCompressed : kPica;
+  const double gridWidth = std::max(80, layout.paperWidth) * doc.pitch;
+  const double gridHeight = doc.layout.paperHeight * kRowHeight;
   doc.scale = std::min({1.0, (pageWidth - 2 * kUnprintable) / gridWidth,
-                        (pageHeight - 2 * kUnprintable) / gridHeight});
+                        (pageHeight - 2 * kUnprintable - kLabelBand) / gridHeight});
   doc.originX = (pageWidth - gridWidth * doc.scale) / 2;
-  doc.originY = (pageHeight - gridHeight * doc.scale) / 2 + above * doc.scale;
-  doc.pitchSet = false;  // the font at the grid's scale
+  doc.originY = std::max((pageHeight - gridHeight * doc.scale) / 2, kUnprintable + kLabelBand);
+  UseGridFont(doc);
   doc.lib.cairo_set_source_rgb(doc.cairo, 0, 0, 0);
   MapGlyphs(doc);
   CheckSurface(doc);
@@ -363,18 +367,14 @@ void AddPrinterBytes(PdfDocument& doc, std::string_view piece) {
   }
   for (size_t i = 0; i < bytes.size();) {
     bool partial = false;
-    if (CodesAt(bytes, i, doc.layout.startCodes, partial)) {
-      if (!doc.compressed) DrawRun(doc);
-      BreakLine(doc);
-      doc.compressed = true;
-      i += doc.layout.startCodes.size();
-      continue;
+    size_t code = 0;
+    if (CodesAt(bytes, i, doc.layout.startCodes, partial)) code = doc.layout.startCodes.size();
+    if (code == 0 && CodesAt(bytes, i, doc.layout.endCodes, partial)) {
+      code = doc.layout.endCodes.size();
     }
-    if (CodesAt(bytes, i, doc.layout.endCodes, partial)) {
-      if (doc.compressed) DrawRun(doc);
+    if (code > 0) {  // the pitch is the sheet's: a code only ends a run of words
       BreakLine(doc);
-      doc.compressed = false;
-      i += doc.layout.endCodes.size();
+      i += code;
       continue;
     }
     if (partial) {  // the rest of a code may come in the next piece
@@ -411,9 +411,10 @@ void EndPdf(PdfDocument& doc) {
     AddPrinterBytes(doc, rest);
     doc.layout = saved;
   }
-  DrawRun(doc);
-  EndTitleLine(doc);
+  EndSheetLine(doc);
   if (doc.pageMarked || doc.pages == 0) EndPage(doc);
+  WriteSheet(doc);
+  WriteOutline(doc);
   doc.lib.cairo_destroy(doc.cairo);
   doc.cairo = nullptr;
   doc.lib.cairo_surface_finish(doc.surface);

@@ -20,6 +20,7 @@ namespace brisvane {
   X(cairo, cairo_show_glyphs) X(freetype, FT_Get_First_Char) X(freetype, FT_Get_Next_Char) \
   X(cairo, cairo_glyph_free) X(cairo, cairo_matrix_init)                                \
   X(cairo, cairo_pdf_surface_create_for_stream) X(cairo, cairo_pdf_surface_set_metadata) \
+  X(cairo, cairo_pdf_surface_add_outline)                                               \
   X(cairo, cairo_scaled_font_text_to_glyphs)                                            \
   X(cairo, cairo_set_font_face) X(cairo, cairo_set_font_matrix)                         \
   X(cairo, cairo_set_source_rgb) X(cairo, cairo_show_page) X(cairo, cairo_show_text_glyphs) \

@@ -27,8 +27,9 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
     case OutputTarget::kPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
       // The device is a host path; the check takes names in code page 437.
-      const PrinterPort& port = console.printer;
-      if (!port.spool && !port.kept) RefuseDatabaseFile(databaseDir, HostNameToDos(port.device));
+      if (const PrinterDevice* device = PortDevice(console.printer)) {
+        RefuseDatabaseFile(databaseDir, HostNameToDos(device->path));
+      }
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
     }

@@ -8,6 +8,7 @@
 
 #include "base/runerror.h"
 #include "base/text.h"
+#include "testsupport/printer_faults.h"
 #include "testsupport/scratch_dir.h"
 
 namespace brisvane {
@@ -31,11 +32,11 @@ struct OutputTest : ::testing::Test {
   std::string databaseDir = dir + "\\";  // holds no database file
 
   OutputTest() {
-    console.printer.device = dir + "/printer";
+    PortDevice(console.printer)->path = dir + "/printer";
     settings.outputFile = dir + "/PRINT.DAT";
   }
 
-  std::string Printed() const { return ReadHostFile(console.printer.device); }
+  std::string Printed() const { return ReadHostFile(PortDevice(console.printer)->path); }
 };
 
 // The printer's line counter, of an output opened for the printer.
@@ -215,7 +216,7 @@ TEST_P(SameOperationsTest, EachDestinationMakesItsOwnBytesOfThem) {
     EndWorksheet(out);
     CloseOutput(out);
   }
-  EXPECT_EQ(std::filesystem::exists(console.printer.device) ? Printed() : "", c.printed);
+  EXPECT_EQ(std::filesystem::exists(PortDevice(console.printer)->path) ? Printed() : "", c.printed);
   EXPECT_EQ(ReadHostFile(settings.outputFile), c.file);
   std::string rows;
   for (int row = 1; row <= 9; ++row) rows += TrimRight(RowText(console.screen, row)) + "\n";
@@ -248,7 +249,9 @@ TEST_F(OutputTest, AFailedPrinterLineIsSentAgainWhole) {
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
   PutLine(out, "first");
-  console.printer.faults = {{console.printer.writes + 1, kErrOutOfPaper}};
+  PrinterFaults faults;
+  WriteThrough(console.printer, faults);
+  faults.faults = {{1, kErrOutOfPaper}};
   PutLine(out, "second");
   PutLine(out, "third");
   EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});
@@ -289,7 +292,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
     settings.outputTarget = target;
     KeptBytes kept;
     kept.bytes = "before\r\n";
-    std::filesystem::remove(console.printer.device);
+    std::filesystem::remove(PortDevice(console.printer)->path);
     {
       LineOutput out(console);
       OpenOutput(out, settings, databaseDir, &kept);

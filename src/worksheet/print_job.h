@@ -23,14 +23,25 @@ PdfLayout PrinterPdfLayout(const WorksheetSettings& settings);
 
 // Makes every PDF print queue job of the console's printer port a PDF of
 // its printer bytes laid out with `settings`, read when each job is handed
-// over (so they must outlive the port's use); the job's title is the
-// first worksheet's "Worksheet for ..." line. StopPdfPrintJobs undoes it.
+// over (so they must outlive the port's use), on the PDF's paper; a job of
+// either kind is titled by its first worksheet's "Worksheet for ..." line.
+// StopPdfPrintJobs undoes it.
 void UsePdfPrintJobs(Console& console, const WorksheetSettings& settings);
 void StopPdfPrintJobs(Console& console);
 
 // The whole PDF of a run of printer bytes, in memory, and its title
-// ("Brisvane worksheet" when it has none).
+// ("Brisvane worksheet" when it has none) and paper (see MediaName).
 std::string PrinterBytesAsPdf(std::string_view bytes, const WorksheetSettings& settings,
-                              std::string& title);
+                              std::string& title, std::string* media = nullptr);
+
+// The paper of `width` by `height` points as a print queue's media option
+// names it: "A4", "Letter", "Legal", "A3", "A5", "B5" or "Executive" (in
+// either orientation, to within a point), else "Custom.WxH" in whole points.
+std::string MediaName(double width, double height);
+
+// The title of a run of printer bytes (code page 437, or UTF-8 with
+// `utf8`): its first "Worksheet for ..." line, without the blanks around
+// it, as UTF-8; "Brisvane worksheet" when it has none.
+std::string PrinterBytesTitle(std::string_view bytes, bool utf8);
 
 }  // namespace brisvane

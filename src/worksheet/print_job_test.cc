@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "console/printer.h"
+#include "console/printer_environment.h"
 #include "testsupport/guards.h"
 #include "testsupport/pdf_reader.h"
 #include "testsupport/standin_lp.h"
@@ -26,15 +28,24 @@ struct PrintJobTest : SheetFixture {
     return title;
   }
 
-  // Every page of the PDF reads as the printer's page.
-  void ExpectPagesOf(const std::string& bytes) {
+  // Every page of the PDF reads as the printer's page, below the label a
+  // page of a worksheet of several pages has; the labels found, in order.
+  std::vector<std::string> ExpectPagesOf(const std::string& bytes) {
     const std::string codes = settings.compressed ? "\x0f\x12" : "";
     const auto pages = PrinterPages(bytes, codes);
-    ASSERT_EQ(PdfInfo(pdfPath, "Pages"), std::to_string(pages.size()));
+    std::vector<std::string> labels;
+    EXPECT_EQ(PdfInfo(pdfPath, "Pages"), std::to_string(pages.size()));
+    const std::regex label(".* RIN [0-9]+ page [0-9]+ of [0-9]+");
     for (size_t page = 0; page < pages.size(); ++page) {
       SCOPED_TRACE("page " + std::to_string(page + 1));
-      EXPECT_EQ(TextLines(PdfPageText(pdfPath, int(page) + 1)), pages[page]);
+      std::vector<std::string> lines = TextLines(PdfPageText(pdfPath, int(page) + 1));
+      if (!lines.empty() && std::regex_match(lines[0], label)) {
+        labels.push_back(lines[0]);
+        lines.erase(lines.begin());
+      }
+      EXPECT_EQ(lines, pages[page]);
     }
+    return labels;
   }
 };
 
@@ -45,7 +56,13 @@ TEST_F(PrintJobTest, TheGoldenPrinterFilesAsPdfShowTheirPages) {
     const std::string golden = ReadHostFile(BRISVANE_SOURCE_DIR "/src/worksheet/testdata/" + std::string(name));
     settings.compressed = golden.find('\x0f') != std::string::npos;
     WritePdf(golden);
-    ExpectPagesOf(golden);
+    const std::vector<std::string> labels = ExpectPagesOf(golden);
+    const size_t pages = std::stoul(PdfInfo(pdfPath, "Pages"));
+    EXPECT_EQ(labels.size(), pages > 1 ? pages : 0);  // every page of a longer sheet
+    if (std::string(name) == "rin1_printer.bin") {
+      EXPECT_EQ(labels, (std::vector<std::string>{"Konrad Emil BRÄNDLI Sr RIN 1 page 1 of 2",
+                                                   "Konrad Emil BRÄNDLI Sr RIN 1 page 2 of 2"}));
+    }
     EXPECT_EQ(PdfInfo(pdfPath, "Title").rfind("Worksheet for ", 0), 0u);
   }
 }
@@ -109,10 +126,10 @@ TEST_F(PrintJobTest, ThePaperSizeComesFromPapersizeAndTheDateFromToday) {
 
 TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
   StandInLp lp;
+  EnvGuard paper("PAPERSIZE", "letter");
   UseDirectory(BRISVANE_BINARY_DIR "/sample/");
   const std::string raw = Sheet(31, OutputTarget::kPrinter) + Sheet(1, OutputTarget::kPrinter);
-  EnvGuard printer("BRISVANE_PRINTER", "lp:office");
-  console.printer = PrinterPortFromEnvironment();
+  console.printer = PrinterPortFor({"lp:office"});
   UsePdfPrintJobs(console, settings);
   settings.outputTarget = OutputTarget::kPrinter;
   PrinterHoldJob(console);  // two worksheets, one job
@@ -124,11 +141,41 @@ TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
   std::string jobs = ReadHostFile(lp.scratch.File("jobs"));
   ASSERT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;
   EXPECT_EQ(calls.rfind("|-d|office|-t|Worksheet for ", 0), 0u) << calls;
-  EXPECT_NE(calls.find("|-o|document-format=application/pdf\n"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("|-o|media=Letter|-o|document-format=application/pdf\n"), std::string::npos)
+      << calls;
   ASSERT_EQ(jobs.substr(0, 5), "%PDF-");
+  EXPECT_EQ(jobs.find("/Transparency"), std::string::npos);  // no page group
   jobs.resize(jobs.size() - std::string("<end>\n").size());
   std::ofstream(pdfPath, std::ios::binary) << jobs;
-  ExpectPagesOf(raw);
+  EXPECT_EQ(ExpectPagesOf(raw).size(), 2u);  // RIN 1's two pages, not RIN 31's one
+}
+
+// A raw job is the printer's bytes, titled by its first worksheet and
+// passed by the queue to the printer untouched.
+TEST_F(PrintJobTest, ARawPrintQueueJobIsTitledAndSentRaw) {
+  StandInLp lp;
+  UseDirectory(BRISVANE_BINARY_DIR "/sample/");
+  const std::string bytes = Sheet(1, OutputTarget::kPrinter);
+  console.printer = PrinterPortFor({"lp-raw:dotmatrix"});
+  UsePdfPrintJobs(console, settings);
+  WriteSheet(1);
+  StopPdfPrintJobs(console);
+  EXPECT_EQ(lp.scratch.Read("calls"), "|-d|dotmatrix|-t|Worksheet for Konrad Emil BRÄNDLI Sr|-o|raw\n");
+  EXPECT_EQ(lp.scratch.Read("jobs"), bytes + "<end>\n");
+}
+
+TEST(MediaName, CommonPapersByNameAnyOtherInPoints) {
+  EXPECT_EQ(MediaName(595.276, 841.89), "A4");
+  EXPECT_EQ(MediaName(612, 792), "Letter");
+  EXPECT_EQ(MediaName(792, 612), "Letter");
+  EXPECT_EQ(MediaName(612, 1008), "Legal");
+  EXPECT_EQ(MediaName(500, 700.4), "Custom.500x700");
+}
+
+TEST(PrinterBytesTitle, TheFirstWorksheetLineWithoutItsCodes) {
+  EXPECT_EQ(PrinterBytesTitle("\r\n\r\n   Worksheet for L\x82onie  \r\n\x0fRIN", false), "Worksheet for Léonie");
+  EXPECT_EQ(PrinterBytesTitle("  Worksheet for Léonie\r\n", true), "Worksheet for Léonie");
+  EXPECT_EQ(PrinterBytesTitle("no title\r\n\f", false), "Brisvane worksheet");
 }
 
 }  // namespace

@@ -14,12 +14,25 @@ std::string CodeBytes(bool compressed, const uint8_t (&codes)[5], int count) {
   return compressed ? PrinterCodes(codes, count) : std::string();
 }
 
+// The page break rule: `lines` more lines on the page reach the page limit.
+bool PageBreakDue(const PrinterOutput& out, int lines) {
+  return out.lineCounter + lines >= out.pageLimit;
+}
+
+// The bytes of a page break: a form feed and its line end, then the top
+// margin's empty lines of the new page.
+std::string PageBreakBytes(const PrinterOutput& out) {
+  std::string bytes = "\f\r\n";
+  for (int i = 0; i < out.topMargin; ++i) bytes += "\r\n";
+  return bytes;
+}
+
 // A block's lines, after a page break when the block would reach the
 // page limit; the counter grows by the block's size.
 template <typename Lines>
 void PutBlockOf(PrinterOutput& out, const Lines& lines) {
   const int size = static_cast<int>(lines.size());
-  if (out.lineCounter + size >= out.pageLimit) PageBreak(out);
+  if (PageBreakDue(out, size)) PageBreak(out);
   for (const auto& line : lines) PutLine(out, line);
   out.lineCounter += size;
 }
@@ -118,8 +131,7 @@ void SendCodes(PrinterOutput& out, std::string_view bytes) {
 }
 
 void PageBreak(PrinterOutput& out) {
-  PrinterLine(out.console, "\f");
-  PutEmptyLines(out, out.topMargin);
+  PrinterSend(out.console, PageBreakBytes(out));
   out.lineCounter = out.topMargin;
 }
 
@@ -161,10 +173,8 @@ void EndBlock(PrinterOutput& out) {
   if (!out.blockTooWide) {
     // The lines stay where they are; a page break that is due goes in
     // before them (PageBreak's bytes), and they are on the new page.
-    if (out.lineCounter + size >= out.pageLimit) {
-      std::string breakBytes = "\f\r\n";
-      for (int i = 0; i < out.topMargin; ++i) breakBytes += "\r\n";
-      job->insert(out.blockStart, breakBytes);
+    if (PageBreakDue(out, size)) {
+      job->insert(out.blockStart, PageBreakBytes(out));
       out.lineCounter = out.topMargin;
     }
     PrinterLinesAppended(out.console, out.blockStart);
@@ -189,7 +199,7 @@ void EndBlock(PrinterOutput& out) {
 
 void CountLines(PrinterOutput& out, int n) {
   out.lineCounter += n;
-  if (out.lineCounter >= out.pageLimit) PageBreak(out);
+  if (PageBreakDue(out, 0)) PageBreak(out);
 }
 
 }  // namespace brisvane

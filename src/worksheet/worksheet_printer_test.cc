@@ -1,5 +1,6 @@
 // The worksheet on the printer: margins, line width, printer codes, the line
 // counter against the page limit, page breaks and the closing form feed.
+#include "console/printer_environment.h"
 #include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "base/runerror.h"
+#include "testsupport/printer_faults.h"
 #include "testsupport/standin_lp.h"
 #include "testsupport/sheet_fixture.h"
 
@@ -47,7 +49,7 @@ TEST_F(PrinterSheetTest, WholeSheetWithTheDefaultLayout) {
   }
   expected += "\f\r\n";  // no codes: compressed printing is off
   EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), expected);
-  EXPECT_EQ(console.printer.fd, -1);  // closed after the sheet
+  EXPECT_EQ(PortDevice(console.printer)->fd, -1);  // closed after the sheet
 }
 
 TEST_F(PrinterSheetTest, LineWidthIsThePaperLessTheRightMarginButAtLeast80) {
@@ -280,7 +282,8 @@ TEST_F(PrinterSheetTest, APrinterThatFailsOnceGetsTheSameSheet) {
   std::string clean = Sheet(1, OutputTarget::kPrinter);
   trapCalls.clear();
   console.printerTrap = RecordingTrap;
-  console.printer.faults = {{console.printer.writes + 1, kErrDeviceTimeout}};
+  PrinterFaults faults{{{1, kErrDeviceTimeout}}};
+  WriteThrough(console.printer, faults);
   EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), clean);
   EXPECT_EQ(trapCalls, std::vector<int>{kErrDeviceTimeout});
 }
@@ -291,8 +294,8 @@ TEST_F(PrinterSheetTest, APrinterThatFailsOnceGetsTheSameSheet) {
 std::string paperLoadedPath;
 void LoadPaper(Console& console, int errorNumber) {
   trapCalls.push_back(errorNumber);
-  ::close(console.printer.fd);
-  console.printer.fd = ::open(paperLoadedPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+  ::close(PortDevice(console.printer)->fd);
+  PortDevice(console.printer)->fd = ::open(paperLoadedPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
 }
 
 TEST_F(PrinterSheetTest, ALineRefusedForWantOfPaperIsSentAgainWhole) {
@@ -302,17 +305,18 @@ TEST_F(PrinterSheetTest, ALineRefusedForWantOfPaperIsSentAgainWhole) {
   paperLoadedPath = outDir + "/loaded";
   trapCalls.clear();
   console.printerTrap = LoadPaper;
-  console.printer.device = "/dev/full";
+  PortDevice(console.printer)->path = "/dev/full";
   settings.outputTarget = OutputTarget::kPrinter;
   WriteSheet(1);
   EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});
   EXPECT_EQ(ReadHostFile(paperLoadedPath), clean);
-  EXPECT_EQ(console.printer.fd, -1);
+  EXPECT_EQ(PortDevice(console.printer)->fd, -1);
 }
 
 TEST_F(PrinterSheetTest, APrinterFailureWithoutATrapIsARunErrorAndTheDeviceIsClosed) {
   UseDescription(kAlone);
-  console.printer.faults = {{1, kErrOutOfPaper}};
+  PrinterFaults faults{{{1, kErrOutOfPaper}}};
+  WriteThrough(console.printer, faults);
   settings.outputTarget = OutputTarget::kPrinter;
   try {
     WriteSheet(1);
@@ -320,7 +324,7 @@ TEST_F(PrinterSheetTest, APrinterFailureWithoutATrapIsARunErrorAndTheDeviceIsClo
   } catch (const RunError& error) {
     EXPECT_EQ(error.number, kErrOutOfPaper);
   }
-  EXPECT_EQ(console.printer.fd, -1);
+  EXPECT_EQ(PortDevice(console.printer)->fd, -1);
 }
 
 TEST_F(PrinterSheetTest, ThePrintQueueGetsEachSheetAsOneJobOfTheDeviceBytes) {
@@ -328,13 +332,13 @@ TEST_F(PrinterSheetTest, ThePrintQueueGetsEachSheetAsOneJobOfTheDeviceBytes) {
   std::string rin1 = Sheet(1, OutputTarget::kPrinter);
   std::string rin31 = Sheet(31, OutputTarget::kPrinter);
   StandInLp lp;
-  EnvGuard printer("BRISVANE_PRINTER", "lp:office");
-  console.printer = PrinterPortFromEnvironment();
+  console.printer = PrinterPortFor({"lp:office"});
   settings.outputTarget = OutputTarget::kPrinter;
   WriteSheet(1);
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n");  // submitted as the sheet ends
   WriteSheet(31);
-  EXPECT_EQ(lp.scratch.Read("calls"), "|-d|office\n|-d|office\n");
+  EXPECT_EQ(lp.scratch.Read("calls"),
+            "|-d|office|-t|Brisvane worksheet\n|-d|office|-t|Brisvane worksheet\n");
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n" + rin31 + "<end>\n");
 }
 
@@ -398,7 +402,7 @@ TEST_F(PrinterSheetTest, KeptPrinterBytesAreTheDeviceBytes) {
       settings.printNotes = 1;
       for (int32_t rin = 1; rin <= std::min(settings.individualCount, 40); ++rin) {
         console.printer = PrinterPort();
-        console.printer.device = outDir + "/printer";
+        PortDevice(console.printer)->path = outDir + "/printer";
         console.printer.utf8 = layout.utf8;
         {
           Database open = OpenDatabase(databaseDir);
@@ -407,7 +411,7 @@ TEST_F(PrinterSheetTest, KeptPrinterBytesAreTheDeviceBytes) {
         if (individual.sex == 'D') continue;  // no sheet: a message asks for a key
         const std::string device = Sheet(rin, OutputTarget::kPrinter);
         console.printer = PrinterPort();
-        console.printer.kept = true;
+        console.printer.kind = PrinterKept{};
         console.printer.utf8 = layout.utf8;
         WriteSheet(rin);
         ASSERT_EQ(console.printer.job, device)

@@ -611,7 +611,7 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfTheDatabase) {
   const std::string before = ReadHostFile(individuals) + ReadHostFile(names);
   // The printer named by the environment, and an output file however it is
   // spelt.
-  console.printer.device = individuals;
+  PortDevice(console.printer)->path = individuals;
   settings.outputTarget = OutputTarget::kPrinter;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
@@ -629,7 +629,7 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfAnAccentedDatabaseDirectory) {
   MakeDatabase(kFamily, dir);
   UseDirectory(HostNameToDos(dir));
   const std::string before = ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT");
-  console.printer.device = dir + "INDIV2.DAT";
+  PortDevice(console.printer)->path = dir + "INDIV2.DAT";
   settings.outputTarget = OutputTarget::kPrinter;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
@@ -748,7 +748,7 @@ TEST_F(WorksheetTest, ARinNotWrittenSaysWhyAndTouchesNothing) {
       WriteText(console.screen, std::string(80, 'x'));
       Locate(console.screen, 5, 5);
       const Screen before = console.screen;
-      std::filesystem::remove(console.printer.device);
+      std::filesystem::remove(PortDevice(console.printer)->path);
       std::filesystem::remove(outDir + "/PRINT.DAT");
       const SheetOutcome outcome = WriteSheet(rin);
       EXPECT_EQ(outcome.result, result);
@@ -759,7 +759,7 @@ TEST_F(WorksheetTest, ARinNotWrittenSaysWhyAndTouchesNothing) {
       EXPECT_EQ(console.screen.row, 5);
       EXPECT_EQ(console.screen.column, 5);
       EXPECT_EQ(console.screen.fg, 2);
-      EXPECT_FALSE(std::filesystem::exists(console.printer.device));
+      EXPECT_FALSE(std::filesystem::exists(PortDevice(console.printer)->path));
       EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
     }
   }
@@ -772,7 +772,7 @@ TEST_F(WorksheetTest, RinZeroWritesAndShowsNothing) {
     EXPECT_EQ(Sheet(0, target), target == OutputTarget::kScreen ? ScreenRows(console.screen) : "");
     EXPECT_EQ(console.screen.row, 4);
     EXPECT_EQ(console.screen.column, 9);
-    EXPECT_FALSE(std::filesystem::exists(console.printer.device));
+    EXPECT_FALSE(std::filesystem::exists(PortDevice(console.printer)->path));
     EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
   }
   EXPECT_EQ(ScreenRows(console.screen), std::string(25, '\n'));

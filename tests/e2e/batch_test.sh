@@ -294,7 +294,11 @@ if command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; then
   [ "$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')" = "Worksheet for Konrad Emil BRÄNDLI Sr" ] ||
     fail "--pdf: the title is '$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')'"
   squeeze() { tr -d '\r\f\017\022' | sed 's/  */ /g; s/^ //; s/ $//' | grep -v '^$'; }
-  pdftotext -layout "$work/two.pdf" - | squeeze >"$work/two.pdf.txt"
+  # The labels of a worksheet of several pages stand apart from its lines.
+  pdftotext -layout "$work/two.pdf" - | squeeze | grep -v ' RIN [0-9]* page [0-9]* of [0-9]*$' \
+    >"$work/two.pdf.txt"
+  [ "$(pdftotext -layout -f 2 -l 2 "$work/two.pdf" - | grep -c 'RIN 1 *page 2 of 2')" -eq 1 ] ||
+    fail "--pdf: page 2 has no label"
   squeeze <"$work/two.prn" >"$work/two.prn.txt"
   expect_same "--pdf text" "$work/two.pdf.txt" "$work/two.prn.txt"
   run --worksheet --pdf "$sample" 1 5 >"$work/piped.pdf"

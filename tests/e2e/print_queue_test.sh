@@ -53,11 +53,14 @@ expect_job() {
     fail "job $1 is titled '$(pdfinfo "$pdf" | sed -n 's/^Title: *//p')' $4"
 }
 
-# Fails unless lp was called $1 times, the last with a title and the PDF format.
+# Fails unless lp was called $1 times, the last with a title, the paper and
+# the PDF format, and its job has no transparency group.
 expect_calls() {
   [[ $(wc -l <"$work/lp.calls") == "$1" ]] || fail "lp was called $(wc -l <"$work/lp.calls") times, not $1 $2"
-  tail -1 "$work/lp.calls" | grep -q '^|-d|office|-t|Worksheet for .*|-o|document-format=application/pdf$' ||
+  tail -1 "$work/lp.calls" |
+    grep -q '^|-d|office|-t|Worksheet for [^|]*|-o|media=[A-Za-z0-9.]*|-o|document-format=application/pdf$' ||
     fail "lp's arguments were '$(tail -1 "$work/lp.calls")' $2"
+  ! grep -q -a '/Transparency' "$work/job.$1.pdf" || fail "job $1 has a transparency group $2"
 }
 
 # Fails unless the printer message with the reason $1 is on view.

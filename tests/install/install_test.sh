@@ -69,6 +69,11 @@ if command -v dpkg-deb >/dev/null 2>&1; then
       packaged=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sort)
       [[ $packaged == "${expected_files//.\//./usr/}" ]] || fail "the package holds: $packaged"
       [[ $(dpkg-deb -f "$deb" Package) == brisvane ]] || fail "the package is not named brisvane"
+      # The font the PDF needs, and lp for the print queue.
+      dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *fonts-dejavu-core' ||
+        fail "the package does not depend on fonts-dejavu-core: $(dpkg-deb -f "$deb" Depends)"
+      [[ $(dpkg-deb -f "$deb" Suggests) == cups-client ]] ||
+        fail "the package suggests '$(dpkg-deb -f "$deb" Suggests)', not cups-client"
       if command -v lintian >/dev/null 2>&1; then
         lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
           fail "lintian finds errors in the package: $(grep -v 'root privileges' "$work/lintian.log")"

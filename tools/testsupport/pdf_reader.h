@@ -39,6 +39,35 @@ inline std::string PdfInfo(const std::string& path, const std::string& field) {
   return info.substr(start, info.find('\n', start) - start);
 }
 
+// The outline's entries of a PDF that cairo wrote, in order: each item's
+// title, as text (cairo writes "<< /Title (ASCII)" or UTF-16 in hex).
+inline std::vector<std::string> PdfOutline(const std::string& path) {
+  std::string pdf;
+  {
+    FILE* in = fopen(path.c_str(), "rb");
+    if (in == nullptr) return {};
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) pdf.append(buffer, n);
+    fclose(in);
+  }
+  std::vector<std::string> titles;
+  const std::string mark = "<< /Title ";
+  for (size_t at = pdf.find(mark); at != std::string::npos; at = pdf.find(mark, at + 1)) {
+    size_t from = at + mark.size();
+    std::string title;
+    if (pdf[from] == '(') {
+      title = pdf.substr(from + 1, pdf.find(')', from) - from - 1);
+    } else if (pdf.compare(from, 5, "<FEFF") == 0) {
+      for (size_t i = from + 5; i + 4 <= pdf.size() && pdf[i] != '>'; i += 4) {
+        AppendUtf8(title, static_cast<char32_t>(std::stoul(pdf.substr(i, 4), nullptr, 16)));
+      }
+    }
+    titles.push_back(title);
+  }
+  return titles;
+}
+
 // The lines of a text as compared with a PDF page's: blanks around each
 // line removed, each run of blanks within it made one, and empty lines left
 // out (pdftotext keeps neither the indentation, the widths of gaps nor the

@@ -56,7 +56,7 @@ struct SheetFixture : ::testing::Test {
 
   SheetFixture() {
     settings.fixedToday = "03-09-1996";
-    console.printer.device = outDir + "/printer";
+    PortDevice(console.printer)->path = outDir + "/printer";
     settings.outputFile = outDir + "/PRINT.DAT";
     SetColour(console.screen, 7, 1);
     ClearScreen(console.screen);
@@ -90,10 +90,10 @@ struct SheetFixture : ::testing::Test {
   // printer's or the file's bytes, or the screen rows.
   std::string Sheet(int32_t rin, OutputTarget target) {
     settings.outputTarget = target;
-    std::filesystem::remove(console.printer.device);
+    std::filesystem::remove(PortDevice(console.printer)->path);
     std::filesystem::remove(outDir + "/PRINT.DAT");
     WriteSheet(rin);
-    if (target == OutputTarget::kPrinter) return ReadHostFile(console.printer.device);
+    if (target == OutputTarget::kPrinter) return ReadHostFile(PortDevice(console.printer)->path);
     if (target == OutputTarget::kFile) return ReadHostFile(outDir + "/PRINT.DAT");
     return ScreenRows(console.screen);
   }
