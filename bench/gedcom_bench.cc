@@ -11,6 +11,7 @@
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
+#include "files/write_gate.h"
 #include "pafmake/pafmake.h"
 
 namespace brisvane {
@@ -69,8 +70,8 @@ const TempDatabase& Database() {
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-  if (FileExists(path)) DeleteFile(path);
-  DosFile file = OpenForAppending(path);
+  if (FileExists(path)) RemoveRegularFile({}, path);
+  DosFile file = OpenForAppending({}, path);
   WriteAll(file, bytes);
 }
 
@@ -85,7 +86,7 @@ void BM_GedcomExport32767(benchmark::State& state) {
     DataProblems problems;
     DatabaseImage image = ReadDatabaseImage(OpenDatabase(dir), problems);
     Replacement replacement;
-    BeginReplacement(replacement, out);
+    BeginReplacement(replacement, {}, out);
     GedcomText text;
     text.file = &replacement.file;
     ExportImage(image, problems, text);

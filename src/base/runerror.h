@@ -38,11 +38,15 @@ enum ErrorNumber : int {
 // message, a log or a test failure: what failed and why ("PATH: REASON",
 // the system's words when the system gave the reason); the screens show
 // only the number. `systemError` is the errno value the failure came from,
-// 0 when it did not come from the system.
+// 0 when it did not come from the system. `operation` says what was being
+// done with the file, when the file layer knows ("cannot write", "cannot
+// read", "cannot open", "cannot remove"), for the line the menus leave on
+// standard error after the fatal error screen.
 struct RunError {
   int number = 0;
   std::string detail;
   int systemError = 0;
+  std::string operation = {};
 };
 
 // What failed and why, in words, for a message on the command line: the

@@ -269,7 +269,9 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   }
 
   // The settings file is only read here: an incomplete one is not used,
-  // and, unlike in the menus, not deleted either.
+  // and, unlike in the menus, not deleted either. One that is a file of the
+  // database is refused, as its save in the menus is.
+  if (OutputIsDatabaseFile(dir, options.directory + "/KELDOR.CFG")) return 2;
   try {
     if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
@@ -291,18 +293,14 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     Complain(FailureText(error));
     return 2;
   }
-  if (!options.output.empty() && IsDatabaseFile(dir, options.output)) {
-    Complain(ShownName(options.output) +
-             ": is a file of the PAF database, which is never written");
-    return 2;
-  }
+  if (OutputIsDatabaseFile(dir, options.output)) return 2;
 
   if (options.pdf && !options.output.empty()) {
     // The PDF replaces its file once whole: a name that cannot be replaced
     // (a directory, a missing directory) ends the run before any worksheet,
     // as the export's does.
     try {
-      CheckReplaceable(options.output);
+      CheckReplaceable(DatabaseWriteGate(dir), options.output);
     } catch (const RunError& error) {
       Complain(FailureText(error));
       return 2;

@@ -51,13 +51,13 @@ void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
   if (!output.pdf) {
     output.file = output.memory           ? OpenMemoryFile("print job")
                   : output.path.empty() ? OpenStandardOutput()
-                                        : OpenForAppending(output.path);
+                                        : OpenForAppending(output.gate, output.path);
   } else {
     DosFile* to = &output.file;
     if (output.path.empty()) {
       output.file = OpenStandardOutput();
     } else {
-      BeginReplacement(output.replacement, output.path);
+      BeginReplacement(output.replacement, output.gate, output.path);
       to = &output.replacement.file;
     }
     BeginPdf(output.document, PrinterPdfLayout(settings),
@@ -66,21 +66,45 @@ void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
   output.open = true;
 }
 
+// Counts the worksheets of `ends` that end past `written` bytes among those
+// the output could not take.
+void CountUnwritten(UnwrittenSheets& unwritten,
+                    const std::vector<std::pair<std::string, size_t>>& ends, size_t written) {
+  for (const auto& [rin, end] : ends) {
+    if (end <= written) continue;
+    if (unwritten.count++ == 0) unwritten.first = rin;
+    unwritten.last = rin;
+  }
+}
+
+// Says, once, which worksheets the output could not take.
+void SayUnwritten(UnwrittenSheets& unwritten) {
+  if (unwritten.count == 0) return;
+  const std::string range = unwritten.count == 1
+                                ? "RIN " + PrintableText(unwritten.first)
+                                : "RIN " + PrintableText(unwritten.first) + " to RIN " +
+                                      PrintableText(unwritten.last);
+  Complain(std::to_string(unwritten.count) +
+           (unwritten.count == 1 ? " worksheet" : " worksheets") + " not written (" + range +
+           "): " + FailureText(unwritten.error));
+  unwritten.count = 0;
+}
+
 // A failed write of a piece whose worksheets end at `ends`, of which
 // `written` bytes went out; false when the run must end (its standard output
-// failed). A failed write into a file names each worksheet it cut.
+// failed). The output is given up: what follows is counted, not written.
 bool WriteFailed(BatchRun& run, const RunError& error, size_t written,
                  SheetEnds& ends) {
   run.writeFailed = true;
-  if (run.options.output.empty()) {  // the run ends with its output
-    Complain(FailureText(error));
-    return false;
-  }
-  for (const auto& [rin, end] : ends) {
-    if (end > written) Complain("RIN " + PrintableText(rin) + ": " + FailureText(error));
-  }
+  if (run.unwritten.count == 0 && !run.outputFailed) run.unwritten.error = error;
+  run.outputFailed = true;
+  CountUnwritten(run.unwritten, ends, written);
   ends.clear();
   run.allWritten = false;
+  if (run.options.output.empty()) {  // the run ends with its output
+    SayUnwritten(run.unwritten);
+    return false;
+  }
   return true;
 }
 
@@ -150,10 +174,12 @@ bool CloseBatchPdf(BatchOutput& output) {
   return true;
 }
 
+BatchRun::~BatchRun() { SayUnwritten(unwritten); }
+
 // Sends the pending bytes out, to be written while the run goes on; false
 // when the run must end.
 bool SendPending(BatchRun& run) {
-  if (run.processors < 2) return WritePending(run);  // one processor: no thread
+  if (run.processors < 2 || run.outputFailed) return WritePending(run);  // no thread
   if (!TakeWriteOutcomes(run, false)) return false;
   std::string& pending = run.kept.bytes;
   if (pending.empty()) return true;
@@ -171,6 +197,13 @@ bool WritePending(BatchRun& run) {
   if (!TakeWriteOutcomes(run, true)) return false;
   std::string& pending = run.kept.bytes;
   if (pending.empty()) return true;
+  if (run.outputFailed) {  // given up: counted, not written
+    CountUnwritten(run.unwritten, run.pendingEnds, 0);
+    run.pendingEnds.clear();
+    pending.clear();
+    run.writeFailed = true;
+    return true;
+  }
   size_t written = 0;
   try {
     WriteAll(run.output.file, pending, &written);  // as it is, not copied
@@ -276,6 +309,11 @@ bool SendBuiltPart(BatchRun& run, const RinListEntry* entries, SheetsAhead& job)
   }
   if (!job.sheets.empty()) run.wroteSheet = true;
   if (job.bytes.empty()) return true;
+  if (run.outputFailed) {  // given up: counted, not written
+    CountUnwritten(run.unwritten, ends, 0);
+    job.bytes.clear();
+    return true;
+  }
   run.sentEnds.push_back(std::move(ends));
   BeginWrite(run.writer, run.output.file, job.bytes);  // as it is, not copied
   return true;

@@ -50,6 +50,7 @@ constexpr size_t kOutputPiece = 256 * 1024;
 // document is whole.
 struct BatchOutput {
   std::string path;  // empty: standard output
+  WriteGate gate;    // the database's (files/write_gate.h), which the file goes through
   bool pdf = false;
   DosFile file;      // the gathered bytes, or the PDF on standard output
   Replacement replacement;  // the PDF into a file
@@ -59,6 +60,16 @@ struct BatchOutput {
 };
 
 struct BatchRun;
+
+// The worksheets a failed output could not take: once its write fails (a
+// full disk, a size limit, a closed pipe), nothing more is written to it,
+// and the run says so once, at its end: how many, the first and the last
+// RIN, and why.
+struct UnwrittenSheets {
+  size_t count = 0;
+  std::string first, last;  // the RINs as given
+  RunError error;           // the first failure
+};
 
 // The worksheets of gathered bytes: each one's RIN as it was given, and the
 // offset in the bytes just past its worksheet, in order.
@@ -101,8 +112,10 @@ struct BatchRun {
   unsigned processors = 1;
   WorksheetScratch scratch;
   bool allWritten = true;
+  UnwrittenSheets unwritten;  // said when the run ends (see ~BatchRun)
   bool wroteSheet = false;   // a worksheet has been written whole
   bool writeFailed = false;  // the last write of the pending bytes failed
+  bool outputFailed = false;  // a write failed: the output is given up
   // The worksheet being written: the entry, where its bytes begin in the
   // pending bytes (in the worksheet's code page from there on), and whether
   // a failed write cut it (its later bytes are dropped, as the rest of a
@@ -126,6 +139,7 @@ struct BatchRun {
            std::string (*e)(std::string_view))
       : options(o), settings(s), database(d), encode(e) {
     output.path = o.output;
+    output.gate = DatabaseWriteGate(d.dir);
     output.pdf = o.pdf;
     printerBytes = o.printer || o.pdf;
     // The printer's bytes are kept for the run, as the file's are.
@@ -137,6 +151,7 @@ struct BatchRun {
   }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
+  ~BatchRun();  // says what was not written, once
 };
 
 // Writes the pending bytes, and every piece sent out before them; false

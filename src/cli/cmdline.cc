@@ -1,6 +1,7 @@
 #include "cli/cmdline.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iterator>
@@ -10,6 +11,8 @@
 #include "base/runerror.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
+#include "files/write_gate.h"
+#include "paf/records.h"
 
 namespace brisvane {
 namespace {
@@ -376,6 +379,14 @@ void NamesInCodePage(CommandLine& line) {
   }
   line.output = HostNameToDos(line.output);
   line.rinList = HostNameToDos(line.rinList);
+}
+
+bool OutputIsDatabaseFile(const std::string& dir, const std::string& output) {
+  const WriteGate gate = DatabaseWriteGate(dir);
+  const bool guarded =
+      output.empty() ? IsGuardedDescriptor(gate, STDOUT_FILENO) : IsGuarded(gate, output);
+  if (guarded) Complain((output.empty() ? "standard output" : ShownName(output)) + ": " + gate.reason);
+  return guarded;
 }
 
 bool CommandLineDirectory(const std::string& named, std::string& dir) {

@@ -101,6 +101,12 @@ std::string UsageMessage(const std::string& error);
 // The text of --help: both modes and every option.
 const char* HelpText();
 
+// Whether the output named `output`, or standard output when `output` is
+// empty, is a file of the database in `dir` (or one of their names), which
+// is never written; when it is, says so on standard error. The modes call
+// it before any output.
+bool OutputIsDatabaseFile(const std::string& dir, const std::string& output);
+
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it
 // is not a directory that can be read.

@@ -22,10 +22,7 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
   const std::string& output = line.output;
   std::string dir;
   if (!CommandLineDatabase(directory, dir)) return 2;
-  if (!output.empty() && IsDatabaseFile(dir, output)) {
-    Complain(ShownName(output) + ": is a file of the PAF database, which is never written");
-    return 2;
-  }
+  if (OutputIsDatabaseFile(dir, output)) return 2;
 
   DataProblems problems;
   DatabaseImage image;
@@ -51,7 +48,7 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
       standardOutput = OpenStandardOutput();
       out.file = &standardOutput;
     } else {
-      BeginReplacement(replacement, output);
+      BeginReplacement(replacement, DatabaseWriteGate(dir), output);
       out.file = &replacement.file;
     }
   } catch (const RunError& error) {

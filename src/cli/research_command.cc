@@ -54,6 +54,7 @@ bool WriteReport(Put put) {
 int RunCheck(const CommandLine& line) {
   std::string dir;
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
+  if (OutputIsDatabaseFile(dir, "")) return 2;
   CheckReport report;
   try {
     report = CheckDatabase(OpenDatabase(dir));
@@ -93,8 +94,8 @@ int RunMissing(const CommandLine& line) {
   }
   std::string dir;
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
-  if (!line.rinListOut.empty() && IsDatabaseFile(dir, line.rinListOut)) {
-    Complain(line.rinListOut + ": is a file of the PAF database, which is never written");
+  if (OutputIsDatabaseFile(dir, "") ||
+      (!line.rinListOut.empty() && OutputIsDatabaseFile(dir, line.rinListOut))) {
     return 2;
   }
   std::vector<int32_t> skipped;
@@ -111,7 +112,7 @@ int RunMissing(const CommandLine& line) {
   if (limit >= 0 && rows.size() > size_t(limit)) rows.resize(size_t(limit));
   if (!line.rinListOut.empty()) {
     try {
-      ReplaceFile(line.rinListOut, RinListText(rows));
+      ReplaceFile(DatabaseWriteGate(dir), line.rinListOut, RinListText(rows));
     } catch (const RunError& error) {
       const std::string reason = FailureText(error);
       Complain(reason.rfind(line.rinListOut + ":", 0) == 0 ? reason

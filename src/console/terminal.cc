@@ -30,9 +30,21 @@
 namespace brisvane {
 namespace {
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr int kSignalCount = static_cast<int>(std::size(kFatalSignals));
+// Signals are numbered below this.
+constexpr int kSignalLimit = 65;
+
+// Whether the default action of `signalNumber` ends the process: every
+// signal but those it ignores (SIGCHLD, SIGCONT, SIGURG, SIGWINCH), those
+// that stop it (and SIGTSTP, which the key reader handles), and SIGKILL.
+bool EndsTheProcess(int signalNumber) {
+  switch (signalNumber) {
+    case SIGKILL: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU:
+    case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:
+      return false;
+    default:
+      return true;
+  }
+}
 
 // Everything the backend keeps between calls.
 struct TerminalState {
@@ -40,7 +52,8 @@ struct TerminalState {
   bool everStarted = false;           // curses has a screen to resume
   SCREEN* curses = nullptr;
   termios savedModes{};               // the tty modes before we started
-  struct sigaction savedActions[kSignalCount]{};
+  struct sigaction savedActions[kSignalLimit]{};
+  bool handled[kSignalLimit] = {};    // a handler of ours is installed
   char restore[256] = {};             // reset strings for the signal path
   size_t restoreLength = 0;
   int colours = 0;                    // 0 when the terminal has none
@@ -113,25 +126,59 @@ void NumericKeypad() {
 }
 
 // The fatal-signal path: give the tty back and die of the same signal.
-void RestoreOnSignal(int signalNumber) {
+// Ctrl+C typed at the terminal (its SIGINT comes from the kernel) ends the
+// program as the key does when it is read: "^C" and status 130.
+void RestoreOnSignal(int signalNumber, siginfo_t* info, void*) {
   WriteRaw(state.restore, state.restoreLength);
   tcsetattr(STDIN_FILENO, TCSANOW, &state.savedModes);
+  if (signalNumber == SIGINT && info != nullptr && info->si_code == SI_KERNEL) {
+    ssize_t ignored = write(STDERR_FILENO, "^C\n", 3);
+    (void)ignored;
+    _exit(130);
+  }
   // The handler was installed with SA_RESETHAND: this ends the program.
   raise(signalNumber);
 }
 
+// Every signal whose default action ends the process gives the terminal
+// back first; one that the program was started with ignored (nohup's
+// SIGHUP, the file size signal) stays ignored.
 void InstallSignalHandlers() {
   struct sigaction action {};
-  action.sa_handler = RestoreOnSignal;
+  action.sa_sigaction = RestoreOnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
-  for (int i = 0; i < kSignalCount; ++i) {
-    sigaction(kFatalSignals[i], &action, &state.savedActions[i]);
+  action.sa_flags = static_cast<int>(SA_RESETHAND | SA_SIGINFO);
+  for (int sig = 1; sig < kSignalLimit; ++sig) {
+    state.handled[sig] = false;
+    if (!EndsTheProcess(sig)) continue;
+    struct sigaction& saved = state.savedActions[sig];
+    if (sigaction(sig, nullptr, &saved) != 0) continue;  // not a signal this system has
+    if ((saved.sa_flags & SA_SIGINFO) == 0 && saved.sa_handler == SIG_IGN) continue;
+    state.handled[sig] = sigaction(sig, &action, nullptr) == 0;
   }
 }
 
 void RemoveSignalHandlers() {
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kFatalSignals[i], &state.savedActions[i], nullptr);
+  for (int sig = 1; sig < kSignalLimit; ++sig) {
+    if (state.handled[sig]) sigaction(sig, &state.savedActions[sig], nullptr);
+    state.handled[sig] = false;
+  }
+}
+
+// The terminal's interrupt key is Ctrl+C, and nothing else of the line
+// discipline acts: the keys stay raw (Ctrl+Z and Ctrl+\ among them), but
+// Ctrl+C sends SIGINT whatever the program is doing, so that it ends the
+// program also while it waits on a file, a pipe, a printer or lp rather
+// than on a key.
+void InterruptByCtrlC() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_lflag |= ISIG;
+  modes.c_cc[VINTR] = 3;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();  // the modes curses puts back after a suspension
 }
 
 void StopAtExit() { TerminalStop(); }
@@ -380,6 +427,7 @@ TerminalStartOutcome TerminalStart() {
   NumericKeypad();
   meta(stdscr, TRUE);
   set_escdelay(25);
+  InterruptByCtrlC();
   if (has_colors() && start_color() == OK) {
     state.colours = COLORS;
     // Pair 0 stays the terminal's own; every PC pair gets its own pair.

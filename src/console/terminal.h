@@ -10,8 +10,12 @@ namespace brisvane {
 
 // Takes over the terminal (raw keys, no echo, colours; the alternate screen
 // where the terminal has one, so that the shell's screen comes back whole)
-// and installs the handlers that restore it on every way out (exit, SIGINT,
-// SIGTERM, SIGHUP). Standard input and output must be a terminal whose type
+// and installs the handlers that restore it on every way out: exit, and
+// every signal whose default action ends the process (SIGINT, SIGTERM,
+// SIGHUP, SIGUSR1, SIGALRM, ...; one ignored at the start stays ignored).
+// Ctrl+C stays the terminal's interrupt key, so that it ends the program
+// (status 130, the terminal given back) during every wait, not only while
+// a key is read. Standard input and output must be a terminal whose type
 // (TERM) has a terminal description with cursor addressing; an "xterm-..."
 // type without a description gets kXtermFallback's when the system has it
 // (see ChooseTerminalType). Nothing is written to the terminal unless the start succeeds.

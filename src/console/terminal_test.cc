@@ -23,7 +23,8 @@ constexpr KeyCode kTimedOut = 0xFFFF;
 // The child's side: takes the pseudo terminal, shows a screen with "ready"
 // on it and reports every key it reads on `report`. A few keys make it do
 // more: 'p' reports what a read without waiting gives, 'b' and 'u' show
-// the cursor as a block or a thin line, 'q' ends it.
+// the cursor as a block or a thin line, 'w' waits five seconds without
+// reading keys (as a wait on a file or a pipe does), 'q' ends it.
 [[noreturn]] void RunChild(int report) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
@@ -39,6 +40,12 @@ constexpr KeyCode kTimedOut = 0xFFFF;
   for (;;) {
     KeyCode key = TerminalReadKey(screen, true);
     if (key == 'p') key = TerminalReadKey(screen, false);
+    if (key == 'w') {
+      send(key);
+      timespec wait{5, 0};
+      while (nanosleep(&wait, &wait) != 0) {
+      }
+    }
     if (key == 'b' || key == 'u') {
       ShowCursor(screen, true);
       SetCursorShape(screen, key == 'b' ? 0 : 6, 7);
@@ -230,8 +237,26 @@ TEST_F(Terminal, CtrlCEndsTheProgramAndRestoresTheTerminal) {
   EXPECT_NE(child.output.find("\x1b[?1049l"), std::string::npos);  // back to the main screen
 }
 
+// Ctrl+C typed while the program waits on something other than a key ends
+// it at once, as the key does.
+TEST_F(Terminal, CtrlCDuringAWaitThatReadsNoKeysEndsTheProgram) {
+  Type(child, "w");
+  ASSERT_EQ(NextKey(child), 'w');
+  const auto typed = std::chrono::steady_clock::now();
+  Type(child, "\x03");
+  WaitEnd(child);
+  ASSERT_TRUE(child.ended);
+  EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::seconds(4));
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 130);
+  termios modes = Modes(child);
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_NE(child.output.find("\x1b[?1049l"), std::string::npos);
+}
+
 TEST_F(Terminal, TerminationSignalsRestoreTheTerminal) {
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGQUIT, SIGPIPE}) {
     SCOPED_TRACE(signalNumber);
     if (signalNumber != SIGTERM) {
       TearDown();

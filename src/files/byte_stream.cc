@@ -11,6 +11,7 @@
 #include "base/runerror.h"
 #include "files/dos_paths.h"
 #include "files/system_error.h"
+#include "files/write_gate.h"
 
 namespace brisvane {
 
@@ -26,10 +27,10 @@ ByteStream OpenStream(std::string_view dosPath, StreamOpen how) {
     stream.ended = true;
     return stream;
   }
-  // Only regular files wanted: opened without blocking all the same, in
-  // case a FIFO has just taken the file's place. Otherwise a FIFO's open
-  // waits for its writer.
-  file.fd = OpenOrThrow(file.path, regularOnly ? O_RDONLY | O_NONBLOCK : O_RDONLY);
+  // Opened without blocking: a FIFO (also one that has just taken a regular
+  // file's place) cannot hold the open up. A FIFO that is read waits for
+  // its writer a bounded time.
+  file.fd = OpenOrThrow(file.path, O_RDONLY | O_NONBLOCK);
   if (fstat(file.fd, &st) != 0) FailErrno(errno, file.path);
   if (S_ISDIR(st.st_mode)) throw RunError{kErrPathFileAccess, file.path + ": is a directory"};
   stream.regularFile = S_ISREG(st.st_mode);
@@ -37,6 +38,11 @@ ByteStream OpenStream(std::string_view dosPath, StreamOpen how) {
     close(file.fd);
     file.fd = -1;
     stream.ended = true;
+  } else if (S_ISFIFO(st.st_mode)) {
+    AwaitPipeWriter(file);
+  } else {
+    int flags = fcntl(file.fd, F_GETFL);
+    if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   return stream;
 }

@@ -25,7 +25,8 @@ struct ByteStream {
 
 // How OpenStream treats a file that is not a regular file.
 enum class StreamOpen {
-  kAnyFile,      // read it too; a FIFO's open waits for its writer
+  kAnyFile,      // read it too; a FIFO waits for its writer's first bytes
+                 // at most kPipeWaitMs (files/write_gate.h), then fails (68)
   kRegularOnly,  // do not read it: the stream is at its end at once, with
                  // regularFile false, and opening it never waits
 };

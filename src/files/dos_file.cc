@@ -68,13 +68,6 @@ DosFile DuplicateFile(const DosFile& file) {
   return copy;
 }
 
-DosFile OpenForAppending(std::string_view dosPath) {
-  DosFile file;
-  file.path = HostPath(dosPath);
-  file.fd = OpenOrThrow(file.path, O_WRONLY | O_APPEND | O_CREAT);
-  return file;
-}
-
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
   if (offset > uint64_t(INT64_MAX)) throw RunError{kErrBadRecordNumber, file.path + ": offset out of range"};
   auto* bytes = static_cast<uint8_t*>(buffer);
@@ -88,7 +81,7 @@ size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
     ssize_t got = pread(file.fd, bytes + done, want, off_t(at));
     if (got < 0) {
       if (errno == EINTR) continue;
-      FailErrno(errno, file.path);
+      FailErrno(errno, file.path, 0, kCannotRead);
     }
     if (got == 0) break;
     done += size_t(got);
@@ -121,9 +114,9 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written) {
     ssize_t put = write(file.fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      FailErrno(errno, file.path);
+      FailErrno(errno, file.path, 0, kCannotWrite);
     }
-    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull);
+    if (put == 0) FailErrno(ENOSPC, file.path, kErrDiskFull, kCannotWrite);
     done += size_t(put);
   }
   if (written != nullptr) *written = done;
@@ -139,11 +132,6 @@ std::string ReadWholeFile(std::string_view dosPath) {
     content.append(chunk, got);
   }
   return content;
-}
-
-void DeleteFile(std::string_view dosPath) {
-  std::string path = HostPath(dosPath);
-  if (unlink(path.c_str()) != 0) FailOpen(errno, path);
 }
 
 }  // namespace brisvane

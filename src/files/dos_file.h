@@ -1,5 +1,6 @@
-// Open host files: read-only for the database and the settings, appending
-// for worksheets, and the reads and writes on them. Failures throw as
+// Open host files: read-only for the database and the settings, and the
+// reads and writes on them (outputs are opened through the write gate,
+// files/write_gate.h). Failures throw as
 // files/system_error.h says.
 #pragma once
 
@@ -34,10 +35,6 @@ DosFile OpenStandardOutput();
 // reads give theirs), for a reader on another thread; closed on its own.
 DosFile DuplicateFile(const DosFile& file);
 
-// Opens a file for appending, creating it with its name as spelled when it
-// does not exist.
-DosFile OpenForAppending(std::string_view dosPath);
-
 // Reads up to `length` bytes at `offset`; returns how many were read (fewer
 // at the end of the file).
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length);
@@ -57,8 +54,5 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
 
 // The whole content of a file.
 std::string ReadWholeFile(std::string_view dosPath);
-
-// Deletes a file.
-void DeleteFile(std::string_view dosPath);
 
 }  // namespace brisvane

@@ -114,22 +114,6 @@ TEST_F(DosFsTest, DosFileMovesItsDescriptor) {
   EXPECT_EQ(std::string(bytes, 5), "plain");
 }
 
-TEST_F(DosFsTest, OpenForAppendingCreatesTheNameAsSpelled) {
-  {
-    DosFile file = OpenForAppending("q:\\paf\\data\\Print.Dat");
-    WriteAll(file, "one\r\n");
-  }
-  {
-    DosFile file = OpenForAppending("Q:\\PAF\\DATA\\PRINT.DAT");  // finds Print.Dat
-    WriteAll(file, "two\r\n");
-  }
-  EXPECT_EQ(scratch.Read("Paf/Data/Print.Dat"), "one\r\ntwo\r\n");
-  EXPECT_FALSE(fs::exists(root / "Paf/Data/PRINT.DAT"));
-  EXPECT_FALSE(fs::exists(root / "paf"));
-  EXPECT_EQ(ErrorOf([] { OpenForAppending("Q:\\NOPE\\PRINT.DAT"); }), 76);
-  EXPECT_EQ(ErrorOf([] { OpenForAppending("Q:\\PAF\\DATA\\NOTES"); }), 75);
-}
-
 TEST_F(DosFsTest, ReadWholeFile) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += char('A' + i % 26);
@@ -139,15 +123,6 @@ TEST_F(DosFsTest, ReadWholeFile) {
   scratch.Write("Plain/empty", "");
   EXPECT_EQ(ReadWholeFile("Q:\\PLAIN\\EMPTY"), "");
   EXPECT_EQ(ErrorOf([] { ReadWholeFile("Q:\\PLAIN\\NONE"); }), 53);
-}
-
-TEST_F(DosFsTest, DeleteFile) {
-  DeleteFile("Q:\\MIXED\\aBc.TxT");  // no exact match: ABC.TXT goes
-  EXPECT_EQ(NamesIn(root / "Mixed"),
-            (std::vector<std::string>{"Abc.txt", "abc.txt"}));
-  EXPECT_EQ(ErrorOf([] { DeleteFile("Q:\\MIXED\\NONE.TXT"); }), 53);
-  EXPECT_EQ(ErrorOf([] { DeleteFile("Q:\\NOPE\\NONE.TXT"); }), 76);
-  EXPECT_EQ(ErrorOf([] { DeleteFile("Q:\\PAF\\DATA\\NOTES"); }), 75);
 }
 
 }  // namespace

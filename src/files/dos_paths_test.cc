@@ -1,4 +1,5 @@
 #include "files/dos_paths.h"
+#include "files/write_gate.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -239,7 +240,7 @@ TEST_F(DosFsTest, AccentedNamesAreFoundInEitherCase) {
 
 // A file created under a typed accented name gets a UTF-8 name.
 TEST_F(DosFsTest, NewFilesGetUtf8Names) {
-  DosFile file = OpenForAppending("Q:\\MIXED\\SCH\x94NBACH \x81.TXT");
+  DosFile file = OpenForAppending({}, "Q:\\MIXED\\SCH\x94NBACH \x81.TXT");
   WriteAll(file, "x");
   file = DosFile();
   EXPECT_EQ(scratch.Read("Mixed/SCHöNBACH ü.TXT"), "x");

@@ -34,25 +34,27 @@ int ErrorNumberFromErrno(int err) {
   }
 }
 
-void FailErrno(int err, const std::string& what, int number) {
+void FailErrno(int err, const std::string& what, int number, const char* operation) {
   throw RunError{number != 0 ? number : ErrorNumberFromErrno(err),
-                 what + ": " + std::strerror(err), err};
+                 what + ": " + std::strerror(err), err, operation != nullptr ? operation : ""};
 }
 
 // Throws the error number for a failed open of `hostPath`: a missing file is
 // 53 when its directory exists and 76 when it does not.
-void FailOpen(int err, const std::string& hostPath) {
+void FailOpen(int err, const std::string& hostPath, const char* operation) {
   if (err == ENOENT && !IsHostDirectory(ParentOf(hostPath))) {
-    FailErrno(ENOENT, hostPath, kErrPathNotFound);
+    FailErrno(ENOENT, hostPath, kErrPathNotFound, operation);
   }
-  FailErrno(err, hostPath);
+  FailErrno(err, hostPath, 0, operation);
 }
 
 int OpenOrThrow(const std::string& hostPath, int flags) {
   for (;;) {
     int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
-    if (errno != EINTR) FailOpen(errno, hostPath);
+    if (errno != EINTR) {
+      FailOpen(errno, hostPath, (flags & O_ACCMODE) == O_RDONLY ? kCannotOpen : kCannotWrite);
+    }
   }
 }
 

@@ -34,6 +34,12 @@ void PrinterErrorTrap(Console& console, int errorNumber) {
   if (key == kKeyEsc) throw PrinterGivenUp{};
 }
 
+std::string FatalErrorLine(const RunError& error) {
+  std::string line = "brisvane: error " + std::to_string(error.number) + ": ";
+  if (!error.operation.empty()) line += error.operation + " ";
+  return line + PrintableText(FailureText(error));
+}
+
 void ShowFatalError(Console& console, int errorNumber, ColourPair message) {
   Screen& screen = console.screen;
   ClearScreen(screen);

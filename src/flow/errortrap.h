@@ -5,6 +5,9 @@
 // and the program ends.
 #pragma once
 
+#include <string>
+
+#include "base/runerror.h"
 #include "console/console.h"
 #include "console/screen.h"
 
@@ -20,5 +23,12 @@ void PrinterErrorTrap(Console& console, int errorNumber);
 // key. The caller ends the program.
 void ShowFatalError(Console& console, int errorNumber,
                     ColourPair message = {14, 4});
+
+// The line the menus leave on standard error after the fatal error screen,
+// once the terminal is given back: the error number, what was being done,
+// the file and the system's reason, such as "brisvane: error 70: cannot
+// write /home/ann/paf/KELDOR.CFG: Read-only file system". Control bytes of
+// a name are shown escaped.
+std::string FatalErrorLine(const RunError& error);
 
 }  // namespace brisvane

@@ -183,6 +183,7 @@ int RunProgram(Console& console, const std::string& argument,
     ClearScreen(console.screen);
   } catch (const RunError& error) {
     status = FatalEnd(console, error.number);
+    if (endMessage != nullptr) *endMessage = FatalErrorLine(error);
   } catch (const WindowFault& fault) {
     WriteLine(console.screen, fault.message);
     if (endMessage != nullptr) *endMessage = fault.message;

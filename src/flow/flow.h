@@ -31,7 +31,8 @@ FlowState RunDatabaseCheck(Program& program);
 // CommandArgument. Every failure ends here through the error trap. Returns
 // the exit status: 0 after "Return to System", 1 after the fatal error
 // screen, 2 after a window fault (whose message is also put in
-// `endMessage`, for the terminal that is given back).
+// `endMessage`, for the terminal that is given back). After the fatal error
+// screen of a RunError, `endMessage` gets its FatalErrorLine.
 // The environment read at the start is `environment`.
 int RunProgram(Console& console, const std::string& argument,
                const Environment& environment = Environment{},

@@ -1,8 +1,10 @@
 #include "flow/output_menu.h"
 
 #include "base/text.h"
-#include "files/dos_file.h"
+#include "base/runerror.h"
 #include "files/dos_paths.h"
+#include "files/replacement.h"
+#include "files/write_gate.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -42,13 +44,23 @@ FlowState RunOutputFilePrompt(Program& program) {
   if (TrimRight(name).empty()) name = program.databaseDir + "PRINT.DAT";
 
   // Names the worksheets must not go to: a wild card would make the
-  // overwrite question delete files it does not name, and the database
-  // files are never written.
+  // overwrite question delete files it does not name, the database files
+  // are never written, and a directory takes no worksheet. The write gate
+  // judges the name as it will judge the worksheet's own open.
+  const WriteGate gate = DatabaseWriteGate(program.databaseDir);
+  OutputNode node = OutputNode::kNew;
+  try {
+    node = JudgeOutput(gate, name);
+  } catch (const RunError&) {
+    // A name that cannot be looked up fails when the worksheet opens it.
+  }
   const char* refusal = nullptr;
   if (name.find_first_of("*?") != std::string::npos) {
     refusal = "The file name may not hold * or ?.  Hit any key";
-  } else if (IsDatabaseFile(program.databaseDir, name)) {
+  } else if (node == OutputNode::kGuarded) {
     refusal = "That is a file of the PAF database.  Hit any key";
+  } else if (node == OutputNode::kDirectory) {
+    refusal = "That is a directory, not a file.  Hit any key";
   }
   if (refusal != nullptr) {
     KeyMessage(program, 18, 15, program.message, refusal);
@@ -66,7 +78,9 @@ FlowState RunOutputFilePrompt(Program& program) {
   SetColour(screen, program.normal);
   WriteText(screen, std::string(80, ' '));
   if (key == 'Y' || key == 'y') {
-    DeleteFile(name);
+    // A regular file goes (through a link, which stays, it is emptied); a
+    // FIFO, a device or a socket is left to be written into.
+    OverwriteOutput(gate, name);
     StoreOutputFile(program, name);
     return FlowState::kStartMenu;
   }

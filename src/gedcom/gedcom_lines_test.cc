@@ -1,4 +1,5 @@
 #include "gedcom/gedcom_lines.h"
+#include "files/write_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST(GedcomLines, TextSentOnInPieces) {
   GedcomText whole;
   GedcomText pieces;
   {
-    DosFile file = OpenForAppending(path);
+    DosFile file = OpenForAppending({}, path);
     pieces.file = &file;
     for (int i = 0; i < 40000; ++i) {
       const std::string value = std::string(size_t(i % 300), 'a' + char(i % 26)) + "@é";

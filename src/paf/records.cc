@@ -170,13 +170,16 @@ void ReadMarriage(Database& database, int32_t number, MarriageRecord& record) {
                                         UnpackMarriage);
 }
 
-bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
+WriteGate DatabaseWriteGate(std::string_view databaseDir) {
+  std::vector<std::string_view> names;
   for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
-    if (SameFile(std::string(databaseDir) + std::string(DatabaseFileName(file)), path)) {
-      return true;
-    }
+    names.push_back(DatabaseFileName(file));
   }
-  return false;
+  return GateGuarding(databaseDir, names, kDatabaseFileReason);
+}
+
+bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
+  return IsGuarded(DatabaseWriteGate(databaseDir), path);
 }
 
 }  // namespace brisvane

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "files/write_gate.h"
 #include "paf/database.h"
 
 namespace brisvane {
@@ -105,8 +106,17 @@ int32_t ParseRecordCount(const uint8_t* header21);
 // 21 bytes throws RunError (53 or 62), a missing directory 76.
 int32_t ReadRecordCount(Database& database, DatabaseFile file);
 
+// The write gate that guards the four data files of the database in
+// `databaseDir` (files/write_gate.h): every writer of the program asks it,
+// so that none of them is ever written, replaced or removed, nor made where
+// it is missing. Never throws.
+WriteGate DatabaseWriteGate(std::string_view databaseDir);
+
+// The reason a writer is refused a data file.
+constexpr const char* kDatabaseFileReason = "is a file of the PAF database, which is never written";
+
 // Whether `path` names one of the four data files of the database in
-// `databaseDir`, which the program never writes. Never throws.
+// `databaseDir` (or one of their names there). Never throws.
 bool IsDatabaseFile(std::string_view databaseDir, std::string_view path);
 
 // Reads individual `rin` of the database's INDIV2.DAT into `record`. A

@@ -101,7 +101,8 @@ void EndFileLine(FileOutput& out) {
 
 }  // namespace
 
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept) {
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+                    KeptBytes* kept) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -110,7 +111,7 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptByte
     out.lines->size = 0;
     out.bound = kept->bound;
   } else {
-    out.file = OpenForAppending(TrimRight(settings.outputFile));
+    out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
   }
   out.showsProgress = !out.console.unseen;
   if (!out.showsProgress) return;

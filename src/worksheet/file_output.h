@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "files/dos_file.h"
+#include "files/write_gate.h"
 #include "worksheet/line_steps.h"
 #include "worksheet/settings.h"
 
@@ -80,11 +81,13 @@ struct FileOutput {
 };
 
 // Opens `outputFile` of the settings (trailing blanks removed, created when
-// missing) for appending, or with `kept` takes the caller's bytes and their
-// bound and opens nothing. On a seen console the screen is cleared and
-// shows "Writing to file: " and the name (its first 60 characters), in the
-// message colours.
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, KeptBytes* kept);
+// missing) for appending through `gate` (files/write_gate.h: a guarded file
+// 70, a directory 75, a missing directory 76, a FIFO without a reader 68),
+// or with `kept` takes the caller's bytes and their bound and opens
+// nothing. On a seen console the screen is cleared and shows "Writing to
+// file: " and the name (its first 60 characters), in the message colours.
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+                    KeptBytes* kept);
 
 // The operations of a destination, as output.h describes them for every
 // destination.

@@ -1,20 +1,22 @@
 #include "worksheet/output.h"
 
+#include <cerrno>
+
 #include "base/runerror.h"
 #include "base/text.h"
 #include "console/printer.h"
 #include "files/dos_paths.h"
+#include "files/system_error.h"
 #include "paf/records.h"
 
 namespace brisvane {
 namespace {
 
-// A worksheet never goes into a file of the database, however the output
-// was named (the printer comes from the environment): RunError 70.
-void RefuseDatabaseFile(std::string_view databaseDir, std::string_view path) {
-  if (IsDatabaseFile(databaseDir, path)) {
-    throw RunError{kErrPermissionDenied,
-                   std::string(path) + ": is a file of the PAF database, which is never written"};
+// A worksheet never goes into a file of the database, however the printer
+// was named (it comes from the environment): RunError 70.
+void RefuseDatabaseFile(const WriteGate& gate, const std::string& device) {
+  if (IsGuardedHost(gate, device)) {
+    throw RunError{kErrPermissionDenied, device + ": " + gate.reason, EACCES, kCannotWrite};
   }
 }
 
@@ -26,16 +28,18 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
   switch (settings.outputTarget) {
     case OutputTarget::kPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
-      // The device is a host path; the check takes names in code page 437.
+      // The device is a host path.
       if (const PrinterDevice* device = PortDevice(console.printer)) {
-        RefuseDatabaseFile(databaseDir, HostNameToDos(device->path));
+        RefuseDatabaseFile(DatabaseWriteGate(databaseDir), device->path);
       }
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
     }
     case OutputTarget::kFile:
-      if (keptBytes == nullptr) RefuseDatabaseFile(databaseDir, TrimRight(settings.outputFile));
-      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings, keptBytes);
+      // The batch mode keeps the bytes and opens its output itself.
+      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings,
+                     keptBytes == nullptr ? DatabaseWriteGate(databaseDir) : WriteGate{},
+                     keptBytes);
       break;
     default:
       out.destination.emplace<ScreenOutput>(console);

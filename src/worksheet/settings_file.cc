@@ -7,6 +7,8 @@
 #include "files/byte_stream.h"
 #include "files/dos_file.h"
 #include "files/replacement.h"
+#include "files/write_gate.h"
+#include "paf/records.h"
 
 namespace brisvane {
 namespace {
@@ -186,15 +188,17 @@ void ReadSettingsFile(std::string_view databaseDir,
   }
   // An incomplete file is deleted; on a write-protected database (a locked
   // diskette, a read-only share) it stays, and the values stay in force.
+  // Only a regular file goes: a link, or a name of a database file, stays.
   try {
-    DeleteFile(SettingsPath(databaseDir));
+    RemoveRegularFile(DatabaseWriteGate(databaseDir), SettingsPath(databaseDir));
   } catch (const RunError&) {
   }
 }
 
 void SaveSettingsFile(std::string_view databaseDir,
                       const WorksheetSettings& settings) {
-  ReplaceFile(SettingsPath(databaseDir), SettingsFileText(settings));
+  ReplaceFile(DatabaseWriteGate(databaseDir), SettingsPath(databaseDir),
+              SettingsFileText(settings));
 }
 
 }  // namespace brisvane

@@ -65,12 +65,16 @@ SettingsCheck LoadSettingsFile(std::string_view databaseDir,
                                WorksheetSettings& settings);
 
 // LoadSettingsFile, then an incomplete file is deleted, silently (where the
-// disk allows it). A foreign file is left in place; the values in force stay.
+// disk allows it, and only a regular file that is no link and no file of
+// the database). A foreign file is left in place; the values in force stay.
 void ReadSettingsFile(std::string_view databaseDir, WorksheetSettings& settings);
 
-// Writes the printer values to databaseDir + KELDOR.CFG. The new file is
-// written beside the old one and renamed over it only when complete, so a
-// failure (thrown as RunError) leaves the old file as it was.
+// Writes the printer values to databaseDir + KELDOR.CFG, through the
+// database's write gate: the new file is written beside the old one and
+// renamed over it only when complete (through a link, which stays), so a
+// failure (thrown as RunError) leaves the old file as it was; a FIFO or a
+// device is written into; a directory (75) and a file of the database (70)
+// are failures of writing.
 void SaveSettingsFile(std::string_view databaseDir,
                       const WorksheetSettings& settings);
 

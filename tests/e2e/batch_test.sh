@@ -151,19 +151,21 @@ printf '\0' | "$binary" --worksheet --rin-list - "$sample" 7 >"$work/stdin-nul.t
 [ $? -eq 1 ] || fail "a NUL on standard input after RIN 7: wanted status 1"
 grep -qx "brisvane: standard input: not a text file of RINs" "$work/err" || fail "NUL on standard input: $(cat "$work/err")"
 
-# A file size limit: the worksheet that reaches it is error 61, reported
-# with its RIN; the earlier bytes of the output file are kept whole, and
-# the printer's stream is limited the same way.
+# A file size limit: the output is given up at the worksheet that reaches
+# it, and one message counts the worksheets not written, with the first and
+# last RIN; the earlier bytes of the output file are kept whole, and the
+# printer's stream is limited the same way.
 head -c 3000 /dev/zero | tr '\0' 'o' >"$work/old.txt"
 cp "$work/old.txt" "$work/limited.txt"
 ( ulimit -f 4; "$binary" --worksheet --output "$work/limited.txt" "$sample" 1 7 ) </dev/null 2>"$work/err"
 [ $? -eq 1 ] || fail "size limit: exit status, wanted 1"
-grep -q "^brisvane: RIN 1: .*limited.txt: File too large" "$work/err" || fail "size limit: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "brisvane: 2 worksheets not written (RIN 1 to RIN 7): $work/limited.txt: File too large" ] ||
+  fail "size limit: $(cat "$work/err")"
 [ "$(head -c 3000 "$work/limited.txt")" = "$(cat "$work/old.txt")" ] || fail "size limit: earlier bytes changed"
 [ "$(wc -c <"$work/limited.txt")" -eq 4096 ] || fail "size limit: $(wc -c <"$work/limited.txt") bytes, wanted 4096"
 rm -f "$work/limited.bin"
 ( ulimit -f 1; "$binary" --worksheet --printer --output "$work/limited.bin" "$sample" 1 ) </dev/null 2>"$work/err"
-grep -q "^brisvane: RIN 1: .*limited.bin: File too large" "$work/err" || fail "size limit on the printer: $(cat "$work/err")"
+grep -qx "brisvane: 1 worksheet not written (RIN 1): .*limited.bin: File too large" "$work/err" || fail "size limit on the printer: $(cat "$work/err")"
 
 # A damaged database in which every child's marriage is the parents' own:
 # each child lists all the children again as grandchildren, so that the
@@ -197,12 +199,13 @@ if command -v iconv >/dev/null 2>&1; then
   iconv -f CP437 -t UTF-8 "$work/loop1-cp437.txt" >"$work/expected.txt"
   expect_same "looping children in UTF-8 through iconv" "$work/loop1-utf-8.txt" "$work/expected.txt"
 fi
-# A size limit reached part way: each worksheet it cuts is reported once,
+# A size limit reached part way: one message for the worksheets it cut,
 # and the file holds the bytes up to the limit.
 rm -f "$work/loop-limited.txt"
 ( ulimit -f 256; "$binary" --worksheet --output "$work/loop-limited.txt" "$work/looping" 1 1 ) </dev/null 2>"$work/err"
 [ $? -eq 1 ] || fail "looping children past a size limit: exit status, wanted 1"
-[ "$(grep -c "^brisvane: RIN 1: .*loop-limited.txt: File too large" "$work/err")" -eq 2 ] || fail "looping children past a size limit: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "brisvane: 2 worksheets not written (RIN 1 to RIN 1): $work/loop-limited.txt: File too large" ] ||
+  fail "looping children past a size limit: $(cat "$work/err")"
 head -c 262144 "$work/loop1-cp437.txt" >"$work/expected.txt"
 expect_same "looping children past a size limit" "$work/loop-limited.txt" "$work/expected.txt"
 

@@ -124,8 +124,10 @@ if [[ -w /dev/full ]]; then
     "$binary" $args </dev/null >/dev/full 2>"$work/err"
     status=$?
     [[ $status == 1 ]] || fail "$args on a full disk: status $status, wanted 1"
-    [[ $(cat "$work/err") == 'brisvane: standard output: No space left on device' ]] ||
-      fail "$args on a full disk: $(cat "$work/err")"
+    # The worksheets that could not go out are counted, in one message.
+    wanted='brisvane: standard output: No space left on device'
+    [[ $args == --worksheet* ]] && wanted="brisvane: 1 worksheet not written (RIN 1): standard output: No space left on device"
+    [[ $(cat "$work/err") == "$wanted" ]] || fail "$args on a full disk: $(cat "$work/err")"
   done
 fi
 
