@@ -227,6 +227,18 @@ wait_for_text() {
   return 1
 }
 
+# wait_for_text for a text the pane may have wrapped over several rows
+# (a long path): its wrapped lines are joined again first.
+wait_for_wrapped_text() {
+  local tries=$1 text=$2 i
+  for ((i = 0; i < tries; i++)); do
+    e2e_check_deadline
+    tm capture-pane -p -J -t brisvane:0.0 2>/dev/null | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Polls the pane up to $1 tenths of a second until the cells from row $2,
 # column $3 in reading order (see cells_from) hold the text $4.
 wait_for_cells() {
