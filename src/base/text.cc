@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/cp437.h"
+
 namespace brisvane {
 
 void AppendUpperAZ(std::string& text, std::string_view part) {
@@ -62,23 +64,43 @@ void AppendNumberValue(std::string& text, int64_t value) {
 
 std::string PrintableText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char kLetters[] = "abtnvfr";  // the names of codes 7 to 13
   std::string out;
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u == '\\') {
-      out += "\\\\";
-    } else if (u == '\t') {
-      out += "\\t";
-    } else if (u == '\r') {
-      out += "\\r";
-    } else if (u == '\n') {
-      out += "\\n";
-    } else if (u >= 32 && u < 127) {
-      out += c;
+  out.reserve(text.size());
+  auto hex = [&](unsigned char u) {
+    out += "\\x";
+    out += kHex[u >> 4];
+    out += kHex[u & 15];
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    const auto u = static_cast<unsigned char>(text[at]);
+    if (u >= 32 && u < 127) {
+      if (u == '\\') out += '\\';
+      out += char(u);
+      ++at;
+    } else if (u >= 7 && u <= 13) {
+      out += '\\';
+      out += kLetters[u - 7];
+      ++at;
+    } else if (u == 27) {
+      out += "\\e";
+      ++at;
+    } else if (u < 128) {
+      hex(u);
+      ++at;
     } else {
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+      // A well-formed character stands, unless it is a C1 control; else
+      // each byte of what was read is shown.
+      size_t next = at;
+      char32_t unicode = 0;
+      const bool formed = NextUtf8(text, next, unicode);
+      if (formed && unicode > 0x9f) {
+        out.append(text.substr(at, next - at));
+      } else {
+        for (size_t b = at; b < next; ++b) hex(static_cast<unsigned char>(text[b]));
+      }
+      at = next;
     }
   }
   return out;

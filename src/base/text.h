@@ -96,9 +96,14 @@ std::string NumberValue(int64_t value);
 // NumberValue's text appended to `text`.
 void AppendNumberValue(std::string& text, int64_t value);
 
-// The text for a message on a Linux terminal: printable ASCII as it stands,
-// a backslash as "\\", tab, CR and LF as "\t", "\r", "\n", and every other
-// byte as "\xHH" (two lower-case hex digits).
+// The text for a message on a terminal, quoted as GNU ls quotes a name, so
+// that no byte of an argument, a path or a word of a RIN list acts on the
+// terminal: printable ASCII and every well-formed UTF-8 character as they
+// stand; a backslash as "\\"; BEL, BS, tab, LF, VT, FF, CR and ESC as "\a",
+// "\b", "\t", "\n", "\v", "\f", "\r", "\e"; every other control byte,
+// DEL, each byte of a C1 control (U+0080-U+009F) and each byte that is not
+// part of well-formed UTF-8 as "\xHH" (two lower-case hex digits). Every
+// message of the modes without menus passes through it (Complain).
 std::string PrintableText(std::string_view text);
 
 }  // namespace brisvane

@@ -5,7 +5,7 @@
 namespace brisvane {
 namespace {
 
-TEST(PrintableText, EscapesWhatATerminalWouldNotShowAsItStands) {
+TEST(PrintableText, EscapesWhatWouldActOnATerminalAsGnuLsQuotesANameDoes) {
   const struct {
     std::string in;
     const char* out;
@@ -14,11 +14,19 @@ TEST(PrintableText, EscapesWhatATerminalWouldNotShowAsItStands) {
       {"a\\b", "a\\\\b"},
       {"tab\there", "tab\\there"},
       {"1\r\n", "1\\r\\n"},
+      {"\a\b\v\f", "\\a\\b\\v\\f"},
       {std::string("nul\0x", 5), "nul\\x00x"},
-      {"\x1b[2J", "\\x1b[2J"},
-      {"\x7f", "\\x7f"},
-      {"M\x81ller", "M\\x81ller"},  // code page 437 u with diaeresis
-      {"\xc3\xa9", "\\xc3\\xa9"},   // UTF-8 bytes are not passed through
+      {"\x1b[2J", "\\e[2J"},
+      {"--\x1b]0;X\x07", "--\\e]0;X\\a"},  // a window title
+      {"\x7f\x01", "\\x7f\\x01"},
+      {"M\x81ller", "M\\x81ller"},        // code page 437, not UTF-8
+      {"\x9b" "6n", "\\x9b6n"},             // a raw C1 CSI
+      {"\xc2\x9b" "6n", "\\xc2\\x9b6n"},   // the same as a UTF-8 character
+      {"\xc2\x9f\xc2\xa0", "\\xc2\\x9f\xc2\xa0"},  // the last C1, then NBSP
+      {"\xc3\xa9t\xc3\xa9 \xe2\x99\xa5", "\xc3\xa9t\xc3\xa9 \xe2\x99\xa5"},  // UTF-8 stands
+      {"\xc0\xaf", "\\xc0\\xaf"},          // an over-long form
+      {"\xe2\x99", "\\xe2\\x99"},          // cut short at the end
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
       {"\"q\"", "\"q\""},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in), c.out) << c.out;

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <exception>
 #include <utility>
 
 namespace brisvane {
@@ -54,13 +55,33 @@ WorkerThread::~WorkerThread() {
   thread.join();
 }
 
-void StartJob(WorkerThread& worker, std::function<void()> job, size_t mostWaiting) {
+void StartThread(WorkerThread& worker) { worker.thread = std::thread(RunJobs, std::ref(worker)); }
+
+void StartJob(WorkerThread& worker, std::function<void()> job, size_t mostWaiting,
+              void (*startThread)(WorkerThread&)) {
   {
     std::unique_lock<std::mutex> lock(worker.mutex);
     worker.changed.wait(lock, [&] { return Unfinished(worker) < mostWaiting; });
     worker.jobs.push_back(std::move(job));
   }
-  if (!worker.thread.joinable()) worker.thread = std::thread(RunJobs, std::ref(worker));
+  if (!worker.thread.joinable()) {
+    try {
+      startThread(worker);
+    } catch (const std::exception&) {
+      // No thread: the job (the only one waiting, as every earlier one was
+      // run the same way) is run here.
+      std::unique_lock<std::mutex> lock(worker.mutex);
+      while (!worker.jobs.empty()) {
+        std::function<void()> waiting = std::move(worker.jobs.front());
+        worker.jobs.pop_front();
+        lock.unlock();
+        waiting();
+        lock.lock();
+        ++worker.finished;
+      }
+      return;
+    }
+  }
   worker.changed.notify_all();
 }
 

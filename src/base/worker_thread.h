@@ -37,9 +37,18 @@ struct WorkerThread {
 // The processors this process may run on (its affinity), at least 1.
 unsigned ProcessorsAvailable();
 
+// Starts the worker's thread; throws what std::thread throws when the
+// system has no thread to give (std::system_error) or no memory for one.
+void StartThread(WorkerThread& worker);
+
 // Hands `job` over, after waiting until fewer than `mostWaiting` jobs
 // handed over before are still to be run or running, and returns at once.
-void StartJob(WorkerThread& worker, std::function<void()> job, size_t mostWaiting = 1);
+// The thread is started by `startThread` with the first job; when it cannot
+// be started, the job is run here before StartJob returns (and the next
+// job tries again), so that an owner goes on without the thread, doing the
+// same work in the same order.
+void StartJob(WorkerThread& worker, std::function<void()> job, size_t mostWaiting = 1,
+              void (*startThread)(WorkerThread&) = StartThread);
 
 // The number of jobs run to their end so far (the first N handed over).
 uint64_t JobsFinished(WorkerThread& worker);

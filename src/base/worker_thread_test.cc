@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,50 @@ TEST(WorkerThread, WithoutJobsNoThreadIsStarted) {
   AwaitAllJobs(worker);
   EXPECT_FALSE(worker.thread.joinable());
   EXPECT_EQ(JobsFinished(worker), 0u);
+}
+
+// A system that has no thread to give; and one that has none until two
+// jobs have been run without it.
+void RefusedStart(WorkerThread&) {
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+void StartOnThirdAttempt(WorkerThread& worker) {
+  if (worker.finished < 2) throw std::bad_alloc();
+  StartThread(worker);
+}
+
+TEST(WorkerThread, WithoutAThreadTheJobsRunInOrderBeforeTheHandOverReturns) {
+  std::vector<int> done;
+  const std::thread::id caller = std::this_thread::get_id();
+  bool allHere = true;
+  {
+    WorkerThread worker;
+    for (int i = 0; i < 5; ++i) {
+      StartJob(
+          worker,
+          [&, i] {
+            done.push_back(i);
+            allHere = allHere && std::this_thread::get_id() == caller;
+          },
+          1, RefusedStart);
+      // Run before StartJob returned: the owner may take its outcome at once.
+      EXPECT_EQ(JobsFinished(worker), uint64_t(i + 1));
+    }
+    AwaitAllJobs(worker);
+    EXPECT_FALSE(worker.thread.joinable());
+  }
+  EXPECT_TRUE(allHere);
+  EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(WorkerThread, AThreadThatCanBeHadLaterIsStartedThen) {
+  std::vector<int> done;
+  WorkerThread worker;
+  for (int i = 0; i < 6; ++i) StartJob(worker, [&done, i] { done.push_back(i); }, 4, StartOnThirdAttempt);
+  AwaitAllJobs(worker);
+  EXPECT_TRUE(worker.thread.joinable());
+  EXPECT_EQ(JobsFinished(worker), 6u);
+  EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 }  // namespace

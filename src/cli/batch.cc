@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "cli/batch_run.h"
 #include "console/terminal_text.h"
 #include "files/byte_stream.h"
+#include "files/dos_file.h"
 #include "files/file_image.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
@@ -82,11 +84,17 @@ void PrepareLongRun(BatchRun& run, size_t entries) {
   form.printerTerminal = run.console.printer.terminalText;
   form.encode = run.encode;
   for (unsigned i = 0; i < count; ++i) {
-    run.builders.push_back(
-        std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
+    try {
+      run.builders.push_back(
+          std::make_unique<SheetBuilder>(run.settings, form, run.database, run.scratch.today));
+    } catch (const RunError&) {
+      break;  // no descriptor to duplicate: the run goes on with fewer builders
+    } catch (const std::bad_alloc&) {
+      break;  // nor without the memory for one
+    }
   }
-  run.ahead.resize(count);
-  run.next.resize(count);
+  run.ahead.resize(run.builders.size());
+  run.next.resize(run.builders.size());
 }
 
 // The entries of a window of `entries` that the run writes itself with
@@ -243,8 +251,17 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     options.printer = true;
     options.pdf = false;
   }
-  if (options.pdf && options.output.empty() && StandardOutputIsTerminal()) {
-    std::fputs(UsageMessage("--pdf writes no PDF to a terminal: give --output FILE").c_str(),
+  // Standard output on a terminal, or an output that names one, takes the
+  // locale's character set, and no byte of a name, a note or a printer
+  // code acts on it.
+  const bool toTerminal = queue.empty() && (options.output.empty() ? StandardOutputIsTerminal()
+                                                                   : NamesTerminal(options.output));
+  if (options.pdf && toTerminal) {
+    std::fputs(UsageMessage(options.output.empty()
+                                ? "--pdf writes no PDF to a terminal: give --output FILE"
+                                : "--pdf writes no PDF to a terminal: --output " +
+                                      ShownName(options.output) + " is one")
+                   .c_str(),
                stderr);
     return 2;
   }
@@ -311,11 +328,7 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   settings.outputFile = options.output;
   settings.fixedToday = environment.today;
 
-  // Standard output on a terminal takes the locale's character set, and
-  // no byte of a name, a note or a printer code acts on it. The PDF takes
-  // the worksheets' own bytes (it never goes to a terminal).
-  const bool toTerminal =
-      !options.pdf && options.output.empty() && queue.empty() && StandardOutputIsTerminal();
+  // The PDF takes the worksheets' own bytes (it never goes to a terminal).
   std::string (*encode)(std::string_view) = nullptr;
   if (toTerminal) {
     encode = TerminalTextEncoder(LocaleIsUtf8());
@@ -337,7 +350,7 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     RunComplains(run, FailureText(*source.failure));
     return 1;
   }
-  const std::string notText = PrintableText(listName) + ": not a text file of RINs";
+  const std::string notText = ShownName(listName) + ": not a text file of RINs";
   if (source.notText) {
     RunComplains(run, notText);
     return run.wroteSheet ? 1 : 2;

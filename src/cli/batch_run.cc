@@ -81,9 +81,8 @@ void CountUnwritten(UnwrittenSheets& unwritten,
 void SayUnwritten(UnwrittenSheets& unwritten) {
   if (unwritten.count == 0) return;
   const std::string range = unwritten.count == 1
-                                ? "RIN " + PrintableText(unwritten.first)
-                                : "RIN " + PrintableText(unwritten.first) + " to RIN " +
-                                      PrintableText(unwritten.last);
+                                ? "RIN " + unwritten.first
+                                : "RIN " + unwritten.first + " to RIN " + unwritten.last;
   Complain(std::to_string(unwritten.count) +
            (unwritten.count == 1 ? " worksheet" : " worksheets") + " not written (" + range +
            "): " + FailureText(unwritten.error));
@@ -244,15 +243,15 @@ void SpillSheet(BatchRun& run) {
 bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   std::string& pending = run.kept.bytes;
   if (entry.cutShort) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) +
+    return RunComplains(run, "\"" + entry.text +
                                  "...\": not a RIN (cut short after " +
                                  std::to_string(kRinWordLimit) + " characters); skipped");
   }
   if (!entry.valid) {
-    return RunComplains(run, "\"" + PrintableText(entry.text) + "\": not a RIN; skipped");
+    return RunComplains(run, "\"" + entry.text + "\": not a RIN; skipped");
   }
   if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
-    return RunComplains(run, "RIN " + PrintableText(entry.text) +
+    return RunComplains(run, "RIN " + entry.text +
                                  ": not in the database (RINs run from 1 to " +
                                  std::to_string(run.settings.individualCount) + "); skipped");
   }
@@ -263,7 +262,7 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   try {
     ReadIndividual(run.database, entry.rin, run.individual);
     if (run.individual.sex == 'D') {
-      return RunComplains(run, "RIN " + PrintableText(entry.text) + ": a deleted record; skipped");
+      return RunComplains(run, "RIN " + entry.text + ": a deleted record; skipped");
     }
     OpenBatchOutput(run.output, run.settings);
     if (run.printerBytes && !run.options.pdf) {
@@ -287,7 +286,7 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   }
   if (failure) {
     PrinterClose(run.console);
-    if (!RunComplains(run, "RIN " + PrintableText(entry.text) + ": " + FailureText(*failure))) {
+    if (!RunComplains(run, "RIN " + entry.text + ": " + FailureText(*failure))) {
       return false;
     }
   } else {

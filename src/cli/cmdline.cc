@@ -9,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "base/runerror.h"
+#include "base/text.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
 #include "files/write_gate.h"
@@ -288,7 +289,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
 }
 
 std::string UsageMessage(const std::string& error) {
-  return "brisvane: " + error + "\nTry 'brisvane --help' for more information.\n";
+  return "brisvane: " + PrintableText(error) +
+         "\nTry 'brisvane --help' for more information.\n";
 }
 
 const char* HelpText() {

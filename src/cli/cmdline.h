@@ -94,8 +94,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                              std::span<const OptionRow> options = ProgramOptions());
 
 // The usage error for a refused command line, as GNU tools give it: the
-// line "brisvane: <error>", then "Try 'brisvane --help' for more
-// information.", each with its line end.
+// line "brisvane: <error>" (the error shown as PrintableText shows it),
+// then "Try 'brisvane --help' for more information.", each with its line
+// end.
 std::string UsageMessage(const std::string& error);
 
 // The text of --help: both modes and every option.

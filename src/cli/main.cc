@@ -1,5 +1,7 @@
 // Brisvane: family research worksheets from a PAF 2 database.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "cli/research_command.h"
 #include "flow/flow.h"
 #include "cli/gedcom_command.h"
+#include "base/runerror.h"
 #include "base/text.h"
 #include "files/replacement.h"
 
@@ -77,10 +80,8 @@ int RunMenus(const brisvane::CommandLine& line, const brisvane::Environment& env
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  brisvane::IgnoreFileSizeSignal();
+// The program for its arguments, returning the exit status.
+int Run(int argc, char** argv) {
   brisvane::CommandLine line =
       brisvane::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
@@ -117,4 +118,25 @@ int main(int argc, char** argv) {
     default:
       return RunMenus(line, environment);
   }
+}
+
+}  // namespace
+
+// Every mode catches its own failures; what still comes out of one (memory
+// or a resource that could not be had outside the places that go on
+// without it) is a message and status 1, never an abort.
+int main(int argc, char** argv) {
+  brisvane::IgnoreFileSizeSignal();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    brisvane::Complain("out of memory");
+  } catch (const brisvane::RunError& error) {
+    brisvane::Complain(brisvane::FailureText(error));
+  } catch (const std::exception& error) {
+    brisvane::Complain(error.what());
+  } catch (...) {
+    brisvane::Complain("an unexpected failure");
+  }
+  return 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/runerror.h"
+#include "base/text.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
 
@@ -22,12 +23,12 @@ int ShowText(const std::string& text) {
 std::string ShownName(const std::string& name) { return DosNameToHost(name); }
 
 void Complain(const std::string& text) {
-  std::fprintf(stderr, "brisvane: %s\n", text.c_str());
+  std::fprintf(stderr, "brisvane: %s\n", PrintableText(text).c_str());
 }
 
 void ComplainAll(const std::vector<std::string>& texts) {
   std::string all;
-  for (const std::string& text : texts) all += "brisvane: " + text + "\n";
+  for (const std::string& text : texts) all += "brisvane: " + PrintableText(text) + "\n";
   std::fwrite(all.data(), 1, all.size(), stderr);
 }
 

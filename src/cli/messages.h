@@ -16,7 +16,9 @@ std::string ShownName(const std::string& name);
 int ShowText(const std::string& text);
 
 // Writes "brisvane: TEXT" and a line end on standard error: the form of
-// every message of the modes without menus.
+// every message of the modes without menus. TEXT is shown as PrintableText
+// shows it, so a path, an argument or a word of a RIN list in it cannot act
+// on a terminal.
 void Complain(const std::string& text);
 
 // Complain for each of `texts` in turn, all of them sent to standard error

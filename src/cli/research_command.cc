@@ -82,14 +82,14 @@ int RunMissing(const CommandLine& line) {
   for (size_t i = 1; i < line.operands.size(); ++i) {
     int32_t rin = 0;
     if (!ParseNumberLine(line.operands[i], rin) || rin <= 0) {
-      Complain("\"" + PrintableText(line.operands[i]) + "\": not a RIN");
+      Complain("\"" + line.operands[i] + "\": not a RIN");
       return 2;
     }
     rins.push_back(rin);
   }
   int32_t limit = -1;
   if (!line.limit.empty() && (!ParseNumberLine(line.limit, limit) || limit < 0)) {
-    Complain("--limit takes a number of rows, not " + PrintableText(line.limit));
+    Complain("--limit takes a number of rows, not " + line.limit);
     return 2;
   }
   std::string dir;

@@ -1,11 +1,14 @@
 #include "console/printer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "console/console.h"
+#include "console/terminal_text.h"
 #include "console/printer_wait.h"
 
 namespace brisvane {
@@ -117,6 +120,10 @@ void PrinterOpen(Console& console) {
     } else if (PrinterDevice* device = PortDevice(port)) {
       if (device->fd >= 0) return;
       OpenDevice(console, *device);
+      // A device that is a terminal takes its text as the batch's standard
+      // output on a terminal does: in the locale's character set, no byte
+      // of a name, a note or a printer code acting on it.
+      if (isatty(device->fd) == 1) port.terminalText = TerminalTextEncoder(LocaleIsUtf8());
       port.column = 0;
     }
   });

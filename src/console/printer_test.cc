@@ -14,6 +14,7 @@
 #include "base/runerror.h"
 #include "testsupport/printer_faults.h"
 #include "testsupport/guards.h"
+#include "testsupport/pseudo_terminal.h"
 #include "testsupport/scratch_dir.h"
 #include "testsupport/standin_lp.h"
 
@@ -74,6 +75,25 @@ TEST(Printer, Utf8TextCountsCharactersAndLeavesCodesAlone) {
 // The bytes of a run of sends through a port whose bytes are kept (as the
 // batch mode keeps them) and through a device, which must be the same: the
 // kept bytes take a shorter way.
+// A printer device that is a terminal (BRISVANE_PRINTER=/dev/tty): no byte
+// of the text or of a printer code reaches it raw.
+TEST(Printer, ATerminalAsTheDeviceGetsNoRawByte) {
+  PseudoTerminal terminal;
+  if (terminal.path.empty()) GTEST_SKIP() << "no pseudo-terminal";
+  EnvGuard locale("LC_ALL", "C.UTF-8");
+  Console console;
+  PortDevice(console.printer)->path = terminal.path;
+  PrinterOpen(console);
+  PrinterSend(console, "\x1b" "E\x0f");  // printer codes
+  PrinterLine(console, "Ann\x1b]0;X\x07 M\x81ller \x9b" "6n");
+  PrinterClose(console);
+  const std::string shown = terminal.Shown();
+  EXPECT_EQ(FirstActingByte(shown), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Ann\xe2\x86\x90]0;X\xe2\x80\xa2 M\xc3\xbcller \xc2\xa2" "6n"),
+            std::string::npos)
+      << shown;
+}
+
 TEST(Printer, KeptBytesAreTheBytesTheDeviceGets) {
   struct Step {
     char kind;  // 'l' PrinterLine, 's' PrinterSend, 'c' PrinterSendCodes

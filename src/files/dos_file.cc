@@ -68,6 +68,23 @@ DosFile DuplicateFile(const DosFile& file) {
   return copy;
 }
 
+bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) == 1; }
+
+bool NamesTerminal(std::string_view dosPath) {
+  try {
+    const std::string path = HostPath(dosPath);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool terminal = isatty(fd) == 1;
+    close(fd);
+    return terminal;
+  } catch (const RunError&) {
+    return false;
+  }
+}
+
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {
   if (offset > uint64_t(INT64_MAX)) throw RunError{kErrBadRecordNumber, file.path + ": offset out of range"};
   auto* bytes = static_cast<uint8_t*>(buffer);

@@ -35,6 +35,15 @@ DosFile OpenStandardOutput();
 // reads give theirs), for a reader on another thread; closed on its own.
 DosFile DuplicateFile(const DosFile& file);
 
+// Whether the open file is a terminal.
+bool IsTerminal(const DosFile& file);
+
+// Whether `dosPath` names a terminal: /dev/tty, a pseudo-terminal, or
+// /dev/stdout or /dev/fd/1 when standard output is one. Only a character
+// device is opened to ask (read-only, without waiting, never as the
+// controlling terminal); a name that cannot be looked at answers false.
+bool NamesTerminal(std::string_view dosPath);
+
 // Reads up to `length` bytes at `offset`; returns how many were read (fewer
 // at the end of the file).
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length);

@@ -1,4 +1,7 @@
 #include "paf/database.h"
+
+#include <algorithm>
+
 #include "base/runerror.h"
 #include "files/dos_paths.h"
 
@@ -52,8 +55,8 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
 }
 
 int64_t RecordsIn(Database& database, DatabaseFile file, size_t length) {
-  uint64_t size = DataFileOf(database, file).size;
-  return int64_t((size + length - 1) / length);
+  const uint64_t size = DataFileOf(database, file).size;
+  return int64_t(std::min<uint64_t>((size + length - 1) / length, uint64_t(kHighestRecord) + 1));
 }
 
 }  // namespace brisvane

@@ -84,8 +84,14 @@ inline FileImage& DataFileOf(Database& database, DatabaseFile file) {
   return image ? *image : OpenDataFile(database, file);
 }
 
+// The highest record number of a data file that the database can use: every
+// reference to a record (a RIN, a marriage, a name node, a notes record) is
+// a 16-bit word. What a file holds past it is never read.
+constexpr int32_t kHighestRecord = 65535;
+
 // The number of `length`-byte records the data file holds, a partial last
-// one included (opening it on first use).
+// one included (opening it on first use), up to record kHighestRecord: at
+// most kHighestRecord + 1, with the header.
 int64_t RecordsIn(Database& database, DatabaseFile file, size_t length);
 
 }  // namespace brisvane

@@ -25,7 +25,7 @@ std::vector<Record> ReadAll(Database& database, DatabaseFile file, size_t length
 
 void ReportShortFile(DataProblems& problems, DatabaseFile file, const char* what,
                      int32_t count, int32_t held) {
-  if (held >= count) return;
+  if (held >= std::min(count, kHighestRecord)) return;
   Report(problems, DamageKind::kCount, file, 0,
          std::string(DatabaseFileName(file)) + " counts " + std::to_string(count) + " " + what +
              " but holds " + std::to_string(held) + "; the others are not written",
@@ -44,8 +44,10 @@ DatabaseImage ReadDatabaseImage(Database open, DataProblems& problems) {
   DatabaseImage image;
   image.database = std::move(open);
   Database& database = image.database;
-  image.individualCount = ReadRecordCount(database, kIndividualsFile);
-  image.marriageCount = ReadRecordCount(database, kMarriagesFile);
+  const int32_t storedIndividuals = ReadStoredCount(database, kIndividualsFile);
+  const int32_t storedMarriages = ReadStoredCount(database, kMarriagesFile);
+  image.individualCount = std::min(storedIndividuals, kHighestRecord);
+  image.marriageCount = std::min(storedMarriages, kHighestRecord);
   image.individuals = ReadAll<IndividualRecord>(
       database, kIndividualsFile, kIndividualRecordLength, image.individualCount,
       [](Database& db, int32_t n, IndividualRecord& r) { ReadIndividual(db, n, r); });
@@ -57,11 +59,35 @@ DatabaseImage ReadDatabaseImage(Database open, DataProblems& problems) {
     image.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
     image.haveNotes = true;
   }
-  ReportShortFile(problems, kIndividualsFile, "individuals", image.individualCount,
+  ReportShortFile(problems, kIndividualsFile, "individuals", storedIndividuals,
                   IndividualsHeld(image));
-  ReportShortFile(problems, kMarriagesFile, "marriages", image.marriageCount,
-                  MarriagesHeld(image));
+  ReportShortFile(problems, kMarriagesFile, "marriages", storedMarriages, MarriagesHeld(image));
+  ReportBeyondFormat(database, problems, kIndividualsFile, kIndividualRecordLength,
+                     storedIndividuals);
+  ReportBeyondFormat(database, problems, kMarriagesFile, kMarriageRecordLength, storedMarriages);
+  ReportBeyondFormat(database, problems, kNamesFile, kNameRecordLength, 0);
+  if (image.haveNotes) {
+    ReportBeyondFormat(database, problems, kNotesFile, kNoteRecordLength, 0);
+  }
   return image;
+}
+
+void ReportBeyondFormat(Database& database, DataProblems& problems, DatabaseFile file,
+                        size_t length, int32_t storedCount) {
+  const std::string name(DatabaseFileName(file));
+  const std::string highest = std::to_string(kHighestRecord);
+  if (storedCount > kHighestRecord) {
+    Report(problems, DamageKind::kCount, file, 0,
+           name + " counts " + std::to_string(storedCount) + " records, more than the " +
+               highest + " that a reference can name; none past " + highest + " is read",
+           ProblemCost::kLost);
+  }
+  if (DataFileOf(database, file).size > (uint64_t(kHighestRecord) + 1) * length) {
+    Report(problems, DamageKind::kCount, file, 0,
+           name + " holds records past " + highest +
+               ", which no reference can name; they are not read",
+           ProblemCost::kLost);
+  }
 }
 
 int32_t IndividualsHeld(const DatabaseImage& image) {

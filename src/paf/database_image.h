@@ -81,6 +81,13 @@ struct DatabaseImage {
 // `haveNotes` false. Counts beyond what the files hold are reported.
 DatabaseImage ReadDatabaseImage(Database database, DataProblems& problems);
 
+// Reports what of data file `file` (of `length`-byte records, its header
+// count `storedCount` as stored) lies past record kHighestRecord, which no
+// reference can name: a count beyond it, and records in the file beyond it
+// ("INDIV2.DAT holds records past 65535, ..."). Neither is read.
+void ReportBeyondFormat(Database& database, DataProblems& problems, DatabaseFile file,
+                        size_t length, int32_t storedCount);
+
 // The highest RIN and marriage number that the image holds.
 int32_t IndividualsHeld(const DatabaseImage& image);
 int32_t MarriagesHeld(const DatabaseImage& image);

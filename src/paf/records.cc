@@ -136,6 +136,10 @@ int32_t ParseRecordCount(const uint8_t* header21) {
 }
 
 int32_t ReadRecordCount(Database& database, DatabaseFile file) {
+  return std::min(ReadStoredCount(database, file), kHighestRecord);
+}
+
+int32_t ReadStoredCount(Database& database, DatabaseFile file) {
   FileImage& image = DataFileOf(database, file);
   if (image.size < kHeaderLength) {
     throw RunError{kErrInputPastEnd, image.file.path + ": header shorter than 21 bytes"};

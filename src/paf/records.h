@@ -101,9 +101,15 @@ void UnpackMarriage(const uint8_t* bytes, MarriageRecord& record);
 // continue it, 0 when there are no digits.
 int32_t ParseRecordCount(const uint8_t* header21);
 
-// The record count of a data file of the open database: its first 21
-// bytes (opening the file on first use). A missing file or one shorter than
-// 21 bytes throws RunError (53 or 62), a missing directory 76.
+// The record count of a data file of the open database as its header has
+// it: its first 21 bytes (opening the file on first use). A missing file or
+// one shorter than 21 bytes throws RunError (53 or 62), a missing directory
+// 76.
+int32_t ReadStoredCount(Database& database, DatabaseFile file);
+
+// The header count as far as the database can use it: at most
+// kHighestRecord (a count past what a reference can name is damage, which
+// the database check reports).
 int32_t ReadRecordCount(Database& database, DatabaseFile file);
 
 // The write gate that guards the four data files of the database in

@@ -25,7 +25,7 @@ void CheckFileSize(Database& database, DataProblems& problems, DatabaseFile file
   const std::string name(DatabaseFileName(file));
   int32_t count = 0;
   try {
-    count = ReadRecordCount(database, file);
+    count = ReadStoredCount(database, file);
   } catch (const RunError& error) {
     if (file != kNotesFile || error.number != kErrInputPastEnd) throw;
     Report(problems, DamageKind::kCount, file, 0, name + ": its header is shorter than 21 bytes",
@@ -33,6 +33,7 @@ void CheckFileSize(Database& database, DataProblems& problems, DatabaseFile file
     return;
   }
   const size_t length = kLengths[file];
+  ReportBeyondFormat(database, problems, file, length, count);
   const uint64_t size = DataFileOf(database, file).size;
   const int64_t whole = std::max<int64_t>(int64_t(size / length) - 1, 0);
   if (size % length != 0 && size > length) {

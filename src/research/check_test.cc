@@ -149,6 +149,19 @@ const Case kCases[] = {
      {"INDIV2.DAT holds 4 individuals, 1 beyond its count of 3",
       "marriage 1: its children chain refers to RIN 4, above the count of INDIV2.DAT"},
      3},
+    // Past what a 16-bit reference can name: reported, and not read.
+    {"CountBeyondTheFormat",
+     {{"end", "count INDIV2.DAT \"2147483647\"\n"}},
+     {"INDIV2.DAT counts 2147483647 records, more than the 65535 that a reference can name; "
+      "none past 65535 is read",
+      "INDIV2.DAT counts 2147483647 individuals but holds 4 whole"},
+     3},
+    {"RecordsBeyondTheFormat",
+     {{"end", "extra MARR2.DAT 65535\n"}},
+     {"MARR2.DAT counts 65536 records, more than the 65535 that a reference can name; none "
+      "past 65535 is read",
+      "MARR2.DAT holds records past 65535, which no reference can name; they are not read"},
+     3},
     {"NameNodeWithoutItsEnd", {},
      {"NAME2.DAT counts 5 name nodes but holds 4 whole",
       "NAME2.DAT: its last record, 5, is cut short: 11 of its 21 bytes"},

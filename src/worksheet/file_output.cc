@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
+#include "console/terminal_text.h"
 
 namespace brisvane {
 
@@ -60,7 +61,9 @@ void MoveLines(FileOutput& out) {
 void WriteFileText(FileOutput& out) {
   if (out.text.empty()) return;
   try {
-    WriteAll(out.file, out.utf8 ? Cp437TextToUtf8(out.text) : out.text);
+    WriteAll(out.file, out.terminalText != nullptr ? out.terminalText(out.text)
+                       : out.utf8                  ? Cp437TextToUtf8(out.text)
+                                                   : out.text);
   } catch (...) {
     out.text.clear();
     throw;
@@ -112,6 +115,7 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const Wr
     out.bound = kept->bound;
   } else {
     out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
+    if (IsTerminal(out.file)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());
   }
   out.showsProgress = !out.console.unseen;
   if (!out.showsProgress) return;

@@ -59,6 +59,9 @@ struct FileOutput {
   LineBuffer ownLines;
   LineBuffer* lines = &ownLines;  // where lines are built: `ownLines`, or the kept ones
   bool utf8 = false;            // `text` is written as UTF-8 (the settings)
+  // The file is a terminal (/dev/tty): `text` is written as a terminal's
+  // text, in its locale's character set, as the batch writes to one.
+  std::string (*terminalText)(std::string_view) = nullptr;
   size_t bound = kOutputBound;  // the gathered bytes go out past this
   // The line being put together in `lines`; it is left out when the output
   // is flushed before it ends.

@@ -8,7 +8,9 @@
 
 #include "base/runerror.h"
 #include "base/text.h"
+#include "testsupport/guards.h"
 #include "testsupport/printer_faults.h"
+#include "testsupport/pseudo_terminal.h"
 #include "testsupport/scratch_dir.h"
 
 namespace brisvane {
@@ -280,6 +282,26 @@ TEST_F(OutputTest, FileLinesAreAppendedWithCrLf) {
   // The name is looked up without regard to case: the old file is found.
   EXPECT_EQ(ReadHostFile(dir + "/PRINT.DAT"),
             "old\r\ntitle\r\nRIN:  1 \r\n    M    z\r\n\r\n");
+}
+
+// The file destination named a terminal (/dev/tty): no byte of a name
+// reaches it raw.
+TEST_F(OutputTest, AFileThatIsATerminalGetsNoRawByte) {
+  PseudoTerminal terminal;
+  if (terminal.path.empty()) GTEST_SKIP() << "no pseudo-terminal";
+  EnvGuard locale("LC_ALL", "C.UTF-8");
+  settings.outputTarget = kOutputFile;
+  settings.outputFile = terminal.path;
+  LineOutput out(console);
+  OpenOutput(out, settings, databaseDir);
+  PutLine(out, "Ann\x1b]0;X\x07 \x9b" "6n");
+  PutText(out, "\x1b]52;c;Zm9v\x07");
+  EndLine(out);
+  CloseOutput(out);
+  const std::string shown = terminal.Shown();
+  EXPECT_EQ(FirstActingByte(shown), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Ann\xe2\x86\x90]0;X\xe2\x80\xa2 \xc2\xa2" "6n"), std::string::npos)
+      << shown;
 }
 
 // A line built in place is put as PutLine puts it; one left unfinished,
