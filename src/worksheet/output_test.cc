@@ -290,7 +290,7 @@ TEST_F(OutputTest, AFileThatIsATerminalGetsNoRawByte) {
   PseudoTerminal terminal;
   if (terminal.path.empty()) GTEST_SKIP() << "no pseudo-terminal";
   EnvGuard locale("LC_ALL", "C.UTF-8");
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = terminal.path;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
