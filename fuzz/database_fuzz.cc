@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WorksheetScratch scratch;
   for (int32_t rin = 0; rin <= last + 1; ++rin) {
     Console console;
-    PortDevice(console.printer)->path = "/dev/null";
+    console.printer.kind = PrinterDevice{.path = "/dev/null"};
     KeptBytes kept;
     WriteWorksheet(database, settings,
                    {console, settings.outputTarget == OutputTarget::kFile ? &kept : nullptr}, rin,

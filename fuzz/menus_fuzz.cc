@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearDirectoryBut(sample.dir, {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"});
   ClearDirectoryBut(FuzzDirectory(), {"db"});
   Console console;
-  PortDevice(console.printer)->path = "/dev/null";
+  console.printer.kind = PrinterDevice{.path = "/dev/null"};
   FuzzInput input{data, size};
   const bool withArgument = input.Byte() & 1;
   PushFuzzKeys(console, input.Rest());

@@ -23,6 +23,7 @@
 #include "worksheet/rinlist.h"
 #include "worksheet/settings_file.h"
 #include "paf/dates.h"
+#include "paf/people_set.h"
 
 namespace brisvane {
 namespace {
@@ -34,6 +35,12 @@ BatchOptions OptionsOf(const CommandLine& line) {
   options.pdf = line.pdf;
   options.rinList = line.rinList;
   options.directory = line.operands.at(0);
+  options.blank = line.blank;
+  if (line.blank) {
+    RinListEntry entry;
+    entry.text = "of the blank worksheet";
+    options.rins.push_back(entry);
+  }
   for (size_t i = 1; i < line.operands.size(); ++i) {
     RinListEntry entry;
     entry.text = line.operands[i];
@@ -41,6 +48,31 @@ BatchOptions OptionsOf(const CommandLine& line) {
     options.rins.push_back(entry);
   }
   return options;
+}
+
+// Adds the RINs of `sets` to `rins`; false, with the reason said, for a
+// set of nobody or a database that cannot be read.
+bool AddSetRins(Database& database, const std::vector<SetRequest>& sets,
+                std::vector<RinListEntry>& rins) {
+  std::vector<int32_t> refused;
+  PeopleSet set;
+  try {
+    set = ChoosePeopleOf(database, sets, refused);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return false;
+  }
+  for (int32_t rin : refused) {
+    Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; no set of it");
+  }
+  for (int32_t rin : set.order) {
+    RinListEntry entry;
+    entry.text = std::to_string(rin);
+    entry.rin = rin;
+    entry.valid = true;
+    rins.push_back(entry);
+  }
+  return refused.empty();
 }
 
 // The entries a window holds at the most and at first, the fewest for
@@ -284,6 +316,9 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
                     : FailureText(error));
     return 2;
   }
+
+  // The people of the sets come after the RINs given, each once.
+  if (!line.sets.empty() && !AddSetRins(database, line.sets, options.rins)) return 2;
 
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either. One that is a file of the

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "cli/cmdline.h"
 #include "files/dos_paths.h"
+#include "worksheet/blank_worksheet.h"
 #include "files/file_image.h"
 #include "files/memory_file.h"
 #include "worksheet/print_job.h"
@@ -242,15 +243,16 @@ void SpillSheet(BatchRun& run) {
 // standard output failed).
 bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   std::string& pending = run.kept.bytes;
-  if (entry.cutShort) {
+  const bool blank = run.options.blank;  // the blank form: no RIN to check
+  if (!blank && entry.cutShort) {
     return RunComplains(run, "\"" + entry.text +
                                  "...\": not a RIN (cut short after " +
                                  std::to_string(kRinWordLimit) + " characters); skipped");
   }
-  if (!entry.valid) {
+  if (!blank && !entry.valid) {
     return RunComplains(run, "\"" + entry.text + "\": not a RIN; skipped");
   }
-  if (entry.rin < 1 || entry.rin > run.settings.individualCount) {
+  if (!blank && (entry.rin < 1 || entry.rin > run.settings.individualCount)) {
     return RunComplains(run, "RIN " + entry.text +
                                  ": not in the database (RINs run from 1 to " +
                                  std::to_string(run.settings.individualCount) + "); skipped");
@@ -260,8 +262,8 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
   run.sheetStart = pending.size();
   run.sheetCut = false;
   try {
-    ReadIndividual(run.database, entry.rin, run.individual);
-    if (run.individual.sex == 'D') {
+    if (!blank) ReadIndividual(run.database, entry.rin, run.individual);
+    if (!blank && run.individual.sex == 'D') {
       return RunComplains(run, "RIN " + entry.text + ": a deleted record; skipped");
     }
     OpenBatchOutput(run.output, run.settings);
@@ -271,9 +273,10 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
     // What is built before a failure, too, goes out as it would stay in
     // an output file.
-    failure = WriteWorksheet(run.database, run.settings,
-                             {run.console, run.printerBytes ? nullptr : &run.kept}, entry.rin,
-                             run.scratch)
+    const SheetDestination destination{run.console, run.printerBytes ? nullptr : &run.kept};
+    failure = (blank ? WriteBlankWorksheet(run.database, run.settings, destination)
+                     : WriteWorksheet(run.database, run.settings, destination, entry.rin,
+                                      run.scratch))
                   .failure;
   } catch (const RunError& error) {
     failure = error;

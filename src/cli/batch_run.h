@@ -37,6 +37,7 @@ struct BatchOptions {
   std::string rinList;      // empty: none
   std::string directory;
   std::vector<RinListEntry> rins;  // from the command line
+  bool blank = false;       // the blank form (worksheet/blank_worksheet.h), once
 };
 
 // The size above which the gathered worksheets are written out.

@@ -24,13 +24,15 @@ struct ModeRow {
   RunMode mode;
   unsigned bit;         // its ModeMask bit
   bool oneDirectory;    // takes the directory alone, no RIN after it
+  bool takesValue;      // the mode option takes a value (kept in `endOfLine`)
 };
 
 constexpr ModeRow kModes[] = {
-    {"worksheet", RunMode::kWorksheet, kInWorksheet, false},
-    {"gedcom", RunMode::kGedcom, kInGedcom, true},
-    {"check", RunMode::kCheck, kInCheck, true},
-    {"missing", RunMode::kMissing, kInMissing, false},
+    {"worksheet", RunMode::kWorksheet, kInWorksheet, false, false},
+    {"gedcom", RunMode::kGedcom, kInGedcom, true, false},
+    {"check", RunMode::kCheck, kInCheck, true, false},
+    {"missing", RunMode::kMissing, kInMissing, false, false},
+    {"end-of-line", RunMode::kEndOfLine, kInEndOfLine, true, true},
 };
 
 bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
@@ -39,6 +41,21 @@ bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
   encoding = utf8 ? OutputEncoding::kUtf8 : OutputEncoding::kCp437;
   return true;
 }
+
+// Adds the set of "--ancestors" or "--descendants" `value`.
+bool AddSet(CommandLine& line, const std::string& value, SetDirection direction,
+            std::string& error) {
+  SetRequest request;
+  if (ParseSetRequest(value, direction, request)) {
+    line.sets.push_back(request);
+    return true;
+  }
+  error = std::string(direction == SetDirection::kAncestors ? "--ancestors" : "--descendants") +
+          " takes RIN or RIN:GENERATIONS, not " + value;
+  return false;
+}
+
+constexpr unsigned kSetModes = kInWorksheet | kInGedcom | kInCheck | kInMissing;
 
 // Whether an output named on the command line is standard output: "-", as
 // every Linux tool reads it. The one place that knows the name.
@@ -73,7 +90,7 @@ constexpr OptionRow kOptions[] = {
        error = "--encoding takes cp437 or utf-8, not " + value;
        return false;
      }},
-    {"format", true, kInCheck | kInMissing,
+    {"format", true, kInCheck | kInMissing | kInEndOfLine,
      [](CommandLine& line, const std::string& value, std::string& error) {
        if (value != "text" && value != "tsv") {
          error = "--format takes text or tsv, not " + value;
@@ -87,7 +104,7 @@ constexpr OptionRow kOptions[] = {
        line.limit = value;
        return true;
      }},
-    {"rin-list-out", true, kInMissing,
+    {"rin-list-out", true, kInMissing | kInEndOfLine,
      [](CommandLine& line, const std::string& value, std::string& error) {
        if (NamesStandardOutput(value)) {
          error = "--rin-list-out - would mix the RIN list into the rows on standard output; "
@@ -95,6 +112,39 @@ constexpr OptionRow kOptions[] = {
          return false;
        }
        line.rinListOut = value;
+       return true;
+     }},
+    {"ancestors", true, kSetModes,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       return AddSet(line, value, SetDirection::kAncestors, error);
+     }},
+    {"descendants", true, kSetModes,
+     [](CommandLine& line, const std::string& value, std::string& error) {
+       return AddSet(line, value, SetDirection::kDescendants, error);
+     }},
+    {"count-living", false, kInMissing,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.countLiving = true;
+       return true;
+     }},
+    {"place", true, kInMissing,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.place = value;
+       return true;
+     }},
+    {"accepted", true, kInCheck,
+     [](CommandLine& line, const std::string& value, std::string&) {
+       line.accepted = value;
+       return true;
+     }},
+    {"private-living", false, kInGedcom,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.privateLiving = true;
+       return true;
+     }},
+    {"blank", false, kInWorksheet,
+     [](CommandLine& line, const std::string&, std::string&) {
+       line.blank = true;
        return true;
      }},
     {"gedcom-version", true, kInGedcom,
@@ -148,7 +198,8 @@ std::vector<option> LongOptions(std::span<const OptionRow> options) {
   table.push_back({"help", no_argument, nullptr, kHelpCode});
   table.push_back({"version", no_argument, nullptr, kVersionCode});
   for (size_t i = 0; i < std::size(kModes); ++i) {
-    table.push_back({kModes[i].name, no_argument, nullptr, kFirstModeCode + int(i)});
+    table.push_back({kModes[i].name, kModes[i].takesValue ? required_argument : no_argument,
+                     nullptr, kFirstModeCode + int(i)});
   }
   for (size_t i = 0; i < options.size(); ++i) {
     table.push_back({options[i].name, options[i].takesValue ? required_argument : no_argument,
@@ -237,6 +288,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       }
       if (firstMode == nullptr) firstMode = &mode;
       line.mode = mode.mode;
+      if (mode.takesValue) line.endOfLine = optarg != nullptr ? optarg : "";
     } else if (code >= kFirstOptionCode) {
       const OptionRow& row = options[size_t(code - kFirstOptionCode)];
       const std::string value = optarg != nullptr ? optarg : "";
@@ -244,7 +296,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       given.push_back({&row, value});
     } else if (code == ':') {
       // optopt: the option whose value is missing (only long ones take one).
-      refuse("--" + std::string(options[size_t(optopt - kFirstOptionCode)].name) +
+      refuse("--" +
+             std::string(optopt < kFirstOptionCode
+                             ? kModes[size_t(optopt - kFirstModeCode)].name
+                             : options[size_t(optopt - kFirstOptionCode)].name) +
              " needs a value");
     } else if (optopt == 0 || optopt >= kHelpCode) {
       // A long option that is unknown, ambiguous, or given a value it does
@@ -276,6 +331,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     if (!option.row->apply(line, option.value, error)) return Refused(error);
   }
   if (line.printer && line.pdf) return Refused("--printer and --pdf cannot be given together");
+  if (line.blank && (line.operands.size() > 1 || !line.rinList.empty() || !line.sets.empty())) {
+    return Refused("--blank writes the blank worksheet alone, for no RIN");
+  }
   if (const ModeRow* mode = ModeOf(line.mode)) {
     if (line.operands.empty() || line.operands[0].empty()) {
       return Refused("--" + std::string(mode->name) + " needs the database directory");
@@ -296,19 +354,26 @@ std::string UsageMessage(const std::string& error) {
 const char* HelpText() {
   return "Usage: brisvane [--] [DIRECTORY]\n"
          "       brisvane --worksheet [--output FILE] [--printer | --pdf] [--rin-list FILE]\n"
-         "                [--encoding cp437|utf-8] [--] DIRECTORY [RIN ...]\n"
-         "       brisvane --gedcom [--gedcom-version 5.5.1|7] [--output FILE]\n"
+         "                [--encoding cp437|utf-8] [SET ...] [--] DIRECTORY [RIN ...]\n"
+         "       brisvane --worksheet --blank [--output FILE] [--printer | --pdf]\n"
          "                [--] DIRECTORY\n"
-         "       brisvane --check [--format text|tsv] [--] DIRECTORY\n"
+         "       brisvane --gedcom [--gedcom-version 5.5.1|7] [--output FILE]\n"
+         "                [--private-living] [SET ...] [--] DIRECTORY\n"
+         "       brisvane --check [--format text|tsv] [--accepted FILE] [SET ...]\n"
+         "                [--] DIRECTORY\n"
          "       brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]\n"
+         "                [--count-living] [--place TEXT] [SET ...]\n"
          "                [--] DIRECTORY [RIN ...]\n"
+         "       brisvane --end-of-line RIN [--format text|tsv] [--rin-list-out FILE]\n"
+         "                [--] DIRECTORY\n"
+         "  where SET is --ancestors RIN[:N] or --descendants RIN[:N]\n"
          "\n"
          "Writes family research worksheets from a PAF 2 database (INDIV2.DAT,\n"
          "MARR2.DAT, NAME2.DAT, NOTES2.DAT) in DIRECTORY. The database is only read.\n"
          "\n"
-         "Without --worksheet, --gedcom, --check or --missing it runs on the\n"
-         "terminal (80x25 or larger) with menus, and asks for the directory\n"
-         "when none is given.\n"
+         "Without --worksheet, --gedcom, --check, --missing or --end-of-line it runs\n"
+         "on the terminal (80x25 or larger) with menus, and asks for the\n"
+         "directory when none is given.\n"
          "DIRECTORY may be a DOS-style path such as C:\\PAF\\DATA, with the drives\n"
          "mapped by the environment variables BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z.\n"
          "\n"
@@ -320,7 +385,10 @@ const char* HelpText() {
          "that cannot be right, one line each, and a summary line of counts.\n"
          "With --missing it lists the individuals (with RINs: those and their\n"
          "families) by the number of facts their worksheets show with\n"
-         "underscores, most first.\n"
+         "underscores, most first, with the years and the place to look in; the\n"
+         "presumed living (no death or burial, born less than 100 years ago) are\n"
+         "not counted for their death and burial. With --end-of-line it lists the\n"
+         "ancestors of RIN whose parents are not recorded.\n"
          "\n"
          "  --worksheet        write worksheets without the menus\n"
          "  --gedcom           write the database as one GEDCOM file\n"
@@ -340,10 +408,25 @@ const char* HelpText() {
          "                     --encoding cp437)\n"
          "  --check            check the database for damage and implausible dates\n"
          "  --missing          list what the worksheets still leave to research\n"
-         "  --format tsv       (--check, --missing) one tab-separated row per line\n"
+         "  --format tsv       (--check, --missing, --end-of-line) one tab-separated\n"
+         "                     row per line\n"
          "  --limit N          (--missing) keep the first N rows\n"
-         "  --rin-list-out FILE  (--missing) also write the rows' RINs, in order,\n"
-         "                     as a RIN list for --rin-list or \"3.  File input\"\n"
+         "  --rin-list-out FILE  (--missing, --end-of-line) also write the rows' RINs,\n"
+         "                     in order, as a RIN list for --rin-list or \"3.  File input\"\n"
+         "  --end-of-line RIN  list the ends of RIN's lines of ancestors\n"
+         "  --ancestors RIN[:N]  (--worksheet, --gedcom, --check, --missing) only RIN\n"
+         "                     and its ancestors, N generations (all without :N)\n"
+         "  --descendants RIN[:N]  the same for RIN and its descendants\n"
+         "  --count-living     (--missing) count the death and burial blanks of the\n"
+         "                     presumed living too\n"
+         "  --place TEXT       (--missing) keep the rows with a gap in a place that\n"
+         "                     contains TEXT\n"
+         "  --accepted FILE    (--check) leave out the warnings FILE lists, one a\n"
+         "                     line as --format tsv writes them (RIN and kind)\n"
+         "  --private-living   (--gedcom) write the presumed living as \"Living\",\n"
+         "                     with no dates, places or notes\n"
+         "  --blank            (--worksheet) write the blank worksheet, to fill in\n"
+         "                     by hand\n"
          "  --gedcom-version 7 write GEDCOM 7.0 instead of 5.5.1 (the default,\n"
          "                     --gedcom-version 5.5.1)\n"
          "  --                 end of the options\n"
@@ -357,8 +440,9 @@ const char* HelpText() {
          "queue, lp:QUEUE for another (lp-raw: and lp-raw:QUEUE hand it the\n"
          "printer's bytes). BRISVANE_PRINTER_TIMEOUT sets the printer's time limit\n"
          "(seconds, default 60). BRISVANE_TODAY=MM-DD-YYYY fixes the date on the\n"
-         "worksheets and on the PDF. BRISVANE_ENCODING=utf-8 writes the menus'\n"
-         "output file in UTF-8 (default cp437). To a terminal, worksheets are\n"
+         "worksheets and on the PDF, and the day the presumed living are counted\n"
+         "from. BRISVANE_ENCODING=utf-8 writes the menus' output file in UTF-8\n"
+         "(default cp437). To a terminal, worksheets are\n"
          "written in the locale's encoding.\n"
          "\n"
          "Exit status: 0 all done (with --gedcom, warnings about a damaged\n"
@@ -366,10 +450,11 @@ const char* HelpText() {
          "not written, data that --gedcom could not export (the rest still\n"
          "written), --check found warnings only, or --missing skipped a RIN;\n"
          "2 a wrong command line, BRISVANE_TODAY, BRISVANE_ENCODING or\n"
-         "BRISVANE_PRINTER_TIMEOUT, menus without a terminal, a directory that\n"
-         "holds no database, a file that cannot be read, an output that is a\n"
-         "file of the database, or an output of --gedcom, --check or --missing\n"
-         "that cannot be written;\n"
+         "BRISVANE_PRINTER_TIMEOUT, a set of a RIN that is no individual, an\n"
+         "--accepted file that cannot be read, menus without a terminal, a\n"
+         "directory that holds no database, a file that cannot be read, an\n"
+         "output that is a file of the database, or an output of --gedcom,\n"
+         "--check or --missing that cannot be written;\n"
          "3 --check found damage; 130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
 }
@@ -381,6 +466,7 @@ void NamesInCodePage(CommandLine& line) {
   }
   line.output = HostNameToDos(line.output);
   line.rinList = HostNameToDos(line.rinList);
+  line.accepted = HostNameToDos(line.accepted);
 }
 
 bool OutputIsDatabaseFile(const std::string& dir, const std::string& output) {

@@ -9,7 +9,12 @@
 //   brisvane --check [--format text|tsv] DIRECTORY
 //   brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]
 //            DIRECTORY [RIN ...]
+//   brisvane --end-of-line RIN [--format text|tsv] [--rin-list-out FILE]
+//            DIRECTORY
 //   brisvane --help | --version
+//
+// --ancestors RIN[:N] and --descendants RIN[:N] choose the people of
+// --worksheet, --gedcom, --check and --missing.
 //
 // The line is read by the C library's getopt_long, as GNU tools read
 // theirs: a long option may be cut to any prefix that names it alone
@@ -26,11 +31,12 @@
 #include <vector>
 
 #include "cli/messages.h"
+#include "paf/people_set.h"
 
 namespace brisvane {
 
 // What the command line asks for.
-enum class RunMode { kMenus, kWorksheet, kGedcom, kCheck, kMissing, kHelp, kVersion };
+enum class RunMode { kMenus, kWorksheet, kGedcom, kCheck, kMissing, kEndOfLine, kHelp, kVersion };
 
 // The character set worksheets are written in by the batch mode.
 enum class OutputEncoding { kCp437, kUtf8 };
@@ -49,13 +55,20 @@ struct CommandLine {
   std::string limit;                    // --limit N, as given; empty: none
   std::string rinListOut;               // --rin-list-out FILE; empty: none
   bool gedcom7 = false;                 // --gedcom-version 7 (or 7.0)
+  std::vector<SetRequest> sets;         // --ancestors, --descendants, in order
+  bool countLiving = false;             // --count-living
+  std::string place;                    // --place TEXT; empty: every place
+  std::string accepted;                 // --accepted FILE; empty: none
+  bool privateLiving = false;           // --private-living
+  bool blank = false;                   // --blank
+  std::string endOfLine;                // --end-of-line RIN, as given
   std::vector<std::string> operands;    // the directory, then the RINs
   std::string error;
 };
 
 // The names of a parsed command line in code page 437, as the program holds
 // every name: the directory (in the menus, every operand, since they are
-// joined into one), --output and --rin-list, each taken from UTF-8 with a
+// joined into one), --output, --rin-list and --accepted, each taken from UTF-8 with a
 // character the code page cannot show as '?' (which still finds it on
 // disk). The RINs stay as they were given.
 void NamesInCodePage(CommandLine& line);
@@ -67,6 +80,7 @@ enum ModeMask : unsigned {
   kInGedcom = 4,
   kInCheck = 8,
   kInMissing = 16,
+  kInEndOfLine = 32,
 };
 
 // One option of a mode, a row of the option table: its long name (without

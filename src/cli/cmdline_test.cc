@@ -71,7 +71,7 @@ TEST(ParseCommandLine, TakesOptionsInAnyOrder) {
       // A long option may be cut to a prefix that names it alone.
       {"--work db 1", RunMode::kWorksheet, "", false, "", OutputEncoding::kCp437, "db|1"},
       {"--gedcom --out f.ged db", RunMode::kGedcom, "f.ged", false, "", OutputEncoding::kCp437, "db"},
-      {"db --w --enc=utf-8 --rin-list l --pr", RunMode::kWorksheet, "", true, "l",
+      {"db --w --enc=utf-8 --rin-list l --prin", RunMode::kWorksheet, "", true, "l",
        OutputEncoding::kUtf8, "db"},
       {"--he --bogus", RunMode::kHelp, "", false, "", OutputEncoding::kCp437, ""},
       {"--vers", RunMode::kVersion, "", false, "", OutputEncoding::kCp437, ""},
@@ -116,8 +116,9 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--check --missing db", "--check and --missing cannot be given together"},
       {"--check --format csv db", "--format takes text or tsv, not csv"},
       {"--check --limit 3 db", "--limit is an option of --missing"},
-      {"--worksheet --format tsv db", "--format is an option of --check or --missing"},
-      {"--gedcom --rin-list-out l db", "--rin-list-out is an option of --missing"},
+      {"--worksheet --format tsv db",
+       "--format is an option of --check or --missing or --end-of-line"},
+      {"--gedcom --rin-list-out l db", "--rin-list-out is an option of --missing or --end-of-line"},
       {"--missing --rin-list-out - db",
        "--rin-list-out - would mix the RIN list into the rows on standard output; name a file"},
       {"--gedcom --gedcom-version 6 db", "--gedcom-version takes 5.5.1 or 7, not 6"},
@@ -126,12 +127,13 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnow) {
       {"--gedcom db --work", "--gedcom and --worksheet cannot be given together"},
       {"-xyz db", "unknown option -x"},
       {"--worksheet --outputs o db", "unknown option --outputs"},
-      {"--worksheet --p=yes db", "ambiguous option --p (--printer, --pdf)"},
+      {"--worksheet --p=yes db",
+       "ambiguous option --p (--printer, --pdf, --place, --private-living)"},
       {"--help=x", "unknown option --help=x"},
       {"--vers=1 db", "unknown option --vers=1"},
       {"--worksheet db --out", "--output needs a value"},
       {"--worksheet --enc=latin1 db", "--encoding takes cp437 or utf-8, not latin1"},
-      {"--pr db 1", "--printer is an option of --worksheet"},
+      {"--prin db 1", "--printer is an option of --worksheet"},
   };
   for (const auto& c : cases) {
     CommandLine line = ParseCommandLine(Words(c.line));
@@ -185,8 +187,9 @@ TEST(ParseCommandLine, APrefixOfTwoOptionsIsRefused) {
   } cases[] = {
       {"--worksheet --print db", "ambiguous option --print (--printer, --printer-port)", false,
        ""},
-      {"--worksheet --p=x db", "ambiguous option --p (--printer, --pdf, --printer-port)", false,
-       ""},
+      {"--worksheet --p=x db",
+       "ambiguous option --p (--printer, --pdf, --place, --private-living, --printer-port)",
+       false, ""},
       {"--worksheet --printer db", "", true, ""},
       {"--worksheet --printer- lpt1 db", "", false, "port lpt1"},
   };
@@ -210,8 +213,10 @@ TEST(HelpText, DescribesEachModeAndEveryOption) {
   for (const char* word : {"--worksheet", "--gedcom", "--output", "--printer", "--rin-list",
                            "--encoding", "--gedcom-version", "-h, --help", "--version",
                            "BRISVANE_DRIVE_A", "--check", "--missing", "--format", "--limit",
-                           "--rin-list-out",
-                           "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus", "Exit status"}) {
+                           "--rin-list-out", "--ancestors", "--descendants", "--end-of-line",
+                           "--count-living", "--place", "--accepted", "--private-living",
+                           "--blank", "BRISVANE_PRINTER", "BRISVANE_TODAY", "menus",
+                           "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }
@@ -252,6 +257,63 @@ TEST(CommandLine, ResearchModesTakeTheirOptions) {
   EXPECT_EQ(missing.rinListOut, "plan.rin");
   EXPECT_EQ(missing.format, "text");
   EXPECT_EQ(missing.operands, (std::vector<std::string>{"db", "4", "9"}));
+}
+
+}  // namespace
+}  // namespace brisvane
+
+namespace brisvane {
+namespace {
+
+TEST(CommandLine, ResearchPlanOptions) {
+  CommandLine sets = ParseCommandLine(
+      {"--missing", "--ancestors", "12:3", "--descendants=5", "--count-living", "--place",
+       "Thalwil", "db"});
+  EXPECT_EQ(sets.error, "");
+  ASSERT_EQ(sets.sets.size(), 2u);
+  EXPECT_EQ(sets.sets[0].direction, SetDirection::kAncestors);
+  EXPECT_EQ(sets.sets[0].rin, 12);
+  EXPECT_EQ(sets.sets[0].generations, 3);
+  EXPECT_EQ(sets.sets[1].direction, SetDirection::kDescendants);
+  EXPECT_EQ(sets.sets[1].generations, -1);
+  EXPECT_TRUE(sets.countLiving);
+  EXPECT_EQ(sets.place, "Thalwil");
+
+  CommandLine ends = ParseCommandLine({"db", "--end-of-line", "17", "--format", "tsv"});
+  EXPECT_EQ(ends.error, "");
+  EXPECT_EQ(ends.mode, RunMode::kEndOfLine);
+  EXPECT_EQ(ends.endOfLine, "17");
+  EXPECT_EQ(ParseCommandLine({"--end-of-line=4", "--rin-list-out", "e.rin", "db"}).rinListOut,
+            "e.rin");
+
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"--check --accepted ok.txt --ancestors 3:0 db", ""},
+      {"--gedcom --private-living --descendants 1 db", ""},
+      {"--worksheet --pdf --blank db", ""},
+      {"--worksheet --ancestors 7 --pdf db", ""},
+      {"--ancestors 12:x --missing db", "--ancestors takes RIN or RIN:GENERATIONS, not 12:x"},
+      {"--check --descendants 0 db", "--descendants takes RIN or RIN:GENERATIONS, not 0"},
+      {"--end-of-line 4 --ancestors 3 db", "--ancestors is an option of --worksheet or --gedcom "
+                                           "or --check or --missing"},
+      {"--end-of-line", "--end-of-line needs a value"},
+      {"--end-of-line 4", "--end-of-line needs the database directory"},
+      {"--end-of-line 4 db 5", "--end-of-line takes one directory, not 5"},
+      {"--check --count-living db", "--count-living is an option of --missing"},
+      {"--missing --accepted a.txt db", "--accepted is an option of --check"},
+      {"--worksheet --private-living db", "--private-living is an option of --gedcom"},
+      {"--gedcom --blank db", "--blank is an option of --worksheet"},
+      {"--worksheet --blank db 3", "--blank writes the blank worksheet alone, for no RIN"},
+      {"--worksheet --blank --ancestors 3 db",
+       "--blank writes the blank worksheet alone, for no RIN"},
+      {"--missing --end-of-line 3 db", "--missing and --end-of-line cannot be given together"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ParseCommandLine(Words(c.line)).error, c.error);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "files/dos_paths.h"
 #include "files/replacement.h"
 #include "paf/database_image.h"
+#include "paf/living.h"
 #include "paf/records.h"
 
 namespace brisvane {
@@ -33,6 +34,14 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
     Complain(FailureText(error));
     return 2;
   }
+  for (const SetRequest& set : line.sets) {
+    if (set.rin > IndividualsHeld(image) || image.individuals[size_t(set.rin)].sex == 'D') {
+      Complain("RIN " + std::to_string(set.rin) +
+               ": deleted or not in the database; no set of it");
+      return 2;
+    }
+  }
+  ExportFilter filter{line.sets, line.privateLiving, line.privateLiving ? TodayKey(environment.today) : 0};
   // The text goes out a piece at a time: to standard output as it is made,
   // into a file beside the old one that replaces it only once whole (or
   // straight into a device or FIFO, files/replacement.h). An
@@ -56,7 +65,7 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
     out.error = error;
   }
   try {
-    ExportImage(image, problems, out);
+    ExportImage(image, problems, out, &filter);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;

@@ -114,7 +114,9 @@ int Run(int argc, char** argv) {
     case brisvane::RunMode::kCheck:
       return brisvane::RunCheck(line);
     case brisvane::RunMode::kMissing:
-      return brisvane::RunMissing(line);
+      return brisvane::RunMissing(line, environment);
+    case brisvane::RunMode::kEndOfLine:
+      return brisvane::RunEndOfLine(line);
     default:
       return RunMenus(line, environment);
   }

@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "console/console.h"
 #include "base/runerror.h"
 #include "base/text.h"
 #include "files/dos_file.h"
+#include "paf/dates.h"
+#include "paf/living.h"
 #include "paf/records.h"
+#include "research/accepted.h"
 #include "research/check.h"
+#include "research/end_of_line.h"
 #include "research/missing.h"
 #include "files/replacement.h"
 
@@ -49,19 +54,54 @@ bool WriteReport(Put put) {
   return true;
 }
 
+// Says that each RIN of a set that is not an individual of the database
+// is none; true when there was one.
+bool NotPeople(const std::vector<int32_t>& refused) {
+  for (int32_t rin : refused) {
+    Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; no set of it");
+  }
+  return !refused.empty();
+}
+
+// Writes a RIN list to `name` when one is named, through the write gate of
+// the database in `dir`; false, with the reason said, when that fails.
+bool WriteRinList(const std::string& dir, const std::string& name, const std::string& text) {
+  if (name.empty()) return true;
+  try {
+    ReplaceFile(DatabaseWriteGate(dir), name, text);
+  } catch (const RunError& error) {
+    const std::string reason = FailureText(error);
+    Complain(reason.rfind(name + ":", 0) == 0 ? reason : name + ": " + reason);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunCheck(const CommandLine& line) {
   std::string dir;
   if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
   if (OutputIsDatabaseFile(dir, "")) return 2;
+  std::string accepted;
+  if (!line.accepted.empty()) {
+    try {
+      accepted = ReadWholeFile(line.accepted);
+    } catch (const RunError& error) {
+      Complain(FailureText(error));
+      return 2;
+    }
+  }
   CheckReport report;
+  std::vector<int32_t> refused;
   try {
-    report = CheckDatabase(OpenDatabase(dir));
+    report = CheckDatabase(OpenDatabase(dir), CheckOptions{line.sets}, refused);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
   }
+  if (NotPeople(refused)) return 2;
+  if (!line.accepted.empty()) ApplyAccepted(report, accepted, ShownName(line.accepted));
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, TsvHeader());
@@ -72,12 +112,15 @@ int RunCheck(const CommandLine& line) {
         PutLine(out, LineText(report, checked));
       }
     }
+    for (const std::string& stale : report.stale) {
+      PutLine(out, (tsv ? "stale\t\t\t\t" : "stale: ") + stale);
+    }
     if (!tsv) PutLine(out, SummaryLine(report));
   });
   return written ? CheckStatus(report) : 2;
 }
 
-int RunMissing(const CommandLine& line) {
+int RunMissing(const CommandLine& line, const Environment& environment) {
   std::vector<int32_t> rins;
   for (size_t i = 1; i < line.operands.size(); ++i) {
     int32_t rin = 0;
@@ -98,35 +141,72 @@ int RunMissing(const CommandLine& line) {
       (!line.rinListOut.empty() && OutputIsDatabaseFile(dir, line.rinListOut))) {
     return 2;
   }
-  std::vector<int32_t> skipped;
-  std::vector<MissingRow> rows;
+  MissingOptions options;
+  options.rins = rins;
+  options.sets = line.sets;
+  options.countLiving = line.countLiving;
+  options.place = Utf8ToCp437(line.place);
+  options.today = TodayKey(environment.today);
+  MissingList list;
   try {
-    rows = ResearchList(OpenDatabase(dir), rins, skipped);
+    list = ResearchList(OpenDatabase(dir), options);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
   }
+  const std::vector<int32_t>& skipped = list.skipped;
+  std::vector<MissingRow>& rows = list.rows;
   for (int32_t rin : skipped) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; skipped");
   }
   if (limit >= 0 && rows.size() > size_t(limit)) rows.resize(size_t(limit));
-  if (!line.rinListOut.empty()) {
-    try {
-      ReplaceFile(DatabaseWriteGate(dir), line.rinListOut, RinListText(rows));
-    } catch (const RunError& error) {
-      const std::string reason = FailureText(error);
-      Complain(reason.rfind(line.rinListOut + ":", 0) == 0 ? reason
-                                                          : line.rinListOut + ": " + reason);
-      return 2;
-    }
-  }
+  if (!WriteRinList(dir, line.rinListOut, RinListText(rows))) return 2;
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
-    if (tsv) PutLine(out, MissingTsvHeader());
+    PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(environment.today), line.countLiving));
     for (const MissingRow& row : rows) PutLine(out, tsv ? MissingTsvRow(row) : MissingLine(row));
   });
   if (!written) return 2;
   return skipped.empty() ? 0 : 1;
+}
+
+}  // namespace brisvane
+
+namespace brisvane {
+
+int RunEndOfLine(const CommandLine& line) {
+  int32_t rin = 0;
+  if (!ParseNumberLine(line.endOfLine, rin) || rin <= 0) {
+    Complain("--end-of-line takes a RIN, not " + line.endOfLine);
+    return 2;
+  }
+  std::string dir;
+  if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
+  if (OutputIsDatabaseFile(dir, "") ||
+      (!line.rinListOut.empty() && OutputIsDatabaseFile(dir, line.rinListOut))) {
+    return 2;
+  }
+  std::vector<EndOfLineRow> rows;
+  bool found = false;
+  try {
+    rows = EndOfLineList(OpenDatabase(dir), rin, found);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return 2;
+  }
+  if (!found) {
+    Complain("RIN " + std::to_string(rin) + ": deleted or not in the database");
+    return 2;
+  }
+  if (!WriteRinList(dir, line.rinListOut, EndOfLineRins(rows))) return 2;
+  const bool tsv = line.format == "tsv";
+  const bool written = WriteReport([&](ReportOutput& out) {
+    if (tsv) PutLine(out, EndOfLineTsvHeader());
+    for (const EndOfLineRow& row : rows) {
+      PutLine(out, tsv ? EndOfLineTsvRow(row) : EndOfLineText(row));
+    }
+  });
+  return written ? 0 : 2;
 }
 
 }  // namespace brisvane

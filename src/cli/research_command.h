@@ -1,14 +1,20 @@
-// The two research modes from the command line, neither of which touches
+// The three research modes from the command line, none of which touches
 // the terminal or writes the database:
-//   brisvane --check [--format text|tsv] DIRECTORY
+//   brisvane --check [--format text|tsv] [--accepted FILE] [SET ...] DIRECTORY
 // reports the damage and the implausible dates of the database
-// (research/check.h) on standard output, and
+// (research/check.h) on standard output, less the accepted warnings
+// (research/accepted.h);
 //   brisvane --missing [--format text|tsv] [--limit N] [--rin-list-out FILE]
-//            DIRECTORY [RIN ...]
+//            [--count-living] [--place TEXT] [SET ...] DIRECTORY [RIN ...]
 // lists the individuals by the gaps of their worksheets (research/missing.h),
-// and writes their RINs as a RIN list to FILE when asked.
+// and writes their RINs as a RIN list to FILE when asked; and
+//   brisvane --end-of-line RIN [--format text|tsv] [--rin-list-out FILE]
+//            DIRECTORY
+// lists the ends of RIN's lines (research/end_of_line.h). A SET is
+// --ancestors or --descendants (paf/people_set.h).
 #pragma once
 
+#include "base/environment.h"
 #include "cli/cmdline.h"
 
 namespace brisvane {
@@ -24,6 +30,15 @@ int RunCheck(const CommandLine& line);
 // database), 2 for a wrong RIN or --limit, a directory that holds no
 // database, a file that cannot be read, or an output (the RIN list too)
 // that cannot be written or is a file of the database.
-int RunMissing(const CommandLine& line);
+int RunMissing(const CommandLine& line, const Environment& environment);
+
+// Runs the ends of lines for a command line in the end-of-line mode
+//   brisvane --end-of-line RIN [--format text|tsv] [--rin-list-out FILE]
+//            DIRECTORY
+// (research/end_of_line.h). Returns the exit status: 0 written, 2 for a
+// wrong RIN, a RIN that is no individual of the database, a directory that
+// holds no database, a file that cannot be read, or an output that cannot
+// be written.
+int RunEndOfLine(const CommandLine& line);
 
 }  // namespace brisvane

@@ -44,7 +44,8 @@ TEST(ResearchCommand, RinListOutReadsBackInTheRowsOrder) {
   ScratchDir scratch;
   const std::string list = scratch.path + "/plan.rin";
   EXPECT_EQ(Quietly([&] {
-              return RunMissing(Line({"--missing", "--limit", "7", "--rin-list-out", list, kSample}));
+              return RunMissing(Line({"--missing", "--limit", "7", "--rin-list-out", list, kSample}),
+                                Environment{});
             }),
             0);
   std::vector<int32_t> skipped;
@@ -65,7 +66,8 @@ TEST(ResearchCommand, RinListOutReadsBackInTheRowsOrder) {
 }
 
 TEST(ResearchCommand, CheckStatusFollowsTheReport) {
-  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", kSample})); }), 0);
+  // The sample's one warning: a man linked to nobody.
+  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", kSample})); }), 1);
   TempDatabase warned = MakeTempDatabase(
       "individual 1\n given Ann\n sex F\n birth 1 Jan 1850\n death 1 Jan 1849\n");
   EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", warned.dir})); }), 1);

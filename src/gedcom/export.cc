@@ -141,6 +141,7 @@ struct ExportRun {
   std::string name;
   std::string noteLine;
   std::string utf8;
+  ExportChoice choice;  // who is written as "Living"
 };
 
 const std::string kNoText;
@@ -374,6 +375,11 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
 
 void PutIndividual(GedcomText& out, ExportRun& run, int32_t rin) {
   const IndividualRecord& person = run.image.individuals[size_t(rin)];
+  if (Hidden(run.choice, rin)) {
+    PutLivingIndividual(out, run.links, rin, person.sex,
+                        LookUp(run, person.surnameRef, Who{true, rin}, "the surname"));
+    return PutRecordNumber(out, "RIN", rin);
+  }
   const FamilyLinks& links = run.links;
   const Who who{true, rin};
   PutRecordLine(out, IndividualXref(rin), "INDI");
@@ -410,8 +416,12 @@ void PutFamily(GedcomText& out, ExportRun& run, int32_t number) {
   const MarriageRecord& marriage = run.image.marriages[size_t(number)];
   const FamilyLinks& links = run.links;
   PutRecordLine(out, FamilyXref(number), "FAM");
-  PutEvent(out, run, "MARR", marriage.marriageDate,
-           PlaceLines(run, Who{false, number}, "the place", marriage.marriagePlace));
+  // A marriage of a person kept private is that person's fact too.
+  if (!Hidden(run.choice, links.husband[size_t(number)]) &&
+      !Hidden(run.choice, links.wife[size_t(number)])) {
+    PutEvent(out, run, "MARR", marriage.marriageDate,
+             PlaceLines(run, Who{false, number}, "the place", marriage.marriagePlace));
+  }
   if (links.husband[size_t(number)] != 0) {
     PutPointerLine(out, 1, "HUSB", IndividualXref(links.husband[size_t(number)]));
   }
@@ -459,8 +469,11 @@ std::string_view TitleTag(std::string_view title) {
   return "NSFX";
 }
 
-void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) {
-  const FamilyLinks links = LinkFamilies(image, problems);
+void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out,
+                 const ExportFilter* filter) {
+  FamilyLinks links = LinkFamilies(image, problems);
+  ExportChoice choice;
+  if (filter != nullptr) choice = FilterLinks(image, links, *filter);
   if (out.file == nullptr) {
     // About what a fully filled-in database needs, so that the whole text
     // is seldom moved while it grows.
@@ -482,7 +495,8 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out) 
                 {},
                 {},
                 {},
-                {}};
+                {},
+                std::move(choice)};
   run.placeLines.version = out.version;
   PutHeader(out);
   for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {

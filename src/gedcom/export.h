@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "paf/database_image.h"
+#include "gedcom/export_filter.h"
 #include "gedcom/gedcom_lines.h"
 
 namespace brisvane {
@@ -22,8 +23,9 @@ std::string_view TitleTag(std::string_view title);
 // Puts the GEDCOM text of a database read into `image` into `out`, in the
 // form of `out.version`, sent on a piece at a time and the rest at the end;
 // every problem of the data is added to `problems`, and the text is whole
-// all the same.
-void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out);
+// all the same. With a filter, only what it leaves (gedcom/export_filter.h).
+void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out,
+                 const ExportFilter* filter = nullptr);
 
 // Reads the export's open database (see ReadDatabaseImage) once and gives
 // its whole GEDCOM text in the form of `version`, held in memory. Throws

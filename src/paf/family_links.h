@@ -7,12 +7,14 @@
 // count or the end of a file, each reported once.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "paf/database_image.h"
+#include "paf/records.h"
 
 namespace brisvane {
 
@@ -92,5 +94,42 @@ FamilyLinks LinkFamilies(const LinkRecords& records, DataProblems& problems);
 
 // The same from the records of an image.
 FamilyLinks LinkFamilies(const DatabaseImage& image, DataProblems& problems);
+
+// Reads the link fields of the records 1 to the header counts that
+// INDIV2.DAT and MARR2.DAT of the open database hold into `records`, each
+// file once, front to back (VisitRecords), and gives each record unpacked
+// to `person(n, record)` or `marriage(n, record)` too; `prepare(people,
+// families)` is told how many records there are before the first. Throws
+// RunError as the readers do.
+template <typename Prepare, typename Person, typename Marriage>
+void ReadLinkRecords(Database& database, LinkRecords& records, Prepare prepare, Person person,
+                     Marriage marriage) {
+  records.individualCount = ReadRecordCount(database, kIndividualsFile);
+  records.marriageCount = ReadRecordCount(database, kMarriagesFile);
+  auto held = [&](DatabaseFile file, size_t length, int32_t count) {
+    return std::min<int64_t>(std::max<int32_t>(count, 0),
+                             std::max<int64_t>(RecordsIn(database, file, length) - 1, 0));
+  };
+  const int64_t people = held(kIndividualsFile, kIndividualRecordLength, records.individualCount);
+  const int64_t families = held(kMarriagesFile, kMarriageRecordLength, records.marriageCount);
+  records.individuals.resize(size_t(people) + 1);
+  records.marriages.resize(size_t(families) + 1);
+  prepare(people, families);
+  std::vector<uint8_t> block;
+  VisitRecords(database, kIndividualsFile, kIndividualRecordLength, 1, people, block,
+               [&](int64_t n, const uint8_t* bytes) {
+                 IndividualRecord record;
+                 UnpackIndividual(bytes, record);
+                 records.individuals[size_t(n)] = LinkFieldsOf(record);
+                 person(n, record);
+               });
+  VisitRecords(database, kMarriagesFile, kMarriageRecordLength, 1, families, block,
+               [&](int64_t n, const uint8_t* bytes) {
+                 MarriageRecord record;
+                 UnpackMarriage(bytes, record);
+                 records.marriages[size_t(n)] = LinkFieldsOf(record);
+                 marriage(n, record);
+               });
+}
 
 }  // namespace brisvane

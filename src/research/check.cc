@@ -1,11 +1,17 @@
 #include "research/check.h"
 
-#include <utility>
 #include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
 
 #include "base/runerror.h"
 #include "files/dos_paths.h"
 #include "paf/family_links.h"
+#include "base/text.h"
+#include "paf/names.h"
+#include "research/family_rules.h"
+#include "worksheet/soundex.h"
 
 namespace brisvane {
 namespace {
@@ -68,12 +74,14 @@ struct CheckedDatabase {
   int64_t noteRecords = 0;
   bool haveNotes = false;
   DataProblems nameProblems;
+  std::vector<PersonNames> names;  // by RIN
+  std::vector<std::pair<int32_t, int32_t>> nameRefs;  // by RIN: given name 1, surname
 };
 
-// The records 1 to `count` that data file `file` holds.
-int64_t RecordsToRead(Database& database, DatabaseFile file, int32_t count) {
-  const int64_t held = std::max<int64_t>(RecordsIn(database, file, kLengths[file]) - 1, 0);
-  return std::min<int64_t>(std::max<int32_t>(count, 0), held);
+// The text of name record `ref`, empty when it lies beyond NAME2.DAT.
+std::string NameOf(CheckedDatabase& checked, int32_t ref) {
+  if (ref <= 0 || ref >= checked.nameRecords) return "";
+  return ReadNameText(checked.database, ref);
 }
 
 // The name references of an individual written.
@@ -100,46 +108,67 @@ void CheckNameReferences(CheckedDatabase& checked, int32_t rin, const Individual
   }
 }
 
+// The first given name's number and the surname's Soundex code of each
+// individual written, each name record looked up once; a given name's
+// number is the same for the same text.
+void LookUpNames(CheckedDatabase& checked) {
+  std::vector<int32_t> givenNumbers(size_t(std::max<int64_t>(checked.nameRecords, 1)), -1);
+  std::vector<std::array<char, 4>> codes(givenNumbers.size());
+  std::vector<bool> coded(givenNumbers.size(), false);
+  std::unordered_map<std::string, int32_t> numbered;
+  for (size_t n = 1; n < checked.names.size(); ++n) {
+    const auto [given, surname] = checked.nameRefs[n];
+    if (given <= 0 || given >= checked.nameRecords) continue;
+    int32_t& number = givenNumbers[size_t(given)];
+    if (number < 0) {
+      const std::string text = UpperAZ(NameOf(checked, given));
+      number = text.empty() ? 0 : numbered.emplace(text, int32_t(numbered.size()) + 1).first->second;
+    }
+    checked.names[n].given = number;
+    if (surname < 0 || surname >= checked.nameRecords) continue;
+    if (!coded[size_t(surname)]) {
+      const std::string name = NameOf(checked, surname);
+      CopySoundexCode(name, codes[size_t(surname)].data());
+      coded[size_t(surname)] = true;
+    }
+    checked.names[n].soundex = codes[size_t(surname)];
+  }
+}
+
 // Reads the individuals and marriages once, front to back, keeping their
 // link fields and dates and checking their name references on the way.
 CheckedDatabase ReadForCheck(Database open) {
   CheckedDatabase checked;
   checked.database = std::move(open);
   Database& database = checked.database;
-  LinkRecords& records = checked.records;
-  records.individualCount = ReadRecordCount(database, kIndividualsFile);
-  records.marriageCount = ReadRecordCount(database, kMarriagesFile);
   checked.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
-  const int64_t people = RecordsToRead(database, kIndividualsFile, records.individualCount);
-  const int64_t families = RecordsToRead(database, kMarriagesFile, records.marriageCount);
-  records.individuals.resize(size_t(people) + 1);
-  checked.dates.individuals.resize(size_t(people) + 1);
-  checked.notesRefs.resize(size_t(people) + 1);
-  std::vector<uint8_t> block;
-  VisitRecords(database, kIndividualsFile, kIndividualRecordLength, 1, people, block,
-               [&](int64_t n, const uint8_t* bytes) {
-                 IndividualRecord person;
-                 UnpackIndividual(bytes, person);
-                 records.individuals[size_t(n)] = LinkFieldsOf(person);
-                 checked.dates.individuals[size_t(n)] = {person.birthDate, person.christeningDate,
-                                                         person.deathDate, person.burialDate};
-                 checked.notesRefs[size_t(n)] = uint16_t(person.notesRef);
-                 if (person.sex != 'D') CheckNameReferences(checked, int32_t(n), person);
-               });
-  records.marriages.resize(size_t(families) + 1);
-  checked.dates.marriages.resize(size_t(families) + 1);
-  VisitRecords(database, kMarriagesFile, kMarriageRecordLength, 1, families, block,
-               [&](int64_t n, const uint8_t* bytes) {
-                 MarriageRecord marriage;
-                 UnpackMarriage(bytes, marriage);
-                 records.marriages[size_t(n)] = LinkFieldsOf(marriage);
-                 checked.dates.marriages[size_t(n)] = marriage.marriageDate;
-                 if (marriage.husbandRef == 0 && marriage.wifeRef == 0) return;
-                 for (int part = 0; part < 4; ++part) {
-                   NameReachable(checked.nameRecords, checked.nameProblems, kMarriagesFile,
-                                 int32_t(n), "the place", part + 1, marriage.marriagePlace[part]);
-                 }
-               });
+  ReadLinkRecords(
+      database, checked.records,
+      [&](int64_t people, int64_t families) {
+        checked.dates.individuals.resize(size_t(people) + 1);
+        checked.notesRefs.resize(size_t(people) + 1);
+        checked.names.resize(size_t(people) + 1);
+        checked.nameRefs.resize(size_t(people) + 1);
+        checked.dates.marriages.resize(size_t(families) + 1);
+      },
+      [&](int64_t n, const IndividualRecord& person) {
+        checked.dates.individuals[size_t(n)] = {person.birthDate, person.christeningDate,
+                                                person.deathDate, person.burialDate};
+        checked.notesRefs[size_t(n)] = uint16_t(person.notesRef);
+        if (person.sex == 'D') return;
+        CheckNameReferences(checked, int32_t(n), person);
+        checked.nameRefs[size_t(n)] = {person.given1Ref, person.surnameRef};
+        std::copy(person.birthPlace, person.birthPlace + 4, checked.names[size_t(n)].birthPlace);
+      },
+      [&](int64_t n, const MarriageRecord& marriage) {
+        checked.dates.marriages[size_t(n)] = marriage.marriageDate;
+        if (marriage.husbandRef == 0 && marriage.wifeRef == 0) return;
+        for (int part = 0; part < 4; ++part) {
+          NameReachable(checked.nameRecords, checked.nameProblems, kMarriagesFile, int32_t(n),
+                        "the place", part + 1, marriage.marriagePlace[part]);
+        }
+      });
+  LookUpNames(checked);
   if (FileExists(database.dir + "NOTES2.DAT")) {
     checked.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
     checked.haveNotes = true;
@@ -225,14 +254,38 @@ CheckReport Assemble(const DataProblems& problems, CheckLines found) {
                      if (a.record != b.record) return a.record < b.record;
                      return a.warning < b.warning;  // damage first
                    });
+  Recount(report);
+  return report;
+}
+
+// Keeps the lines of the people of `set` and of the marriages of which
+// one of them is husband or wife, and those about a file as a whole.
+void KeepSet(CheckReport& report, const FamilyLinks& links, const PeopleSet& set) {
+  auto kept = [&](const CheckLine& line) {
+    if (line.record <= 0) return true;
+    if (line.file == kIndividualsFile) return InSet(set, line.record);
+    if (line.file == kMarriagesFile) {
+      if (size_t(line.record) >= links.husband.size()) return false;
+      return InSet(set, links.husband[size_t(line.record)]) ||
+             InSet(set, links.wife[size_t(line.record)]);
+    }
+    return true;
+  };
+  std::erase_if(report.lines, [&](const CheckLine& line) { return !kept(line); });
+  Recount(report);
+}
+
+}  // namespace
+
+void Recount(CheckReport& report) {
+  report.counts = {};
+  report.damage = 0;
+  report.warnings = 0;
   for (const CheckLine& line : report.lines) {
     ++report.counts[size_t(line.kind)];
     ++(line.warning ? report.warnings : report.damage);
   }
-  return report;
 }
-
-}  // namespace
 
 static_assert(int(DamageKind::kNotes) + 1 == kDamageKinds, "one name for each kind of damage");
 
@@ -261,6 +314,12 @@ CheckReport ShortHeaders(Database& database) {
 }
 
 CheckReport CheckDatabase(Database database) {
+  std::vector<int32_t> refused;
+  return CheckDatabase(std::move(database), {}, refused);
+}
+
+CheckReport CheckDatabase(Database database, const CheckOptions& options,
+                          std::vector<int32_t>& refused) {
   CheckedDatabase checked;
   const std::string dir = database.dir;
   try {
@@ -284,7 +343,10 @@ CheckReport CheckDatabase(Database database) {
   CheckNameTree(checked, problems);
   CheckLines warnings;
   CheckDates(checked.records, checked.dates, links, warnings);
-  return Assemble(problems, std::move(warnings));
+  CheckFamilies(checked.records, checked.dates, checked.names, links, warnings);
+  CheckReport report = Assemble(problems, std::move(warnings));
+  if (!options.sets.empty()) KeepSet(report, links, ChoosePeople(links, options.sets, refused));
+  return report;
 }
 
 int CheckStatus(const CheckReport& report) {
@@ -306,6 +368,10 @@ std::string SummaryLine(const CheckReport& report) {
   text += kinds(0, kDamageKinds);
   text += ", warnings " + std::to_string(report.warnings);
   text += kinds(kDamageKinds, kCheckKinds);
+  if (report.acceptedFile) {
+    text += ", accepted " + std::to_string(report.accepted) + ", stale " +
+            std::to_string(report.stale.size());
+  }
   return text;
 }
 

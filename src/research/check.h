@@ -4,9 +4,11 @@
 // short, references out of range or to deleted records, links that their
 // two ends disagree on, chains that loop (the sibling, marriage and notes
 // chains, the name tree) and notes chains that run past the file. The
-// warnings: the rules of research/date_rules.h. Nothing is written to the
-// database; each file is read once, front to back (the name tree as it
-// leads), and no more of a record is kept than the links and the dates.
+// warnings: the rules of research/date_rules.h and research/family_rules.h.
+// Nothing is written to the database; INDIV2.DAT, MARR2.DAT and NOTES2.DAT
+// are read once, front to back, NAME2.DAT as the name tree leads and then
+// each first given name and surname once; no more of a record is kept than
+// the links, the dates, those two names and the birth place.
 #pragma once
 
 #include <array>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "paf/database_image.h"
+#include "paf/people_set.h"
 #include "research/date_rules.h"
 
 namespace brisvane {
@@ -28,6 +31,19 @@ struct CheckReport {
   std::array<int, kCheckKinds> counts{};
   int damage = 0;
   int warnings = 0;
+  bool acceptedFile = false;       // a list of accepted warnings was applied
+  int accepted = 0;                // the warnings it left out
+  std::vector<std::string> stale;  // its lines that name no warning, as lines of the report
+};
+
+// Counts the lines of each kind again, after some were taken out.
+void Recount(CheckReport& report);
+
+// What the check covers: with sets (paf/people_set.h), the lines of their
+// people and of the marriages of which one of them is husband or wife, and
+// those about a file as a whole.
+struct CheckOptions {
+  std::vector<SetRequest> sets;
 };
 
 // The text of a line of the report.
@@ -46,11 +62,17 @@ const char* CheckKindName(int kind);
 // those three shorter than 21 bytes is the one thing reported then.
 CheckReport CheckDatabase(Database database);
 
+// The same for `options`; a set's RIN that is not an individual goes to
+// `refused`.
+CheckReport CheckDatabase(Database database, const CheckOptions& options,
+                          std::vector<int32_t>& refused);
+
 // The exit status of a report: 0 whole and plausible, 1 warnings only, 3
 // damage.
 int CheckStatus(const CheckReport& report);
 
-// The closing line: "Summary: damage 2 (loop 1, reference 1), warnings 0".
+// The closing line: "Summary: damage 2 (loop 1, reference 1), warnings 0",
+// and after a list of accepted warnings ", accepted 3, stale 1".
 std::string SummaryLine(const CheckReport& report);
 
 // A line as a tab-separated row: severity ("damage" or "warning"), kind,

@@ -1,51 +1,18 @@
 #include "research/date_rules.h"
 
 #include <charconv>
-#include <limits>
 
 #include "paf/dates.h"
 
 namespace brisvane {
 namespace {
 
-constexpr int64_t kYear = 372;  // day keys in a year
-constexpr int32_t kBeforeAll = std::numeric_limits<int32_t>::min();
-constexpr int32_t kAfterAll = std::numeric_limits<int32_t>::max();
-
-// A year of at most 4095 and its dual year: well within 32 bits.
-int32_t DayKey(int year, int month, int day) {
-  return int32_t(year * kYear + (month - 1) * 31 + (day - 1));
-}
-
-// Whether every day `a` allows is before every day `b` allows.
-bool SurelyBefore(const DateSpan& a, const DateSpan& b) {
-  return Known(a) && Known(b) && a.latest < b.earliest;
-}
-
-// Whether every day `a` allows is more than `years` years after every day
-// `b` allows.
-bool SurelyMoreThanAfter(const DateSpan& a, const DateSpan& b, int years) {
-  return Known(a) && Known(b) && a.earliest > b.latest + years * kYear;
-}
-
-// Whether every day `a` allows is less than `years` years after every day
-// `b` allows (before the Nth anniversary).
-bool SurelyLessThanAfter(const DateSpan& a, const DateSpan& b, int years) {
-  return Known(a) && Known(b) && a.latest < b.earliest + years * kYear;
-}
-
 void AppendNumber(std::string& text, int64_t number) {
   char digits[24];
   text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-// The date's display text without its leading blank.
-void AppendDate(std::string& text, const PackedDate& date) {
-  ShortText decoded;
-  PutDecodedDate(decoded, date);
-  const std::string_view shown = TextOf(decoded);
-  text += shown.substr(shown.empty() ? 0 : 1);
-}
+void AppendDate(std::string& text, const PackedDate& date) { AppendShownDate(text, date); }
 
 void AppendYears(std::string& text, int years) {
   AppendNumber(text, years);
@@ -213,35 +180,17 @@ const char* DateRuleName(DateRule rule) {
   static const char* const kNames[kDateRules] = {
       "death-before-birth", "burial-before-birth", "late-christening",  "late-burial",
       "young-parent",       "old-mother",          "old-father",        "after-mother-death",
-      "after-father-death", "marriage-before-birth", "marriage-after-death"};
+      "after-father-death", "marriage-before-birth", "marriage-after-death",
+      "child-before-marriage", "close-siblings", "same-name-siblings", "spouses-apart",
+      "possible-duplicate", "unlinked"};
   return kNames[size_t(rule)];
 }
 
-DateSpan SpanOf(const PackedDate& date) {
-  const StoredDate stored = StoredDateOf(date);
-  DateSpan span;
-  if (stored.year == 0 || stored.dateCode > 12) return span;
-  const int lastYear = stored.year + stored.dualOffset;
-  if (stored.dateCode == 0) {
-    span.earliest = DayKey(stored.year, 1, 1);
-    span.latest = DayKey(lastYear, 12, 31);
-  } else if (stored.day == 0) {
-    span.earliest = DayKey(stored.year, stored.dateCode, 1);
-    span.latest = DayKey(lastYear, stored.dateCode, 31);
-  } else {
-    span.earliest = DayKey(stored.year, stored.dateCode, stored.day);
-    span.latest = DayKey(lastYear, stored.dateCode, stored.day);
-  }
-  switch (stored.modifier) {
-    case 0: span.earliest = kBeforeAll; break;  // BEF
-    case 1:                                     // ABT
-      span.earliest = int32_t(span.earliest - kAboutYears * kYear);
-      span.latest = int32_t(span.latest + kAboutYears * kYear);
-      break;
-    case 3: span.latest = kAfterAll; break;  // AFT
-    default: break;
-  }
-  return span;
+void AppendShownDate(std::string& text, const PackedDate& date) {
+  ShortText decoded;
+  PutDecodedDate(decoded, date);
+  const std::string_view shown = TextOf(decoded);
+  text += shown.substr(shown.empty() ? 0 : 1);
 }
 
 void AddLine(CheckLines& lines, bool warning, int kind, DatabaseFile file, int32_t record,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "paf/database_image.h"
+#include "paf/date_span.h"
 #include "paf/family_links.h"
 #include "paf/records.h"
 
@@ -23,7 +24,6 @@ namespace brisvane {
 // broken by a date exactly N years later (same day and month), and is by
 // one a day later; "younger than N" is broken by a birth the day before the
 // parent's Nth birthday.
-constexpr int kAboutYears = 5;           // ABT allows this many years either side
 constexpr int kChristeningYears = 20;    // christening at most this long after the birth
 constexpr int kBurialYears = 1;          // burial at most this long after the death
 constexpr int kYoungestParent = 12;      // a parent at least this old at a child's birth
@@ -44,8 +44,15 @@ enum class DateRule : uint8_t {
   kAfterFatherDeath,
   kMarriageBeforeBirth,
   kMarriageAfterDeath,
+  // The rules of research/family_rules.h.
+  kChildBeforeMarriage,
+  kCloseSiblings,
+  kSameNameSiblings,
+  kSpousesApart,
+  kPossibleDuplicate,
+  kUnlinked,
 };
-constexpr int kDateRules = 11;
+constexpr int kDateRules = 17;
 
 // The rule's name in the report: "death-before-birth", ...
 const char* DateRuleName(DateRule rule);
@@ -81,20 +88,8 @@ inline std::string_view LineText(const CheckLines& lines, const CheckLine& line)
 void AddLine(CheckLines& lines, bool warning, int kind, DatabaseFile file, int32_t record,
              std::string_view text);
 
-// The span of days a stored date allows, as day keys (372 a year, 31 a
-// month, so that N years later is N x 372 more); one that allows anything
-// is empty (its earliest after its latest). Eight bytes, so that a span
-// goes about in one register.
-struct DateSpan {
-  int32_t earliest = 1;
-  int32_t latest = 0;
-};
-
-// Whether the span is of a date that does not allow anything.
-inline bool Known(const DateSpan& span) { return span.earliest <= span.latest; }
-
-// The span of a packed date.
-DateSpan SpanOf(const PackedDate& date);
+// Appends the date's display text without its leading blank ("1 Jan 1830").
+void AppendShownDate(std::string& text, const PackedDate& date);
 
 // The four dates of an individual's own events.
 struct EventDates {

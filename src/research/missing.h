@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "paf/database.h"
+#include "paf/people_set.h"
 
 namespace brisvane {
 
@@ -23,20 +24,51 @@ struct MissingRow {
   std::string name;     // the worksheet's full name (code page 437)
   int gaps = 0;         // each day, month, year, place position, parent ... one
   std::string missing;  // "birth day, death date, death place, father, marriage 3 place 2"
+  bool living = false;  // presumed living (paf/living.h)
+  std::string search;   // "birth 1840-1868 at Town; death 1890 or later" (research/search_hints.h)
 };
+
+// What the list is of and how it counts.
+struct MissingOptions {
+  std::vector<int32_t> rins;      // these individuals and their families; none: everyone
+  std::vector<SetRequest> sets;   // and these sets (paf/people_set.h)
+  int32_t today = 0;              // a day key (paf/date_span.h), for the presumed living
+  bool countLiving = false;       // count the death and burial blanks of the living too
+  std::string place;              // keep rows with a gap in a place containing this (code page 437)
+};
+
+// The list: its rows, the presumed living among the people looked at, and
+// the given RINs (and sets' RINs) that name nobody.
+struct MissingList {
+  std::vector<MissingRow> rows;
+  int living = 0;
+  std::vector<int32_t> skipped;
+};
+
+// The rows of the individuals that `options` chooses from the operation's
+// open database (moved in, closed when the list is made). A presumed-living
+// person's death and burial are no gaps unless `countLiving`. With a place,
+// a row is kept when the recorded place of one of its events with a gap,
+// or the likely place of a birth, marriage or death looked for, contains
+// it in a part, case-insensitively. Throws RunError as the readers do.
+MissingList ResearchList(Database database, const MissingOptions& options);
 
 // The rows of the individuals of the operation's open database (moved in,
 // closed when the list is made) that have gaps; with `rins`, of those individuals and their
 // families only: each given individual, its parents, spouses and
 // children (each once). Given RINs that are out of range or deleted go to
 // `skipped`. Throws RunError as the readers do.
+// The presumed living are counted on the date `today` (MM-DD-YYYY; empty:
+// the clock's).
 std::vector<MissingRow> ResearchList(Database database,
                                      const std::vector<int32_t>& rins,
-                                     std::vector<int32_t>& skipped);
+                                     std::vector<int32_t>& skipped,
+                                     std::string_view today = "");
 
 // A row as a line: "14 gaps  RIN 12  Anna EKSTRÖM: birth day, ..." (the
-// name in UTF-8), and as a tab-separated row: RIN, gaps, name, missing;
-// and the header row of the latter.
+// name in UTF-8), ended by "; look for: " and the search text when there is
+// one; and as a tab-separated row: RIN, gaps, name, missing, living ("yes"
+// or "no"), look for; and the header row of the latter.
 std::string MissingLine(const MissingRow& row);
 std::string MissingTsvRow(const MissingRow& row);
 std::string MissingTsvHeader();
@@ -44,5 +76,11 @@ std::string MissingTsvHeader();
 // The RINs of the rows in order as a RIN list: one a line, each line ended
 // by CR LF.
 std::string RinListText(const std::vector<MissingRow>& rows);
+
+// The head line of the list's text: how many of the people looked at are
+// presumed living on `todayText` and whether their death and burial blanks
+// are counted.
+std::string MissingHeader(const MissingList& list, const std::string& todayText,
+                          bool countLiving);
 
 }  // namespace brisvane

@@ -381,25 +381,8 @@ SheetOutcome WriteWorksheet(Database& database, const WorksheetSettings& setting
   if (scratch.individual.sex == 'D') return {SheetResult::kDeleted, std::nullopt};
   const IndividualRecord self = scratch.individual;
 
-  LineOutput out(destination.console);
-  try {
-    OpenOutput(out, settings, database.dir, destination.keptBytes);
-    try {
-      WriteSheet(out, run, rin, self);
-    } catch (...) {
-      // What was built goes out, then the failure that stopped the
-      // worksheet, also when writing what was built fails too.
-      try {
-        FlushOutput(out);
-      } catch (const RunError&) {
-      }
-      throw;
-    }
-    CloseOutput(out);
-  } catch (const RunError& error) {
-    return {SheetResult::kFailed, error};
-  }
-  return {SheetResult::kWritten, std::nullopt};
+  return WriteToDestination(database, settings, destination,
+                            [&](LineOutput& out) { WriteSheet(out, run, rin, self); });
 }
 
 }  // namespace brisvane

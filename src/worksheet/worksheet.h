@@ -83,6 +83,33 @@ struct SheetOutcome {
   std::optional<RunError> failure;
 };
 
+// Opens the destination that `settings` name, has `write(out)` write a
+// sheet to it and closes it: kWritten, or kFailed with the RunError that
+// stopped it (the output's or the database files'), the whole lines built
+// before it written first (also when that fails too). Other exceptions
+// pass through, the lines built before them written in the same way.
+template <typename Write>
+SheetOutcome WriteToDestination(Database& database, const WorksheetSettings& settings,
+                                const SheetDestination& destination, Write write) {
+  LineOutput out(destination.console);
+  try {
+    OpenOutput(out, settings, database.dir, destination.keptBytes);
+    try {
+      write(out);
+    } catch (...) {
+      try {
+        FlushOutput(out);
+      } catch (const RunError&) {
+      }
+      throw;
+    }
+    CloseOutput(out);
+  } catch (const RunError& error) {
+    return {SheetResult::kFailed, error};
+  }
+  return {SheetResult::kWritten, std::nullopt};
+}
+
 // Writes the worksheet of `rin` to the destination the settings name. It
 // neither shows a message nor waits for a key: the caller says what the
 // outcome needs said.

@@ -6,11 +6,20 @@
 #   bash research_test.sh BRISVANE BUILD_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/cli.sh" "$@"
 
-# The sample database is whole and plausible.
+# The sample database is whole; its one warning, a man linked to nobody,
+# is accepted, and an accepted line that names no warning is stale.
 run --check "$sample" >"$work/check.txt"
-[ "$status" -eq 0 ] || fail "--check of the sample: exit status $status"
-[ "$(cat "$work/check.txt")" = "Summary: damage 0, warnings 0" ] ||
-  fail "--check of the sample: $(cat "$work/check.txt")"
+[ "$status" -eq 1 ] || fail "--check of the sample: exit status $status"
+printf '%s\n' "RIN 31: warning: linked to nobody (no parents, no marriage)" \
+  "Summary: damage 0, warnings 1 (unlinked 1)" >"$work/check.expected"
+cmp -s "$work/check.txt" "$work/check.expected" || fail "--check of the sample: $(cat "$work/check.txt")"
+run --check --format tsv "$sample" >"$work/check.tsv"
+{ grep '^warning' "$work/check.tsv"; printf '# looked into\n7\tlate-burial\n'; } >"$work/accepted.txt"
+run --check --accepted "$work/accepted.txt" "$sample" >"$work/accepted.out"
+[ "$status" -eq 0 ] || fail "--check --accepted: exit status $status"
+printf '%s\n' "stale: $work/accepted.txt line 3: \"7 late-burial\" names no current warning" \
+  "Summary: damage 0, warnings 0, accepted 1, stale 1" >"$work/accepted.expected"
+cmp -s "$work/accepted.out" "$work/accepted.expected" || fail "--check --accepted: $(cat "$work/accepted.out")"
 
 # A looping sibling chain is damage (3); a death before the birth only a
 # warning (1); both are named, in file order, in text and in tsv.
@@ -54,8 +63,10 @@ run --missing --limit many "$sample"
 # worksheets it gives.
 run --missing --limit 5 --rin-list-out "$work/plan.rin" "$sample" >"$work/missing.txt"
 [ "$status" -eq 0 ] || fail "--missing: exit status $status"
-[ "$(wc -l <"$work/missing.txt")" -eq 5 ] || fail "--missing --limit 5: $(wc -l <"$work/missing.txt") rows"
-rins=$(sed 's/^[0-9]* gaps*  RIN \([0-9]*\) .*/\1/' "$work/missing.txt" | tr '\n' ' ')
+grep -q "^Presumed living on .*: 9 people; their death and burial blanks are not counted" "$work/missing.txt" ||
+  fail "--missing: no header on the presumed living: $(head -1 "$work/missing.txt")"
+[ "$(wc -l <"$work/missing.txt")" -eq 6 ] || fail "--missing --limit 5: $(wc -l <"$work/missing.txt") lines"
+rins=$(sed '1d; s/^[0-9]* gaps*  RIN \([0-9]*\) .*/\1/' "$work/missing.txt" | tr '\n' ' ')
 [ "$(tr -d '\r' <"$work/plan.rin" | tr '\n' ' ')" = "$rins" ] ||
   fail "the RIN list holds $(tr -d '\r' <"$work/plan.rin" | tr '\n' ' '), the rows $rins"
 run --worksheet --rin-list "$work/plan.rin" "$sample" >"$work/plan.txt"
@@ -68,6 +79,6 @@ cmp -s "$work/plan.txt" "$work/rins.txt" || fail "the RIN list does not give the
 run --missing --format tsv "$sample" 1 999 >"$work/family.tsv"
 [ "$status" -eq 1 ] && grep -q "^brisvane: RIN 999: deleted or not in the database; skipped$" "$work/err" ||
   fail "--missing with RIN 999: $status $(cat "$work/err")"
-[ "$(head -1 "$work/family.tsv")" = "$(printf 'rin\tgaps\tname\tmissing')" ] || fail "--missing --format tsv: no header row"
+[ "$(head -1 "$work/family.tsv")" = "$(printf 'rin\tgaps\tname\tmissing\tliving\tlook for')" ] || fail "--missing --format tsv: no header row"
 
 finish research_test

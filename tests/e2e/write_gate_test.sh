@@ -27,6 +27,7 @@ writers=(
   "--worksheet --pdf --output NODE DB 1"
   "--gedcom --output NODE DB"
   "--missing --rin-list-out NODE DB 1"
+  "--end-of-line 1 --rin-list-out NODE DB"
 )
 
 # run_writer WRITER NODE: the writer's command line run, NODE and DB put in.
@@ -84,7 +85,8 @@ before=$(db_state)
 
 # Standard output redirected onto one of them, in every mode that writes it.
 for f in INDIV2.DAT NOTES2.DAT; do
-  for mode in "--worksheet $db 1" "--worksheet --printer $db 1" "--gedcom $db" "--check $db" "--missing $db 1"; do
+  for mode in "--worksheet $db 1" "--worksheet --printer $db 1" "--gedcom $db" "--check $db" "--missing $db 1" \
+    "--end-of-line 1 $db" "--worksheet --blank $db"; do
     # shellcheck disable=SC2086
     "$binary" $mode </dev/null >>"$db/$f" 2>"$work/err"
     status=$?
