@@ -46,15 +46,17 @@ constexpr int32_t kIndividuals = 32767;
 struct BatchSetup {
   LargeDatabase description;
   TempDatabase database;
-  std::string allRins;    // a RIN list of every individual
+  std::string allRins;    // a RIN list of every individual not deleted
   std::string someRins;   // of the first 1,000
   std::string output;     // the batch's output file
   size_t outputSize[3] = {};  // the bytes of every worksheet, by way out
 };
 
-std::string WriteList(const std::string& path, int32_t count) {
+// A RIN list of the first `count` of `rins` (the RINs that are not deleted
+// records).
+std::string WriteList(const std::string& path, const std::vector<int32_t>& rins, size_t count) {
   std::ofstream out(path, std::ios::binary);
-  for (int32_t rin = 1; rin <= count; ++rin) out << rin << "\r\n";
+  for (size_t i = 0; i < count && i < rins.size(); ++i) out << rins[i] << "\r\n";
   return path;
 }
 
@@ -63,8 +65,8 @@ BatchSetup& Setup() {
     auto s = std::make_unique<BatchSetup>();
     s->description = MakeLargeDescription(kIndividuals);
     s->database = MakeTempDatabase(s->description.description);
-    s->allRins = WriteList(s->database.dir + "all.rin", kIndividuals);
-    s->someRins = WriteList(s->database.dir + "some.rin", 1000);
+    s->allRins = WriteList(s->database.dir + "all.rin", s->description.liveRins, kIndividuals);
+    s->someRins = WriteList(s->database.dir + "some.rin", s->description.liveRins, 1000);
     s->output = s->database.dir + "out.txt";
     return s;
   }();
@@ -304,7 +306,8 @@ void BM_BatchPeakMemory(benchmark::State& state) {
   } else if (count == 1000) {
     arguments.insert(arguments.end(), {"--rin-list", s.someRins});
   } else if (count == 100) {
-    arguments.insert(arguments.end(), {"--rin-list", WriteList(s.database.dir + "hundred.rin", 100)});
+    arguments.insert(arguments.end(),
+                     {"--rin-list", WriteList(s.database.dir + "hundred.rin", s.description.liveRins, 100)});
   }
   arguments.push_back(s.database.dir);
   if (count == 1) arguments.push_back(std::to_string(s.description.largestSheetRin));

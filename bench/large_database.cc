@@ -171,19 +171,38 @@ void Describe(std::string& out, Random& random, int32_t rin, const Person& perso
     if (random.Chance(60)) out += "\n  burial " + DateText(random, died) + " @ " + PlaceText(random);
   }
   if (random.Chance(33)) {
-    int lines = 1 + static_cast<int>(random.Below(8));
+    // Notes of every length: most of a few lines, some of a page or two,
+    // a few of many pages; lines of one sentence or of several.
+    const uint32_t shape = random.Below(100);
+    int lines = shape < 90   ? 1 + static_cast<int>(random.Below(8))
+                : shape < 99 ? 10 + static_cast<int>(random.Below(50))
+                             : 100 + static_cast<int>(random.Below(300));
     for (int l = 0; l < lines; ++l) {
       out += (l > 0 && random.Chance(20)) ? "\n  note+ " : "\n  note ";
       out += Pick(random, kNoteLines);
+      if (random.Chance(10)) {
+        out += ' ';
+        out += Pick(random, kNoteLines);
+      }
     }
   }
   out += '\n';
 }
 
+// The numbers 1 to `count` in a random order, at [1] to [count] ([0] unused).
+std::vector<int32_t> Shuffled(Random& random, int32_t count) {
+  std::vector<int32_t> order(size_t(count) + 1, 0);
+  for (int32_t k = 1; k <= count; ++k) order[size_t(k)] = k;
+  for (int32_t k = count; k > 1; --k) {
+    std::swap(order[size_t(k)], order[size_t(1 + random.Below(uint32_t(k)))]);
+  }
+  return order;
+}
+
 }  // namespace
 
 LargeDatabase MakeLargeDescription(int32_t individuals) {
-  Builder b{individuals};
+  Builder b{individuals - individuals / 45};  // the rest are deleted records
   std::vector<int32_t> generation;  // marriages whose children come next
   // Founder couples, a generation every 28 years or so.
   for (int f = 0; f < 40 && !b.Full(); ++f) {
@@ -262,22 +281,47 @@ LargeDatabase MakeLargeDescription(int32_t individuals) {
     }
   }
 
+  // The layout years of adding, deleting and editing leave: RINs and
+  // marriage numbers in an order unrelated to the families (drawn at
+  // random), one RIN in 45 a deleted record and one marriage number in 40
+  // unused, the notes records scattered through NOTES2.DAT.
+  const int32_t people = static_cast<int32_t>(b.people.size()) - 1;
+  std::vector<int32_t> rinOf = Shuffled(b.random, individuals);  // by person, from 1
+  const int32_t numbers = result.marriages + result.marriages / 40;
+  std::vector<int32_t> numberOf = Shuffled(b.random, numbers);
+  std::vector<int32_t> personAt(size_t(individuals) + 1, 0);  // by RIN: person, 0 deleted
+  for (int32_t person = 1; person <= people; ++person) personAt[size_t(rinOf[size_t(person)])] = person;
+  result.largestSheetRin = rinOf[size_t(result.largestSheetRin)];
+  result.individuals = individuals;
+
   std::string& out = result.description;
-  out.reserve(static_cast<size_t>(result.individuals) * 260);
-  for (size_t rin = 1; rin < b.people.size(); ++rin) {
-    Describe(out, b.random, static_cast<int32_t>(rin), b.people[rin]);
+  out.reserve(static_cast<size_t>(individuals) * 300);
+  for (int32_t rin = 1; rin <= individuals; ++rin) {
+    const int32_t person = personAt[size_t(rin)];
+    if (person != 0) result.liveRins.push_back(rin);
+    if (person == 0) {
+      out += "individual " + std::to_string(rin) + "\n  given " +
+             std::string(Pick(b.random, kMaleGiven)) + "\n  sex D\n";
+      continue;
+    }
+    Describe(out, b.random, rin, b.people[size_t(person)]);
   }
-  for (size_t n = 1; n < b.marriages.size(); ++n) {
-    const Marriage& m = b.marriages[n];
-    out += "marriage " + std::to_string(n) + "\n  husband " + std::to_string(m.husband) +
-           "\n  wife " + std::to_string(m.wife) + "\n  married " +
+  std::vector<int32_t> marriageAt(size_t(numbers) + 1, 0);  // by number: marriage, 0 unused
+  for (int32_t n = 1; n <= result.marriages; ++n) marriageAt[size_t(numberOf[size_t(n)])] = n;
+  for (int32_t number = 1; number <= numbers; ++number) {
+    if (marriageAt[size_t(number)] == 0) continue;
+    const Marriage& m = b.marriages[size_t(marriageAt[size_t(number)])];
+    out += "marriage " + std::to_string(number) + "\n  husband " +
+           std::to_string(rinOf[size_t(m.husband)]) + "\n  wife " +
+           std::to_string(rinOf[size_t(m.wife)]) + "\n  married " +
            DateText(b.random, m.year) + " @ " + PlaceText(b.random);
     if (!m.children.empty()) {
       out += "\n  children";
-      for (int32_t child : m.children) out += " " + std::to_string(child);
+      for (int32_t child : m.children) out += " " + std::to_string(rinOf[size_t(child)]);
     }
     out += '\n';
   }
+  out += "note-order 29\n";
   return result;
 }
 

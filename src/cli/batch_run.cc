@@ -108,28 +108,16 @@ bool WriteFailed(BatchRun& run, const RunError& error, size_t written,
   return true;
 }
 
-// Takes the outcomes of the pieces sent out, oldest first: those written
-// so far, or with `wait` all of them; false when the run must end.
-bool TakeWriteOutcomes(BatchRun& run, bool wait) {
-  for (;;) {
-    size_t written = 0;
-    try {
-      if (!TakeOutcome(run.writer, wait, written)) return true;
-    } catch (const RunError& error) {
-      SheetEnds ends = std::move(run.sentEnds.front());
-      run.sentEnds.pop_front();
-      if (!WriteFailed(run, error, written, ends)) return false;
-      continue;
-    }
-    run.sentEnds.pop_front();
-  }
-}
-
 // The worksheet's bytes from `sheetStart` on, in the output's encoding,
 // and their end kept with its RIN.
 void EncodeSheet(BatchRun& run) {
   std::string& pending = run.kept.bytes;
-  EncodeFrom(pending, run.sheetStart, run.encode);
+  if (run.encode == &Cp437TextToUtf8) {
+    Cp437TextToUtf8InPlace(pending, run.sheetStart);  // without a copy
+  } else if (run.encode != nullptr && pending.size() > run.sheetStart) {
+    pending.replace(run.sheetStart, std::string::npos,
+                    run.encode(std::string_view(pending).substr(run.sheetStart)));
+  }
   if (pending.size() > run.sheetStart) {
     run.pendingEnds.emplace_back(run.sheetEntry->text, pending.size());
   }
@@ -176,25 +164,8 @@ bool CloseBatchPdf(BatchOutput& output) {
 
 BatchRun::~BatchRun() { SayUnwritten(unwritten); }
 
-// Sends the pending bytes out, to be written while the run goes on; false
-// when the run must end.
-bool SendPending(BatchRun& run) {
-  if (run.processors < 2 || run.outputFailed) return WritePending(run);  // no thread
-  if (!TakeWriteOutcomes(run, false)) return false;
-  std::string& pending = run.kept.bytes;
-  if (pending.empty()) return true;
-  run.sentEnds.push_back(std::move(run.pendingEnds));
-  run.pendingEnds.clear();
-  BeginWrite(run.writer, run.output.file, pending);  // as it is, not copied
-  return true;
-}
-
-// Writes the pending bytes, and every piece sent out before them; false
-// when the run must end.
+// Writes the pending bytes; false when the run must end.
 bool WritePending(BatchRun& run) {
-  // The pieces out first; then the rest straight away, without the thread
-  // (a run of one worksheet never starts it).
-  if (!TakeWriteOutcomes(run, true)) return false;
   std::string& pending = run.kept.bytes;
   if (pending.empty()) return true;
   if (run.outputFailed) {  // given up: counted, not written
@@ -229,10 +200,8 @@ bool RunComplains(BatchRun& run, const std::string& text) {
 void SpillSheet(BatchRun& run) {
   if (!run.sheetCut) {
     EncodeSheet(run);
-    // A failure of an earlier piece does not cut this worksheet.
-    run.runEnded = !TakeWriteOutcomes(run, true);
     run.writeFailed = false;
-    run.runEnded = run.runEnded || !WritePending(run);
+    run.runEnded = !WritePending(run);
     run.sheetCut = run.writeFailed;
   }
   run.kept.bytes.clear();  // written, or dropped with the cut worksheet
@@ -294,45 +263,12 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     }
   } else {
     if (!run.sheetCut) run.wroteSheet = true;
-    if (pending.size() >= kOutputPiece && !SendPending(run)) return false;
+    if (pending.size() >= kOutputPiece && !WritePending(run)) return false;
   }
   for (const std::string& warning : ShortFileWarnings(run.database, run.warned)) {
     if (!RunComplains(run, warning)) return false;
   }
   return true;
-}
-
-bool SendBuiltPart(BatchRun& run, const RinListEntry* entries, SheetsAhead& job) {
-  if (!SendPending(run)) return false;  // the worksheets before it go first
-  SheetEnds ends;
-  for (size_t i = 0; i < job.sheets.size(); ++i) {
-    const SheetAhead& sheet = job.sheets[i];
-    if (sheet.end > sheet.begin) ends.emplace_back(entries[i].text, sheet.end);
-  }
-  if (!job.sheets.empty()) run.wroteSheet = true;
-  if (job.bytes.empty()) return true;
-  if (run.outputFailed) {  // given up: counted, not written
-    CountUnwritten(run.unwritten, ends, 0);
-    job.bytes.clear();
-    return true;
-  }
-  run.sentEnds.push_back(std::move(ends));
-  BeginWrite(run.writer, run.output.file, job.bytes);  // as it is, not copied
-  return true;
-}
-
-// Puts a worksheet built ahead in the pending bytes, as WriteEntry puts
-// the worksheet it writes; false when the run must end.
-bool PutBuilt(BatchRun& run, const RinListEntry& entry, const SheetsAhead& job,
-              const SheetAhead& sheet) {
-  std::string& pending = run.kept.bytes;
-  run.sheetEntry = &entry;
-  run.sheetStart = pending.size();
-  run.sheetCut = false;
-  pending.append(job.bytes, sheet.begin, sheet.end - sheet.begin);
-  if (pending.size() > run.sheetStart) run.pendingEnds.emplace_back(entry.text, pending.size());
-  run.wroteSheet = true;
-  return pending.size() < kOutputPiece || SendPending(run);
 }
 
 }  // namespace brisvane

@@ -1,22 +1,16 @@
 // One batch run's writing (see cli/batch.h): its output, the worksheets
-// gathered and sent out in large pieces on a thread of their own, the
-// messages in their place among them, and the worksheets built ahead
-// (cli/sheets_ahead.h) put in their place.
+// gathered and written out in large pieces, and the messages in their place
+// among them.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "base/worker_thread.h"
-#include "cli/sheets_ahead.h"
 #include "console/console.h"
-#include "files/background_write.h"
 #include "files/dos_file.h"
 #include "files/replacement.h"
 #include "worksheet/rinlist.h"
@@ -102,15 +96,6 @@ struct BatchRun {
   IndividualRecord individual;
   KeptBytes kept;
   SheetEnds pendingEnds;
-  // The pieces go out on a thread of their own while the next are built
-  // (after `output`, so that they are written before its file closes); the
-  // worksheet ends of each piece sent out whose outcome is not taken, as
-  // `pendingEnds`, oldest first.
-  BackgroundWriter writer;
-  std::deque<SheetEnds> sentEnds;
-  // The processors the process may run on, at the start: with more than
-  // one, the pieces go out on the writer thread.
-  unsigned processors = 1;
   WorksheetScratch scratch;
   bool allWritten = true;
   UnwrittenSheets unwritten;  // said when the run ends (see ~BatchRun)
@@ -128,13 +113,6 @@ struct BatchRun {
   // The printer's port appends the worksheet to the gathered bytes
   // themselves: they are its job while the worksheet is written.
   bool jobHoldsPending = false;
-  // The builders of worksheets ahead (see WriteWindows in batch.cc), made
-  // for the first window that is large enough; last, so that their threads
-  // stop first.
-  bool longRun = false;  // readied for a long list (see PrepareLongRun)
-  std::vector<std::unique_ptr<SheetBuilder>> builders;
-  std::vector<SheetsAhead> ahead;  // by builder: its part of the window, built
-  std::vector<SheetsAhead> next;   // by builder: room for its next part
 
   BatchRun(const BatchOptions& o, const WorksheetSettings& s, Database& d,
            std::string (*e)(std::string_view))
@@ -148,20 +126,14 @@ struct BatchRun {
     console.unseen = true;
     kept.bytes.reserve(2 * kOutputPiece);  // a piece and the worksheet that fills it
     kept.spill = [this](std::string&) { SpillSheet(*this); };
-    processors = ProcessorsAvailable();
   }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
   ~BatchRun();  // says what was not written, once
 };
 
-// Writes the pending bytes, and every piece sent out before them; false
-// when the run must end.
+// Writes the pending bytes; false when the run must end.
 bool WritePending(BatchRun& run);
-
-// Sends the pending bytes out, to be written while the run goes on; false
-// when the run must end.
-bool SendPending(BatchRun& run);
 
 // A message after what is written so far; false when the run must end.
 bool RunComplains(BatchRun& run, const std::string& text);
@@ -169,17 +141,6 @@ bool RunComplains(BatchRun& run, const std::string& text);
 // Writes the worksheet of one entry, or says why it is skipped; false when
 // the run must end (its standard output failed).
 bool WriteEntry(BatchRun& run, const RinListEntry& entry);
-
-// Puts a worksheet built ahead, `sheet` of `job`, in the pending bytes, as
-// WriteEntry puts the worksheet it writes; false when the run must end.
-bool PutBuilt(BatchRun& run, const RinListEntry& entry, const SheetsAhead& job,
-              const SheetAhead& sheet);
-
-// Sends a part built ahead, every worksheet of which was built (`entries`
-// its entries), out as a piece of its own after the pending bytes, as
-// PutBuilt would put each of its worksheets; `job`'s bytes come back
-// empty, with the room of an earlier piece. False when the run must end.
-bool SendBuiltPart(BatchRun& run, const RinListEntry* entries, SheetsAhead& job);
 
 // Ends the PDF and puts the file in place; false, with the reason said,
 // when that fails.

@@ -45,6 +45,9 @@ KeyCode WaitKey(Console& console) {
 
 void Refresh(Console& console) {
   if (console.terminal) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - console.refreshedAt < console.refreshEvery) return;
+    console.refreshedAt = now;
     TerminalShow(console.screen);
   } else if (console.keepShown) {
     console.shown.push_back(console.screen);

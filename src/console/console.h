@@ -7,6 +7,7 @@
 // whenever the program is about to work for a while).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -43,6 +44,10 @@ struct Console {
                                  // screen (see Screen::scrollBack)
   bool keepShown = false;        // scripted: record each Refresh in `shown`
   std::vector<Screen> shown;     // the screen at each Refresh, in order
+  // On the terminal a Refresh within `refreshEvery` of the last one shown
+  // shows nothing (zero: every Refresh shows).
+  std::chrono::milliseconds refreshEvery{0};
+  std::chrono::steady_clock::time_point refreshedAt{};  // the last Refresh shown
 };
 
 // Thrown when a scripted console is asked to wait for a key and its script
@@ -68,6 +73,9 @@ KeyCode WaitKey(Console& console);
 // before each step that may take long (a search's pass, a worksheet to the
 // file or the printer, each worksheet of a RIN list). A scripted console
 // records the screen in `shown` when it keeps them, and else does nothing.
+// On the terminal a Refresh within the console's `refreshEvery` of the last
+// one shown shows nothing; the next Refresh after it, or the next wait for
+// a key, shows the screen as it is.
 void Refresh(Console& console);
 
 // The console beep, and the 999 Hz tone of one clock tick.

@@ -60,14 +60,6 @@ DosFile OpenStandardOutput() {
   return file;
 }
 
-DosFile DuplicateFile(const DosFile& file) {
-  DosFile copy;
-  copy.path = file.path;
-  copy.fd = fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
-  if (copy.fd < 0) FailErrno(errno, copy.path);
-  return copy;
-}
-
 bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) == 1; }
 
 bool NamesTerminal(std::string_view dosPath) {

@@ -31,10 +31,6 @@ DosFile OpenHostForReading(const std::string& hostPath);
 // A duplicate of the process's standard output, closed on its own.
 DosFile OpenStandardOutput();
 
-// A second descriptor of the same open file (its own offset is never used:
-// reads give theirs), for a reader on another thread; closed on its own.
-DosFile DuplicateFile(const DosFile& file);
-
 // Whether the open file is a terminal.
 bool IsTerminal(const DosFile& file);
 

@@ -1,9 +1,12 @@
 #include "files/file_image.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 
 #include "files/system_error.h"
@@ -59,6 +62,10 @@ void ReadPages(FileImage& image, size_t slot, size_t first, size_t last) {
 // while the image still reads single pages, else the whole piece; each run
 // of missing pages in one read.
 const uint8_t* Held(FileImage& image, uint64_t piece, size_t within, size_t length) {
+  if (image.slotOf[size_t(piece)] < 0 && image.bytesRead >= image.size &&
+      LoadWholeImage(image, image.wholeAtMost)) {
+    return image.whole.get() + piece * FileImage::kImagePiece + within;
+  }
   const size_t slot = SlotFor(image, piece);
   image.usedAt[slot] = ++image.uses;
   const uint64_t pieceStart = piece * FileImage::kImagePiece;
@@ -115,17 +122,20 @@ FileImage ImageOf(DosFile file) {
   return ImageOfSize(std::move(file), size);
 }
 
-FileImage SharedImage(const FileImage& image, size_t mostPieces) {
-  FileImage shared = ImageOfSize(DuplicateFile(image.file), image.size);
-  shared.slots = std::max<size_t>(1, std::min(shared.slots, mostPieces));
-  shared.whole = image.whole;
-  return shared;
-}
-
 bool LoadWholeImage(FileImage& image, uint64_t mostBytes) {
   if (image.whole) return true;
   if (image.size > mostBytes) return false;
-  std::shared_ptr<uint8_t[]> bytes(new uint8_t[std::max<uint64_t>(image.size, 1)]);
+  // In pages of 2 MB where the system gives them: records read at random
+  // then cost far fewer address-translation misses, and the load far fewer
+  // page faults.
+  constexpr size_t kHugePage = size_t(2) << 20;
+  // (Only whole pages of 2 MB: the last part of the file takes no more
+  // memory than it needs.)
+  const size_t room = size_t((std::max<uint64_t>(image.size, 1) + 4095) / 4096 * 4096);
+  void* memory = nullptr;
+  if (posix_memalign(&memory, kHugePage, room) != 0) throw std::bad_alloc();
+  if (room >= kHugePage) madvise(memory, room / kHugePage * kHugePage, MADV_HUGEPAGE);
+  std::shared_ptr<uint8_t[]> bytes(static_cast<uint8_t*>(memory), [](uint8_t* p) { std::free(p); });
   uint64_t done = 0;
   while (done < image.size) {
     const size_t length = size_t(std::min<uint64_t>(image.size - done, 1 << 20));
@@ -137,6 +147,8 @@ bool LoadWholeImage(FileImage& image, uint64_t mostBytes) {
   image.bytesRead += done;
   ++image.reads;
   image.whole = std::move(bytes);
+  image.bytes.reset();  // the cache: every read comes from the whole file now
+  image.slotOf.clear();
   return true;
 }
 

@@ -17,9 +17,12 @@ namespace brisvane {
 // kSmallReads reads of the image a slot is filled only with the pages
 // (kImagePage bytes each) that a read asks for, so that one worksheet reads
 // only the pages that hold its records; after that a whole piece at a time, for a scan or a batch
-// that goes through much of the file. When every slot is taken, the one used
-// longest ago is given to the next piece: what a run keeps loaded is bounded
-// by the cache, not by how much of the file it reads.
+// that goes through much of the file. When every slot is taken, the slot
+// used longest ago is given to the next piece, and what a run keeps loaded
+// is bounded by the cache; but once a run has read as many bytes as the
+// file holds (pieces read again and again, as reads at random all over it
+// do), a file of at most `wholeAtMost` bytes is read whole instead, so that
+// no run reads more than twice the file. A worksheet reads far less.
 //
 // The file is not mapped: a file cut short while it is open cannot fault the
 // program, its lost bytes simply read as 0. Bytes past the size at opening
@@ -46,23 +49,18 @@ struct FileImage {
   uint64_t bytesRead = 0;     // bytes read from the file so far
   uint64_t reads = 0;         // reads from the file so far
   bool readPastEnd = false;  // a record was read that ends past `size`
-  // The whole file (`size` bytes), once LoadWholeImage has read it; shared,
-  // never written again, with the images SharedImage makes of this one.
-  // Every read of the image comes from it then, and the cache is unused.
+  uint64_t wholeAtMost = 0;  // the largest file read whole when the cache is full
+  // The whole file (`size` bytes), once LoadWholeImage has read it, never
+  // written again. Every read of the image comes from it then, and the
+  // cache is gone.
   std::shared_ptr<const uint8_t[]> whole;
 };
 
 // Takes an open file for reading through a FileImage. Nothing is read yet.
 FileImage ImageOf(DosFile file);
 
-// An image of the same open file and of its size at opening, with a cache
-// of its own of at most `mostPieces` pieces (and at most kCachePieces) and
-// nothing read yet, or the same whole file when it is loaded: for a reader
-// on another thread.
-FileImage SharedImage(const FileImage& image, size_t mostPieces);
-
-// Reads the whole file (its size at opening) into memory once, for a run
-// that reads much of it at random, when it holds at most `mostBytes`;
+// Reads the whole file (its size at opening) into memory once, when it
+// holds at most `mostBytes`;
 // bytes the file no longer holds read as 0. False, with nothing read, for a
 // larger file. Read failures throw as ReadAt.
 bool LoadWholeImage(FileImage& image, uint64_t mostBytes);

@@ -193,7 +193,7 @@ TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
   EXPECT_TRUE(image.readPastEnd);
 }
 
-TEST_F(DosFsTest, AnImageReadWholeReadsAsTheFileAndItsSharedImagesWithIt) {
+TEST_F(DosFsTest, AnImageReadWholeReadsAsTheFile) {
   const std::string content = Counting(3 * FileImage::kImagePiece + 100);
   scratch.Write("whole.dat", content);
   FileImage image = ImageOf(OpenForReading("Q:\\WHOLE.DAT"));
@@ -202,23 +202,54 @@ TEST_F(DosFsTest, AnImageReadWholeReadsAsTheFileAndItsSharedImagesWithIt) {
   ASSERT_TRUE(LoadWholeImage(image, content.size()));
   // Cut short after the load: what was read stays.
   std::filesystem::resize_file(scratch.File("whole.dat"), 10);
-  FileImage shared = SharedImage(image, 2);
   const uint64_t reads = image.reads;
   const uint64_t piece = FileImage::kImagePiece;
-  for (FileImage* from : {&image, &shared}) {
-    // A record across two pieces, one at the end, one past it.
-    for (int64_t number : {int64_t(piece / 92), int64_t(content.size() / 92) - 1,
-                           int64_t(content.size() / 92)}) {
-      uint8_t buffer[92];
-      ReadImageRecord(*from, number, sizeof buffer, buffer);
-      std::string expected = content.substr(std::min(content.size(), size_t(number) * 92), 92);
-      expected.resize(92, '\0');
-      EXPECT_EQ(std::string(buffer, buffer + 92), expected) << number;
-    }
-    EXPECT_TRUE(from->readPastEnd);
+  // A record across two pieces, one at the end, one past it.
+  for (int64_t number : {int64_t(piece / 92), int64_t(content.size() / 92) - 1,
+                         int64_t(content.size() / 92)}) {
+    uint8_t buffer[92];
+    ReadImageRecord(image, number, sizeof buffer, buffer);
+    std::string expected = content.substr(std::min(content.size(), size_t(number) * 92), 92);
+    expected.resize(92, '\0');
+    EXPECT_EQ(std::string(buffer, buffer + 92), expected) << number;
   }
+  EXPECT_TRUE(image.readPastEnd);
   EXPECT_EQ(image.reads, reads);  // nothing read from the file again
-  EXPECT_EQ(shared.reads, 0u);
+}
+
+// Reads at random all over a file: once they have read as many bytes as
+// it holds, a file of at most `wholeAtMost` bytes is read whole, once, and
+// every read after comes from it; a larger one keeps its cache.
+TEST_F(DosFsTest, AFullCacheReadsASmallEnoughFileWhole) {
+  const uint64_t piece = FileImage::kImagePiece;
+  const size_t pieces = 3 * FileImage::kCachePieces;
+  const std::string content = Counting(pieces * piece - 17);
+  scratch.Write("notes.dat", content);
+  for (uint64_t most : {uint64_t(content.size()), uint64_t(content.size() - 1)}) {
+    FileImage image = ImageOf(OpenForReading("Q:\\NOTES.DAT"));
+    image.wholeAtMost = most;
+    uint64_t readsWhenWhole = 0;
+    for (size_t k = 0; k < 4 * pieces; ++k) {
+      const uint64_t offset = ((k * 7) % pieces) * piece + (k * 977) % (piece - 40);
+      uint8_t buffer[40];
+      ReadImage(image, offset, sizeof buffer, buffer);
+      ASSERT_EQ(std::string(buffer, buffer + 40), content.substr(size_t(offset), 40)) << offset;
+      if (k < FileImage::kSmallReads) {
+        ASSERT_FALSE(image.whole) << k;
+      }
+      if (image.whole && readsWhenWhole == 0) readsWhenWhole = image.reads;
+    }
+    if (most == content.size()) {
+      ASSERT_TRUE(image.whole);
+      EXPECT_EQ(image.reads, readsWhenWhole);  // nothing read again
+      EXPECT_LT(image.bytesRead, 2 * content.size() + piece);  // at most twice the file
+    } else {
+      EXPECT_FALSE(image.whole);
+      size_t loaded = 0;
+      for (int16_t slot : image.slotOf) loaded += slot >= 0 ? 1 : 0;
+      EXPECT_EQ(loaded, FileImage::kCachePieces);
+    }
+  }
 }
 
 }  // namespace

@@ -43,11 +43,11 @@ void SheetMessage(Program& program, std::string_view text) {
 // worksheet, the worksheets of a list so far.
 }  // namespace
 
-void WorksheetOfRin(Program& program, Database& database) {
+void WorksheetOfRin(Program& program, Database& database, DosFile* listFile) {
   Refresh(program.console);
   WorksheetScratch scratch;  // today's date taken for each worksheet
-  const SheetOutcome outcome =
-      WriteWorksheet(database, program.settings, {program.console}, program.rin, scratch);
+  const SheetOutcome outcome = WriteWorksheet(
+      database, program.settings, {program.console, nullptr, listFile}, program.rin, scratch);
   switch (outcome.result) {
     case SheetResult::kNotInDatabase:
       SheetMessage(program,
@@ -65,6 +65,22 @@ void WorksheetOfRin(Program& program, Database& database) {
 }
 
 namespace {
+
+// The console's refreshes at most every `every` while it stands, as they
+// were after it.
+constexpr std::chrono::milliseconds kListRefreshEvery{20};
+constexpr std::chrono::milliseconds kEveryRefresh{0};
+struct QuickRefreshes {
+  Console& console;
+  std::chrono::milliseconds before;
+  QuickRefreshes(Console& c, std::chrono::milliseconds every)
+      : console(c), before(c.refreshEvery) {
+    console.refreshEvery = every;
+  }
+  ~QuickRefreshes() { console.refreshEvery = before; }
+  QuickRefreshes(const QuickRefreshes&) = delete;
+  QuickRefreshes& operator=(const QuickRefreshes&) = delete;
+};
 
 // The rows that scroll off the screen while worksheets go to the screen are
 // kept in the console's scroll-back, from the start of the keeping to its
@@ -250,6 +266,12 @@ void FileInput(Program& program) {
   bool printed = false;
   {
     Database database = OpenDatabase(program.databaseDir);
+    DosFile listFile;  // the list's output file: looked up, checked and opened once
+    // A list of worksheets to a file refreshes its progress far faster
+    // than anyone reads: at most every 20 ms. (The printer's worksheets may
+    // each wait for the printer: every one is shown.)
+    const bool toFile = program.settings.outputTarget == OutputTarget::kFile;
+    QuickRefreshes quick(program.console, toFile ? kListRefreshEvery : kEveryRefresh);
     printed = UnlessGivenUp(program, [&] {
       KeptWorksheetRows keeping(program);
       if (printer) PrinterHoldJob(program.console);
@@ -263,7 +285,7 @@ void FileInput(Program& program) {
           return;
         }
         program.rin = entry.rin;
-        WorksheetOfRin(program, database);
+        WorksheetOfRin(program, database, &listFile);
       });
       if (printer) PrinterReleaseJob(program.console);
     });

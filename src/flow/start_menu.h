@@ -49,8 +49,10 @@ FlowState RunStartMenu(Program& program);
 // a deleted record ("Individual record is deleted.  Hit <Enter>") are said
 // at row 23 in the message colours over the first 60 columns blanked, a key
 // is waited for and the 60 columns are blanked again in the normal colours,
-// which stay set. A failure of the output or the files is thrown.
-void WorksheetOfRin(Program& program, Database& database);
+// which stay set. A failure of the output or the files is thrown. With
+// `listFile`, a RIN list's worksheets share the output file (see
+// SheetDestination).
+void WorksheetOfRin(Program& program, Database& database, DosFile* listFile = nullptr);
 
 // Calls `each` for every entry of the RIN list file at `path`, in file
 // order, as ReadRinListEntry reads them (an empty line or field is an entry

@@ -4,6 +4,7 @@
 
 #include "base/runerror.h"
 #include "files/dos_paths.h"
+#include "paf/records.h"
 
 namespace brisvane {
 
@@ -19,23 +20,8 @@ Database OpenDatabase(std::string_view databaseDir) {
   return database;
 }
 
-Database SharedDatabase(const Database& database, size_t mostPieces) {
-  Database copy;
-  copy.dir = database.dir;
-  copy.hostDir = database.hostDir;
-  copy.resolved = database.resolved;
-  copy.shared = true;
-  for (size_t f = 0; f < database.files.size(); ++f) {
-    if (database.files[f]) copy.files[f] = SharedImage(*database.files[f], mostPieces);
-  }
-  return copy;
-}
-
 FileImage& OpenDataFile(Database& database, DatabaseFile file) {
   std::optional<FileImage>& slot = database.files[file];
-  if (database.shared) {
-    throw RunError{kErrFileNotFound, std::string(DatabaseFileName(file)) + ": not open"};
-  }
   {
     const std::string& dir = database.dir;
     std::string_view name = DatabaseFileName(file);
@@ -51,6 +37,12 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
     }
     slot = ImageOf(OpenHostForReading(hostPath));
   }
+  // The format's limit: a header and 65,535 records (6 MB of INDIV2.DAT,
+  // 16 MB of NOTES2.DAT at the most). A run that fills the cache with
+  // records at random reads the rest of such a file too: read whole.
+  static constexpr size_t kRecordLengths[] = {kIndividualRecordLength, kMarriageRecordLength,
+                                              kNameRecordLength, kNoteRecordLength};
+  slot->wholeAtMost = uint64_t(65536) * kRecordLengths[file];
   return *slot;
 }
 

@@ -3,7 +3,8 @@
 // batch run, an export): its directory resolved once, and each of the four
 // data files found and opened once, when it is first needed, and read
 // through a FileImage (a cache of fixed size: the pages one worksheet needs
-// at first, whole pieces for a pass or a batch; see files/file_image.h);
+// at first, whole pieces for a pass or a batch, the whole file once the
+// cache is full; see files/file_image.h);
 // everything is closed when the operation's Database
 // goes. Nothing is kept between
 // operations, so each sees the files as they are when it runs.
@@ -58,21 +59,11 @@ struct Database {
   std::vector<NameField> nameFields;
   NameField otherName;
   std::string nameText;  // the text ReadNameText gave last
-  // A copy for another thread (SharedDatabase): it reads only the files
-  // the database it copies had open, and opens none itself.
-  bool shared = false;
 };
 
 // A database for `databaseDir` (which ends with a backslash). Nothing is
 // looked up or opened yet, so this never fails.
 Database OpenDatabase(std::string_view databaseDir);
-
-// The same open database, for a reader on another thread: the files it has
-// open, each of its size at opening, read through caches of the copy's own
-// of at most `mostPieces` pieces a file (see SharedImage); nothing else is
-// shared. A file that was not open when it was copied is not opened by the
-// copy: reading it throws RunError 53.
-Database SharedDatabase(const Database& database, size_t mostPieces);
 
 // The image of a data file, opening it on first use. Failures throw as
 // OpenForReading (a missing file 53, a missing directory 76, an unmapped

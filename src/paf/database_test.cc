@@ -119,34 +119,6 @@ TEST(DatabaseTest, EachFileIsOpenedOnceForTheWholeOperation) {
   fs::rename(moved, db.dir);
 }
 
-TEST(DatabaseTest, ASharedCopyReadsTheSameOpenFilesAndOpensNoOther) {
-  TempDatabase db = MakeTempDatabase(kBefore);
-  Database database = OpenDatabase(db.dir);
-  IndividualRecord individual;
-  ReadIndividual(database, 1, individual);  // INDIV2.DAT open
-  ReadNameText(database, individual.surnameRef);  // NAME2.DAT open
-  Database copy = SharedDatabase(database, 4);
-  // The files it reads are the ones open, even once their names are gone
-  // and others stand in their place.
-  const std::string moved = db.dir.substr(0, db.dir.size() - 1) + "-moved";
-  fs::rename(db.dir, moved);
-  MakeDatabase(kAfter, db.dir);
-  IndividualRecord same;
-  ReadIndividual(copy, 1, same);
-  EXPECT_EQ(same.sex, 'F');
-  EXPECT_EQ(ReadNameText(copy, same.surnameRef), "Berg");
-  // MARR2.DAT was not open: the copy does not open it.
-  MarriageRecord marriage;
-  try {
-    ReadMarriage(copy, 1, marriage);
-    ADD_FAILURE() << "the copy opened a file";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number, kErrFileNotFound);
-  }
-  fs::remove_all(db.dir);
-  fs::rename(moved, db.dir);
-}
-
 // A file, or the whole directory, removed after the operation has begun
 // and before the file was first needed.
 struct RemovedCase {

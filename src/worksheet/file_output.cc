@@ -61,9 +61,9 @@ void MoveLines(FileOutput& out) {
 void WriteFileText(FileOutput& out) {
   if (out.text.empty()) return;
   try {
-    WriteAll(out.file, out.terminalText != nullptr ? out.terminalText(out.text)
-                       : out.utf8                  ? Cp437TextToUtf8(out.text)
-                                                   : out.text);
+    WriteAll(*out.to, out.terminalText != nullptr ? out.terminalText(out.text)
+                      : out.utf8                  ? Cp437TextToUtf8(out.text)
+                                                  : out.text);
   } catch (...) {
     out.text.clear();
     throw;
@@ -105,7 +105,7 @@ void EndFileLine(FileOutput& out) {
 }  // namespace
 
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
-                    KeptBytes* kept) {
+                    KeptBytes* kept, DosFile* listFile) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
   if (kept != nullptr) {
@@ -113,6 +113,10 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const Wr
     out.lines = &kept->lines;
     out.lines->size = 0;
     out.bound = kept->bound;
+  } else if (listFile != nullptr) {
+    if (listFile->fd < 0) *listFile = OpenForAppending(gate, TrimRight(settings.outputFile));
+    out.to = listFile;
+    if (IsTerminal(*listFile)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());
   } else {
     out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
     if (IsTerminal(out.file)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());

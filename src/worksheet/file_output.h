@@ -52,7 +52,8 @@ struct KeptBytes {
 // A worksheet being written to a file, or to the caller's kept bytes.
 struct FileOutput {
   Console& console;             // for the progress on the screen
-  DosFile file;                 // the open output file, unless kept
+  DosFile file;                 // the open output file, unless kept or the list's
+  DosFile* to = &file;          // where the file's bytes are written
   std::string text;             // the file's whole lines, not yet written
   KeptBytes* kept = nullptr;    // the caller's, when it keeps the bytes
   std::string* bytes = &text;   // where whole lines go: `text`, or the kept bytes
@@ -87,10 +88,12 @@ struct FileOutput {
 // missing) for appending through `gate` (files/write_gate.h: a guarded file
 // 70, a directory 75, a missing directory 76, a FIFO without a reader 68),
 // or with `kept` takes the caller's bytes and their bound and opens
-// nothing. On a seen console the screen is cleared and shows "Writing to
-// file: " and the name (its first 60 characters), in the message colours.
+// nothing; with `listFile` writes to that file, opened so unless it is
+// open (see OpenOutput). On a seen console the screen is cleared and shows
+// "Writing to file: " and the name (its first 60 characters), in the message
+// colours.
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
-                    KeptBytes* kept);
+                    KeptBytes* kept, DosFile* listFile = nullptr);
 
 // The operations of a destination, as output.h describes them for every
 // destination.

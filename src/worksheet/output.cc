@@ -23,7 +23,7 @@ void RefuseDatabaseFile(const WriteGate& gate, const std::string& device) {
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes) {
+                KeptBytes* keptBytes, DosFile* listFile) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case OutputTarget::kPrinter: {
@@ -36,10 +36,13 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
       break;
     }
     case OutputTarget::kFile:
-      // The batch mode keeps the bytes and opens its output itself.
+    {
+      // The batch mode keeps the bytes and opens its output itself; a RIN
+      // list's file, once open, is not looked up or checked again.
+      const bool opens = keptBytes == nullptr && (listFile == nullptr || listFile->fd < 0);
       OpenFileOutput(out.destination.emplace<FileOutput>(console), settings,
-                     keptBytes == nullptr ? DatabaseWriteGate(databaseDir) : WriteGate{},
-                     keptBytes);
+                     opens ? DatabaseWriteGate(databaseDir) : WriteGate{}, keptBytes, listFile);
+    }
       break;
     default:
       out.destination.emplace<ScreenOutput>(console);

@@ -51,9 +51,12 @@ struct LineOutput {
 // once for the whole run.
 // With `keptBytes` the file destination's whole lines are appended to its
 // bytes instead (and handed to its `spill` past its bound), and no file is
-// opened.
+// opened. With `listFile` the output file is the operation's (a RIN list's):
+// checked and opened by the first worksheet that writes to it, left open
+// after each, so that the name is looked up and checked once for the list;
+// every write still goes to the end of the file as it is then.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes = nullptr);
+                KeptBytes* keptBytes = nullptr, DosFile* listFile = nullptr);
 
 // Begins the worksheet with its title, `centredTitle` being `title` with
 // the blanks that centre it. Screen: the screen is cleared first. Printer:

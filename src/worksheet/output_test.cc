@@ -404,6 +404,33 @@ TEST_F(OutputTest, KeptBytesPastTheirBoundGoToTheirSpill) {
   }
 }
 
+// A RIN list's file: opened by its first worksheet and kept open, so that
+// the name is looked up and checked once; each worksheet still goes to the
+// end of the file as it is then, after what another writer appended.
+TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
+  settings.outputTarget = OutputTarget::kFile;
+  console.unseen = true;
+  DosFile listFile;
+  for (const char* line : {"one", "two"}) {
+    LineOutput out(console);
+    OpenOutput(out, settings, databaseDir, nullptr, &listFile);
+    PutLine(out, line);
+    CloseOutput(out);
+    ASSERT_GE(listFile.fd, 0);  // open after the worksheet
+    std::ofstream(settings.outputFile, std::ios::app) << "+";
+  }
+  // Renamed away: the list writes on into the file it opened.
+  std::filesystem::rename(settings.outputFile, dir + "/moved");
+  {
+    LineOutput out(console);
+    OpenOutput(out, settings, databaseDir, nullptr, &listFile);
+    PutLine(out, "three");
+    CloseOutput(out);
+  }
+  EXPECT_FALSE(std::filesystem::exists(settings.outputFile));
+  EXPECT_EQ(ReadHostFile(dir + "/moved"), "one\r\n+two\r\n+three\r\n");
+}
+
 TEST_F(OutputTest, ScreenLinesScrollWithoutPaging) {
   settings.outputTarget = OutputTarget::kScreen;
   LineOutput out(console);

@@ -66,6 +66,10 @@ struct WorksheetScratch {
 struct SheetDestination {
   Console& console;
   KeptBytes* keptBytes = nullptr;
+  // A RIN list's output file, opened by the list's first worksheet that
+  // writes to it and kept open for the rest (see OpenOutput); none: each
+  // worksheet opens the output file.
+  DosFile* listFile = nullptr;
 };
 
 // What WriteWorksheet did.
@@ -93,7 +97,7 @@ SheetOutcome WriteToDestination(Database& database, const WorksheetSettings& set
                                 const SheetDestination& destination, Write write) {
   LineOutput out(destination.console);
   try {
-    OpenOutput(out, settings, database.dir, destination.keptBytes);
+    OpenOutput(out, settings, database.dir, destination.keptBytes, destination.listFile);
     try {
       write(out);
     } catch (...) {

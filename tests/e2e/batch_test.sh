@@ -313,14 +313,13 @@ if command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; then
   [ -z "$(ls -A "$work/pdf-dir")" ] || fail "--pdf to a directory wrote into it"
 fi
 
-# A long list in a file is written by several threads, each building its
-# part of the list; a list from a pipe is written one RIN at a time. Both
-# give the same bytes, messages and status, on a sound database, on one
-# without NOTES2.DAT and on a short one, for the file's and the printer's
-# bytes. The list's end holds every RIN: in the short database RINs 4, 5
-# and 10 alone read nothing past a file's end, so its warnings come from
-# the last part, where a failure or a read past the end leaves the worksheet
-# to the run.
+# A long list read from a file and the same list read from a pipe (where
+# what is gathered is written before each read that may wait) give the
+# same bytes, messages and status, on a sound database, on one without
+# NOTES2.DAT and on a short one, for the file's and the printer's bytes.
+# The list's end holds every RIN: in the short database RINs 4, 5 and 10
+# alone read nothing past a file's end, so its warnings come at the end,
+# each once, after the worksheet that met it.
 {
   for round in $(seq 1 40); do printf '4\n5\n10\nabc\r\n\r\n'; done
   seq 1 33

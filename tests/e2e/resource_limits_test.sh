@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
 # Resource limits: with few descriptors or little memory, every mode ends
-# with a message and an exit status, never an abort; the batch goes on
-# without the threads and the duplicated descriptors it cannot have, and
-# writes what a run on one processor writes under the same limit.
+# with a message and an exit status, never an abort; the batch (one
+# thread) writes on every processor what a run on one processor writes
+# under the same limit.
 #   bash resource_limits_test.sh BRISVANE BUILD_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/cli.sh" "$@"
 
-# A list of 3,000 RINs, long enough for the builders and the writer thread
-# (RIN 33 is not in the sample, RIN 32 a deleted record: messages among
-# the worksheets).
+# A list of 3,000 RINs, long enough for several pieces of output and for
+# the files to be read whole (RIN 33 is not in the sample, RIN 32 a
+# deleted record: messages among the worksheets).
 seq 1 3000 | awk '{ print ($1 % 33) + 1 }' >"$work/list.rin"
 
 # limited LIMIT ARGS...: the program under `ulimit LIMIT`, on every
 # processor, then on one; fails unless both end alike, byte for byte. With
-# so little memory that the threads' own room is missed (the builders'
-# caches), the run on every processor may end sooner, but only as out of
-# memory, status 1, with what it wrote and said the start of what the run
-# on one processor writes and says.
+# so little memory that the run is out of it, the run on every processor
+# may end sooner, but only as out of memory, status 1, with what it wrote
+# and said the start of what the run on one processor writes and says.
 limited() {
   local limit=$1
   shift
@@ -54,8 +53,8 @@ fi
 "$binary" --worksheet --rin-list "$work/list.rin" "$sample" </dev/null >"$work/free.out" 2>"$work/free.err"
 free=$?
 
-# Few descriptors: the builders' duplicates cannot be had (12), nor the
-# standard output's (8), nor the list's (5). (UndefinedBehaviorSanitizer
+# Few descriptors: with 12 every file can be had; not the standard
+# output's duplicate (8), nor the list's (5). (UndefinedBehaviorSanitizer
 # needs a descriptor of its own for its checks of memory: not under it.)
 if ldd "$binary" 2>/dev/null | grep -q libubsan; then
   echo "resource_limits_test: the descriptor limits left out (UndefinedBehaviorSanitizer)"
@@ -68,10 +67,10 @@ else
   cmp -s "$work/all.out" "$work/free.out" || fail "ulimit -n 12: not every worksheet written"
 fi
 
-# Little memory: no thread can be had below about 30 MB (each has its
-# stack and its allocator's arena), and below about 8 MB not the memory
-# for a worksheet. An AddressSanitizer build cannot start at all under a
-# limit of memory: those checks are left out there.
+# Little memory: below about 8 MB there is not the memory for a
+# worksheet; from 12 MB every worksheet is written. An AddressSanitizer
+# build cannot start at all under a limit of memory: those checks are
+# left out there.
 if (ulimit -v 200000; "$binary" --version) >/dev/null 2>&1; then
   for mb in 8 12 20 30 100; do
     limited "-v $((mb * 1024))" --worksheet --rin-list "$work/list.rin" "$sample"

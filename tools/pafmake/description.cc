@@ -304,6 +304,11 @@ void FileFact(ParseState& state, const std::string& keyword, std::string_view re
     state.desc.noteLinks.push_back(NoteLinkOverride{record, static_cast<uint16_t>(next), state.line});
     return;
   }
+  if (keyword == "note-order") {
+    if (words.size() != 1) Fail(state, "\"note-order\" takes a seed");
+    state.desc.noteOrder = static_cast<uint64_t>(Number(state, words[0], 1, 999999999, "the seed"));
+    return;
+  }
   if (words.size() != 2) Fail(state, "\"" + keyword + "\" takes a file name and a value");
   FileDesc& file = state.desc.files[FileIndex(state, words[0])];
   if (keyword == "extra") {
@@ -347,7 +352,8 @@ void ReadLine(ParseState& state, std::string_view line) {
       state.marriage->number = number;
       state.marriage->line = state.line;
     }
-  } else if (keyword == "count" || keyword == "extra" || keyword == "note-next") {
+  } else if (keyword == "count" || keyword == "extra" || keyword == "note-next" ||
+             keyword == "note-order") {
     state.individual = nullptr;
     state.marriage = nullptr;
     FileFact(state, keyword, rest);

@@ -86,6 +86,10 @@ struct DatabaseDesc {
   NameTree names;
   std::array<FileDesc, 4> files{};          // by DataFile
   std::vector<NoteLinkOverride> noteLinks;
+  // "note-order SEED": the notes records shuffled through NOTES2.DAT by a
+  // generator seeded with SEED, as years of editing leave them; 0: in RIN
+  // order, each chain's records one after another.
+  uint64_t noteOrder = 0;
 };
 
 // Reads a description (UTF-8 text; texts are stored in code page 437).

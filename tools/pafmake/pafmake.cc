@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -69,13 +70,38 @@ std::string RecordFile(const std::vector<std::string>& records, size_t length,
   return bytes;
 }
 
+// Moves notes record k (numbered from 1) to place[k - 1] + 1, with every
+// next-record word and notes reference that names it: the order of a file
+// that has been edited for years, each chain's records scattered through it.
+void ScatterNotes(std::vector<std::string>& records, std::map<int, uint16_t>& notesRef,
+                  uint64_t seed) {
+  std::vector<uint16_t> place(records.size());
+  for (size_t k = 0; k < place.size(); ++k) place[k] = static_cast<uint16_t>(k);
+  uint64_t state = seed;
+  for (size_t k = place.size(); k > 1; --k) {  // Fisher-Yates, a 64-bit LCG
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::swap(place[k - 1], place[size_t((state >> 33) % k)]);
+  }
+  auto moved = [&](uint16_t ref) { return uint16_t(ref == 0 ? 0 : place[ref - 1] + 1); };
+  std::vector<std::string> scattered(records.size());
+  for (size_t k = 0; k < records.size(); ++k) {
+    std::string& record = records[k];
+    const uint16_t next = uint16_t(uint8_t(record[0]) | uint8_t(record[1]) << 8);
+    PutWord(record, 0, moved(next));
+    scattered[place[k]] = std::move(record);
+  }
+  records = std::move(scattered);
+  for (auto& [rin, ref] : notesRef) ref = moved(ref);
+}
+
 }  // namespace
 
 DatabaseFiles BuildDatabase(std::string_view description) {
   DatabaseDesc desc = ParseDescription(description);
   DescribedLinks links = DeriveLinks(desc);
 
-  // Notes: each individual's records in turn, in RIN order.
+  // Notes: each individual's records in turn, in RIN order (then scattered
+  // with "note-order").
   std::vector<const IndividualDesc*> byRin;
   for (const IndividualDesc& person : desc.individuals) byRin.push_back(&person);
   std::sort(byRin.begin(), byRin.end(), [](auto* a, auto* b) { return a->rin < b->rin; });
@@ -95,6 +121,7 @@ DatabaseFiles BuildDatabase(std::string_view description) {
       noteRecords.push_back(record + texts[k]);
     }
   }
+  if (desc.noteOrder != 0) ScatterNotes(noteRecords, notesRef, desc.noteOrder);
   for (const NoteLinkOverride& link : desc.noteLinks) {
     if (link.record < 1 || static_cast<size_t>(link.record) > noteRecords.size()) {
       throw DescriptionError{link.line, "there is no note record " + std::to_string(link.record) +

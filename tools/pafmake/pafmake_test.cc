@@ -145,6 +145,37 @@ TEST(BuildDatabaseTest, ChainsNoteRecordsInRinOrder) {
   EXPECT_EQ(Indiv(files, 2, kNotesRef), 0);
 }
 
+// Each individual's notes text, its chain's record texts joined in chain
+// order (at most 100 records).
+std::string ChainText(const DatabaseFiles& files, int rin) {
+  std::string text;
+  for (int record = Indiv(files, rin, kNotesRef), n = 0; record != 0 && n < 100; ++n) {
+    text += files.notes.substr(size_t(record) * 256 + 2, 254);
+    record = Word(files.notes, 256, record, 0);
+  }
+  return text;
+}
+
+TEST(BuildDatabaseTest, NoteOrderScattersTheRecordsAndKeepsEveryChain) {
+  std::string description;
+  for (int rin = 1; rin <= 40; ++rin) {
+    description += "individual " + std::to_string(rin) + "\n note " +
+                   std::string(size_t(rin) * 37, char('a' + rin % 26)) + "\n note+ End\n";
+  }
+  const DatabaseFiles inOrder = BuildDatabase(description);
+  const DatabaseFiles scattered = BuildDatabase(description + "note-order 7\n");
+  ASSERT_EQ(scattered.notes.size(), inOrder.notes.size());
+  EXPECT_EQ(scattered.notes.substr(0, 256), inOrder.notes.substr(0, 256));  // the header
+  EXPECT_NE(scattered.notes, inOrder.notes);
+  int outOfOrder = 0;
+  for (int rin = 1; rin <= 40; ++rin) {
+    EXPECT_EQ(ChainText(scattered, rin), ChainText(inOrder, rin)) << "RIN " << rin;
+    if (Indiv(scattered, rin, kNotesRef) != Indiv(inOrder, rin, kNotesRef)) ++outOfOrder;
+  }
+  EXPECT_GT(outOfOrder, 30);
+  EXPECT_EQ(BuildDatabase(description + "note-order 7\n").notes, scattered.notes);
+}
+
 TEST(BuildDatabaseTest, NotesCanTakeTheOddShapesOfStoredChains) {
   // A first line of 252 characters puts its NUL in the last byte of record
   // 1, so the next line's flag byte opens record 2.
