@@ -70,7 +70,7 @@ const TempDatabase& Database() {
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-  if (FileExists(path)) RemoveRegularFile({}, path);
+  if (FileExists(DriveMap{}, path)) RemoveRegularFile({}, path);
   DosFile file = OpenForAppending({}, path);
   WriteAll(file, bytes);
 }
@@ -84,7 +84,7 @@ void BM_GedcomExport32767(benchmark::State& state) {
   const std::string out = dir + "out.ged";
   for (auto _ : state) {
     DataProblems problems;
-    DatabaseImage image = ReadDatabaseImage(OpenDatabase(dir), problems);
+    DatabaseImage image = ReadDatabaseImage(OpenDatabase(DriveMap{}, dir), problems);
     Replacement replacement;
     BeginReplacement(replacement, {}, out);
     GedcomText text;
@@ -100,12 +100,12 @@ BENCHMARK(BM_GedcomExport32767)->Unit(benchmark::kMillisecond);
 void BM_GedcomIoFloor32767(benchmark::State& state) {
   const std::string& dir = Database().dir;
   DataProblems problems;
-  const size_t size = ExportDatabase(OpenDatabase(dir), problems).bytes.size();
+  const size_t size = ExportDatabase(OpenDatabase(DriveMap{}, dir), problems).bytes.size();
   const std::string filler(size, 'x');
   const std::string out = dir + "floor.ged";
   for (auto _ : state) {
     for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
-      benchmark::DoNotOptimize(ReadWholeFile(dir + name));
+      benchmark::DoNotOptimize(ReadWholeFile(DriveMap{}, dir + name));
     }
     WriteFile(out, filler);
   }

@@ -22,7 +22,7 @@ const std::string& GedcomFile() {
   static const TempDatabase database = MakeTempDatabase(MakeLargeDescription(32767).description);
   static const std::string path = [] {
     DataProblems problems;
-    const std::string text = ExportDatabase(OpenDatabase(database.dir), problems).bytes;
+    const std::string text = ExportDatabase(OpenDatabase(DriveMap{}, database.dir), problems).bytes;
     const std::string file = database.dir + "large.ged";
     std::FILE* out = std::fopen(file.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), out);
@@ -35,7 +35,7 @@ const std::string& GedcomFile() {
 void BM_GedcomOpen32767(benchmark::State& state) {
   const std::string& path = GedcomFile();
   for (auto _ : state) {
-    GedcomDatabase gedcom = ReadGedcomFile(path);
+    GedcomDatabase gedcom = ReadGedcomFile(DriveMap{}, path);
     if (gedcom.refusal != GedcomRefusal::kNone) state.SkipWithError("refused");
     benchmark::DoNotOptimize(gedcom.files);
   }
@@ -46,7 +46,7 @@ BENCHMARK(BM_GedcomOpen32767)->Unit(benchmark::kMillisecond);
 // The floor: the file read whole once.
 void BM_GedcomOpenFloor32767(benchmark::State& state) {
   const std::string& path = GedcomFile();
-  for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(path));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(DriveMap{}, path));
 }
 BENCHMARK(BM_GedcomOpenFloor32767)->Unit(benchmark::kMillisecond);
 

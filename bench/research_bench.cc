@@ -25,7 +25,7 @@ const TempDatabase& ResearchDatabase() {
 void BM_Check32767(benchmark::State& state) {
   const std::string& dir = ResearchDatabase().dir;
   for (auto _ : state) {
-    CheckReport report = CheckDatabase(OpenDatabase(dir));
+    CheckReport report = CheckDatabase(OpenDatabase(DriveMap{}, dir));
     benchmark::DoNotOptimize(report.lines.data());
     state.counters["lines"] = double(report.lines.size());
   }
@@ -36,7 +36,7 @@ void BM_Missing32767(benchmark::State& state) {
   const std::string& dir = ResearchDatabase().dir;
   for (auto _ : state) {
     std::vector<int32_t> skipped;
-    std::vector<MissingRow> rows = ResearchList(OpenDatabase(dir), {}, skipped);
+    std::vector<MissingRow> rows = ResearchList(OpenDatabase(DriveMap{}, dir), {}, skipped);
     benchmark::DoNotOptimize(rows.data());
   }
 }
@@ -47,7 +47,7 @@ void BM_CheckIoFloor32767(benchmark::State& state) {
   const std::string& dir = ResearchDatabase().dir;
   for (auto _ : state) {
     for (const char* name : {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"}) {
-      benchmark::DoNotOptimize(ReadWholeFile(dir + name));
+      benchmark::DoNotOptimize(ReadWholeFile(DriveMap{}, dir + name));
     }
   }
 }

@@ -50,7 +50,7 @@ void BM_SearchFindsTheLastOf32767(benchmark::State& state) {
     PushKey(console, kKeyF1);
     PushKeys(console, "Y");
     int32_t rin = 0;
-    Database open = OpenDatabase(dir);  // the search's one access to the database
+    Database open = OpenDatabase(DriveMap{}, dir);  // the search's one access to the database
     SearchIndividual(console, open, rin, {7, 1}, {14, 4}, individual);
     if (rin != kPeople) state.SkipWithError("the last individual was not found");
   }
@@ -63,7 +63,7 @@ void BM_PlainReadOf32767(benchmark::State& state) {
   const std::string path = PeopleDatabase().dir + "INDIV2.DAT";
   std::vector<uint8_t> block(kPlainBlockRecords * kIndividualRecordLength);
   for (auto _ : state) {
-    DosFile file = OpenForReading(path);
+    DosFile file = OpenForReading(DriveMap{}, path);
     uint64_t offset = 0;
     size_t got;
     while ((got = ReadAt(file, offset, block.data(), block.size())) > 0) offset += got;

@@ -61,14 +61,14 @@ void BM_WorksheetToFile(benchmark::State& state) {
   Console console;
   WorksheetSettings settings;
   {
-    Database counted = OpenDatabase(database.dir);
+    Database counted = OpenDatabase(DriveMap{}, database.dir);
     settings.individualCount = ReadRecordCount(counted, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(counted, kMarriagesFile);
   }
   settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = database.dir + "PRINT.DAT";
   for (auto _ : state) {
-    Database open = OpenDatabase(database.dir);  // one worksheet, one operation
+    Database open = OpenDatabase(DriveMap{}, database.dir);  // one worksheet, one operation
     WorksheetScratch scratch;
     WriteWorksheet(open, settings, {console}, 1, scratch);
     std::filesystem::remove(database.dir + "PRINT.DAT");
@@ -90,7 +90,7 @@ BENCHMARK(BM_EncodeDate);
 void BM_FindNameRecord(benchmark::State& state) {
   TempDatabase database = MakeTempDatabase(LargeFamily());
   for (auto _ : state) {
-    Database open = OpenDatabase(database.dir);  // a look-up of its own
+    Database open = OpenDatabase(DriveMap{}, database.dir);  // a look-up of its own
     benchmark::DoNotOptimize(FindNameRecord(open, "lindqvist"));
   }
 }

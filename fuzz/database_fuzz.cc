@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t flags = input.Byte();
   WriteFuzzDatabase(dir, input);
 
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);  // no drive mapped
   WorksheetSettings settings;
   try {
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);

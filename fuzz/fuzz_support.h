@@ -42,8 +42,9 @@ struct FuzzInput {
 };
 
 // A directory of its own under $TMPDIR (or /tmp), made once per process and
-// removed at its exit; the drive variables and the printer variable are
-// cleared, so nothing the input names reaches beyond it. The current
+// removed at its exit; the printer variable is cleared and the targets map
+// no drive (an empty DriveMap), so nothing the input names reaches beyond
+// it. The current
 // directory becomes the scratch directory, so the corpus directories must be
 // given to the fuzzer as absolute paths.
 inline const std::string& FuzzDirectory() {
@@ -53,9 +54,6 @@ inline const std::string& FuzzDirectory() {
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
-    }
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      unsetenv((std::string("BRISVANE_DRIVE_") + letter).c_str());
     }
     unsetenv("BRISVANE_PRINTER");
     setenv("BRISVANE_TODAY", "03-09-1996", 1);

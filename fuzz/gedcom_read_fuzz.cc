@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GedcomDatabase gedcom = ReadGedcomDatabase(bytes, "FUZZ.GED");
   if (gedcom.refusal != GedcomRefusal::kNone) return 0;
   try {
-    CheckDatabase(OpenMemoryDatabase("", gedcom.files));
+    CheckDatabase(OpenMemoryDatabase(DriveMap{}, "", gedcom.files));
   } catch (const RunError&) {
   }
-  Database database = OpenMemoryDatabase("", gedcom.files);
+  Database database = OpenMemoryDatabase(DriveMap{}, "", gedcom.files);
   WorksheetSettings settings;
   settings.individualCount = ReadRecordCount(database, kIndividualsFile);
   settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = "PRINT.DAT";
   WorksheetScratch scratch;
   for (int32_t rin = 1; rin <= settings.individualCount && rin <= 64; ++rin) {

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IndividualRecord individual;
   int32_t rin = 0;
   try {
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);  // no drive mapped
     SearchIndividual(console, database, rin, {7, 1}, {14, 4}, individual);
   } catch (const RunError&) {
   } catch (const ScriptExhausted&) {

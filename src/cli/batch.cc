@@ -87,7 +87,7 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   // locale's character set, and no byte of a name, a note or a printer
   // code acts on it.
   const bool toTerminal = queue.empty() && (options.output.empty() ? StandardOutputIsTerminal()
-                                                                   : NamesTerminal(options.output));
+                                                                   : NamesTerminal(environment.drives, options.output));
   if (options.pdf && toTerminal) {
     std::fputs(UsageMessage(options.output.empty()
                                 ? "--pdf writes no PDF to a terminal: give --output FILE"
@@ -99,14 +99,14 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   }
 
   DatabaseLocation location;
-  if (!CommandLineLocation(options.directory, location, true)) return 2;
+  if (!CommandLineLocation(environment.drives, options.directory, location, true)) return 2;
   const std::string& dir = location.dir;
   // The whole run is one access to the database: each file is opened once.
   Database database;
   if (!OpenCommandLineDatabase(options.directory, location, database)) return 2;
   WorksheetSettings settings;
   try {
-    if (!database.memory && !FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
+    if (!database.memory && !FileExists(location.drives, dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
   } catch (const RunError& error) {
@@ -131,7 +131,9 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     return 2;
   }
   try {
-    if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
+    if (FileExists(location.drives, dir + "KELDOR.CFG")) {
+      LoadSettingsFile(location.drives, dir, settings);
+    }
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -144,7 +146,7 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   try {
     if (haveList) {
       list = RinListFrom(options.rinList == "-" ? StandardInputStream()
-                                                : OpenStream(options.rinList));
+                                                : OpenStream(location.drives, options.rinList));
     }
   } catch (const RunError& error) {
     Complain(FailureText(error));
@@ -157,7 +159,7 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     // (a directory, a missing directory) ends the run before any worksheet,
     // as the export's does.
     try {
-      CheckReplaceable(DatabaseWriteGate(location.dir, location.gedcomFile), options.output);
+      CheckReplaceable(DatabaseWriteGate(location.drives, location.dir, location.gedcomFile), options.output);
     } catch (const RunError& error) {
       Complain(FailureText(error));
       return 2;

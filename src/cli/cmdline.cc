@@ -472,19 +472,19 @@ void NamesInCodePage(CommandLine& line) {
 }
 
 bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& output) {
-  const WriteGate gate = DatabaseWriteGate(location.dir, location.gedcomFile);
+  const WriteGate gate = DatabaseWriteGate(location.drives, location.dir, location.gedcomFile);
   const bool guarded =
       output.empty() ? IsGuardedDescriptor(gate, STDOUT_FILENO) : IsGuarded(gate, output);
   if (guarded) Complain((output.empty() ? "standard output" : ShownName(output)) + ": " + gate.reason);
   return guarded;
 }
 
-bool CommandLineDirectory(const std::string& named, std::string& dir) {
+bool CommandLineDirectory(const DriveMap& drives, const std::string& named, std::string& dir) {
   dir = named;
   if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
-  if (DirectoryExists(dir)) return true;
+  if (DirectoryExists(drives, dir)) return true;
   try {
-    CheckDirectory(dir);
+    CheckDirectory(drives, dir);
     Complain(ShownName(named) + ": not a directory that can be read");
   } catch (const RunError& error) {
     Complain(FailureText(error));
@@ -492,37 +492,37 @@ bool CommandLineDirectory(const std::string& named, std::string& dir) {
   return false;
 }
 
-bool CommandLineDatabase(const std::string& named, std::string& dir) {
-  if (!CommandLineDirectory(named, dir)) return false;
-  if (FileExists(dir + "NAME2.DAT") && FileExists(dir + "INDIV2.DAT") &&
-      FileExists(dir + "MARR2.DAT")) {
+bool CommandLineDatabase(const DriveMap& drives, const std::string& named, std::string& dir) {
+  if (!CommandLineDirectory(drives, named, dir)) return false;
+  if (FileExists(drives, dir + "NAME2.DAT") && FileExists(drives, dir + "INDIV2.DAT") &&
+      FileExists(drives, dir + "MARR2.DAT")) {
     return true;
   }
   Complain(ShownName(named) + ": does not contain a PAF database");
   return false;
 }
 
-bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
-                         bool directoryOnly) {
-  location = LocationOf(named);
+bool CommandLineLocation(const DriveMap& drives, const std::string& named,
+                         DatabaseLocation& location, bool directoryOnly) {
+  location = LocationOf(drives, named);
   if (!location.gedcomFile.empty()) return true;
-  return directoryOnly ? CommandLineDirectory(named, location.dir)
-                       : CommandLineDatabase(named, location.dir);
+  return directoryOnly ? CommandLineDirectory(drives, named, location.dir)
+                       : CommandLineDatabase(drives, named, location.dir);
 }
 
 bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,
                              Database& database, GedcomReading* reading) {
   if (location.gedcomFile.empty()) {
-    database = OpenDatabase(location.dir);
+    database = OpenDatabase(location.drives, location.dir);
     return true;
   }
   try {
-    GedcomDatabase gedcom = ReadGedcomFile(location.gedcomFile);
+    GedcomDatabase gedcom = ReadGedcomFile(location.drives, location.gedcomFile);
     if (gedcom.refusal != GedcomRefusal::kNone) {
       Complain(RefusalText(gedcom, ShownName(named)));
       return false;
     }
-    database = OpenMemoryDatabase(location.dir, std::move(gedcom.files));
+    database = OpenMemoryDatabase(location.drives, location.dir, std::move(gedcom.files));
     if (reading != nullptr) *reading = std::move(gedcom.reading);
   } catch (const RunError& error) {
     Complain(FailureText(error));

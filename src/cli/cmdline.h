@@ -127,19 +127,20 @@ bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& o
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it
 // is not a directory that can be read.
-bool CommandLineDirectory(const std::string& named, std::string& dir);
+bool CommandLineDirectory(const DriveMap& drives, const std::string& named, std::string& dir);
 
 // CommandLineDirectory for a directory that must hold a database: false,
 // with "NAMED: does not contain a PAF database" on standard error, also
 // when INDIV2.DAT, MARR2.DAT or NAME2.DAT is not there.
-bool CommandLineDatabase(const std::string& named, std::string& dir);
+bool CommandLineDatabase(const DriveMap& drives, const std::string& named, std::string& dir);
 
 // The database named on the command line: a GEDCOM file (any file that
 // exists), or a directory as CommandLineDatabase checks it (as
 // CommandLineDirectory when `directoryOnly`, for the batch, which checks
 // its files itself). False, with the reason said, when it is neither.
-bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
-                         bool directoryOnly = false);
+// `drives` is what the drive letters name; the location keeps it.
+bool CommandLineLocation(const DriveMap& drives, const std::string& named,
+                         DatabaseLocation& location, bool directoryOnly = false);
 
 // The operation's database at `location`: a directory's, or the GEDCOM
 // file's, read and made into one (its reading into `reading` when that is

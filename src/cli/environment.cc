@@ -60,7 +60,18 @@ bool ReadEnvironment(Environment& environment, std::string& refusal) {
     }
   }
   environment.printer = Variable("BRISVANE_PRINTER");
+  environment.drives = ReadDriveMap();
   return true;
+}
+
+DriveMap ReadDriveMap() {
+  DriveMap drives;
+  std::string name = "BRISVANE_DRIVE_A";
+  for (size_t letter = 0; letter < drives.directories.size(); ++letter) {
+    name.back() = static_cast<char>('A' + letter);
+    drives.directories[letter] = Variable(name.c_str());
+  }
+  return drives;
 }
 
 }  // namespace brisvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <deque>
 
 #include "testsupport/guards.h"
 
@@ -73,6 +74,29 @@ TEST(ReadEnvironment, KeepsWhatItTook) {
   ASSERT_TRUE(ReadEnvironment(defaults, refusal));
   EXPECT_FALSE(defaults.fileUtf8);
   EXPECT_EQ(defaults.today, "");
+}
+
+// The drive map: each letter from its own variable, the first and the last
+// too; an unset or empty variable leaves its drive unmapped.
+TEST(ReadEnvironment, ReadsEachDriveFromItsOwnVariable) {
+  std::deque<EnvGuard> unset;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    unset.emplace_back((std::string("BRISVANE_DRIVE_") + letter).c_str(), nullptr);
+  }
+  EnvGuard a("BRISVANE_DRIVE_A", "/floppy");
+  EnvGuard c("BRISVANE_DRIVE_C", "/home/ann/Genealogy dir");
+  EnvGuard m("BRISVANE_DRIVE_M", "");
+  EnvGuard z("BRISVANE_DRIVE_Z", "relative/z");
+  EnvGuard lower("BRISVANE_DRIVE_q", "/not/a/drive");
+  DriveMap expected;
+  expected.directories[0] = "/floppy";
+  expected.directories[2] = "/home/ann/Genealogy dir";
+  expected.directories[25] = "relative/z";
+  EXPECT_EQ(ReadDriveMap().directories, expected.directories);
+  Environment environment;
+  std::string refusal;
+  ASSERT_TRUE(ReadEnvironment(environment, refusal)) << refusal;
+  EXPECT_EQ(environment.drives.directories, expected.directories);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
   const std::string& directory = line.operands[0];
   const std::string& output = line.output;
   DatabaseLocation location;
-  if (!CommandLineLocation(directory, location)) return 2;
+  if (!CommandLineLocation(environment.drives, directory, location)) return 2;
   if (OutputIsDatabaseFile(location, output)) return 2;
   Database database;
   if (!OpenCommandLineDatabase(directory, location, database)) return 2;
@@ -59,7 +59,7 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
       standardOutput = OpenStandardOutput();
       out.file = &standardOutput;
     } else {
-      BeginReplacement(replacement, DatabaseWriteGate(location.dir, location.gedcomFile), output);
+      BeginReplacement(replacement, DatabaseWriteGate(location.drives, location.dir, location.gedcomFile), output);
       out.file = &replacement.file;
     }
   } catch (const RunError& error) {

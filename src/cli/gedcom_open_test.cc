@@ -182,8 +182,8 @@ void ExpectRoundTrip(const std::string& dir, int32_t count, bool damaged = false
       EXPECT_EQ(summary(checkPaf.out), summary(check.out)) << check.out;
     }
     // Every name and place looked up in the tree, in the same fields.
-    Database paf = OpenDatabase(dir);
-    Database gedcom = OpenDatabaseAt(LocationOf(ged));
+    Database paf = OpenDatabase(DriveMap{}, dir);
+    Database gedcom = OpenDatabaseAt(DriveMap{}, LocationOf(DriveMap{}, ged));
     const std::set<std::string> pafTexts = FieldTexts(paf, count);
     EXPECT_EQ(pafTexts, FieldTexts(gedcom, count));
     for (const std::string& entry : pafTexts) {

@@ -112,11 +112,11 @@ int Run(int argc, char** argv) {
     case brisvane::RunMode::kGedcom:
       return brisvane::RunGedcom(line, environment);
     case brisvane::RunMode::kCheck:
-      return brisvane::RunCheck(line);
+      return brisvane::RunCheck(line, environment);
     case brisvane::RunMode::kMissing:
       return brisvane::RunMissing(line, environment);
     case brisvane::RunMode::kEndOfLine:
-      return brisvane::RunEndOfLine(line);
+      return brisvane::RunEndOfLine(line, environment);
     default:
       return RunMenus(line, environment);
   }

@@ -69,7 +69,7 @@ bool WriteRinList(const DatabaseLocation& location, const std::string& name,
                   const std::string& text) {
   if (name.empty()) return true;
   try {
-    ReplaceFile(DatabaseWriteGate(location.dir, location.gedcomFile), name, text);
+    ReplaceFile(DatabaseWriteGate(location.drives, location.dir, location.gedcomFile), name, text);
   } catch (const RunError& error) {
     const std::string reason = FailureText(error);
     Complain(reason.rfind(name + ":", 0) == 0 ? reason : name + ": " + reason);
@@ -80,14 +80,14 @@ bool WriteRinList(const DatabaseLocation& location, const std::string& name,
 
 }  // namespace
 
-int RunCheck(const CommandLine& line) {
+int RunCheck(const CommandLine& line, const Environment& environment) {
   DatabaseLocation location;
-  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
+  if (!CommandLineLocation(environment.drives, line.operands.at(0), location)) return 2;
   if (OutputIsDatabaseFile(location, "")) return 2;
   std::string accepted;
   if (!line.accepted.empty()) {
     try {
-      accepted = ReadWholeFile(line.accepted);
+      accepted = ReadWholeFile(location.drives, line.accepted);
     } catch (const RunError& error) {
       Complain(FailureText(error));
       return 2;
@@ -146,7 +146,7 @@ int RunMissing(const CommandLine& line, const Environment& environment) {
     return 2;
   }
   DatabaseLocation location;
-  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
+  if (!CommandLineLocation(environment.drives, line.operands.at(0), location)) return 2;
   if (OutputIsDatabaseFile(location, "") ||
       (!line.rinListOut.empty() && OutputIsDatabaseFile(location, line.rinListOut))) {
     return 2;
@@ -186,14 +186,14 @@ int RunMissing(const CommandLine& line, const Environment& environment) {
 
 namespace brisvane {
 
-int RunEndOfLine(const CommandLine& line) {
+int RunEndOfLine(const CommandLine& line, const Environment& environment) {
   int32_t rin = 0;
   if (!ParseNumberLine(line.endOfLine, rin) || rin <= 0) {
     Complain("--end-of-line takes a RIN, not " + line.endOfLine);
     return 2;
   }
   DatabaseLocation location;
-  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
+  if (!CommandLineLocation(environment.drives, line.operands.at(0), location)) return 2;
   if (OutputIsDatabaseFile(location, "") ||
       (!line.rinListOut.empty() && OutputIsDatabaseFile(location, line.rinListOut))) {
     return 2;

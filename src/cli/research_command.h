@@ -23,7 +23,7 @@ namespace brisvane {
 // status: 0 whole and plausible, 1 warnings only, 3 damage, 2 for a
 // directory that holds no database, a file that cannot be read or an
 // output that cannot be written.
-int RunCheck(const CommandLine& line);
+int RunCheck(const CommandLine& line, const Environment& environment);
 
 // Runs the research list for a command line in the missing mode. Returns
 // the exit status: 0 written, 1 a given RIN skipped (deleted or not in the
@@ -39,6 +39,6 @@ int RunMissing(const CommandLine& line, const Environment& environment);
 // wrong RIN, a RIN that is no individual of the database, a directory that
 // holds no database, a file that cannot be read, or an output that cannot
 // be written.
-int RunEndOfLine(const CommandLine& line);
+int RunEndOfLine(const CommandLine& line, const Environment& environment);
 
 }  // namespace brisvane

@@ -49,13 +49,13 @@ TEST(ResearchCommand, RinListOutReadsBackInTheRowsOrder) {
             }),
             0);
   std::vector<int32_t> skipped;
-  std::vector<MissingRow> rows = ResearchList(OpenDatabase(kSample), {}, skipped);
+  std::vector<MissingRow> rows = ResearchList(OpenDatabase(DriveMap{}, kSample), {}, skipped);
   ASSERT_GT(rows.size(), 7u);
   rows.resize(7);
   std::vector<int32_t> expected;
   for (const MissingRow& row : rows) expected.push_back(row.rin);
 
-  RinListReader reader = RinListFrom(OpenStream(list));
+  RinListReader reader = RinListFrom(OpenStream(DriveMap{}, list));
   std::vector<int32_t> read;
   RinListEntry entry;
   while (ReadRinListEntry(reader, entry)) {
@@ -67,13 +67,13 @@ TEST(ResearchCommand, RinListOutReadsBackInTheRowsOrder) {
 
 TEST(ResearchCommand, CheckStatusFollowsTheReport) {
   // The sample's one warning: a man linked to nobody.
-  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", kSample})); }), 1);
+  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", kSample}), Environment{}); }), 1);
   TempDatabase warned = MakeTempDatabase(
       "individual 1\n given Ann\n sex F\n birth 1 Jan 1850\n death 1 Jan 1849\n");
-  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", warned.dir})); }), 1);
+  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", warned.dir}), Environment{}); }), 1);
   TempDatabase damaged = MakeTempDatabase(
       "individual 1\n given Ann\n sex F\n set parentsMarriageRef 7\n");
-  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", "--format", "tsv", damaged.dir})); }),
+  EXPECT_EQ(Quietly([&] { return RunCheck(Line({"--check", "--format", "tsv", damaged.dir}), Environment{}); }),
             3);
 }
 

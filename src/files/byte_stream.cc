@@ -15,10 +15,10 @@
 
 namespace brisvane {
 
-ByteStream OpenStream(std::string_view dosPath, StreamOpen how) {
+ByteStream OpenStream(const DriveMap& drives, std::string_view dosPath, StreamOpen how) {
   ByteStream stream;
   DosFile& file = stream.file;
-  file.path = HostPath(dosPath);
+  file.path = HostPath(drives, dosPath);
   const bool regularOnly = how == StreamOpen::kRegularOnly;
   struct stat st;
   if (regularOnly && stat(file.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&

@@ -33,7 +33,7 @@ enum class StreamOpen {
 
 // Opens a file for reading as a stream. A directory is RunError 75; the
 // other failures as for OpenForReading.
-ByteStream OpenStream(std::string_view dosPath,
+ByteStream OpenStream(const DriveMap& drives, std::string_view dosPath,
                       StreamOpen how = StreamOpen::kAnyFile);
 
 // The process's standard input as a stream (it stays open after the stream).

@@ -37,7 +37,7 @@ TEST_F(DosFsTest, StreamReadsAFileByteByByte) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += char(i % 256);
   scratch.Write("Plain/big.bin", big);
-  ByteStream stream = OpenStream("Q:\\PLAIN\\BIG.BIN");
+  ByteStream stream = OpenStream(drives, "Q:\\PLAIN\\BIG.BIN");
   EXPECT_TRUE(stream.regularFile);
   EXPECT_EQ(PeekByte(stream), 0);
   EXPECT_EQ(PeekByte(stream), 0);  // a peek takes nothing
@@ -47,15 +47,15 @@ TEST_F(DosFsTest, StreamReadsAFileByteByByte) {
 
   ByteStream text = TextStream("ab\xFF");
   EXPECT_EQ(Drain(text), "ab\xFF");
-  EXPECT_EQ(ErrorOf([] { OpenStream("Q:\\PLAIN\\NONE"); }), 53);
-  EXPECT_EQ(ErrorOf([] { OpenStream("Q:\\PAF\\DATA\\NOTES"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { OpenStream(drives, "Q:\\PLAIN\\NONE"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { OpenStream(drives, "Q:\\PAF\\DATA\\NOTES"); }), 75);
 }
 
 TEST_F(DosFsTest, StreamFromAFifoWaitsForItsWriter) {
   ASSERT_EQ(mkfifo(R("Plain/fifo").c_str(), 0600), 0);
   {
     // Only regular files wanted: the open does not wait, nothing is read.
-    ByteStream stream = OpenStream("Q:\\PLAIN\\FIFO", StreamOpen::kRegularOnly);
+    ByteStream stream = OpenStream(drives, "Q:\\PLAIN\\FIFO", StreamOpen::kRegularOnly);
     EXPECT_FALSE(stream.regularFile);
     EXPECT_EQ(PeekByte(stream), -1);
   }
@@ -66,7 +66,7 @@ TEST_F(DosFsTest, StreamFromAFifoWaitsForItsWriter) {
     }
     close(fd);
   });
-  ByteStream stream = OpenStream("Q:\\PLAIN\\FIFO");
+  ByteStream stream = OpenStream(drives, "Q:\\PLAIN\\FIFO");
   EXPECT_FALSE(stream.regularFile);
   EXPECT_EQ(Drain(stream), "12\r\n12\r\n12\r\n");
   writer.join();
@@ -74,10 +74,10 @@ TEST_F(DosFsTest, StreamFromAFifoWaitsForItsWriter) {
 
 TEST_F(DosFsTest, StreamFromADeviceIsEndless) {
   fs::create_symlink("/dev/zero", root / "Plain/zero");
-  ByteStream refused = OpenStream("Q:\\PLAIN\\ZERO", StreamOpen::kRegularOnly);
+  ByteStream refused = OpenStream(drives, "Q:\\PLAIN\\ZERO", StreamOpen::kRegularOnly);
   EXPECT_FALSE(refused.regularFile);
   EXPECT_EQ(PeekByte(refused), -1);
-  ByteStream zeros = OpenStream("Q:\\PLAIN\\ZERO");
+  ByteStream zeros = OpenStream(drives, "Q:\\PLAIN\\ZERO");
   for (int i = 0; i < 300000; ++i) ASSERT_EQ(NextByte(zeros), 0);
 }
 

@@ -34,8 +34,8 @@ DosFile::~DosFile() {
   if (fd >= 0) close(fd);
 }
 
-DosFile OpenForReading(std::string_view dosPath) {
-  return OpenHostForReading(HostPath(dosPath));
+DosFile OpenForReading(const DriveMap& drives, std::string_view dosPath) {
+  return OpenHostForReading(HostPath(drives, dosPath));
 }
 
 DosFile OpenHostForReading(const std::string& hostPath) {
@@ -62,9 +62,9 @@ DosFile OpenStandardOutput() {
 
 bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) == 1; }
 
-bool NamesTerminal(std::string_view dosPath) {
+bool NamesTerminal(const DriveMap& drives, std::string_view dosPath) {
   try {
-    const std::string path = HostPath(dosPath);
+    const std::string path = HostPath(drives, dosPath);
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
     const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -131,8 +131,8 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written) {
   if (written != nullptr) *written = done;
 }
 
-std::string ReadWholeFile(std::string_view dosPath) {
-  DosFile file = OpenForReading(dosPath);
+std::string ReadWholeFile(const DriveMap& drives, std::string_view dosPath) {
+  DosFile file = OpenForReading(drives, dosPath);
   std::string content;
   char chunk[65536];
   for (;;) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/environment.h"
+
 namespace brisvane {
 
 // An open host file, closed when it goes out of scope.
@@ -23,7 +25,7 @@ struct DosFile {
 };
 
 // Opens an existing file read-only (database files are never created).
-DosFile OpenForReading(std::string_view dosPath);
+DosFile OpenForReading(const DriveMap& drives, std::string_view dosPath);
 
 // Opens an existing file named by a host path read-only, as OpenForReading.
 DosFile OpenHostForReading(const std::string& hostPath);
@@ -38,7 +40,7 @@ bool IsTerminal(const DosFile& file);
 // /dev/stdout or /dev/fd/1 when standard output is one. Only a character
 // device is opened to ask (read-only, without waiting, never as the
 // controlling terminal); a name that cannot be looked at answers false.
-bool NamesTerminal(std::string_view dosPath);
+bool NamesTerminal(const DriveMap& drives, std::string_view dosPath);
 
 // Reads up to `length` bytes at `offset`; returns how many were read (fewer
 // at the end of the file).
@@ -58,6 +60,6 @@ uint64_t RecordOffset(const DosFile& file, int64_t number, size_t length);
 void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
 
 // The whole content of a file.
-std::string ReadWholeFile(std::string_view dosPath);
+std::string ReadWholeFile(const DriveMap& drives, std::string_view dosPath);
 
 }  // namespace brisvane

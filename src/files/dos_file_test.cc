@@ -43,7 +43,7 @@ TEST_F(DosFsTest, OpenForReadingErrorNumbers) {
       {"R:\\NAME2.DAT", 68},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { OpenForReading(c.path); }), c.number) << c.path;
+    EXPECT_EQ(ErrorOf([&] { OpenForReading(drives, c.path); }), c.number) << c.path;
   }
 }
 
@@ -60,7 +60,7 @@ TEST_F(DosFsTest, FailuresCarryTheSystemsReason) {
   };
   for (const auto& c : cases) {
     try {
-      OpenForReading(c.path);
+      OpenForReading(drives, c.path);
       ADD_FAILURE() << c.path << " opened";
     } catch (const RunError& error) {
       EXPECT_EQ(error.systemError, c.systemError) << c.path;
@@ -70,7 +70,7 @@ TEST_F(DosFsTest, FailuresCarryTheSystemsReason) {
 }
 
 TEST_F(DosFsTest, OpenForReadingIsReadOnly) {
-  DosFile file = OpenForReading("Q:\\PAF\\DATA\\NAME2.DAT");
+  DosFile file = OpenForReading(drives, "Q:\\PAF\\DATA\\NAME2.DAT");
   EXPECT_EQ(file.path, R("Paf/Data/name2.dat"));
   EXPECT_EQ(fcntl(file.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
   EXPECT_EQ(ErrorOf([&] { WriteAll(file, "x"); }), 52);  // EBADF
@@ -79,7 +79,7 @@ TEST_F(DosFsTest, OpenForReadingIsReadOnly) {
 
 TEST_F(DosFsTest, ReadRecordZeroFillsPastTheEnd) {
   scratch.Write("rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
-  DosFile file = OpenForReading("Q:\\REC.DAT");
+  DosFile file = OpenForReading(drives, "Q:\\REC.DAT");
   uint8_t buffer[4];
   ReadRecord(file, 1, 4, buffer);
   EXPECT_EQ(std::string(buffer, buffer + 4), "EFGH");
@@ -101,7 +101,7 @@ TEST_F(DosFsTest, ReadRecordZeroFillsPastTheEnd) {
 }
 
 TEST_F(DosFsTest, DosFileMovesItsDescriptor) {
-  DosFile first = OpenForReading("Q:\\PLAIN\\README");
+  DosFile first = OpenForReading(drives, "Q:\\PLAIN\\README");
   int fd = first.fd;
   DosFile second(std::move(first));
   EXPECT_EQ(first.fd, -1);
@@ -118,11 +118,11 @@ TEST_F(DosFsTest, ReadWholeFile) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += char('A' + i % 26);
   scratch.Write("Plain/big.txt", big);
-  EXPECT_EQ(ReadWholeFile("Q:\\PLAIN\\BIG.TXT"), big);
-  EXPECT_EQ(ReadWholeFile("Q:\\PAF\\DATA\\NAME2.DAT"), "names");
+  EXPECT_EQ(ReadWholeFile(drives, "Q:\\PLAIN\\BIG.TXT"), big);
+  EXPECT_EQ(ReadWholeFile(drives, "Q:\\PAF\\DATA\\NAME2.DAT"), "names");
   scratch.Write("Plain/empty", "");
-  EXPECT_EQ(ReadWholeFile("Q:\\PLAIN\\EMPTY"), "");
-  EXPECT_EQ(ErrorOf([] { ReadWholeFile("Q:\\PLAIN\\NONE"); }), 53);
+  EXPECT_EQ(ReadWholeFile(drives, "Q:\\PLAIN\\EMPTY"), "");
+  EXPECT_EQ(ErrorOf([&] { ReadWholeFile(drives, "Q:\\PLAIN\\NONE"); }), 53);
 }
 
 }  // namespace

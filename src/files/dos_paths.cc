@@ -8,7 +8,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "base/cp437.h"
@@ -48,11 +47,8 @@ bool NamesMatch(std::string_view typed, std::string_view entry, bool anyForQuery
 }
 
 // The host directory a drive letter maps to, or empty when it is unmapped.
-std::string DriveDirectory(char letter) {
-  std::string name = "BRISVANE_DRIVE_";
-  name += FoldAZ(letter);
-  const char* value = std::getenv(name.c_str());
-  return value ? std::string(value) : std::string();
+const std::string& DriveDirectory(const DriveMap& drives, char letter) {
+  return drives.directories[static_cast<size_t>(FoldAZ(letter) - 'A')];
 }
 
 // A DOS path taken apart: where it starts on the host and its names.
@@ -64,11 +60,11 @@ struct SplitPath {
 };
 
 // Splits `dosPath`; throws RunError 68 for an unmapped drive.
-SplitPath Split(std::string_view dosPath) {
+SplitPath Split(const DriveMap& drives, std::string_view dosPath) {
   SplitPath split;
   std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':' && IsAsciiLetter(rest[0])) {
-    split.base = DriveDirectory(rest[0]);
+    split.base = DriveDirectory(drives, rest[0]);
     if (split.base.empty()) {
       Fail(kErrDeviceUnavailable,
            std::string("drive ") + FoldAZ(rest[0]) + ": is not mapped (set BRISVANE_DRIVE_" +
@@ -196,8 +192,8 @@ bool HasWildCards(std::string_view name) {
 
 // Whether an entry matching the last name of `dosPath` exists whose kind
 // (directory or not) is `wantDirectory`.
-bool SearchEntries(std::string_view dosPath, bool wantDirectory) {
-  SplitPath split = Split(dosPath);
+bool SearchEntries(const DriveMap& drives, std::string_view dosPath, bool wantDirectory) {
+  SplitPath split = Split(drives, dosPath);
   if (split.names.empty() || split.names.back() == "..") {
     return wantDirectory && IsHostDirectory(Resolve(split));
   }
@@ -247,7 +243,9 @@ std::string ParentOf(const std::string& hostPath) {
   return path.substr(0, slash);
 }
 
-std::string HostPath(std::string_view dosPath) { return Resolve(Split(dosPath)); }
+std::string HostPath(const DriveMap& drives, std::string_view dosPath) {
+  return Resolve(Split(drives, dosPath));
+}
 
 std::string HostPathIn(const std::string& hostDirectory, std::string_view name) {
   std::string actual = FindName(hostDirectory, std::string(name));
@@ -258,7 +256,7 @@ std::string DosNameToHost(std::string_view name) { return Cp437ToUtf8(name); }
 
 std::string HostNameToDos(std::string_view hostName) { return Utf8ToCp437(hostName); }
 
-bool DirectoryExists(std::string_view dosPath) {
+bool DirectoryExists(const DriveMap& drives, std::string_view dosPath) {
   try {
     if (dosPath.empty()) return false;
     if (dosPath.size() == 1 && IsSeparator(dosPath[0])) return DriveAnswers("/");
@@ -267,19 +265,19 @@ bool DirectoryExists(std::string_view dosPath) {
                      dosPath[1] == ':';
     if (driveRoot) {
       if (!IsAsciiLetter(dosPath[0])) return false;
-      std::string dir = DriveDirectory(dosPath[0]);
+      const std::string& dir = DriveDirectory(drives, dosPath[0]);
       return !dir.empty() && DriveAnswers(dir);
     }
     std::string_view path = dosPath;
     if (IsSeparator(path.back())) path.remove_suffix(1);
-    return SearchEntries(path, true);
+    return SearchEntries(drives, path, true);
   } catch (...) {
     return false;
   }
 }
 
-void CheckDirectory(std::string_view dosPath) {
-  std::string host = HostPath(dosPath);
+void CheckDirectory(const DriveMap& drives, std::string_view dosPath) {
+  std::string host = HostPath(drives, dosPath);
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   host = ListingPath(host);
   struct stat st;
@@ -291,20 +289,20 @@ void CheckDirectory(std::string_view dosPath) {
   if (access(host.c_str(), R_OK | X_OK) != 0) FailErrno(errno, host);
 }
 
-bool FileExists(std::string_view dosPath) {
+bool FileExists(const DriveMap& drives, std::string_view dosPath) {
   try {
     if (dosPath.empty() || IsSeparator(dosPath.back())) return false;
-    return SearchEntries(dosPath, false);
+    return SearchEntries(drives, dosPath, false);
   } catch (...) {
     return false;
   }
 }
 
-bool SameFile(std::string_view dosPathA, std::string_view dosPathB) {
+bool SameFile(const DriveMap& drives, std::string_view dosPathA, std::string_view dosPathB) {
   try {
     struct stat a, b;
-    if (stat(HostPath(dosPathA).c_str(), &a) != 0) return false;
-    if (stat(HostPath(dosPathB).c_str(), &b) != 0) return false;
+    if (stat(HostPath(drives, dosPathA).c_str(), &a) != 0) return false;
+    if (stat(HostPath(drives, dosPathB).c_str(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   } catch (const RunError&) {
     return false;

@@ -1,9 +1,10 @@
 // DOS names on the host file system. Paths typed by the user, given on the
 // command line or built by the program are DOS-style: an optional drive
 // ("C:"), "\" or "/" between names. Drives map to host directories through
-// BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z; a path without a drive is a host path
-// (absolute when it starts with a separator, else relative to the current
-// directory). A DOS path is code page 437 text, as the program holds every
+// the DriveMap the program read at its start (base/environment.h), which
+// each function that resolves a DOS path is given; a path without a drive
+// is a host path (absolute when it starts with a separator, else relative
+// to the current directory). A DOS path is code page 437 text, as the program holds every
 // name; its names meet the host file system in UTF-8, the encoding of Linux
 // file names, and come back from it in code page 437. Names are looked up
 // case-insensitively one component at a time, an exact match first: a to z
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/environment.h"
+
 namespace brisvane {
 
 // The host path that a DOS path names, looking up each existing component
@@ -21,7 +24,7 @@ namespace brisvane {
 // matches any one character (a character code page 437 cannot show is typed
 // so). Components that do not exist are kept as spelled, in UTF-8. Throws
 // RunError 68 for an unmapped drive.
-std::string HostPath(std::string_view dosPath);
+std::string HostPath(const DriveMap& drives, std::string_view dosPath);
 
 // A code page 437 name as the host file system spells it: UTF-8 (control
 // bytes as their PC glyphs, as everywhere the program shows them).
@@ -41,21 +44,21 @@ std::string HostPathIn(const std::string& hostDirectory, std::string_view name);
 // Whether the path names an existing directory (a drive root: whether the
 // drive is mapped and answers; "\" alone: the root of the current drive).
 // Never throws; any failure answers false.
-bool DirectoryExists(std::string_view dosPath);
+bool DirectoryExists(const DriveMap& drives, std::string_view dosPath);
 
 // Why the path does not name a directory that can be read: throws the
 // RunError with the system's reason (68 an unmapped drive, 76 a missing
 // directory or a file that is not one, 70 no permission). Returns when it
 // names one.
-void CheckDirectory(std::string_view dosPath);
+void CheckDirectory(const DriveMap& drives, std::string_view dosPath);
 
 // Whether a file (not a directory) matches the path, whose last component
 // may hold the DOS wild cards * and ?. Never throws.
-bool FileExists(std::string_view dosPath);
+bool FileExists(const DriveMap& drives, std::string_view dosPath);
 
 // Whether two paths name one existing file (the same file on disk, however
 // it is spelt). Never throws.
-bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
+bool SameFile(const DriveMap& drives, std::string_view dosPathA, std::string_view dosPathB);
 
 // The host directory holding `hostPath` ("" for the current directory).
 std::string ParentOf(const std::string& hostPath);

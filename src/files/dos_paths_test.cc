@@ -48,31 +48,31 @@ TEST_F(DosFsTest, HostPathOnAMappedDrive) {
       {"Q:\\MIXED\\aBC.TXT", R("Mixed/ABC.TXT")},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+    EXPECT_EQ(HostPath(drives, c.dos), c.host) << c.dos;
   }
 }
 
 TEST_F(DosFsTest, HostPathWithoutADrive) {
   std::string upper = Backslashed(root.string()) + "\\PAF\\DATA\\NAME2.DAT";
-  EXPECT_EQ(HostPath(upper), R("Paf/Data/name2.dat"));
-  EXPECT_EQ(HostPath(root.string() + "/paf/data"), R("Paf/Data"));
-  EXPECT_EQ(HostPath("\\"), "/");
-  EXPECT_EQ(HostPath("/"), "/");
+  EXPECT_EQ(HostPath(drives, upper), R("Paf/Data/name2.dat"));
+  EXPECT_EQ(HostPath(drives, root.string() + "/paf/data"), R("Paf/Data"));
+  EXPECT_EQ(HostPath(drives, "\\"), "/");
+  EXPECT_EQ(HostPath(drives, "/"), "/");
 
   fs::current_path(root / "Paf");
-  EXPECT_EQ(HostPath("DATA\\NAME2.DAT"), "Data/name2.dat");
-  EXPECT_EQ(HostPath(".\\data/Indiv2.Dat"), "Data/INDIV2.DAT");
-  EXPECT_EQ(HostPath("..\\MIXED"), "../Mixed");
-  EXPECT_EQ(HostPath("..\\..\\" + root.filename().string() + "\\mixed"),
+  EXPECT_EQ(HostPath(drives, "DATA\\NAME2.DAT"), "Data/name2.dat");
+  EXPECT_EQ(HostPath(drives, ".\\data/Indiv2.Dat"), "Data/INDIV2.DAT");
+  EXPECT_EQ(HostPath(drives, "..\\MIXED"), "../Mixed");
+  EXPECT_EQ(HostPath(drives, "..\\..\\" + root.filename().string() + "\\mixed"),
             "../../" + root.filename().string() + "/Mixed");
-  EXPECT_EQ(HostPath("DATA\\..\\DATA"), "Data");
+  EXPECT_EQ(HostPath(drives, "DATA\\..\\DATA"), "Data");
 }
 
 TEST_F(DosFsTest, UnmappedDriveIsDeviceUnavailable) {
-  EXPECT_EQ(ErrorOf([] { HostPath("R:\\PAF"); }), 68);
-  EXPECT_EQ(ErrorOf([] { OpenForReading("r:\\X.DAT"); }), 68);
-  EnvGuard empty("BRISVANE_DRIVE_R", "");
-  EXPECT_EQ(ErrorOf([] { HostPath("R:"); }), 68);
+  EXPECT_EQ(ErrorOf([&] { HostPath(drives, "R:\\PAF"); }), 68);
+  EXPECT_EQ(ErrorOf([&] { OpenForReading(drives, "r:\\X.DAT"); }), 68);
+  drives.directories['R' - 'A'] = "";  // set, but empty
+  EXPECT_EQ(ErrorOf([&] { HostPath(drives, "R:"); }), 68);
 }
 
 TEST_F(DosFsTest, DirectoryExists) {
@@ -109,17 +109,17 @@ TEST_F(DosFsTest, DirectoryExists) {
       {"1:\\", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DirectoryExists(c.path), c.exists) << c.path;
+    EXPECT_EQ(DirectoryExists(drives, c.path), c.exists) << c.path;
   }
 }
 
 TEST_F(DosFsTest, DirectoryExistsOnHostPaths) {
-  EXPECT_TRUE(DirectoryExists(Backslashed(root.string()) + "\\PAF\\DATA\\"));
-  EXPECT_FALSE(DirectoryExists(root.string() + "/Paf/Data/name2.dat"));
+  EXPECT_TRUE(DirectoryExists(drives, Backslashed(root.string()) + "\\PAF\\DATA\\"));
+  EXPECT_FALSE(DirectoryExists(drives, root.string() + "/Paf/Data/name2.dat"));
   fs::current_path(root);
-  EXPECT_TRUE(DirectoryExists("PAF\\DATA\\"));
-  EXPECT_TRUE(DirectoryExists("paf"));
-  EXPECT_FALSE(DirectoryExists("PAF\\DATA\\NAME2.DAT"));
+  EXPECT_TRUE(DirectoryExists(drives, "PAF\\DATA\\"));
+  EXPECT_TRUE(DirectoryExists(drives, "paf"));
+  EXPECT_FALSE(DirectoryExists(drives, "PAF\\DATA\\NAME2.DAT"));
 }
 
 TEST_F(DosFsTest, FileExists) {
@@ -157,7 +157,7 @@ TEST_F(DosFsTest, FileExists) {
       {"Q:\\P*\\DATA\\NAME2.DAT", false},  // wild cards only in the last name
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+    EXPECT_EQ(FileExists(drives, c.path), c.exists) << c.path;
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(DosFsTest, CheckDirectoryGivesTheReason) {
     int systemError = 0;
     int number = ErrorOf([&] {
       try {
-        CheckDirectory(c.path);
+        CheckDirectory(drives, c.path);
       } catch (const RunError& error) {
         systemError = error.systemError;
         throw;
@@ -190,9 +190,9 @@ TEST_F(DosFsTest, CheckDirectoryGivesTheReason) {
 }
 
 TEST_F(DosFsTest, HostPathInFindsANameAsHostPathDoes) {
-  const std::string dir = HostPath("Q:\\PAF\\DATA\\");
+  const std::string dir = HostPath(drives, "Q:\\PAF\\DATA\\");
   for (const char* name : {"NAME2.DAT", "name2.dat", "INDIV2.DAT", "NOTES2.DAT"}) {
-    EXPECT_EQ(HostPathIn(dir, name), HostPath(std::string("Q:\\PAF\\DATA\\") + name)) << name;
+    EXPECT_EQ(HostPathIn(dir, name), HostPath(drives, std::string("Q:\\PAF\\DATA\\") + name)) << name;
   }
   EXPECT_EQ(HostPathIn(R("Nowhere"), "NAME2.DAT"), R("Nowhere") + "/NAME2.DAT");
 }
@@ -228,19 +228,19 @@ TEST_F(DosFsTest, AccentedNamesAreFoundInEitherCase) {
       {"Q:\\BR\x84NDLI DB\\NEU \x8E.TXT", R("Brändli db/NEU Ä.TXT")},  // a new file
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+    EXPECT_EQ(HostPath(drives, c.dos), c.host) << c.dos;
   }
-  EXPECT_TRUE(DirectoryExists("Q:\\br\x84ndli db\\"));
-  EXPECT_TRUE(DirectoryExists("Q:\\?\xA2" "D?"));
-  EXPECT_TRUE(FileExists("Q:\\BR\x8ENDLI DB\\r\x82sum\x82.txt"));
-  EXPECT_TRUE(FileExists("Q:\\BR\x8ENDLI DB\\R?SUM?.TXT"));
-  EXPECT_FALSE(FileExists("Q:\\BR\x8ENDLI DB\\RESUME.TXT"));
+  EXPECT_TRUE(DirectoryExists(drives, "Q:\\br\x84ndli db\\"));
+  EXPECT_TRUE(DirectoryExists(drives, "Q:\\?\xA2" "D?"));
+  EXPECT_TRUE(FileExists(drives, "Q:\\BR\x8ENDLI DB\\r\x82sum\x82.txt"));
+  EXPECT_TRUE(FileExists(drives, "Q:\\BR\x8ENDLI DB\\R?SUM?.TXT"));
+  EXPECT_FALSE(FileExists(drives, "Q:\\BR\x8ENDLI DB\\RESUME.TXT"));
   EXPECT_EQ(HostPathIn(R("Brändli db"), "r\x90sum\x82.TXT"), R("Brändli db/Résumé.txt"));
 }
 
 // A file created under a typed accented name gets a UTF-8 name.
 TEST_F(DosFsTest, NewFilesGetUtf8Names) {
-  DosFile file = OpenForAppending({}, "Q:\\MIXED\\SCH\x94NBACH \x81.TXT");
+  DosFile file = OpenForAppending(noGuard, "Q:\\MIXED\\SCH\x94NBACH \x81.TXT");
   WriteAll(file, "x");
   file = DosFile();
   EXPECT_EQ(scratch.Read("Mixed/SCHöNBACH ü.TXT"), "x");

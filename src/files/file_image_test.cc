@@ -28,7 +28,7 @@ namespace {
 
 TEST_F(DosFsTest, AnImageNotesARecordReadPastItsEnd) {
   scratch.Write("rec.dat", "ABCDEFGHIJ");  // two 4-byte records and a half
-  FileImage image = ImageOf(OpenForReading("Q:\\REC.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\REC.DAT"));
   uint8_t buffer[4];
   ReadImageRecord(image, 1, 4, buffer);
   EXPECT_FALSE(image.readPastEnd);
@@ -47,7 +47,7 @@ std::string Counting(size_t size) {
 TEST_F(DosFsTest, AnImageReadsAsTheFileAndZeroFillsPastTheEnd) {
   const std::string content = Counting(3 * FileImage::kImagePiece + 100);
   scratch.Write("big.dat", content);
-  FileImage image = ImageOf(OpenForReading("Q:\\BIG.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\BIG.DAT"));
   EXPECT_EQ(image.size, content.size());
   // Reads inside one piece, across pieces, and running past the end.
   const uint64_t piece = FileImage::kImagePiece;
@@ -74,7 +74,7 @@ TEST_F(DosFsTest, AnImageReadsAsTheFileAndZeroFillsPastTheEnd) {
 TEST_F(DosFsTest, AFileCutShortWhileOpenReadsItsLostBytesAsZero) {
   const std::string content = Counting(4 * FileImage::kImagePiece);
   scratch.Write("cut.dat", content);
-  FileImage image = ImageOf(OpenForReading("Q:\\CUT.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\CUT.DAT"));
   uint8_t buffer[8];
   ReadImage(image, 5, 8, buffer);
   ASSERT_EQ(truncate((root / "cut.dat").c_str(), 10), 0);
@@ -92,7 +92,7 @@ TEST_F(DosFsTest, FarBytesOfALargeSparseFileAreRead) {
     ASSERT_EQ(pwrite(fd, "far", 3, off_t(far)), 3);  // a sparse file
     close(fd);
   }
-  FileImage image = ImageOf(OpenForReading("Q:\\HUGE.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\HUGE.DAT"));
   uint8_t buffer[6];
   ReadImage(image, far - 1, 6, buffer);
   EXPECT_EQ(std::string(buffer, buffer + 6), std::string("\0far\0\0", 6));
@@ -111,7 +111,7 @@ TEST_F(DosFsTest, AnImageHoldsAFixedCacheAndReadsTheFileRight) {
   const size_t pieces = 2 * FileImage::kCachePieces + 3;
   const std::string content = Counting(pieces * piece - 17);
   scratch.Write("many.dat", content);
-  FileImage image = ImageOf(OpenForReading("Q:\\MANY.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\MANY.DAT"));
   ASSERT_EQ(image.slots, FileImage::kCachePieces);
   // One record first: one page is read.
   ASSERT_NE(ImageRecord(image, 3, 100), nullptr);
@@ -151,7 +151,7 @@ TEST_F(DosFsTest, AnImageRunGoesToTheEndOfItsPiece) {
   const uint64_t piece = FileImage::kImagePiece;
   const std::string content = Counting(2 * piece + 300);
   scratch.Write("run.dat", content);
-  FileImage image = ImageOf(OpenForReading("Q:\\RUN.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\RUN.DAT"));
   struct Case {
     uint64_t offset;
     size_t length;
@@ -181,7 +181,7 @@ TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(pwrite(fd, "end", 3, off_t(size - 3)), 3);  // a sparse file
-  FileImage image = ImageOf(OpenForReading("Q:\\GROW.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\GROW.DAT"));
   ASSERT_EQ(image.size, size);
   ASSERT_EQ(pwrite(fd, "more", 4, off_t(size)), 4);
   close(fd);
@@ -196,7 +196,7 @@ TEST_F(DosFsTest, BytesAppendedToALargeFileAfterOpeningReadAsZero) {
 TEST_F(DosFsTest, AnImageReadWholeReadsAsTheFile) {
   const std::string content = Counting(3 * FileImage::kImagePiece + 100);
   scratch.Write("whole.dat", content);
-  FileImage image = ImageOf(OpenForReading("Q:\\WHOLE.DAT"));
+  FileImage image = ImageOf(OpenForReading(drives, "Q:\\WHOLE.DAT"));
   EXPECT_FALSE(LoadWholeImage(image, content.size() - 1));  // too large: nothing read
   EXPECT_EQ(image.reads, 0u);
   ASSERT_TRUE(LoadWholeImage(image, content.size()));
@@ -226,7 +226,7 @@ TEST_F(DosFsTest, AFullCacheReadsASmallEnoughFileWhole) {
   const std::string content = Counting(pieces * piece - 17);
   scratch.Write("notes.dat", content);
   for (uint64_t most : {uint64_t(content.size()), uint64_t(content.size() - 1)}) {
-    FileImage image = ImageOf(OpenForReading("Q:\\NOTES.DAT"));
+    FileImage image = ImageOf(OpenForReading(drives, "Q:\\NOTES.DAT"));
     image.wholeAtMost = most;
     uint64_t readsWhenWhole = 0;
     for (size_t k = 0; k < 4 * pieces; ++k) {

@@ -123,7 +123,7 @@ ReplacementPlace PlaceOf(const WriteGate& gate, std::string_view dosPath,
 }  // namespace
 
 void CheckReplaceable(const WriteGate& gate, std::string_view dosPath) {
-  const std::string given = GivenHostPath(dosPath);
+  const std::string given = GivenHostPath(gate.drives, dosPath);
   const ReplacementPlace place = PlaceOf(gate, dosPath, given);
   if (place.direct) return;
   // The temporary file is made in the target's directory.
@@ -133,7 +133,7 @@ void CheckReplaceable(const WriteGate& gate, std::string_view dosPath) {
 
 void BeginReplacement(Replacement& replacement, const WriteGate& gate,
                       std::string_view dosPath, TemporaryName temporaryName) {
-  const std::string given = GivenHostPath(dosPath);
+  const std::string given = GivenHostPath(gate.drives, dosPath);
   const ReplacementPlace place = PlaceOf(gate, dosPath, given);
   replacement.gate = gate;
   if (place.direct) {

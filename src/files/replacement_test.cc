@@ -30,9 +30,9 @@ namespace brisvane {
 namespace {
 
 TEST_F(DosFsTest, ReplaceFileWritesNewAndExistingFiles) {
-  ReplaceFile({}, "Q:\\PAF\\DATA\\Keldor.Cfg", "first\r\n");
+  ReplaceFile(noGuard, "Q:\\PAF\\DATA\\Keldor.Cfg", "first\r\n");
   EXPECT_EQ(scratch.Read("Paf/Data/Keldor.Cfg"), "first\r\n");
-  ReplaceFile({}, "q:\\paf\\data\\KELDOR.CFG", "second\r\n");
+  ReplaceFile(noGuard, "q:\\paf\\data\\KELDOR.CFG", "second\r\n");
   EXPECT_EQ(scratch.Read("Paf/Data/Keldor.Cfg"), "second\r\n");
   EXPECT_EQ(NamesIn(root / "Paf/Data"),
             (std::vector<std::string>{"INDIV2.DAT", "Keldor.Cfg", "Notes",
@@ -50,7 +50,7 @@ TEST_F(DosFsTest, ReplaceFileFailureLeavesTheOldFileWhole) {
   rlimit small = saved;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int number = ErrorOf([] { ReplaceFile({}, "Q:\\PLAIN\\KEEP.CFG", std::string(5000, 'n')); });
+  int number = ErrorOf([&] { ReplaceFile(noGuard, "Q:\\PLAIN\\KEEP.CFG", std::string(5000, 'n')); });
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
   std::signal(SIGXFSZ, SIG_DFL);
 
@@ -70,7 +70,7 @@ TEST_F(DosFsTest, ReplacementWrittenInPiecesTakesEffectOnlyWhenCommitted) {
     fs::permissions(root / "Plain/keep.cfg", fs::perms(0640));
     {
       Replacement replacement;
-      BeginReplacement(replacement, {}, "Q:\\PLAIN\\KEEP.CFG", kind);
+      BeginReplacement(replacement, noGuard, "Q:\\PLAIN\\KEEP.CFG", kind);
       WriteAll(replacement.file, "first, ");
       WriteAll(replacement.file, "second");
       EXPECT_EQ(scratch.Read("Plain/keep.cfg"), "old");
@@ -82,7 +82,7 @@ TEST_F(DosFsTest, ReplacementWrittenInPiecesTakesEffectOnlyWhenCommitted) {
     // Given up part way: the old file stays and no temporary is left.
     {
       Replacement replacement;
-      BeginReplacement(replacement, {}, "Q:\\PLAIN\\KEEP.CFG", kind);
+      BeginReplacement(replacement, noGuard, "Q:\\PLAIN\\KEEP.CFG", kind);
       WriteAll(replacement.file, "half");
     }
     EXPECT_EQ(scratch.Read("Plain/keep.cfg"), "first, second");
@@ -91,7 +91,7 @@ TEST_F(DosFsTest, ReplacementWrittenInPiecesTakesEffectOnlyWhenCommitted) {
     // A new file.
     {
       Replacement replacement;
-      BeginReplacement(replacement, {}, "Q:\\PLAIN\\NEW.GED", kind);
+      BeginReplacement(replacement, noGuard, "Q:\\PLAIN\\NEW.GED", kind);
       WriteAll(replacement.file, "new");
       CommitReplacement(replacement);
     }
@@ -112,7 +112,7 @@ TEST_F(DosFsTest, AKillPartWayThroughAReplacementLeavesNoTemporary) {
   if (child == 0) {
     close(ready[0]);
     Replacement replacement;
-    BeginReplacement(replacement, {}, R("Plain/out.ged"));
+    BeginReplacement(replacement, noGuard, R("Plain/out.ged"));
     const std::string piece(4096, 'n');
     WriteAll(replacement.file, piece);
     if (write(ready[1], "w", 1) != 1) _exit(3);
@@ -145,27 +145,27 @@ TEST_F(DosFsTest, ReplaceFileByTheKindOfNode) {
   fs::create_symlink("loop", root / "Plain/loop");
 
   // Links: the file they end at gets the content, in its own directory.
-  ReplaceFile({}, R("Plain/relative"), "through one link");
+  ReplaceFile(noGuard, R("Plain/relative"), "through one link");
   EXPECT_EQ(scratch.Read("Other/real.ged"), "through one link");
-  ReplaceFile({}, R("Plain/chain"), "through two links");
+  ReplaceFile(noGuard, R("Plain/chain"), "through two links");
   EXPECT_EQ(scratch.Read("Other/real.ged"), "through two links");
-  ReplaceFile({}, R("Plain/dangling"), "a new file");
+  ReplaceFile(noGuard, R("Plain/dangling"), "a new file");
   EXPECT_EQ(scratch.Read("Other/new.ged"), "a new file");
   for (const char* link : {"relative", "chain", "dangling"}) {
     EXPECT_TRUE(fs::is_symlink(root / "Plain" / link)) << link;
   }
   EXPECT_EQ(NamesIn(root / "Other"), (std::vector<std::string>{"new.ged", "real.ged"}));
-  EXPECT_EQ(ErrorOf([&] { ReplaceFile({}, R("Plain/to-dir"), "x"); }), 75);
-  EXPECT_EQ(ErrorOf([&] { ReplaceFile({}, R("Plain/to-missing-dir"), "x"); }), 76);
-  EXPECT_NE(ErrorOf([&] { ReplaceFile({}, R("Plain/loop"), "x"); }), 0);
-  EXPECT_EQ(ErrorOf([&] { ReplaceFile({}, R("Other"), "x"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { ReplaceFile(noGuard, R("Plain/to-dir"), "x"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { ReplaceFile(noGuard, R("Plain/to-missing-dir"), "x"); }), 76);
+  EXPECT_NE(ErrorOf([&] { ReplaceFile(noGuard, R("Plain/loop"), "x"); }), 0);
+  EXPECT_EQ(ErrorOf([&] { ReplaceFile(noGuard, R("Other"), "x"); }), 75);
   EXPECT_TRUE(fs::is_directory(root / "Other"));
 
   // A FIFO is written into, and stays a FIFO.
   ASSERT_EQ(mkfifo(R("Plain/fifo").c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] { received = ReadHostFile(R("Plain/fifo")); });
-  ReplaceFile({}, R("Plain/fifo"), "into the pipe");
+  ReplaceFile(noGuard, R("Plain/fifo"), "into the pipe");
   reader.join();
   EXPECT_EQ(received, "into the pipe");
   EXPECT_TRUE(fs::is_fifo(root / "Plain/fifo"));
@@ -190,7 +190,7 @@ TEST_F(DosFsTest, ReplaceFileByTheKindOfNode) {
       }
       close(connection);
     });
-    ReplaceFile({}, socketPath, "over the socket");
+    ReplaceFile(noGuard, socketPath, "over the socket");
     server.join();
     close(listening);
     EXPECT_EQ(overSocket, "over the socket");
@@ -206,7 +206,7 @@ TEST_F(DosFsTest, ReplaceFileByTheKindOfNode) {
       GTEST_SKIP() << "no device node can be made here";
     }
   }
-  ReplaceFile({}, device, "into the device");
+  ReplaceFile(noGuard, device, "into the device");
   EXPECT_TRUE(fs::is_character_file(device));
   EXPECT_EQ(ReadHostFile(device), "");
 }
@@ -224,7 +224,7 @@ TEST_F(DosFsTest, ASignalThatEndsTheProcessDuringReplaceFileLeavesNoTemporary) {
     rlimit small{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &small);
     try {
-      ReplaceFile({}, R("Plain/keep.cfg"), std::string(5000, 'n'));
+      ReplaceFile(noGuard, R("Plain/keep.cfg"), std::string(5000, 'n'));
     } catch (...) {
     }
     _exit(0);
@@ -238,10 +238,10 @@ TEST_F(DosFsTest, ASignalThatEndsTheProcessDuringReplaceFileLeavesNoTemporary) {
 }
 
 TEST_F(DosFsTest, ReplaceFileOnADirectoryOrAMissingPath) {
-  EXPECT_EQ(ErrorOf([] { ReplaceFile({}, "Q:\\PAF\\DATA\\NOTES", "x"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { ReplaceFile(noGuard, "Q:\\PAF\\DATA\\NOTES", "x"); }), 75);
   EXPECT_TRUE(fs::is_directory(root / "Paf/Data/Notes"));
-  EXPECT_EQ(ErrorOf([] { ReplaceFile({}, "Q:\\NOPE\\KELDOR.CFG", "x"); }), 76);
-  EXPECT_EQ(ErrorOf([] { ReplaceFile({}, "R:\\KELDOR.CFG", "x"); }), 68);
+  EXPECT_EQ(ErrorOf([&] { ReplaceFile(noGuard, "Q:\\NOPE\\KELDOR.CFG", "x"); }), 76);
+  EXPECT_EQ(ErrorOf([&] { ReplaceFile(noGuard, "R:\\KELDOR.CFG", "x"); }), 68);
   EXPECT_EQ(NamesIn(root / "Paf/Data"),
             (std::vector<std::string>{"INDIV2.DAT", "Notes", "name2.dat"}));
 }

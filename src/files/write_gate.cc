@@ -105,8 +105,8 @@ bool IsFifo(const std::string& hostPath) {
 
 }  // namespace
 
-std::string GivenHostPath(std::string_view dosPath) {
-  std::string given = HostPath(dosPath);
+std::string GivenHostPath(const DriveMap& drives, std::string_view dosPath) {
+  std::string given = HostPath(drives, dosPath);
   while (given.size() > 1 && given.back() == '/') given.pop_back();
   return given;
 }
@@ -126,12 +126,13 @@ std::string LinkEnd(const std::string& path) {
   FailErrno(ELOOP, path);
 }
 
-WriteGate GateGuarding(std::string_view dosDir, const std::vector<std::string_view>& names,
-                       std::string reason) {
+WriteGate GateGuarding(const DriveMap& drives, std::string_view dosDir,
+                       const std::vector<std::string_view>& names, std::string reason) {
   WriteGate gate;
   gate.reason = std::move(reason);
+  gate.drives = drives;
   try {
-    std::string host = GivenHostPath(dosDir);
+    std::string host = GivenHostPath(drives, dosDir);
     struct stat dir;
     if (stat(ListingPath(host).c_str(), &dir) != 0) return gate;
     for (std::string_view name : names) {
@@ -139,7 +140,7 @@ WriteGate GateGuarding(std::string_view dosDir, const std::vector<std::string_vi
       file.directory = NodeOf(dir);
       file.name = UpperAZ(name);
       struct stat st;
-      const std::string path = HostPath(std::string(dosDir) + std::string(name));
+      const std::string path = HostPath(drives, std::string(dosDir) + std::string(name));
       if (stat(path.c_str(), &st) == 0) {
         file.exists = true;
         file.node = NodeOf(st);
@@ -153,7 +154,7 @@ WriteGate GateGuarding(std::string_view dosDir, const std::vector<std::string_vi
 }
 
 OutputNode JudgeOutput(const WriteGate& gate, std::string_view dosPath) {
-  const std::string given = GivenHostPath(dosPath);
+  const std::string given = GivenHostPath(gate.drives, dosPath);
   struct stat st;
   if (stat(given.c_str(), &st) == 0) {
     if (GuardedNode(gate, NodeOf(st)) || GuardedTarget(gate, LinkEnd(given))) {
@@ -171,11 +172,11 @@ OutputNode JudgeOutput(const WriteGate& gate, std::string_view dosPath) {
 OutputNode CheckOutput(const WriteGate& gate, std::string_view dosPath) {
   const OutputNode node = JudgeOutput(gate, dosPath);
   switch (node) {
-    case OutputNode::kGuarded: RefuseGuarded(gate, GivenHostPath(dosPath));
+    case OutputNode::kGuarded: RefuseGuarded(gate, GivenHostPath(gate.drives, dosPath));
     case OutputNode::kDirectory:
-      FailErrno(EISDIR, GivenHostPath(dosPath), kErrPathFileAccess, kCannotWrite);
+      FailErrno(EISDIR, GivenHostPath(gate.drives, dosPath), kErrPathFileAccess, kCannotWrite);
     case OutputNode::kNoDirectory:
-      FailErrno(ENOENT, GivenHostPath(dosPath), kErrPathNotFound, kCannotWrite);
+      FailErrno(ENOENT, GivenHostPath(gate.drives, dosPath), kErrPathNotFound, kCannotWrite);
     default: return node;
   }
 }
@@ -238,7 +239,7 @@ int OpenNodeForWriting(const WriteGate& gate, const std::string& hostPath, int f
 DosFile OpenForAppending(const WriteGate& gate, std::string_view dosPath) {
   const OutputNode node = CheckOutput(gate, dosPath);
   DosFile file;
-  file.path = GivenHostPath(dosPath);
+  file.path = GivenHostPath(gate.drives, dosPath);
   file.fd = OpenNodeForWriting(gate, file.path,
                                node == OutputNode::kStream ? O_APPEND : O_APPEND | O_CREAT);
   return file;
@@ -261,7 +262,7 @@ void AwaitPipeWriter(const DosFile& file) {
 }
 
 bool RemoveRegularFile(const WriteGate& gate, std::string_view dosPath) {
-  const std::string path = GivenHostPath(dosPath);
+  const std::string path = GivenHostPath(gate.drives, dosPath);
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (GuardedNode(gate, NodeOf(st)) || GuardedTarget(gate, path)) return false;

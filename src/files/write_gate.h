@@ -49,14 +49,15 @@ struct GuardedFile {
 struct WriteGate {
   std::vector<GuardedFile> guarded;
   std::string reason = "is a file that is never written";
+  DriveMap drives;  // the drives the paths given to the gate's writers name
 };
 
 // A gate that guards the files `names` of the directory `dosDir` (a DOS
 // path ending with a separator), as they are now: each existing one by its
 // node, each by its name. A directory that cannot be looked up guards
 // nothing. Never throws.
-WriteGate GateGuarding(std::string_view dosDir, const std::vector<std::string_view>& names,
-                       std::string reason);
+WriteGate GateGuarding(const DriveMap& drives, std::string_view dosDir,
+                       const std::vector<std::string_view>& names, std::string reason);
 
 // What a writer meets at a name, symbolic links followed.
 enum class OutputNode {
@@ -113,7 +114,7 @@ void AwaitPipeWriter(const DosFile& file);
 bool RemoveRegularFile(const WriteGate& gate, std::string_view dosPath);
 
 // The host path that `dosPath` names, without trailing separators.
-std::string GivenHostPath(std::string_view dosPath);
+std::string GivenHostPath(const DriveMap& drives, std::string_view dosPath);
 
 // The name that the symbolic links from the host path `path` end at: `path`
 // itself when it is no link (a dangling link ends at a name that does not

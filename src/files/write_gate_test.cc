@@ -23,8 +23,9 @@ namespace {
 
 // The gate of the tree's Paf/Data: INDIV2.DAT and name2.dat exist there
 // (NAME2.DAT found in any case), MARR2.DAT does not.
-WriteGate DataGate() {
-  return GateGuarding("Q:\\PAF\\DATA\\", {"INDIV2.DAT", "NAME2.DAT", "MARR2.DAT"}, "is guarded");
+WriteGate DataGate(const DriveMap& drives) {
+  return GateGuarding(drives, "Q:\\PAF\\DATA\\", {"INDIV2.DAT", "NAME2.DAT", "MARR2.DAT"},
+                      "is guarded");
 }
 
 // What a file's bytes and times are, to see that nothing touched it.
@@ -55,7 +56,7 @@ TEST_F(DosFsTest, GuardedFilesAreRefusedHoweverNamed) {
   fs::create_symlink(root / "Paf/Data/INDIV2.DAT", root / "Plain/soft");
   fs::create_hard_link(root / "Paf/Data/INDIV2.DAT", root / "Plain/hard");
   fs::create_symlink("../Paf/Data/name2.dat", root / "Plain/relative");
-  const WriteGate gate = DataGate();
+  const WriteGate gate = DataGate(drives);
   const Untouched indiv = Snapshot(R("Paf/Data/INDIV2.DAT"));
   const Untouched names = Snapshot(R("Paf/Data/name2.dat"));
   int fd = open(R("Paf/Data/INDIV2.DAT").c_str(), O_RDONLY | O_CLOEXEC);
@@ -107,7 +108,7 @@ TEST_P(NodeKinds, EachWriterTreatsTheNodeByItsKind) {
   fs::create_symlink(root / "Plain/none", root / "Plain/dangling");
   fs::create_symlink("/dev/null", root / "Plain/null");
   ASSERT_EQ(mkfifo(R("Plain/fifo").c_str(), 0600), 0);
-  const WriteGate gate = DataGate();
+  const WriteGate gate = DataGate(drives);
   const std::string path = R(c.path);
   EXPECT_EQ(JudgeOutput(gate, path), c.kind);
   if (std::string(c.path) != "Plain/fifo") {  // one without a reader waits: below
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 // after the bounded wait, with the reason; with a reader it is written into.
 TEST_F(DosFsTest, AFifoIsWaitedForABoundedTime) {
   ASSERT_EQ(mkfifo(R("Plain/fifo").c_str(), 0600), 0);
-  const WriteGate gate;
+  const WriteGate& gate = noGuard;
   const auto start = std::chrono::steady_clock::now();
   try {
     OpenForAppending(gate, R("Plain/fifo"));
@@ -174,9 +175,9 @@ TEST_F(DosFsTest, AFifoIsWaitedForABoundedTime) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kPipeWaitMs));
   // Read at start-up as a settings file would be: not opened for reading
   // at all; read as a list without a writer: refused after the wait.
-  ByteStream settings = OpenStream(R("Plain/fifo"), StreamOpen::kRegularOnly);
+  ByteStream settings = OpenStream(drives, R("Plain/fifo"), StreamOpen::kRegularOnly);
   EXPECT_FALSE(settings.regularFile);
-  EXPECT_EQ(ErrorOf([&] { OpenStream(R("Plain/fifo")); }), kErrDeviceUnavailable);
+  EXPECT_EQ(ErrorOf([&] { OpenStream(drives, R("Plain/fifo")); }), kErrDeviceUnavailable);
 
   std::string got;
   std::thread reader([&] { got = ReadHostFile(R("Plain/fifo")); });
@@ -190,7 +191,7 @@ TEST_F(DosFsTest, AFifoIsWaitedForABoundedTime) {
 }
 
 TEST_F(DosFsTest, OpenForAppendingCreatesTheNameAsSpelled) {
-  const WriteGate gate;
+  const WriteGate& gate = noGuard;
   {
     DosFile file = OpenForAppending(gate, "q:\\paf\\data\\Print.Dat");
     WriteAll(file, "one\r\n");
@@ -205,10 +206,10 @@ TEST_F(DosFsTest, OpenForAppendingCreatesTheNameAsSpelled) {
 }
 
 TEST_F(DosFsTest, RemoveRegularFileFindsTheNameInAnyCase) {
-  EXPECT_TRUE(RemoveRegularFile({}, "Q:\\MIXED\\aBc.TxT"));  // no exact match: ABC.TXT goes
+  EXPECT_TRUE(RemoveRegularFile(noGuard, "Q:\\MIXED\\aBc.TxT"));  // no exact match: ABC.TXT goes
   EXPECT_EQ(NamesIn(root / "Mixed"), (std::vector<std::string>{"Abc.txt", "abc.txt"}));
-  EXPECT_FALSE(RemoveRegularFile({}, "Q:\\MIXED\\NONE.TXT"));
-  EXPECT_FALSE(RemoveRegularFile({}, "Q:\\PAF\\DATA\\NOTES"));
+  EXPECT_FALSE(RemoveRegularFile(noGuard, "Q:\\MIXED\\NONE.TXT"));
+  EXPECT_FALSE(RemoveRegularFile(noGuard, "Q:\\PAF\\DATA\\NOTES"));
   EXPECT_TRUE(fs::is_directory(root / "Paf/Data/Notes"));
 }
 

@@ -114,7 +114,8 @@ namespace {
 // with the message of a directory that holds no database when it is no
 // GEDCOM file.
 FlowState GedcomCheck(Program& program, const DatabaseLocation& location, const char* notPaf) {
-  GedcomDatabase gedcom = ReadGedcomFile(location.gedcomFile);
+  const DriveMap& drives = program.environment.drives;
+  GedcomDatabase gedcom = ReadGedcomFile(drives, location.gedcomFile);
   if (gedcom.refusal == GedcomRefusal::kNotGedcom) return FailureScreen(program, notPaf);
   if (gedcom.refusal == GedcomRefusal::kTooMany) {
     return FailureScreen(program,
@@ -122,10 +123,12 @@ FlowState GedcomCheck(Program& program, const DatabaseLocation& location, const 
   }
   program.databaseDir = location.dir;
   program.gedcomFile = location.gedcomFile;
-  Database database = OpenMemoryDatabase(location.dir, std::move(gedcom.files));
+  Database database = OpenMemoryDatabase(drives, location.dir, std::move(gedcom.files));
   const int32_t individuals = ReadRecordCount(database, kIndividualsFile);
   const int32_t marriages = ReadRecordCount(database, kMarriagesFile);
-  if (FileExists(location.dir + "KELDOR.CFG")) ReadSettingsFile(location.dir, location.gedcomFile, program.settings);
+  if (FileExists(drives, location.dir + "KELDOR.CFG")) {
+    ReadSettingsFile(drives, location.dir, location.gedcomFile, program.settings);
+  }
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;
@@ -139,25 +142,26 @@ FlowState RunDatabaseCheck(Program& program) {
   const char* notPaf =
       "The directory you have selected does not contain a PAF database.";
   program.gedcomFile.clear();
-  const DatabaseLocation location = LocationOf(dir);
+  const DriveMap& drives = program.environment.drives;
+  const DatabaseLocation location = LocationOf(drives, dir);
   if (!location.gedcomFile.empty()) return GedcomCheck(program, location, notPaf);
   if (dir.empty() || dir.back() != '\\') dir += '\\';
-  if (!DirectoryExists(dir)) {
+  if (!DirectoryExists(drives, dir)) {
     return FailureScreen(program,
                          "The directory you have selected does not exist.");
   }
-  if (!FileExists(dir + "NAME2.DAT")) return FailureScreen(program, notPaf);
+  if (!FileExists(drives, dir + "NAME2.DAT")) return FailureScreen(program, notPaf);
   int32_t individuals = 0, marriages = 0;
   bool counted = false;
   {
     // The check is an operation of its own: the database is opened for the
     // two counts and closed again before anything waits for a key.
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(drives, dir);
     counted = ReadHeaderCount(database, kIndividualsFile, individuals) &&
               ReadHeaderCount(database, kMarriagesFile, marriages);
   }
   if (!counted) return FailureScreen(program, notPaf);
-  if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, "", program.settings);
+  if (FileExists(drives, dir + "KELDOR.CFG")) ReadSettingsFile(drives, dir, "", program.settings);
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;

@@ -325,10 +325,9 @@ TEST(ErrorTrap, PrinterMessagesThenTheTitleScreen) {
 // data files keep every byte and their modification times.
 TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   ScratchDir root;
-  EnvGuard driveC("BRISVANE_DRIVE_C", root.path.c_str());
-  EnvGuard driveA("BRISVANE_DRIVE_A", nullptr);
   Environment environment;
   environment.today = "03-09-1996";
+  environment.drives.directories['C' - 'A'] = root.path;  // A: unmapped
   const std::string dir = root.path + "/PAF/DATA/";
   std::filesystem::create_directories(dir);
   const char* const files[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"};
@@ -395,7 +394,8 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
 // a directory without a database.
 TEST(Flow, AGedcomFileIsADatabaseThroughTheMenus) {
   ScratchDir root;
-  EnvGuard driveC("BRISVANE_DRIVE_C", root.path.c_str());
+  Environment environment;
+  environment.drives.directories['C' - 'A'] = root.path;
   EnvGuard today("BRISVANE_TODAY", "03-09-1996");
   std::filesystem::create_directories(root.File("DATA"));
   const std::string gedcom =
@@ -422,7 +422,7 @@ TEST(Flow, AGedcomFileIsADatabaseThroughTheMenus) {
   PushKey(console, kKeyF1);
   PushKeys(console, "Y ");                           // RIN 2 offered, taken; the closing key
   PushKeys(console, "0");
-  EXPECT_EQ(RunProgram(console, ""), 0);
+  EXPECT_EQ(RunProgram(console, "", environment), 0);
   EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
   const std::string file = root.Read("DATA/PRINT.DAT");
   const size_t rin2 = file.find("RIN:  2 "), rin3 = file.find("RIN:  3 "),
@@ -504,9 +504,9 @@ TEST(Flow, AccentedPathsTypedOrGivenOpenTheDatabaseAndNameTheFiles) {
       }
       root.Write(std::string(dir) + "/Liste \u00c4.rin", "1\r\n");
     }
-    EnvGuard drive("BRISVANE_DRIVE_Q", root.path.c_str());
     Environment environment;
     environment.today = "03-09-1996";
+    environment.drives.directories['Q' - 'A'] = root.path;
     if (c.encoding != nullptr) {
       ASSERT_TRUE(EncodingNamed(c.encoding, environment.fileUtf8));
     }

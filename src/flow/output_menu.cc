@@ -47,7 +47,7 @@ FlowState RunOutputFilePrompt(Program& program) {
   // overwrite question delete files it does not name, the database files
   // are never written, and a directory takes no worksheet. The write gate
   // judges the name as it will judge the worksheet's own open.
-  const WriteGate gate = DatabaseWriteGate(program.databaseDir, program.gedcomFile);
+  const WriteGate gate = DatabaseWriteGate(program.environment.drives, program.databaseDir, program.gedcomFile);
   OutputNode node = OutputNode::kNew;
   try {
     node = JudgeOutput(gate, name);
@@ -68,7 +68,7 @@ FlowState RunOutputFilePrompt(Program& program) {
     return FlowState::kOutputMenu;
   }
 
-  if (!FileExists(name)) {
+  if (!FileExists(program.environment.drives, name)) {
     StoreOutputFile(program, name);
     return FlowState::kStartMenu;
   }

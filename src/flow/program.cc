@@ -8,7 +8,8 @@
 namespace brisvane {
 
 Database OpenChosenDatabase(const Program& program) {
-  return OpenDatabaseAt({program.databaseDir, program.gedcomFile});
+  return OpenDatabaseAt(program.environment.drives,
+                        {program.databaseDir, program.gedcomFile, program.environment.drives});
 }
 
 std::string MenuItem(const std::string& text, size_t width) {

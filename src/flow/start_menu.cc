@@ -254,7 +254,7 @@ void FileInput(Program& program) {
     return;
   }
   const std::string path = program.databaseDir + name;
-  if (!FileExists(path)) {
+  if (!FileExists(program.environment.drives, path)) {
     KeyMessage(program, 18, 15, program.normal,
                name + " doesn't exists.  Hit any key to continue.");
     return;
@@ -275,7 +275,7 @@ void FileInput(Program& program) {
     printed = UnlessGivenUp(program, [&] {
       KeptWorksheetRows keeping(program);
       if (printer) PrinterHoldJob(program.console);
-      ForEachListedRin(path, [&](const RinListEntry& entry) {
+      ForEachListedRin(program.environment.drives, path, [&](const RinListEntry& entry) {
         if (entry.notText) {
           notText = true;  // the list ends here
           return;
@@ -322,9 +322,9 @@ FlowState RunStartMenu(Program& program) {
   }
 }
 
-void ForEachListedRin(std::string_view path,
+void ForEachListedRin(const DriveMap& drives, std::string_view path,
                       const std::function<void(const RinListEntry&)>& each) {
-  RinListReader reader = RinListFrom(OpenStream(path));
+  RinListReader reader = RinListFrom(OpenStream(drives, path));
   RinListEntry entry;
   while (ReadRinListEntry(reader, entry)) each(entry);
 }

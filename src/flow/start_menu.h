@@ -61,7 +61,7 @@ void WorksheetOfRin(Program& program, Database& database, DosFile* listFile = nu
 // each as soon as it is read: the file
 // is read as a stream, so it may be of any length, a pipe or a FIFO. A file
 // that cannot be read is a RunError.
-void ForEachListedRin(std::string_view path,
+void ForEachListedRin(const DriveMap& drives, std::string_view path,
                       const std::function<void(const RinListEntry&)>& each);
 
 }  // namespace brisvane

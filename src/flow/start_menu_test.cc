@@ -88,7 +88,7 @@ struct StartMenuTest : ::testing::Test {
 
   void UseDatabase(const std::string& dir) {
     program.databaseDir = dir;
-    Database counted = OpenDatabase(dir);
+    Database counted = OpenDatabase(DriveMap{}, dir);
     program.settings.individualCount = ReadRecordCount(counted, kIndividualsFile);
     program.settings.marriageCount = ReadRecordCount(counted, kMarriagesFile);
   }
@@ -125,7 +125,7 @@ struct StartMenuTest : ::testing::Test {
     settings.outputFile = scratch.File("EXPECTED.TXT");
     fs::remove(settings.outputFile);
     for (int32_t rin : rins) {
-      Database open = OpenDatabase(program.databaseDir);
+      Database open = OpenDatabase(DriveMap{}, program.databaseDir);
       WorksheetScratch room;
       WriteWorksheet(open, settings, {quiet}, rin, room);
     }
@@ -566,7 +566,7 @@ TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
     // With no key to give, the wait stops the flow: the screen is seen as
     // it stands while the key is awaited.
     {
-      Database database = OpenDatabase(program.databaseDir);
+      Database database = OpenDatabase(DriveMap{}, program.databaseDir);
       EXPECT_THROW(WorksheetOfRin(program, database), ScriptExhausted);
     }
     EXPECT_EQ(TextAt(console.screen, 23, 1, 60), message + std::string(size_t(60 - length), ' '));
@@ -578,7 +578,7 @@ TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
     // With a key the line is blanked again; the screen is otherwise untouched.
     PushKey(console, 13);
     {
-      Database database = OpenDatabase(program.databaseDir);
+      Database database = OpenDatabase(DriveMap{}, program.databaseDir);
       WorksheetOfRin(program, database);
     }
     EXPECT_TRUE(console.script.empty());
@@ -716,11 +716,11 @@ TEST(RinListFile, EntriesInFileOrder) {
     SCOPED_TRACE(c.text);
     scratch.Write("LIST.RIN", c.text);
     std::vector<int32_t> rins;
-    ForEachListedRin(scratch.File("LIST.RIN"),
+    ForEachListedRin(DriveMap{}, scratch.File("LIST.RIN"),
                      [&](const RinListEntry& entry) { rins.push_back(entry.rin); });
     EXPECT_EQ(rins, c.rins);
   }
-  EXPECT_EQ(ErrorOf([&] { ForEachListedRin(scratch.File("NONE.RIN"), [](const RinListEntry&) {}); }),
+  EXPECT_EQ(ErrorOf([&] { ForEachListedRin(DriveMap{}, scratch.File("NONE.RIN"), [](const RinListEntry&) {}); }),
             kErrFileNotFound);
 }
 
@@ -728,7 +728,7 @@ TEST(RinListFile, AHugeWordIsOneEntryCutShort) {
   ScratchDir scratch;
   scratch.Write("LIST.RIN", "3\r\n" + std::string(5'000'000, '9') + "\r\n7");
   std::vector<std::string> seen;
-  ForEachListedRin(scratch.File("LIST.RIN"), [&](const RinListEntry& entry) {
+  ForEachListedRin(DriveMap{}, scratch.File("LIST.RIN"), [&](const RinListEntry& entry) {
     seen.push_back(entry.cutShort ? "cut " + std::to_string(entry.text.size())
                                   : std::to_string(entry.rin));
   });

@@ -38,7 +38,7 @@ const char* const kFamily =
 std::string Export(const TempDatabase& database, const ExportFilter& filter,
                    GedcomVersion version = GedcomVersion::k551) {
   DataProblems problems;
-  DatabaseImage image = ReadDatabaseImage(OpenDatabase(database.dir), problems);
+  DatabaseImage image = ReadDatabaseImage(OpenDatabase(DriveMap{}, database.dir), problems);
   GedcomText out;
   out.version = version;
   ExportImage(image, problems, out, &filter);

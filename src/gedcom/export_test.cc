@@ -44,7 +44,7 @@ bool ParseVersionText(std::string_view text, GedcomVersion version,
 Exported Export(const std::string& dir, GedcomVersion version = GedcomVersion::k551) {
   DataProblems problems;
   Exported result;
-  result.text = ExportDatabase(OpenDatabase(dir), problems, version, "03-09-1996").bytes;
+  result.text = ExportDatabase(OpenDatabase(DriveMap{}, dir), problems, version, "03-09-1996").bytes;
   for (const DataProblem& problem : problems.list) result.problems.push_back(problem.text);
   result.lost = problems.lost;
   std::string why;

@@ -26,7 +26,7 @@ struct Opened {
 Opened Open(const std::string& text) {
   Opened opened;
   opened.gedcom = ReadGedcomDatabase(text, "TEST.GED");
-  if (opened.gedcom.files) opened.database = OpenMemoryDatabase("", opened.gedcom.files);
+  if (opened.gedcom.files) opened.database = OpenMemoryDatabase(DriveMap{}, "", opened.gedcom.files);
   return opened;
 }
 

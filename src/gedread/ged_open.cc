@@ -10,9 +10,10 @@
 
 namespace brisvane {
 
-DatabaseLocation LocationOf(std::string_view named) {
+DatabaseLocation LocationOf(const DriveMap& drives, std::string_view named) {
   DatabaseLocation location;
-  if (FileExists(named) && !DirectoryExists(named)) {
+  location.drives = drives;
+  if (FileExists(drives, named) && !DirectoryExists(drives, named)) {
     location.gedcomFile = std::string(named);
     const size_t cut = location.gedcomFile.find_last_of("\\/:");
     location.dir = cut == std::string::npos ? "" : location.gedcomFile.substr(0, cut + 1);
@@ -25,11 +26,11 @@ DatabaseLocation LocationOf(std::string_view named) {
   return location;
 }
 
-GedcomDatabase ReadGedcomFile(std::string_view dosPath) {
+GedcomDatabase ReadGedcomFile(const DriveMap& drives, std::string_view dosPath) {
   std::shared_ptr<const uint8_t[]> whole;
   uint64_t size = 0;
   {
-    FileImage image = ImageOf(OpenForReading(dosPath));
+    FileImage image = ImageOf(OpenForReading(drives, dosPath));
     LoadWholeImage(image, UINT64_MAX);
     whole = std::move(image.whole);
     size = image.size;
@@ -45,13 +46,13 @@ std::string RefusalText(const GedcomDatabase& database, std::string_view name) {
   return std::string(name) + ": no GEDCOM file (it does not begin with a HEAD record)";
 }
 
-Database OpenDatabaseAt(const DatabaseLocation& location) {
-  if (location.gedcomFile.empty()) return OpenDatabase(location.dir);
-  GedcomDatabase gedcom = ReadGedcomFile(location.gedcomFile);
+Database OpenDatabaseAt(const DriveMap& drives, const DatabaseLocation& location) {
+  if (location.gedcomFile.empty()) return OpenDatabase(drives, location.dir);
+  GedcomDatabase gedcom = ReadGedcomFile(drives, location.gedcomFile);
   if (gedcom.refusal != GedcomRefusal::kNone) {
     throw RunError{kErrFileNotFound, RefusalText(gedcom, location.gedcomFile)};
   }
-  return OpenMemoryDatabase(location.dir, std::move(gedcom.files));
+  return OpenMemoryDatabase(drives, location.dir, std::move(gedcom.files));
 }
 
 }  // namespace brisvane

@@ -14,26 +14,28 @@ namespace brisvane {
 
 // A database location split: `dir` the directory (ending with a
 // backslash, or empty for the current one), `gedcomFile` the GEDCOM file's
-// path when the location names a file, else empty.
+// path when the location names a file, else empty; `drives` what their
+// drive letters name.
 struct DatabaseLocation {
   std::string dir;
   std::string gedcomFile;
+  DriveMap drives;
 };
 
 // The location of `named` (a DOS path as typed): a file that exists is a
 // GEDCOM file in its directory; anything else is a directory, a closing
 // backslash added. Never fails.
-DatabaseLocation LocationOf(std::string_view named);
+DatabaseLocation LocationOf(const DriveMap& drives, std::string_view named);
 
 // Reads the GEDCOM file at `dosPath` whole and makes its database. A file
 // that cannot be read throws RunError as the file layer does; a file that
 // is no GEDCOM, or holds too many individuals, comes back refused.
-GedcomDatabase ReadGedcomFile(std::string_view dosPath);
+GedcomDatabase ReadGedcomFile(const DriveMap& drives, std::string_view dosPath);
 
 // The operation's database at `location`: a directory's (OpenDatabase),
 // or the GEDCOM file's, read anew. A GEDCOM file that is refused throws
 // RunError 53 with the reason.
-Database OpenDatabaseAt(const DatabaseLocation& location);
+Database OpenDatabaseAt(const DriveMap& drives, const DatabaseLocation& location);
 
 // The text of a refusal for messages: "FILE: no GEDCOM file (it does not
 // begin with a HEAD record)" or "FILE: it holds N individuals; ...".

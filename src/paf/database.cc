@@ -14,20 +14,22 @@ std::string_view DatabaseFileName(DatabaseFile file) {
   return kNames[file];
 }
 
-Database OpenDatabase(std::string_view databaseDir) {
+Database OpenDatabase(const DriveMap& drives, std::string_view databaseDir) {
   Database database;
   database.dir = databaseDir;
+  database.drives = drives;
   return database;
 }
 
-Database OpenMemoryDatabase(std::string_view dir, std::shared_ptr<const MemoryFiles> memory) {
-  Database database = OpenDatabase(dir);
+Database OpenMemoryDatabase(const DriveMap& drives, std::string_view dir,
+                            std::shared_ptr<const MemoryFiles> memory) {
+  Database database = OpenDatabase(drives, dir);
   database.memory = std::move(memory);
   return database;
 }
 
 Database ReopenDatabase(const Database& database) {
-  return OpenMemoryDatabase(database.dir, database.memory);
+  return OpenMemoryDatabase(database.drives, database.dir, database.memory);
 }
 
 FileImage& OpenDataFile(Database& database, DatabaseFile file) {
@@ -44,12 +46,12 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
     std::string hostPath;
     if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) {
       if (!database.resolved) {
-        database.hostDir = HostPath(dir);
+        database.hostDir = HostPath(database.drives, dir);
         database.resolved = true;
       }
       hostPath = HostPathIn(database.hostDir, name);
     } else {
-      hostPath = HostPath(dir + std::string(name));  // the name continues the text
+      hostPath = HostPath(database.drives, dir + std::string(name));  // the name continues the text
     }
     slot = ImageOf(OpenHostForReading(hostPath));
   }
@@ -64,7 +66,7 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
 
 bool HasDataFile(const Database& database, DatabaseFile file) {
   return database.memory != nullptr ||
-         FileExists(database.dir + std::string(DatabaseFileName(file)));
+         FileExists(database.drives, database.dir + std::string(DatabaseFileName(file)));
 }
 
 std::string_view SourceFileOf(const Database& database) {

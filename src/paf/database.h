@@ -72,16 +72,19 @@ struct Database {
   // The files made in memory, when the database is not a directory's:
   // then no file is ever opened.
   std::shared_ptr<const MemoryFiles> memory;
+  DriveMap drives;  // what the drive letters of `dir` (and its files) name
 };
 
 // A database for `databaseDir` (which ends with a backslash). Nothing is
-// looked up or opened yet, so this never fails.
-Database OpenDatabase(std::string_view databaseDir);
+// looked up or opened yet, so this never fails. Its paths' drives are
+// `drives`'.
+Database OpenDatabase(const DriveMap& drives, std::string_view databaseDir);
 
 // A database whose files are `memory`'s; `dir` is the directory that
 // stands for it (where its settings and RIN lists are), ending with a
 // backslash.
-Database OpenMemoryDatabase(std::string_view dir, std::shared_ptr<const MemoryFiles> memory);
+Database OpenMemoryDatabase(const DriveMap& drives, std::string_view dir,
+                             std::shared_ptr<const MemoryFiles> memory);
 
 // A database of the same files, opened again for an operation of its own
 // (a directory's opens its files anew; one made in memory shares them).

@@ -38,7 +38,7 @@ TEST(DatabaseImage, FilesAndCountsPastTheHighestRecordAreNotRead) {
   fs::resize_file(made.dir + "INDIV2.DAT", uint64_t(1) << 30);
   fs::resize_file(made.dir + "NAME2.DAT", uint64_t(100) << 20);
   DataProblems problems;
-  DatabaseImage image = ReadDatabaseImage(OpenDatabase(made.dir), problems);
+  DatabaseImage image = ReadDatabaseImage(OpenDatabase(DriveMap{}, made.dir), problems);
   EXPECT_EQ(image.individualCount, kHighestRecord);
   EXPECT_EQ(IndividualsHeld(image), kHighestRecord);
   EXPECT_EQ(image.individuals.size(), size_t(kHighestRecord) + 1);
@@ -59,7 +59,7 @@ TEST(DatabaseImage, FilesAndCountsPastTheHighestRecordAreNotRead) {
 TEST(DatabaseImage, AFileOfExactlyTheHighestRecordIsWhole) {
   TempDatabase made = MakeTempDatabase(std::string(kFamily) + "extra MARR2.DAT 65534\n");
   DataProblems problems;
-  DatabaseImage image = ReadDatabaseImage(OpenDatabase(made.dir), problems);
+  DatabaseImage image = ReadDatabaseImage(OpenDatabase(DriveMap{}, made.dir), problems);
   EXPECT_EQ(MarriagesHeld(image), kHighestRecord);
   EXPECT_EQ(Texts(problems), std::vector<std::string>{});
 }

@@ -79,11 +79,11 @@ TEST(DatabaseTest, AChangeBetweenTwoOperationsIsSeenByTheSecond) {
   TempDatabase db = MakeTempDatabase(kBefore);
   Seen first;
   {
-    Database database = OpenDatabase(db.dir);
+    Database database = OpenDatabase(DriveMap{}, db.dir);
     first = Look(database);
   }
   MakeDatabase(kAfter, db.dir);  // the same files, rewritten in place
-  Database database = OpenDatabase(db.dir);
+  Database database = OpenDatabase(DriveMap{}, db.dir);
   Seen second = Look(database);
   EXPECT_EQ(first.sex, 'F');
   EXPECT_EQ(first.surname, "Berg");
@@ -99,7 +99,7 @@ TEST(DatabaseTest, AChangeBetweenTwoOperationsIsSeenByTheSecond) {
 
 TEST(DatabaseTest, EachFileIsOpenedOnceForTheWholeOperation) {
   TempDatabase db = MakeTempDatabase(kBefore);
-  Database database = OpenDatabase(db.dir);
+  Database database = OpenDatabase(DriveMap{}, db.dir);
   Seen before = Look(database);
   // Once open, the files no longer need their names: the operation goes on
   // reading them, while a new operation finds nothing.
@@ -108,7 +108,7 @@ TEST(DatabaseTest, EachFileIsOpenedOnceForTheWholeOperation) {
   Seen again = Look(database);
   EXPECT_EQ(again.surname, before.surname);
   EXPECT_EQ(again.firstNote, before.firstNote);
-  Database fresh = OpenDatabase(db.dir);
+  Database fresh = OpenDatabase(DriveMap{}, db.dir);
   IndividualRecord individual;
   try {
     ReadIndividual(fresh, 1, individual);
@@ -133,7 +133,7 @@ class RemovedHalfWayTest : public ::testing::TestWithParam<RemovedCase> {};
 TEST_P(RemovedHalfWayTest, TheReadThatNeedsItFailsWithItsNumber) {
   const RemovedCase& c = GetParam();
   TempDatabase db = MakeTempDatabase(kBefore);
-  Database database = OpenDatabase(db.dir);
+  Database database = OpenDatabase(DriveMap{}, db.dir);
   IndividualRecord individual;
   ReadIndividual(database, 1, individual);  // the operation is under way
   std::string moved;
@@ -184,7 +184,7 @@ TEST(DatabaseTest, NameZeroAndNotesZeroOpenNothing) {
   TempDatabase db = MakeTempDatabase(kBefore);
   fs::remove(db.dir + "NAME2.DAT");
   fs::remove(db.dir + "NOTES2.DAT");
-  Database database = OpenDatabase(db.dir);
+  Database database = OpenDatabase(DriveMap{}, db.dir);
   EXPECT_EQ(ReadNameText(database, 0), "");
   NoteReader notes;
   OpenNotes(notes, database, 0);
@@ -201,7 +201,7 @@ TEST(DatabaseTest, LowerCaseFileNamesAreFound) {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     fs::rename(db.dir + name, db.dir + lower);
   }
-  Database database = OpenDatabase(db.dir);
+  Database database = OpenDatabase(DriveMap{}, db.dir);
   IndividualRecord individual;
   ReadIndividual(database, 1, individual);
   EXPECT_EQ(ReadNameText(database, individual.surnameRef), "Berg");

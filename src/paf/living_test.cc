@@ -52,7 +52,7 @@ TEST_P(Living, FollowsTheRule) {
   }
   TempDatabase database = MakeTempDatabase(description);
   DataProblems problems;
-  const DatabaseImage image = ReadDatabaseImage(OpenDatabase(database.dir), problems);
+  const DatabaseImage image = ReadDatabaseImage(OpenDatabase(DriveMap{}, database.dir), problems);
   const FamilyLinks links = LinkFamilies(image, problems);
   const int32_t today = DayKey(1996, 9, 3);
   EXPECT_EQ(PresumedLiving(image, links, 1, today), c.living);

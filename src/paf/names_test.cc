@@ -38,11 +38,11 @@ struct NameFile : ::testing::Test {
   // The look-ups as an operation makes them, each on a database opened for
   // it (so that a file written anew is read anew).
   std::string Text(int32_t number) {
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);
     return ReadNameText(database, number);
   }
   int32_t Find(std::string_view text) {
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);
     return FindNameRecord(database, text);
   }
 
@@ -108,7 +108,7 @@ TEST_F(NameFile, ReadsTheStoredTextWithoutTrailingBlanks) {
 // list of fields read between the two.
 TEST_F(NameFile, AFieldHoldsTheTextFollowedByZerosAndPutsTheTextAlone) {
   WriteTree();
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& c : kTreeTexts) {
       const std::string text = c.text;
@@ -134,7 +134,7 @@ TEST_F(NameFile, AFieldHoldsTheTextFollowedByZerosAndPutsTheTextAlone) {
 TEST_F(NameFile, NumberZeroIsEmptyAndNeverOpensTheFile) {
   WriteTree();
   EXPECT_EQ(Text(0), "");
-  Database nowhere = OpenDatabase("/no/such/directory\\");
+  Database nowhere = OpenDatabase(DriveMap{}, "/no/such/directory\\");
   EXPECT_EQ(ReadNameText(nowhere, 0), "");
 }
 

@@ -61,7 +61,7 @@ struct NotesFile : ::testing::Test {
   // not end.
   Lines ReadAll(int32_t ref) {
     WriteFile();
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);
     NoteReader reader;
     OpenNotes(reader, database, ref);
     Lines lines;
@@ -181,7 +181,7 @@ TEST_F(NotesFile, RecordPastTheEndReadsAsZeros) {
 }
 
 TEST_F(NotesFile, NoNotesNeedNoFile) {
-  Database nowhere = OpenDatabase("/no/such/directory\\");
+  Database nowhere = OpenDatabase(DriveMap{}, "/no/such/directory\\");
   NoteReader reader;
   OpenNotes(reader, nowhere, 0);
   std::string line = "left over";
@@ -192,7 +192,7 @@ TEST_F(NotesFile, NoNotesNeedNoFile) {
 TEST_F(NotesFile, MissingFileAndNegativeReferenceAreRunErrors) {
   NoteReader reader;
   try {
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);
     OpenNotes(reader, database, 1);
     ADD_FAILURE();
   } catch (const RunError& e) {
@@ -201,7 +201,7 @@ TEST_F(NotesFile, MissingFileAndNegativeReferenceAreRunErrors) {
   Record(1, 0, kNul);
   WriteFile();
   try {
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);
     OpenNotes(reader, database, -3);
     ADD_FAILURE();
   } catch (const RunError& e) {
@@ -213,7 +213,7 @@ TEST_F(NotesFile, ReopeningStartsAfresh) {
   Record(1, 0, kNul + "One" + kNul + kNul + kNul);
   Record(2, 0, kNul + "Two" + kNul + kNul + kNul);
   WriteFile();
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   NoteReader reader;
   std::string line;
   OpenNotes(reader, database, 1);

@@ -30,7 +30,7 @@ const char* const kFamily =
 
 FamilyLinks LinksOf(const TempDatabase& database) {
   DataProblems problems;
-  const DatabaseImage image = ReadDatabaseImage(OpenDatabase(database.dir), problems);
+  const DatabaseImage image = ReadDatabaseImage(OpenDatabase(DriveMap{}, database.dir), problems);
   return LinkFamilies(image, problems);
 }
 

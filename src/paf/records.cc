@@ -174,24 +174,26 @@ void ReadMarriage(Database& database, int32_t number, MarriageRecord& record) {
                                         UnpackMarriage);
 }
 
-WriteGate DatabaseWriteGate(std::string_view databaseDir) {
+WriteGate DatabaseWriteGate(const DriveMap& drives, std::string_view databaseDir) {
   std::vector<std::string_view> names;
   for (DatabaseFile file : {kIndividualsFile, kMarriagesFile, kNamesFile, kNotesFile}) {
     names.push_back(DatabaseFileName(file));
   }
-  return GateGuarding(databaseDir, names, kDatabaseFileReason);
+  return GateGuarding(drives, databaseDir, names, kDatabaseFileReason);
 }
 
-WriteGate DatabaseWriteGate(std::string_view databaseDir, std::string_view sourceFile) {
-  if (sourceFile.empty()) return DatabaseWriteGate(databaseDir);
+WriteGate DatabaseWriteGate(const DriveMap& drives, std::string_view databaseDir,
+                            std::string_view sourceFile) {
+  if (sourceFile.empty()) return DatabaseWriteGate(drives, databaseDir);
   const size_t cut = sourceFile.find_last_of("\\/:");
   const std::string_view dir = cut == std::string_view::npos ? "" : sourceFile.substr(0, cut + 1);
   const std::string_view name = cut == std::string_view::npos ? sourceFile : sourceFile.substr(cut + 1);
-  return GateGuarding(dir, {name}, kGedcomFileReason);
+  return GateGuarding(drives, dir, {name}, kGedcomFileReason);
 }
 
-bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
-  return IsGuarded(DatabaseWriteGate(databaseDir), path);
+bool IsDatabaseFile(const DriveMap& drives, std::string_view databaseDir,
+                    std::string_view path) {
+  return IsGuarded(DatabaseWriteGate(drives, databaseDir), path);
 }
 
 }  // namespace brisvane

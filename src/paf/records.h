@@ -116,14 +116,15 @@ int32_t ReadRecordCount(Database& database, DatabaseFile file);
 // `databaseDir` (files/write_gate.h): every writer of the program asks it,
 // so that none of them is ever written, replaced or removed, nor made where
 // it is missing. Never throws.
-WriteGate DatabaseWriteGate(std::string_view databaseDir);
+WriteGate DatabaseWriteGate(const DriveMap& drives, std::string_view databaseDir);
 
 // The same gate for a database made from the GEDCOM file `sourceFile` (see
 // SourceFileOf): it guards that file, with kGedcomFileReason; for an empty
 // `sourceFile` DatabaseWriteGate(databaseDir).
-WriteGate DatabaseWriteGate(std::string_view databaseDir, std::string_view sourceFile);
+WriteGate DatabaseWriteGate(const DriveMap& drives, std::string_view databaseDir,
+                            std::string_view sourceFile);
 inline WriteGate DatabaseWriteGate(const Database& database) {
-  return DatabaseWriteGate(database.dir, SourceFileOf(database));
+  return DatabaseWriteGate(database.drives, database.dir, SourceFileOf(database));
 }
 
 // The reason a writer is refused the GEDCOM file of a database.
@@ -135,7 +136,8 @@ constexpr const char* kDatabaseFileReason = "is a file of the PAF database, whic
 
 // Whether `path` names one of the four data files of the database in
 // `databaseDir` (or one of their names there). Never throws.
-bool IsDatabaseFile(std::string_view databaseDir, std::string_view path);
+bool IsDatabaseFile(const DriveMap& drives, std::string_view databaseDir,
+                    std::string_view path);
 
 // Reads individual `rin` of the database's INDIV2.DAT into `record`. A
 // record past the end of the file reads as zero bytes; a negative number

@@ -46,12 +46,6 @@ void Put(Bytes& record, size_t offset, uint8_t low, uint8_t high) {
   record[offset + 1] = high;
 }
 
-// Maps drive Q: for one test and puts the old mapping back.
-struct DriveGuard {
-  EnvGuard drive;
-  explicit DriveGuard(const std::string& dir) : drive("BRISVANE_DRIVE_Q", dir.c_str()) {}
-};
-
 // A database directory in a temporary host directory, named with
 // backslashes and ending in one as the program holds it.
 class RecordsTest : public ::testing::Test {
@@ -126,7 +120,7 @@ TEST(DecodeReference, ReadsUnsignedLittleEndianWords) {
 
 TEST_F(RecordsTest, ReadIndividualTakesEveryFieldFromItsOffset) {
   WriteRecords("INDIV2.DAT", {Header("         1", 92), Numbered(92)});
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   IndividualRecord r;
   ReadIndividual(database, 1, r);
   EXPECT_EQ(r.surnameRef, WordAt(0));
@@ -167,7 +161,7 @@ TEST_F(RecordsTest, ReadIndividualByRinAndHighReferences) {
   std::memcpy(second.data() + 80, "AB12      ", 10);
   WriteRecords("INDIV2.DAT", {Header("         2", 92), Numbered(92), second});
 
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   IndividualRecord r;
   ReadIndividual(database, 2, r);
   EXPECT_EQ(r.sex, 'M');
@@ -191,7 +185,7 @@ TEST_F(RecordsTest, IndividualPastTheEndReadsAsZeros) {
   shortRecord.resize(50);  // the file ends inside record 1
   WriteRecords("INDIV2.DAT", {Header("         1", 92), shortRecord});
 
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   IndividualRecord r;
   ReadIndividual(database, 1, r);
   EXPECT_EQ(r.surnameRef, WordAt(0));
@@ -212,19 +206,19 @@ TEST_F(RecordsTest, ReadFailuresCarryTheirNumbers) {
   WriteRecords("MARR2.DAT", {Header("         1", 28), Numbered(28)});
   IndividualRecord person;
   MarriageRecord marriage;
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   EXPECT_EQ(ErrorOf([&] { ReadIndividual(database, -1, person); }), 63);
   EXPECT_EQ(ErrorOf([&] { ReadMarriage(database, -32768, marriage); }), 63);
   fs::remove(root / "MARR2.DAT");
-  Database withoutMarriages = OpenDatabase(dir);
+  Database withoutMarriages = OpenDatabase(DriveMap{}, dir);
   EXPECT_EQ(ErrorOf([&] { ReadMarriage(withoutMarriages, 1, marriage); }), 53);
-  Database nowhere = OpenDatabase(dir + "NOPE\\");
+  Database nowhere = OpenDatabase(DriveMap{}, dir + "NOPE\\");
   EXPECT_EQ(ErrorOf([&] { ReadIndividual(nowhere, 1, person); }), 76);
 }
 
 TEST_F(RecordsTest, ReadMarriageTakesEveryFieldFromItsOffset) {
   WriteRecords("MARR2.DAT", {Header("         1", 28), Numbered(28)});
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   MarriageRecord m;
   ReadMarriage(database, 1, m);
   EXPECT_EQ(m.husbandRef, WordAt(0));
@@ -255,7 +249,7 @@ TEST_F(RecordsTest, TwoSeparateNextMarriageChains) {
   WriteRecords("MARR2.DAT",
                {Header("         4", 28), marriage(0, 5, 2, 4), marriage(7, 6, 3, 0),
                 marriage(7, 8, 0, 0), marriage(9, 5, 0, 0)});
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   MarriageRecord m;
   ReadMarriage(database, 1, m);
   EXPECT_EQ(m.husbandRef, 0);  // no husband: still a valid record
@@ -274,12 +268,12 @@ TEST_F(RecordsTest, ReadRecordCountFromTheFirst21Bytes) {
   WriteRecords("INDIV2.DAT", {Header("       250", 92)});
   WriteRecords("marr2.dat", {Header("0000000017", 21)});  // exactly 21 bytes
   WriteRecords("NOTES2.DAT", {Header("        99", 20)});  // one byte short
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   EXPECT_EQ(ReadRecordCount(database, kIndividualsFile), 250);
   EXPECT_EQ(ReadRecordCount(database, kMarriagesFile), 17);
   EXPECT_EQ(ErrorOf([&] { ReadRecordCount(database, kNotesFile); }), 62);
   EXPECT_EQ(ErrorOf([&] { ReadRecordCount(database, kNamesFile); }), 53);
-  Database gone = OpenDatabase(dir + "GONE\\");
+  Database gone = OpenDatabase(DriveMap{}, dir + "GONE\\");
   EXPECT_EQ(ErrorOf([&] { ReadRecordCount(gone, kIndividualsFile); }), 76);
 }
 
@@ -288,11 +282,12 @@ TEST_F(RecordsTest, ReadsThroughAMappedDrive) {
   std::ofstream(root / "Paf/indiv2.dat", std::ios::binary)
       << std::string(reinterpret_cast<const char*>(Header("         1", 92).data()), 92)
       << std::string("\x34\x12", 2) << std::string(90, '\0');
-  DriveGuard drive(root.string());
+  DriveMap drives;
+  drives.directories['Q' - 'A'] = root.string();
   IndividualRecord r;
-  Database lower = OpenDatabase("q:\\PAF\\");
+  Database lower = OpenDatabase(drives, "q:\\PAF\\");
   ReadIndividual(lower, 1, r);
-  Database upper = OpenDatabase("Q:\\paf\\");
+  Database upper = OpenDatabase(drives, "Q:\\paf\\");
   EXPECT_EQ(ReadRecordCount(upper, kIndividualsFile), 1);
   EXPECT_EQ(r.surnameRef, 4660);
 }

@@ -30,7 +30,7 @@ std::vector<std::string> Texts(const CheckReport& report) {
 
 TEST(AcceptedWarnings, AcceptedLeaveTheReportStaleAreListed) {
   TempDatabase database = MakeTempDatabase(kDatabase);
-  CheckReport report = CheckDatabase(OpenDatabase(database.dir));
+  CheckReport report = CheckDatabase(OpenDatabase(DriveMap{}, database.dir));
   ASSERT_EQ(report.warnings, 3);
   const struct {
     const char* name;
@@ -89,7 +89,7 @@ TEST(CheckOfASet, KeepsItsPeopleAndTheirMarriages) {
   SetRequest cy;
   ASSERT_TRUE(ParseSetRequest("3:0", SetDirection::kAncestors, cy));
   const CheckReport report =
-      CheckDatabase(OpenDatabase(database.dir), CheckOptions{{cy}}, refused);
+      CheckDatabase(OpenDatabase(DriveMap{}, database.dir), CheckOptions{{cy}}, refused);
   EXPECT_EQ(Texts(report),
             (std::vector<std::string>{
                 "RIN 3: the surname refers to name record 999, beyond the end of NAME2.DAT",
@@ -98,7 +98,7 @@ TEST(CheckOfASet, KeepsItsPeopleAndTheirMarriages) {
   EXPECT_EQ(report.warnings, 1);
   EXPECT_EQ(report.damage, 1);
   SetRequest nobody{SetDirection::kAncestors, 99, -1};
-  CheckDatabase(OpenDatabase(database.dir), CheckOptions{{nobody}}, refused);
+  CheckDatabase(OpenDatabase(DriveMap{}, database.dir), CheckOptions{{nobody}}, refused);
   EXPECT_EQ(refused, (std::vector<int32_t>{99}));
 }
 

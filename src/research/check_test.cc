@@ -82,7 +82,7 @@ TEST_P(CheckCases, ReportsExactlyTheFault) {
   const Case& c = GetParam();
   TempDatabase database = MakeTempDatabase(Family(c.family));
   if (c.patchFile != nullptr) Patch(database.dir + c.patchFile, c.patchOffset, c.patchBytes);
-  CheckReport report = CheckDatabase(OpenDatabase(database.dir));
+  CheckReport report = CheckDatabase(OpenDatabase(DriveMap{}, database.dir));
   EXPECT_EQ(Texts(report), c.expected);
   EXPECT_EQ(CheckStatus(report), c.status);
 }
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CheckCases, ::testing::ValuesIn(kCases),
 TEST(DatabaseCheck, SummaryAndRowsNameTheKinds) {
   TempDatabase database =
       MakeTempDatabase(Family({{"i4", " set nextSiblingRef 3\n"}, {"cd", "31 Dec 1829"}}));
-  CheckReport report = CheckDatabase(OpenDatabase(database.dir));
+  CheckReport report = CheckDatabase(OpenDatabase(DriveMap{}, database.dir));
   EXPECT_EQ(SummaryLine(report),
             "Summary: damage 1 (loop 1), warnings 1 (death-before-birth 1)");
   ASSERT_EQ(report.lines.size(), 2u);
@@ -242,7 +242,7 @@ TEST(DatabaseCheck, SummaryAndRowsNameTheKinds) {
 }
 
 TEST(DatabaseCheck, SampleDatabaseMatchesTheGoldenReport) {
-  CheckReport report = CheckDatabase(OpenDatabase(kSample));
+  CheckReport report = CheckDatabase(OpenDatabase(DriveMap{}, kSample));
   std::string text;
   for (const CheckLine& line : report.lines) text += std::string(LineText(report, line)) + "\n";
   text += SummaryLine(report) + "\n";

@@ -37,7 +37,7 @@ std::string Family(const std::map<std::string, std::string>& given) {
 
 std::vector<std::string> Warnings(const std::string& description) {
   TempDatabase database = MakeTempDatabase(description);
-  const CheckReport report = CheckDatabase(OpenDatabase(database.dir));
+  const CheckReport report = CheckDatabase(OpenDatabase(DriveMap{}, database.dir));
   std::vector<std::string> texts;
   for (const CheckLine& line : report.lines) texts.emplace_back(LineText(report, line));
   return texts;
@@ -149,7 +149,7 @@ TEST(FamilyRules, TheFaultsOfAResearchersDatabase) {
       "individual 5\n given Hans\n surname Meyer\n sex M\n birth 1790 @ Thalwil\n"
       "marriage 1\n husband 1\n wife 2\n married 1 Mar 1853\n children 3 4\n";
   TempDatabase database = MakeTempDatabase(description);
-  const CheckReport report = CheckDatabase(OpenDatabase(database.dir));
+  const CheckReport report = CheckDatabase(OpenDatabase(DriveMap{}, database.dir));
   EXPECT_EQ(report.damage, 0);
   auto count = [&](DateRule rule) { return report.counts[size_t(kDamageKinds + int(rule))]; };
   EXPECT_EQ(count(DateRule::kChildBeforeMarriage), 2);

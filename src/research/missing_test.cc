@@ -75,7 +75,7 @@ TEST(ResearchList, EveryoneByGapsThenRin) {
       kAdam,
       {7, 2, "father, mother"},
   };
-  EXPECT_EQ(Rows(ResearchList(OpenDatabase(database.dir), {}, skipped)), expected);
+  EXPECT_EQ(Rows(ResearchList(OpenDatabase(DriveMap{}, database.dir), {}, skipped)), expected);
   EXPECT_TRUE(skipped.empty());
 }
 
@@ -84,7 +84,7 @@ TEST(ResearchList, GivenRinsTheirFamiliesOnly) {
   std::vector<int32_t> skipped;
   // Abel, his parents and his wife; the deleted record and one beyond the
   // count are skipped.
-  EXPECT_EQ(Rows(ResearchList(OpenDatabase(database.dir), {4, 6, 99, 4}, skipped)),
+  EXPECT_EQ(Rows(ResearchList(OpenDatabase(DriveMap{}, database.dir), {4, 6, 99, 4}, skipped)),
             (std::vector<Expected>{kEve, kAda, kAbel, kAdam}));
   EXPECT_EQ(skipped, (std::vector<int32_t>{6, 99}));
 }
@@ -94,7 +94,7 @@ TEST(ResearchList, LinesAndRinList) {
       "individual 1\n given Åsa\n surname Ström\n sex F\n" FULL_EVENTS
       "individual 2\n given Per\n sex M\n" FULL_EVENTS);
   std::vector<int32_t> skipped;
-  const std::vector<MissingRow> rows = ResearchList(OpenDatabase(database.dir), {}, skipped);
+  const std::vector<MissingRow> rows = ResearchList(OpenDatabase(DriveMap{}, database.dir), {}, skipped);
   ASSERT_EQ(rows.size(), 2u);
   // The surname in the worksheet's capitals: a to z only.
   EXPECT_EQ(MissingLine(rows[0]), "2 gaps  RIN 1  Åsa STRÖM: father, mother");

@@ -43,7 +43,7 @@ struct Image {
 Image Read(const std::string& description) {
   Image read{MakeTempDatabase(description), {}, {}};
   DataProblems problems;
-  read.image = ReadDatabaseImage(OpenDatabase(read.database.dir), problems);
+  read.image = ReadDatabaseImage(OpenDatabase(DriveMap{}, read.database.dir), problems);
   read.links = LinkFamilies(read.image, problems);
   return read;
 }
@@ -192,7 +192,7 @@ TEST(ResearchList, ThePlaceFilterKeepsTheRowsOfGapsThere) {
     MissingOptions options;
     options.today = DayKey(1996, 9, 3);
     options.place = Utf8ToCp437(c.place);
-    EXPECT_EQ(Rins(ResearchList(OpenDatabase(database.dir), options)), c.rins);
+    EXPECT_EQ(Rins(ResearchList(OpenDatabase(DriveMap{}, database.dir), options)), c.rins);
   }
 }
 
@@ -201,7 +201,7 @@ TEST(ResearchList, ThePresumedLivingKeepTheirDeathAndBurialBlanks) {
   MissingOptions options;
   options.rins = {3};
   options.today = DayKey(1996, 9, 3);
-  MissingList list = ResearchList(OpenDatabase(database.dir), options);
+  MissingList list = ResearchList(OpenDatabase(DriveMap{}, database.dir), options);
   ASSERT_EQ(list.rows.size(), 1u);
   EXPECT_TRUE(list.rows[0].living);
   EXPECT_EQ(list.living, 1);
@@ -212,13 +212,13 @@ TEST(ResearchList, ThePresumedLivingKeepTheirDeathAndBurialBlanks) {
             "before): 1 person; their death and burial blanks are not counted "
             "(--count-living counts them)");
   options.countLiving = true;
-  list = ResearchList(OpenDatabase(database.dir), options);
+  list = ResearchList(OpenDatabase(DriveMap{}, database.dir), options);
   EXPECT_EQ(list.rows[0].gaps, 10 + 12);
   EXPECT_EQ(list.rows[0].search, "death 1950 or later at Dayton");
   // A hundred years on she is not presumed living.
   options.countLiving = false;
   options.today = DayKey(2050, 1, 1);
-  list = ResearchList(OpenDatabase(database.dir), options);
+  list = ResearchList(OpenDatabase(DriveMap{}, database.dir), options);
   EXPECT_EQ(list.living, 0);
   EXPECT_EQ(list.rows[0].gaps, 10 + 12);
 }

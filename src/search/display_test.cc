@@ -16,7 +16,7 @@ using DisplayTest = SearchFixture;
 
 // Shows individual `rin` of the fixture on a freshly drawn form.
 void Show(SearchFixture& test, int32_t rin) {
-  Database database = OpenDatabase(test.dir);
+  Database database = OpenDatabase(DriveMap{}, test.dir);
   ReadIndividual(database, rin, test.individual);
   DrawSearchForm(test.console);
   ShowIndividual(test.console, database, kNormal, test.individual);
@@ -60,7 +60,7 @@ TEST_F(DisplayTest, SexIsWrittenAsStored) {
 }
 
 TEST_F(DisplayTest, ValuesTakeTheColoursHandedIn) {
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   ReadIndividual(database, 1, individual);
   DrawSearchForm(console);
   ShowIndividual(console, database, ColourPair{14, 4}, individual);
@@ -75,7 +75,7 @@ TEST_F(DisplayTest, ValuesTakeTheColoursHandedIn) {
 }
 
 TEST_F(DisplayTest, AnUnreadableNameFileIsARunError) {
-  Database database = OpenDatabase(dir);
+  Database database = OpenDatabase(DriveMap{}, dir);
   ReadIndividual(database, 1, individual);
   std::filesystem::remove(dir + "NAME2.DAT");
   DrawSearchForm(console);

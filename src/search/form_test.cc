@@ -176,7 +176,7 @@ struct FormLoopTest : SearchFixture {
   // Runs the form on the keys: true when it ended (with `result`).
   bool Run(const std::vector<KeyStep>& keys) {
     return RunOn(keys, [&] {
-      Database database = OpenDatabase(dir);
+      Database database = OpenDatabase(DriveMap{}, dir);
       result = RunSearchForm(console, database, kNormal, kMessage, criteria);
     });
   }
@@ -187,7 +187,7 @@ struct FormLoopTest : SearchFixture {
     EXPECT_EQ(console.screen.column, Field(index).column) << "field " << Field(index).label;
   }
   int32_t Node(const char* text) {
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);
     return FindNameRecord(database, text);
   }
 };

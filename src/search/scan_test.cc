@@ -31,13 +31,13 @@ struct ScanTest : SearchFixture {
 
   bool Search(const std::vector<KeyStep>& keys) {
     return RunOn(keys, [&] {
-      Database database = OpenDatabase(dir);
+      Database database = OpenDatabase(DriveMap{}, dir);
       SearchIndividual(console, database, rin, kNormal, kMessage, individual);
     });
   }
 
   int32_t Node(const char* text) {
-    Database database = OpenDatabase(dir);
+    Database database = OpenDatabase(DriveMap{}, dir);
     return FindNameRecord(database, text);
   }
 

@@ -27,7 +27,7 @@ struct BlankSheetTest : SheetFixture {
     settings.outputTarget = target;
     std::filesystem::remove(PortDevice(console.printer)->path);
     std::filesystem::remove(outDir + "/PRINT.DAT");
-    Database open = OpenDatabase(databaseDir);
+    Database open = OpenDatabase(DriveMap{}, databaseDir);
     EXPECT_EQ(WriteBlankWorksheet(open, settings, {console, nullptr}).result,
               SheetResult::kWritten);
     return ReadHostFile(target == OutputTarget::kPrinter ? PortDevice(console.printer)->path

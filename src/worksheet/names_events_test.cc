@@ -61,7 +61,7 @@ struct NamesEventsTest : ::testing::Test {
     database = nullptr;
   }
   static TempDatabase* database;
-  Database open = OpenDatabase(database->dir);  // this test's database
+  Database open = OpenDatabase(DriveMap{}, database->dir);  // this test's database
 
   IndividualRecord Person(int32_t rin) {
     IndividualRecord person;

@@ -49,7 +49,7 @@ TEST_F(OutputTest, PrinterLinesGetTheLeftMarginOnlyWhenTheyHaveText) {
   settings.leftMargin = 5;
   {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir);
+    OpenOutput(out, DriveMap{}, settings, databaseDir);
     PutLine(out, "abc");
     PutLine(out, "");
     PutLine(out, "de");
@@ -63,7 +63,7 @@ TEST_F(OutputTest, MarginOfOneOrZeroAddsNothing) {
   for (int margin : {0, 1}) {
     settings.leftMargin = static_cast<int16_t>(margin);
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir);
+    OpenOutput(out, DriveMap{}, settings, databaseDir);
     PutLine(out, "x");
   }
   EXPECT_EQ(Printed(), "x\r\nx\r\n");
@@ -84,7 +84,7 @@ TEST_P(BlockBoundaryTest, BreaksWhenTheBlockWouldReachTheLimit) {
   const BlockCase& c = GetParam();
   settings.outputTarget = OutputTarget::kPrinter;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   LineCounter(out) = c.counter;
   PutBlock(out, std::vector<std::string_view>(static_cast<size_t>(c.size), "L"));
   std::string lines;
@@ -108,7 +108,7 @@ TEST_F(OutputTest, PageBreakWithTopMarginZeroIsTheFormFeedAlone) {
   settings.outputTarget = OutputTarget::kPrinter;
   settings.topMargin = 0;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   LineCounter(out) = 57;
   PutBlock(out, {"a", "b", "c"});
   EXPECT_EQ(LineCounter(out), 3);
@@ -123,7 +123,7 @@ TEST_F(OutputTest, CountedLinesBreakOnceTheLimitIsReached) {
   settings.outputTarget = OutputTarget::kPrinter;
   settings.topMargin = 2;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   LineCounter(out) = 58;
   PutLine(out, "n1");
   CountLines(out, 1);  // 59: no break
@@ -137,7 +137,7 @@ TEST_F(OutputTest, TabsMoveToTheColumnOrStartANewLine) {
   settings.outputTarget = OutputTarget::kPrinter;
   settings.leftMargin = 12;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   MarginTab(out);
   PutText(out, "RIN:  7 ");   // now at column 20
   TabTo(out, 20);             // nothing
@@ -154,7 +154,7 @@ TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
   settings.leftMargin = 3;
   {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir);
+    OpenOutput(out, DriveMap{}, settings, databaseDir);
     SendCodes(out, "\x0f");
     PutLine(out, "a");
   }
@@ -162,7 +162,7 @@ TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
   settings.outputTarget = OutputTarget::kFile;
   {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir);
+    OpenOutput(out, DriveMap{}, settings, databaseDir);
     SendCodes(out, "\x0f");
     PageBreak(out);
     PutBlock(out, {"a"});
@@ -197,7 +197,7 @@ TEST_P(SameOperationsTest, EachDestinationMakesItsOwnBytesOfThem) {
   ClearScreen(console.screen);
   {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir);
+    OpenOutput(out, DriveMap{}, settings, databaseDir);
     BeginWorksheet(out, "   T", "T");
     MarginTab(out);
     PutText(out, "ab");
@@ -249,7 +249,7 @@ TEST_F(OutputTest, AFailedPrinterLineIsSentAgainWhole) {
   trapCalls.clear();
   console.printerTrap = RecordingTrap;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   PutLine(out, "first");
   PrinterFaults faults;
   WriteThrough(console.printer, faults);
@@ -269,7 +269,7 @@ TEST_F(OutputTest, FileLinesAreAppendedWithCrLf) {
   settings.leftMargin = 10;  // printer only
   settings.outputFile = dir + "/print.dat" + std::string(30, ' ');
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   PutLine(out, "title");
   PutText(out, "RIN:  1 ");
   TabTo(out, 5);   // beyond: the file gets a line end and padding
@@ -293,7 +293,7 @@ TEST_F(OutputTest, AFileThatIsATerminalGetsNoRawByte) {
   settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = terminal.path;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   PutLine(out, "Ann\x1b]0;X\x07 \x9b" "6n");
   PutText(out, "\x1b]52;c;Zm9v\x07");
   EndLine(out);
@@ -317,7 +317,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
     std::filesystem::remove(PortDevice(console.printer)->path);
     {
       LineOutput out(console);
-      OpenOutput(out, settings, databaseDir, &kept);
+      OpenOutput(out, DriveMap{}, settings, databaseDir, &kept);
       PutLine(out, "a");
       BuildLine(out, "b");
       PutText(out, "c");
@@ -336,7 +336,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
   settings.outputTarget = OutputTarget::kFile;
   KeptBytes kept;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir, &kept);
+  OpenOutput(out, DriveMap{}, settings, databaseDir, &kept);
   PutLine(out, "whole");
   PutText(out, "RIN:");
   TabTo(out, 10);
@@ -350,7 +350,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
 TEST_F(OutputTest, FileLinesPastTheBoundGoOutAtTheEndOfALineOrBlock) {
   settings.outputTarget = OutputTarget::kFile;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   std::get<FileOutput>(out.destination).bound = 8;
   auto file = [&] { return ReadHostFile(settings.outputFile); };
   PutLine(out, "short");
@@ -390,7 +390,7 @@ TEST_F(OutputTest, KeptBytesPastTheirBoundGoToTheirSpill) {
       };
     }
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir, &kept);
+    OpenOutput(out, DriveMap{}, settings, databaseDir, &kept);
     PutLine(out, "one");               // 14 bytes
     PutBlock(out, {"two", "three"});  // 19 after "two", then 7
     PutText(out, "four");
@@ -413,7 +413,7 @@ TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
   DosFile listFile;
   for (const char* line : {"one", "two"}) {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir, nullptr, &listFile);
+    OpenOutput(out, DriveMap{}, settings, databaseDir, nullptr, &listFile);
     PutLine(out, line);
     CloseOutput(out);
     ASSERT_GE(listFile.fd, 0);  // open after the worksheet
@@ -423,7 +423,7 @@ TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
   std::filesystem::rename(settings.outputFile, dir + "/moved");
   {
     LineOutput out(console);
-    OpenOutput(out, settings, databaseDir, nullptr, &listFile);
+    OpenOutput(out, DriveMap{}, settings, databaseDir, nullptr, &listFile);
     PutLine(out, "three");
     CloseOutput(out);
   }
@@ -434,7 +434,7 @@ TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
 TEST_F(OutputTest, ScreenLinesScrollWithoutPaging) {
   settings.outputTarget = OutputTarget::kScreen;
   LineOutput out(console);
-  OpenOutput(out, settings, databaseDir);
+  OpenOutput(out, DriveMap{}, settings, databaseDir);
   ClearScreen(console.screen);
   for (int i = 1; i <= 30; ++i) PutBlock(out, {"line " + std::to_string(i)});
   PutText(out, "ab");

@@ -106,7 +106,7 @@ TEST(RinList, ANulByteEndsTheListAsNotText) {
 TEST(RinList, ADeviceOfZeroBytesEndsAtOnce) {
   // A list that is a device giving zero bytes without end: the first entry
   // says at once that it is no text, and the list ends there.
-  RinListReader reader = RinListFrom(OpenStream("/dev/zero"));
+  RinListReader reader = RinListFrom(OpenStream(DriveMap{}, "/dev/zero"));
   RinListEntry entry;
   ASSERT_TRUE(ReadRinListEntry(reader, entry));
   EXPECT_TRUE(entry.notText);
@@ -148,7 +148,7 @@ TEST(RinList, AnEntryAcrossTheEndOfARead) {
       text.back() = '\n';
       text += tail;
       dir.Write("list.txt", text);
-      RinListReader reader = RinListFrom(OpenStream(dir.File("list.txt")));
+      RinListReader reader = RinListFrom(OpenStream(DriveMap{}, dir.File("list.txt")));
       std::vector<RinListEntry> read;
       RinListEntry entry;
       while (ReadRinListEntry(reader, entry)) read.push_back(entry);

@@ -174,30 +174,30 @@ bool ApplySettingsText(std::string_view text, WorksheetSettings& settings) {
   return ReadSettingsStream(stream, settings) == SettingsCheck::kApplied;
 }
 
-SettingsCheck LoadSettingsFile(std::string_view databaseDir,
+SettingsCheck LoadSettingsFile(const DriveMap& drives, std::string_view databaseDir,
                                WorksheetSettings& settings) {
   ByteStream stream =
-      OpenStream(SettingsPath(databaseDir), StreamOpen::kRegularOnly);
+      OpenStream(drives, SettingsPath(databaseDir), StreamOpen::kRegularOnly);
   return ReadSettingsStream(stream, settings);
 }
 
-void ReadSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
+void ReadSettingsFile(const DriveMap& drives, std::string_view databaseDir, std::string_view sourceFile,
                       WorksheetSettings& settings) {
-  if (LoadSettingsFile(databaseDir, settings) != SettingsCheck::kIncomplete) {
+  if (LoadSettingsFile(drives, databaseDir, settings) != SettingsCheck::kIncomplete) {
     return;
   }
   // An incomplete file is deleted; on a write-protected database (a locked
   // diskette, a read-only share) it stays, and the values stay in force.
   // Only a regular file goes: a link, or a name of a database file, stays.
   try {
-    RemoveRegularFile(DatabaseWriteGate(databaseDir, sourceFile), SettingsPath(databaseDir));
+    RemoveRegularFile(DatabaseWriteGate(drives, databaseDir, sourceFile), SettingsPath(databaseDir));
   } catch (const RunError&) {
   }
 }
 
-void SaveSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
+void SaveSettingsFile(const DriveMap& drives, std::string_view databaseDir, std::string_view sourceFile,
                       const WorksheetSettings& settings) {
-  ReplaceFile(DatabaseWriteGate(databaseDir, sourceFile), SettingsPath(databaseDir),
+  ReplaceFile(DatabaseWriteGate(drives, databaseDir, sourceFile), SettingsPath(databaseDir),
               SettingsFileText(settings));
 }
 

@@ -61,7 +61,7 @@ bool ApplySettingsText(std::string_view text, WorksheetSettings& settings);
 // ReadSettingsStream does, without changing the file. A file that is not a
 // regular file (a device, a FIFO) is not read at all. `databaseDir` ends
 // with a backslash (or slash). Open and read failures are RunError.
-SettingsCheck LoadSettingsFile(std::string_view databaseDir,
+SettingsCheck LoadSettingsFile(const DriveMap& drives, std::string_view databaseDir,
                                WorksheetSettings& settings);
 
 // LoadSettingsFile, then an incomplete file is deleted, silently (where the
@@ -69,7 +69,7 @@ SettingsCheck LoadSettingsFile(std::string_view databaseDir,
 // the database). A foreign file is left in place; the values in force stay.
 // `sourceFile` is the GEDCOM file the database was read from ("" for a
 // PAF directory): it is guarded as the database's own files are.
-void ReadSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
+void ReadSettingsFile(const DriveMap& drives, std::string_view databaseDir, std::string_view sourceFile,
                       WorksheetSettings& settings);
 
 // Writes the printer values to databaseDir + KELDOR.CFG, through the
@@ -79,7 +79,7 @@ void ReadSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
 // device is written into; a directory (75) and a file of the database (70)
 // are failures of writing; so is the GEDCOM file `sourceFile`, when the
 // database was read from one.
-void SaveSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
+void SaveSettingsFile(const DriveMap& drives, std::string_view databaseDir, std::string_view sourceFile,
                       const WorksheetSettings& settings);
 
 }  // namespace brisvane

@@ -97,7 +97,7 @@ SheetOutcome WriteToDestination(Database& database, const WorksheetSettings& set
                                 const SheetDestination& destination, Write write) {
   LineOutput out(destination.console);
   try {
-    OpenOutput(out, settings, database.dir, destination.keptBytes, destination.listFile,
+    OpenOutput(out, database.drives, settings, database.dir, destination.keptBytes, destination.listFile,
                SourceFileOf(database));
     try {
       write(out);

@@ -405,7 +405,7 @@ TEST_F(PrinterSheetTest, KeptPrinterBytesAreTheDeviceBytes) {
         PortDevice(console.printer)->path = outDir + "/printer";
         console.printer.utf8 = layout.utf8;
         {
-          Database open = OpenDatabase(databaseDir);
+          Database open = OpenDatabase(DriveMap{}, databaseDir);
           ReadIndividual(open, rin, individual);
         }
         if (individual.sex == 'D') continue;  // no sheet: a message asks for a key

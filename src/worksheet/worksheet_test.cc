@@ -398,7 +398,7 @@ TEST_F(WorksheetTest, KeptBytesAreTheFileBytesAndNoFileIsOpened) {
   UseDescription("individual 1\n  given Ada\n  note A line\n");
   const std::string file = Sheet(1, OutputTarget::kFile);
   std::filesystem::remove(outDir + "/PRINT.DAT");
-  Database db = OpenDatabase(database->dir);
+  Database db = OpenDatabase(DriveMap{}, database->dir);
   KeptBytes kept;
   kept.bytes = "earlier";
   WorksheetScratch scratch;
@@ -408,7 +408,7 @@ TEST_F(WorksheetTest, KeptBytesAreTheFileBytesAndNoFileIsOpened) {
   EXPECT_FALSE(std::filesystem::exists(outDir + "/PRINT.DAT"));
   // After a failure the bytes hold what was built before it.
   std::filesystem::remove(database->dir + "NOTES2.DAT");
-  Database other = OpenDatabase(database->dir);
+  Database other = OpenDatabase(DriveMap{}, database->dir);
   kept.bytes.clear();
   const SheetOutcome outcome = WriteWorksheet(other, settings, {console, &kept}, 1, scratch);
   EXPECT_EQ(outcome.result, SheetResult::kFailed);
@@ -435,7 +435,7 @@ individual 3
   const std::vector<int32_t> rins = {1, 2, 3, 2, 1};
   std::string alone;
   for (int32_t rin : rins) alone += Sheet(rin, OutputTarget::kFile);
-  Database db = OpenDatabase(database->dir);
+  Database db = OpenDatabase(DriveMap{}, database->dir);
   KeptBytes kept;
   WorksheetScratch scratch;
   for (int32_t rin : rins) WriteWorksheet(db, settings, {console, &kept}, rin, scratch);
@@ -468,7 +468,7 @@ TEST_F(WorksheetTest, AWorksheetPastTheBoundGoesOutInPiecesWithTheSameBytes) {
   UseDescription(LoopingChildren(120));
   settings.outputTarget = OutputTarget::kFile;
   auto write = [&](KeptBytes& kept) {
-    Database db = OpenDatabase(database->dir);
+    Database db = OpenDatabase(DriveMap{}, database->dir);
     WorksheetScratch scratch;
     return WriteWorksheet(db, settings, {console, &kept}, 1, scratch);
   };

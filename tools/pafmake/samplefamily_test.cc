@@ -17,19 +17,19 @@ const std::string kSample = BRISVANE_BINARY_DIR "/sample/";
 
 // Each read on the sample opened for it, as an operation opens it.
 std::string Name(int32_t ref) {
-  Database sample = OpenDatabase(kSample);
+  Database sample = OpenDatabase(DriveMap{}, kSample);
   return ReadNameText(sample, ref);
 }
 
 IndividualRecord Person(int32_t rin) {
-  Database sample = OpenDatabase(kSample);
+  Database sample = OpenDatabase(DriveMap{}, kSample);
   IndividualRecord record;
   ReadIndividual(sample, rin, record);
   return record;
 }
 
 MarriageRecord Couple(int32_t number) {
-  Database sample = OpenDatabase(kSample);
+  Database sample = OpenDatabase(DriveMap{}, kSample);
   MarriageRecord record;
   ReadMarriage(sample, number, record);
   return record;
@@ -42,7 +42,7 @@ std::string Place(const int32_t (&parts)[4]) {
 }
 
 TEST(SampleFamilyTest, HeadersCountTheRecords) {
-  Database sample = OpenDatabase(kSample);
+  Database sample = OpenDatabase(DriveMap{}, kSample);
   EXPECT_EQ(ReadRecordCount(sample, kIndividualsFile), 32);
   EXPECT_EQ(ReadRecordCount(sample, kMarriagesFile), 10);
 }
@@ -131,7 +131,7 @@ TEST(SampleFamilyTest, NamesTitlesAndPlacesReadBack) {
 TEST(SampleFamilyTest, EveryNameIsFoundByTheTreeDescent) {
   size_t nodes = ReadHostFile(kSample + "NAME2.DAT").size() / kNameRecordLength;
   ASSERT_GT(nodes, 50u);
-  Database sample = OpenDatabase(kSample);
+  Database sample = OpenDatabase(DriveMap{}, kSample);
   for (size_t k = 1; k < nodes; ++k) {
     std::string text = Name(static_cast<int32_t>(k));
     EXPECT_EQ(FindNameRecord(sample, text), static_cast<int32_t>(k)) << text;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment.h"
+#include "files/write_gate.h"
 #include "testsupport/guards.h"
 #include "testsupport/scratch_dir.h"
 
@@ -55,16 +57,13 @@ class DosFsTest : public ::testing::Test {
     scratch.Write("Dup/ITEM", "file");
     fs::create_directories(root / "Plain");
     scratch.Write("Plain/README", "plain");
-    driveQ.emplace("BRISVANE_DRIVE_Q", root.c_str());
-    driveR.emplace("BRISVANE_DRIVE_R", nullptr);
-    driveM.emplace("BRISVANE_DRIVE_M", (root / "NoSuchDir").c_str());
+    drives.directories['Q' - 'A'] = root.string();
+    drives.directories['M' - 'A'] = (root / "NoSuchDir").string();
+    noGuard.drives = drives;
     oldCwd = fs::current_path();
   }
   void TearDown() override {
     fs::current_path(oldCwd);
-    driveQ.reset();
-    driveR.reset();
-    driveM.reset();
   }
 
   std::string R(const std::string& rest) const { return (root / rest).string(); }
@@ -72,7 +71,8 @@ class DosFsTest : public ::testing::Test {
   ScratchDir scratch;
   fs::path root;
   fs::path oldCwd;
-  std::optional<EnvGuard> driveQ, driveR, driveM;
+  DriveMap drives;   // Q: the tree, M: a missing directory, R: unmapped
+  WriteGate noGuard;  // a write gate that guards nothing, on `drives`
 };
 
 }  // namespace brisvane

@@ -69,7 +69,7 @@ struct SheetFixture : ::testing::Test {
   }
   void UseDirectory(const std::string& dir) {
     databaseDir = dir;
-    Database counted = OpenDatabase(dir);
+    Database counted = OpenDatabase(DriveMap{}, dir);
     settings.individualCount = ReadRecordCount(counted, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(counted, kMarriagesFile);
   }
@@ -77,7 +77,7 @@ struct SheetFixture : ::testing::Test {
   // Writes the worksheet of `rin` as one operation: the database is opened
   // for it and closed after it. A failure is thrown, as the menus meet it.
   SheetOutcome WriteSheet(int32_t rin) {
-    Database open = OpenDatabase(databaseDir);
+    Database open = OpenDatabase(DriveMap{}, databaseDir);
     WorksheetScratch scratch;
     SheetOutcome outcome = WriteWorksheet(open, settings, {console}, rin, scratch);
     individual = scratch.individual;
