@@ -88,11 +88,6 @@ void Pause(int ms) {
   nanosleep(&step, nullptr);
 }
 
-void ClearNonBlocking(int fd) {
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-}
-
 bool IsFifo(const std::string& hostPath) {
   struct stat st;
   return stat(hostPath.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
