@@ -325,8 +325,8 @@ const char* HelpText() {
          "BRISVANE_PRINTER_TIMEOUT, a set of a RIN that is no individual, an\n"
          "--accepted file that cannot be read, menus without a terminal, a\n"
          "directory that holds no database, a file that cannot be read, an\n"
-         "output that is a file of the database, or an output of --gedcom,\n"
-         "--check or --missing that cannot be written;\n"
+         "output that is a file of the database, or an output that cannot be\n"
+         "written (of --worksheet: found before its first worksheet);\n"
          "3 --check found damage; 130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
 }
