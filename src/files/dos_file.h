@@ -34,11 +34,6 @@ DosFile OpenStandardOutput();
 // Whether the open file is a terminal.
 bool IsTerminal(const DosFile& file);
 
-// Makes the descriptor `fd`, opened without blocking (so that the open of
-// a FIFO cannot hang), block as usual again for its reads and writes.
-// Never throws; a descriptor that cannot be changed is left as it is.
-void ClearNonBlocking(int fd);
-
 // Whether `dosPath` names a terminal: /dev/tty, a pseudo-terminal, or
 // /dev/stdout or /dev/fd/1 when standard output is one. Only a character
 // device is opened to ask (read-only, without waiting, never as the
@@ -64,5 +59,10 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
 
 // The whole content of a file.
 std::string ReadWholeFile(std::string_view dosPath);
+
+// Makes the descriptor `fd`, opened without blocking (so that the open of
+// a FIFO cannot hang), block as usual again for its reads and writes.
+// Never throws; a descriptor that cannot be changed is left as it is.
+void ClearNonBlocking(int fd);
 
 }  // namespace brisvane
