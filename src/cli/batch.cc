@@ -98,13 +98,15 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     return 2;
   }
 
-  std::string dir;
-  if (!CommandLineDirectory(options.directory, dir)) return 2;
+  DatabaseLocation location;
+  if (!CommandLineLocation(options.directory, location, true)) return 2;
+  const std::string& dir = location.dir;
   // The whole run is one access to the database: each file is opened once.
-  Database database = OpenDatabase(dir);
+  Database database;
+  if (!OpenCommandLineDatabase(options.directory, location, database)) return 2;
   WorksheetSettings settings;
   try {
-    if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
+    if (!database.memory && !FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
   } catch (const RunError& error) {
@@ -123,7 +125,11 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either. One that is a file of the
   // database is refused, as its save in the menus is.
-  if (OutputIsDatabaseFile(dir, options.directory + "/KELDOR.CFG")) return 2;
+  if (OutputIsDatabaseFile(location, location.gedcomFile.empty()
+                                         ? options.directory + "/KELDOR.CFG"
+                                         : dir + "KELDOR.CFG")) {
+    return 2;
+  }
   try {
     if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
@@ -144,7 +150,7 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     Complain(FailureText(error));
     return 2;
   }
-  if (OutputIsDatabaseFile(dir, options.output)) return 2;
+  if (OutputIsDatabaseFile(location, options.output)) return 2;
 
   if (!options.pdf && !options.output.empty()) {
     // The other outputs append to their file: a name that cannot be
@@ -162,7 +168,7 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     // (a directory, a missing directory) ends the run before any worksheet,
     // as the export's does.
     try {
-      CheckReplaceable(DatabaseWriteGate(dir), options.output);
+      CheckReplaceable(DatabaseWriteGate(location.dir, location.gedcomFile), options.output);
     } catch (const RunError& error) {
       Complain(FailureText(error));
       return 2;

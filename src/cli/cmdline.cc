@@ -248,6 +248,8 @@ const char* HelpText() {
          "directory when none is given.\n"
          "DIRECTORY may be a DOS-style path such as C:\\PAF\\DATA, with the drives\n"
          "mapped by the environment variables BRISVANE_DRIVE_A .. BRISVANE_DRIVE_Z.\n"
+         "DIRECTORY may also name a GEDCOM file (5.5.1, 5.5 or 7.0), which is then\n"
+         "read as the database and never written.\n"
          "\n"
          "With --worksheet it writes one worksheet for each RIN, without menus\n"
          "and without the terminal, for scripts. With --gedcom it writes the\n"
@@ -341,8 +343,8 @@ void NamesInCodePage(CommandLine& line) {
   line.accepted = HostNameToDos(line.accepted);
 }
 
-bool OutputIsDatabaseFile(const std::string& dir, const std::string& output) {
-  const WriteGate gate = DatabaseWriteGate(dir);
+bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& output) {
+  const WriteGate gate = DatabaseWriteGate(location.dir, location.gedcomFile);
   const bool guarded =
       output.empty() ? IsGuardedDescriptor(gate, STDOUT_FILENO) : IsGuarded(gate, output);
   if (guarded) Complain((output.empty() ? "standard output" : ShownName(output)) + ": " + gate.reason);
@@ -370,6 +372,35 @@ bool CommandLineDatabase(const std::string& named, std::string& dir) {
   }
   Complain(ShownName(named) + ": does not contain a PAF database");
   return false;
+}
+
+bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
+                         bool directoryOnly) {
+  location = LocationOf(named);
+  if (!location.gedcomFile.empty()) return true;
+  return directoryOnly ? CommandLineDirectory(named, location.dir)
+                       : CommandLineDatabase(named, location.dir);
+}
+
+bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,
+                             Database& database, GedcomReading* reading) {
+  if (location.gedcomFile.empty()) {
+    database = OpenDatabase(location.dir);
+    return true;
+  }
+  try {
+    GedcomDatabase gedcom = ReadGedcomFile(location.gedcomFile);
+    if (gedcom.refusal != GedcomRefusal::kNone) {
+      Complain(RefusalText(gedcom, ShownName(named)));
+      return false;
+    }
+    database = OpenMemoryDatabase(location.dir, std::move(gedcom.files));
+    if (reading != nullptr) *reading = std::move(gedcom.reading);
+  } catch (const RunError& error) {
+    Complain(FailureText(error));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace brisvane

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "cli/messages.h"
+#include "gedread/ged_open.h"
 #include "paf/people_set.h"
 #include "cli/option_table.h"
 
@@ -91,10 +92,11 @@ std::string UsageMessage(const std::string& error);
 const char* HelpText();
 
 // Whether the output named `output`, or standard output when `output` is
-// empty, is a file of the database in `dir` (or one of their names), which
+// empty, is a file of the database at `location` (one of the four data
+// files of its directory, or one of their names; the GEDCOM file), which
 // is never written; when it is, says so on standard error. The modes call
 // it before any output.
-bool OutputIsDatabaseFile(const std::string& dir, const std::string& output);
+bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& output);
 
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it
@@ -105,5 +107,20 @@ bool CommandLineDirectory(const std::string& named, std::string& dir);
 // with "NAMED: does not contain a PAF database" on standard error, also
 // when INDIV2.DAT, MARR2.DAT or NAME2.DAT is not there.
 bool CommandLineDatabase(const std::string& named, std::string& dir);
+
+// The database named on the command line: a GEDCOM file (any file that
+// exists), or a directory as CommandLineDatabase checks it (as
+// CommandLineDirectory when `directoryOnly`, for the batch, which checks
+// its files itself). False, with the reason said, when it is neither.
+bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
+                         bool directoryOnly = false);
+
+// The operation's database at `location`: a directory's, or the GEDCOM
+// file's, read and made into one (its reading into `reading` when that is
+// given). False, with "NAMED: " and the reason on standard error, for a
+// GEDCOM file that cannot be read, is no GEDCOM or holds too many
+// individuals.
+bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,
+                             Database& database, GedcomReading* reading = nullptr);
 
 }  // namespace brisvane

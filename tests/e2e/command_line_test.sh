@@ -93,7 +93,9 @@ check 0 ''                                                    --worksheet -- -db
 check 0 ''                                                    "$sample" 1 --worksheet
 check 0 ''                                                    --encoding=utf-8 --worksheet "$sample" 1
 check 2 "brisvane: $work/nowhere: No such file or directory"  --worksheet "$work/nowhere" 1
-check 2 "brisvane: $work/plain.txt: Not a directory"          --worksheet "$work/plain.txt" 1
+# A file is taken as a GEDCOM file; one that does not begin with HEAD is none.
+check 2 "brisvane: $work/plain.txt: no GEDCOM file (it does not begin with a HEAD record)" \
+                                                              --worksheet "$work/plain.txt" 1
 check 2 'brisvane: drive Q: is not mapped*'                   --worksheet 'Q:\PAF' 1
 check 2 "brisvane: $work/empty: does not contain a PAF database" --worksheet "$work/empty" 1
 check 2 "brisvane: $work/isdir/INDIV2.DAT: Is a directory"    --worksheet "$work/isdir" 1
