@@ -41,8 +41,7 @@ ByteStream OpenStream(const DriveMap& drives, std::string_view dosPath, StreamOp
   } else if (S_ISFIFO(st.st_mode)) {
     AwaitPipeWriter(file);
   } else {
-    int flags = fcntl(file.fd, F_GETFL);
-    if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+    ClearNonBlocking(file.fd);
   }
   return stream;
 }
