@@ -287,6 +287,10 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+void AppendCp437ToUtf8(std::string& out, std::string_view bytes) {
+  AppendForms<false>(out, bytes);
+}
+
 std::string Cp437TextToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
