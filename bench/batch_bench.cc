@@ -62,7 +62,6 @@ std::string WriteList(const std::string& path, const std::vector<int32_t>& rins,
 
 BatchSetup& Setup() {
   static std::unique_ptr<BatchSetup> setup = [] {
-    setenv("BRISVANE_TODAY", "03-09-1996", 1);
     auto s = std::make_unique<BatchSetup>();
     s->description = MakeLargeDescription(kIndividuals);
     s->database = MakeTempDatabase(s->description.description);
@@ -83,7 +82,9 @@ double Seconds(Clock::time_point start) {
 // Runs `brisvane --worksheet ARGUMENTS` in this process.
 int RunWorksheets(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "--worksheet");
-  return RunBatch(ParseCommandLine(arguments));
+  Environment environment;
+  environment.today = "03-09-1996";
+  return RunBatch(ParseCommandLine(arguments), environment);
 }
 
 // Runs the batch mode in this process; the output file is removed after.

@@ -3,7 +3,7 @@
 // the four data files once.
 //   build/brisvane_bench --benchmark_filter='Check|Missing'
 // The whole process against the I/O floor program is measured from outside
-// (see the README).
+// (see doc/performance.md).
 #include <benchmark/benchmark.h>
 
 #include <string>

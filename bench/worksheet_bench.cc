@@ -65,7 +65,7 @@ void BM_WorksheetToFile(benchmark::State& state) {
     settings.individualCount = ReadRecordCount(counted, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(counted, kMarriagesFile);
   }
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = database.dir + "PRINT.DAT";
   for (auto _ : state) {
     Database open = OpenDatabase(database.dir);  // one worksheet, one operation

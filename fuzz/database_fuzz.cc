@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.compressed = (flags & 2) ? -1 : 0;
   settings.topMargin = flags >> 4;
   settings.paperHeight = static_cast<int16_t>(20 + (flags & 0x0C));
-  settings.outputTarget = static_cast<int16_t>(kOutputScreen + flags % 3);
+  settings.outputTarget = static_cast<OutputTarget>(flags % 3);
   // Every RIN the header counts, as far as the file holds records.
   int64_t last = RecordsIn(database, kIndividualsFile, kIndividualRecordLength) - 1;
   if (last > settings.individualCount) last = settings.individualCount;
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     console.printer.kind = PrinterDevice{.path = "/dev/null"};
     KeptBytes kept;
     WriteWorksheet(database, settings,
-                   {console, settings.outputTarget == kOutputFile ? &kept : nullptr}, rin,
+                   {console, settings.outputTarget == OutputTarget::kFile ? &kept : nullptr}, rin,
                    scratch);
   }
   return 0;

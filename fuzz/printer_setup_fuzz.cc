@@ -8,7 +8,7 @@
 #include "flow/flow.h"
 #include "flow/printer_setup.h"
 #include "flow/program.h"
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 #include "fuzz_support.h"
 
 using namespace brisvane;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 
 using namespace brisvane;
 

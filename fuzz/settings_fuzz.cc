@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 #include "files/byte_stream.h"
 
 using namespace brisvane;

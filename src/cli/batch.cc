@@ -17,8 +17,9 @@
 #include "files/file_image.h"
 #include "files/dos_paths.h"
 #include "files/replacement.h"
-#include "flow/rinlist.h"
-#include "flow/settings_file.h"
+#include "worksheet/rinlist.h"
+#include "worksheet/settings_file.h"
+#include "paf/dates.h"
 #include "paf/people_set.h"
 
 namespace brisvane {
@@ -73,7 +74,7 @@ bool AddSetRins(Database& database, const std::vector<SetRequest>& sets,
 
 }  // namespace
 
-int RunBatch(const CommandLine& line) {
+int RunBatch(const CommandLine& line, const Environment& environment) {
   BatchOptions options = OptionsOf(line);
   // A print queue takes the printer's bytes of the whole run as one job.
   const std::string queue = NamesPrintQueue(options.output) ? options.output : "";
@@ -157,8 +158,9 @@ int RunBatch(const CommandLine& line) {
     }
   }
 
-  settings.outputTarget = options.printer || options.pdf ? kOutputPrinter : kOutputFile;
+  settings.outputTarget = options.printer || options.pdf ? OutputTarget::kPrinter : OutputTarget::kFile;
   settings.outputFile = options.output;
+  settings.fixedToday = environment.today;
 
   // The PDF takes the worksheets' own bytes (it never goes to a terminal).
   std::string (*encode)(std::string_view) = nullptr;
@@ -201,7 +203,8 @@ int RunBatch(const CommandLine& line) {
   }
   if (!WritePending(run) || !CloseBatchPdf(run.output)) return 1;
   if (!queue.empty() &&
-      !PrintBatchJob(queue, run.output.file, settings, run.console.printer.utf8)) {
+      !PrintBatchJob(queue, environment.printerTimeout, run.output.file, settings,
+                     run.console.printer.utf8)) {
     return 1;
   }
   return run.allWritten ? 0 : 1;

@@ -6,6 +6,7 @@
 // to standard output. No terminal is touched.
 #pragma once
 
+#include "base/environment.h"
 #include "cli/cmdline.h"
 
 namespace brisvane {
@@ -14,7 +15,8 @@ namespace brisvane {
 // operand the directory, the others RINs). Messages go to standard error.
 // Returns the exit status: 0 when every worksheet was written, 1 when a RIN
 // was skipped or a worksheet failed, 2 for a usage error or a directory that
-// is not a database.
-int RunBatch(const CommandLine& line);
+// is not a database. The worksheets carry the date of the environment's
+// `today` (the clock's when it is empty).
+int RunBatch(const CommandLine& line, const Environment& environment);
 
 }  // namespace brisvane

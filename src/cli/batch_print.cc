@@ -14,13 +14,11 @@ bool NamesPrintQueue(const std::string& output) {
   return output.rfind("lp:", 0) == 0 || output.rfind("lp-raw:", 0) == 0;
 }
 
-bool PrintBatchJob(const std::string& output, DosFile& gathered, const WorksheetSettings& settings,
-                   bool utf8) {
+bool PrintBatchJob(const std::string& output, int timeout, DosFile& gathered,
+                   const WorksheetSettings& settings, bool utf8) {
   Console console;
   console.unseen = true;
-  PrinterEnvironment environment = ReadPrinterEnvironment();
-  environment.printer = output;
-  console.printer = PrinterPortFor(environment);
+  console.printer = PrinterPortFor({output, timeout});
   console.printer.utf8 = utf8;
   try {
     const std::string bytes = gathered.fd >= 0 ? ReadAllOf(gathered) : std::string();

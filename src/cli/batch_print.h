@@ -16,10 +16,10 @@ bool NamesPrintQueue(const std::string& output);
 
 // Hands the printer's bytes written to `gathered` (from its start; none:
 // no job) to the queue `output` names, laid out with `settings`; `utf8`
-// says the bytes' text is UTF-8. The printer's time limit is the
-// environment's. False, with "brisvane: QUEUE: REASON" on standard error,
-// when the job cannot be handed over.
-bool PrintBatchJob(const std::string& output, DosFile& gathered, const WorksheetSettings& settings,
-                   bool utf8);
+// says the bytes' text is UTF-8. The printer's time limit is `timeout`
+// seconds (the environment's; 0: the default). False, with "brisvane:
+// QUEUE: REASON" on standard error, when the job cannot be handed over.
+bool PrintBatchJob(const std::string& output, int timeout, DosFile& gathered,
+                   const WorksheetSettings& settings, bool utf8);
 
 }  // namespace brisvane

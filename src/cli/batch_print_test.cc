@@ -24,11 +24,12 @@ const std::string kSample = BRISVANE_BINARY_DIR "/sample";
 int Batch(const std::vector<std::string>& arguments) {
   std::vector<std::string> line = {"--worksheet"};
   line.insert(line.end(), arguments.begin(), arguments.end());
-  return RunBatch(ParseCommandLine(line));
+  Environment environment;
+  environment.today = "03-09-1996";
+  return RunBatch(ParseCommandLine(line), environment);
 }
 
 TEST(BatchPrintQueue, TheRunIsOneJobOfTheQueuesKind) {
-  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
   EnvGuard paper("PAPERSIZE", "a4");
   ScratchDir scratch;
   ASSERT_EQ(Batch({"--printer", "--output", scratch.File("printer"), kSample, "1", "5"}), 0);

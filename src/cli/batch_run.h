@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "files/dos_file.h"
 #include "files/replacement.h"
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 #include "paf/database.h"
 #include "paf/records.h"
 #include "pdf/pdf.h"

@@ -449,11 +449,12 @@ const char* HelpText() {
          "database included); 1 the fatal error screen of the menus, a worksheet\n"
          "not written, data that --gedcom could not export (the rest still\n"
          "written), --check found warnings only, or --missing skipped a RIN;\n"
-         "2 a wrong command line, BRISVANE_TODAY or BRISVANE_ENCODING, a set of\n"
-         "a RIN that is no individual, an --accepted file that cannot be read, menus\n"
-         "without a terminal, a directory that holds no database, a file that\n"
-         "cannot be read, an output that is a file of the database, or an\n"
-         "output of --gedcom, --check or --missing that cannot be written;\n"
+         "2 a wrong command line, BRISVANE_TODAY, BRISVANE_ENCODING or\n"
+         "BRISVANE_PRINTER_TIMEOUT, a set of a RIN that is no individual, an\n"
+         "--accepted file that cannot be read, menus without a terminal, a\n"
+         "directory that holds no database, a file that cannot be read, an\n"
+         "output that is a file of the database, or an output of --gedcom,\n"
+         "--check or --missing that cannot be written;\n"
          "3 --check found damage; 130 Ctrl+C in the menus.\n"
          "See brisvane(1).\n";
 }

@@ -14,7 +14,7 @@
 
 namespace brisvane {
 
-int RunGedcom(const CommandLine& line) {
+int RunGedcom(const CommandLine& line, const Environment& environment) {
   if (line.operands.size() != 1 || line.operands[0].empty()) {
     Complain("--gedcom takes one database directory");
     return 2;
@@ -41,7 +41,7 @@ int RunGedcom(const CommandLine& line) {
       return 2;
     }
   }
-  ExportFilter filter{line.sets, line.privateLiving, line.privateLiving ? TodayKey() : 0};
+  ExportFilter filter{line.sets, line.privateLiving, line.privateLiving ? TodayKey(environment.today) : 0};
   // The text goes out a piece at a time: to standard output as it is made,
   // into a file beside the old one that replaces it only once whole (or
   // straight into a device or FIFO, files/replacement.h). An
@@ -49,6 +49,7 @@ int RunGedcom(const CommandLine& line) {
   // the data, all of which are still found.
   GedcomText out;
   out.version = line.gedcom7 ? GedcomVersion::k70 : GedcomVersion::k551;
+  out.today = environment.today;
   DosFile standardOutput;
   Replacement replacement;
   try {

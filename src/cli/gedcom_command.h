@@ -5,6 +5,7 @@
 // output. The database is only read; no terminal is touched.
 #pragma once
 
+#include "base/environment.h"
 #include "cli/cmdline.h"
 
 namespace brisvane {
@@ -19,7 +20,8 @@ namespace brisvane {
 // be read, or an output that cannot be written. The text is written a piece
 // at a time as it is made; a file is replaced only once it is whole, so on
 // a failure the old file stays, while standard output keeps what was
-// written before a read failure part way.
-int RunGedcom(const CommandLine& line);
+// written before a read failure part way. The header carries the date of
+// the environment's `today` (the clock's when it is empty).
+int RunGedcom(const CommandLine& line, const Environment& environment);
 
 }  // namespace brisvane

@@ -11,12 +11,12 @@
 #include "console/terminal.h"
 #include "cli/batch.h"
 #include "cli/cmdline.h"
+#include "cli/environment.h"
 #include "cli/research_command.h"
 #include "flow/flow.h"
 #include "cli/gedcom_command.h"
 #include "base/runerror.h"
 #include "base/text.h"
-#include "paf/dates.h"
 #include "files/replacement.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string TerminalRefusal(const brisvane::TerminalStartOutcome& outcome) {
   return "";
 }
 
-int RunMenus(const brisvane::CommandLine& line) {
+int RunMenus(const brisvane::CommandLine& line, const brisvane::Environment& environment) {
   // The directory is the command tail as the menus take it: the operands
   // joined by blanks.
   std::string tail;
@@ -56,7 +56,8 @@ int RunMenus(const brisvane::CommandLine& line) {
     tail += operand;
   }
   brisvane::Console console;
-  console.printer = brisvane::PrinterPortFromEnvironment();
+  console.printer =
+      brisvane::PrinterPortFor({environment.printer, environment.printerTimeout});
   const brisvane::TerminalStartOutcome terminal = brisvane::TerminalStart();
   const std::string refusal = TerminalRefusal(terminal);
   if (!refusal.empty()) {
@@ -66,7 +67,7 @@ int RunMenus(const brisvane::CommandLine& line) {
   console.terminal = true;
   std::string endMessage;
   int status =
-      brisvane::RunProgram(console, brisvane::CommandArgument(tail), &endMessage);
+      brisvane::RunProgram(console, brisvane::CommandArgument(tail), environment, &endMessage);
   brisvane::Refresh(console);
   brisvane::TerminalStop();
   if (terminal.usedType != terminal.type) {
@@ -96,39 +97,28 @@ int Run(int argc, char** argv) {
     default:
       break;
   }
-  // A fixed date that is not a date is a mistake in either mode: the
-  // worksheets would carry another date than the one asked for.
-  std::string today;
-  if (!brisvane::FixedTodayValid(&today)) {
-    std::fprintf(stderr,
-                 "brisvane: BRISVANE_TODAY: \"%s\" is not a date written "
-                 "MM-DD-YYYY\n",
-                 brisvane::PrintableText(today).c_str());
-    return 2;
-  }
-  // An unknown character set for the file destination, too: the files
-  // would otherwise be written in another than the one asked for.
-  bool fileUtf8 = false;
-  std::string encoding;
-  if (!brisvane::FileEncodingFromEnvironment(fileUtf8, &encoding)) {
-    std::fprintf(stderr,
-                 "brisvane: BRISVANE_ENCODING: \"%s\" is not cp437 or utf-8\n",
-                 brisvane::PrintableText(encoding).c_str());
+  // The environment, read once: a value that is not one is a mistake in
+  // every mode (the worksheets would carry another date, the files another
+  // character set, the printer another time limit than the one asked for).
+  brisvane::Environment environment;
+  std::string refusal;
+  if (!brisvane::ReadEnvironment(environment, refusal)) {
+    std::fprintf(stderr, "brisvane: %s\n", refusal.c_str());
     return 2;
   }
   switch (line.mode) {
     case brisvane::RunMode::kWorksheet:
-      return brisvane::RunBatch(line);
+      return brisvane::RunBatch(line, environment);
     case brisvane::RunMode::kGedcom:
-      return brisvane::RunGedcom(line);
+      return brisvane::RunGedcom(line, environment);
     case brisvane::RunMode::kCheck:
       return brisvane::RunCheck(line);
     case brisvane::RunMode::kMissing:
-      return brisvane::RunMissing(line);
+      return brisvane::RunMissing(line, environment);
     case brisvane::RunMode::kEndOfLine:
       return brisvane::RunEndOfLine(line);
     default:
-      return RunMenus(line);
+      return RunMenus(line, environment);
   }
 }
 

@@ -120,7 +120,7 @@ int RunCheck(const CommandLine& line) {
   return written ? CheckStatus(report) : 2;
 }
 
-int RunMissing(const CommandLine& line) {
+int RunMissing(const CommandLine& line, const Environment& environment) {
   std::vector<int32_t> rins;
   for (size_t i = 1; i < line.operands.size(); ++i) {
     int32_t rin = 0;
@@ -146,7 +146,7 @@ int RunMissing(const CommandLine& line) {
   options.sets = line.sets;
   options.countLiving = line.countLiving;
   options.place = Utf8ToCp437(line.place);
-  options.today = TodayKey();
+  options.today = TodayKey(environment.today);
   MissingList list;
   try {
     list = ResearchList(OpenDatabase(dir), options);
@@ -163,7 +163,7 @@ int RunMissing(const CommandLine& line) {
   if (!WriteRinList(dir, line.rinListOut, RinListText(rows))) return 2;
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
-    PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(), line.countLiving));
+    PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(environment.today), line.countLiving));
     for (const MissingRow& row : rows) PutLine(out, tsv ? MissingTsvRow(row) : MissingLine(row));
   });
   if (!written) return 2;

@@ -14,6 +14,7 @@
 // --ancestors or --descendants (paf/people_set.h).
 #pragma once
 
+#include "base/environment.h"
 #include "cli/cmdline.h"
 
 namespace brisvane {
@@ -29,7 +30,7 @@ int RunCheck(const CommandLine& line);
 // database), 2 for a wrong RIN or --limit, a directory that holds no
 // database, a file that cannot be read, or an output (the RIN list too)
 // that cannot be written or is a file of the database.
-int RunMissing(const CommandLine& line);
+int RunMissing(const CommandLine& line, const Environment& environment);
 
 // Runs the ends of lines for a command line in the end-of-line mode
 //   brisvane --end-of-line RIN [--format text|tsv] [--rin-list-out FILE]

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 #include "pafmake/pafmake.h"
 #include "research/missing.h"
 #include "testsupport/scratch_dir.h"
@@ -44,7 +44,8 @@ TEST(ResearchCommand, RinListOutReadsBackInTheRowsOrder) {
   ScratchDir scratch;
   const std::string list = scratch.path + "/plan.rin";
   EXPECT_EQ(Quietly([&] {
-              return RunMissing(Line({"--missing", "--limit", "7", "--rin-list-out", list, kSample}));
+              return RunMissing(Line({"--missing", "--limit", "7", "--rin-list-out", list, kSample}),
+                                Environment{});
             }),
             0);
   std::vector<int32_t> skipped;

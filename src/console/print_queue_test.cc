@@ -28,8 +28,7 @@ void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber)
 
 // Prints a two-line job through the print queue named by `setting`.
 void PrintTwoLines(Console& console, const char* setting) {
-  EnvGuard printer("BRISVANE_PRINTER", setting);
-  console.printer = PrinterPortFromEnvironment();
+  console.printer = PrinterPortFor({setting});
   PrinterOpen(console);
   PrinterLine(console, "Worksheet");
   PrinterSendCodes(console, "\f\r\n");
@@ -57,9 +56,8 @@ TEST(PrintQueue, OneJobPerWorksheetThroughLpWithItsQueue) {
 
 TEST(PrintQueue, NothingIsSubmittedBeforeTheWorksheetEnds) {
   StandInLp lp;
-  EnvGuard printer("BRISVANE_PRINTER", "lp:");
   Console console;
-  console.printer = PrinterPortFromEnvironment();
+  console.printer = PrinterPortFor({"lp:"});
   PrinterOpen(console);
   PrinterLine(console, "half");
   EXPECT_EQ(lp.scratch.Read("calls"), "");
@@ -98,9 +96,8 @@ TEST(PrintQueue, FailuresWithoutATrapAreErrorTwentyFour) {
     lp.scratch.Write("fail", "1\n");
     ScratchDir empty;
     EnvGuard path("PATH", c.installed ? std::getenv("PATH") : empty.path.c_str());
-    EnvGuard printer("BRISVANE_PRINTER", "lp:");
     Console console;
-    console.printer = PrinterPortFromEnvironment();
+    console.printer = PrinterPortFor({"lp:"});
     PrinterOpen(console);
     PrinterSend(console, std::string(c.jobBytes, 'x'));
     try {
@@ -145,9 +142,8 @@ TEST(PrintQueue, LpRawKeepsTheBytesAndLpMakesThemAPdfJob) {
                              "|-d|office|-t|the title|-o|media=A4|-o|document-format=application/pdf\n",
                              "PDF OF Worksheet\r\n\f\r\n<end>\n"}}) {
     StandInLp lp;
-    EnvGuard printer("BRISVANE_PRINTER", c.setting);
     Console console;
-    console.printer = PrinterPortFromEnvironment();
+    console.printer = PrinterPortFor({c.setting});
     PortQueue(console.printer)->render = [](PrintJob& job, bool pdf) {
       if (pdf) job.document = "PDF OF " + job.document;
       if (pdf) job.media = "A4";
@@ -164,9 +160,8 @@ TEST(PrintQueue, LpRawKeepsTheBytesAndLpMakesThemAPdfJob) {
 
 TEST(PrintQueue, AHeldJobTakesSeveralWorksheetsAndIsHandedOverOnce) {
   StandInLp lp;
-  EnvGuard printer("BRISVANE_PRINTER", "lp-raw:");
   Console console;
-  console.printer = PrinterPortFromEnvironment();
+  console.printer = PrinterPortFor({"lp-raw:"});
   PrinterHoldJob(console);
   for (const char* sheet : {"one", "two"}) {
     PrinterOpen(console);
@@ -189,9 +184,8 @@ TEST(PrintQueueFaults, LpsFailuresGiveTheirReasons) {
   {
     ScratchDir empty;
     EnvGuard path("PATH", empty.path.c_str());
-    EnvGuard printer("BRISVANE_PRINTER", "lp:");
     Console console;
-    console.printer = PrinterPortFromEnvironment();
+    console.printer = PrinterPortFor({"lp:"});
     PrinterOpen(console);
     PrinterLine(console, "x");
     EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }), "lp: not found");
@@ -201,9 +195,8 @@ TEST(PrintQueueFaults, LpsFailuresGiveTheirReasons) {
     scratch.Write("lp", "#!/bin/sh\ncat >/dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
     chmod(scratch.File("lp").c_str(), 0755);
     EnvGuard path("PATH", (scratch.path + ":/usr/bin:/bin").c_str());
-    EnvGuard printer("BRISVANE_PRINTER", "lp:nowhere");
     Console console;
-    console.printer = PrinterPortFromEnvironment();
+    console.printer = PrinterPortFor({"lp:nowhere"});
     PrinterOpen(console);
     PrinterLine(console, "x");
     EXPECT_EQ(FailureReason([&] { PrinterEndJob(console); }),
@@ -216,10 +209,8 @@ TEST(PrintQueueFaults, AnLpThatHangsIsEndedAtTheTimeLimit) {
   scratch.Write("lp", "#!/bin/sh\nexec sleep 30\n");
   chmod(scratch.File("lp").c_str(), 0755);
   EnvGuard path("PATH", (scratch.path + ":/usr/bin:/bin").c_str());
-  EnvGuard printer("BRISVANE_PRINTER", "lp:");
-  EnvGuard limit("BRISVANE_PRINTER_TIMEOUT", "1");
   Console console;
-  console.printer = PrinterPortFromEnvironment();
+  console.printer = PrinterPortFor({"lp:", 1});
   EXPECT_EQ(console.printer.timeLimit, 1);
   PrinterOpen(console);
   PrinterLine(console, "x");

@@ -1,20 +1,6 @@
 #include "console/printer_environment.h"
 
-#include <cstdlib>
-
 namespace brisvane {
-namespace {
-
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-}  // namespace
-
-PrinterEnvironment ReadPrinterEnvironment() {
-  return {Variable("BRISVANE_PRINTER"), Variable("BRISVANE_PRINTER_TIMEOUT")};
-}
 
 PrinterPort PrinterPortFor(const PrinterEnvironment& environment) {
   PrinterPort port;
@@ -28,13 +14,8 @@ PrinterPort PrinterPortFor(const PrinterEnvironment& environment) {
   } else {
     PortDevice(port)->path = named;
   }
-  if (!environment.timeout.empty()) {
-    int seconds = std::atoi(environment.timeout.c_str());
-    if (seconds > 0) port.timeLimit = seconds;
-  }
+  if (environment.timeout > 0) port.timeLimit = environment.timeout;
   return port;
 }
-
-PrinterPort PrinterPortFromEnvironment() { return PrinterPortFor(ReadPrinterEnvironment()); }
 
 }  // namespace brisvane

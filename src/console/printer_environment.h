@@ -1,7 +1,9 @@
 // The printer as the environment names it: BRISVANE_PRINTER (a device or
 // file path, default /dev/lp0; "lp:" and "lp:QUEUE" for PDF jobs to the
 // default queue or to QUEUE, "lp-raw:" and "lp-raw:QUEUE" for raw jobs) and
-// BRISVANE_PRINTER_TIMEOUT (the time limit in seconds, 1 or more).
+// BRISVANE_PRINTER_TIMEOUT (the time limit in seconds, 1 or more). The
+// program reads and checks both once at the start (cli/environment.h) and
+// makes its port from them here.
 #pragma once
 
 #include <string>
@@ -10,22 +12,14 @@
 
 namespace brisvane {
 
-// The printer's variables of the environment, as they are set; empty when
-// not set (or set empty).
+// The printer's settings of the environment.
 struct PrinterEnvironment {
-  std::string printer;  // BRISVANE_PRINTER
-  std::string timeout;  // BRISVANE_PRINTER_TIMEOUT
+  std::string printer;  // BRISVANE_PRINTER; empty: the default device
+  int timeout = 0;      // BRISVANE_PRINTER_TIMEOUT in seconds; 0: the default
 };
 
-// Reads the printer's variables: the one place the printer port reads the
-// environment.
-PrinterEnvironment ReadPrinterEnvironment();
-
-// The printer port the values name. A time limit that is not a number of 1
-// or more leaves the default.
+// The printer port the values name; a time limit below 1 leaves the
+// default.
 PrinterPort PrinterPortFor(const PrinterEnvironment& environment);
-
-// PrinterPortFor(ReadPrinterEnvironment()).
-PrinterPort PrinterPortFromEnvironment();
 
 }  // namespace brisvane

@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/guards.h"
-
 namespace brisvane {
 namespace {
 
 TEST(PrinterEnvironment, ADevicePathStaysADevice) {
   for (const char* setting : {"/dev/lp0", "/tmp/printer.out", "lpt1", "lp"}) {
-    EnvGuard printer("BRISVANE_PRINTER", setting);
-    PrinterPort port = PrinterPortFromEnvironment();
+    PrinterPort port = PrinterPortFor({setting});
     ASSERT_NE(PortDevice(port), nullptr) << setting;
     EXPECT_EQ(PortDevice(port)->path, setting);
   }
@@ -21,17 +18,17 @@ TEST(PrinterEnvironment, ADevicePathStaysADevice) {
 TEST(PrinterEnvironment, TheValuesNameTheKindTheQueueAndTheTimeLimit) {
   struct Case {
     const char* printer;
-    const char* timeout;
+    int timeout;
     bool queue, pdf;
     const char* named;  // the device's path or the queue's name
     int timeLimit;
   };
-  for (const Case& c : {Case{"", "", false, false, "/dev/lp0", 60},
-                        Case{"lp:", "5", true, true, "", 5},
-                        Case{"lp:office", "0", true, true, "office", 60},
-                        Case{"lp-raw:", "x", true, false, "", 60},
-                        Case{"lp-raw:dotmatrix", "2", true, false, "dotmatrix", 2},
-                        Case{"/tmp/printer.out", "-3", false, false, "/tmp/printer.out", 60}}) {
+  for (const Case& c : {Case{"", 0, false, false, "/dev/lp0", 60},
+                        Case{"lp:", 5, true, true, "", 5},
+                        Case{"lp:office", 0, true, true, "office", 60},
+                        Case{"lp-raw:", -1, true, false, "", 60},
+                        Case{"lp-raw:dotmatrix", 2, true, false, "dotmatrix", 2},
+                        Case{"/tmp/printer.out", -3, false, false, "/tmp/printer.out", 60}}) {
     SCOPED_TRACE(c.printer);
     PrinterPort port = PrinterPortFor({c.printer, c.timeout});
     EXPECT_EQ(port.timeLimit, c.timeLimit);
@@ -46,15 +43,6 @@ TEST(PrinterEnvironment, TheValuesNameTheKindTheQueueAndTheTimeLimit) {
     EXPECT_EQ(queue->pdf, c.pdf);
     EXPECT_EQ(queue->name, c.printer);
   }
-}
-
-TEST(PrinterEnvironment, TheTwoVariablesAreReadAsSet) {
-  EnvGuard printer("BRISVANE_PRINTER", "lp:office");
-  EnvGuard limit("BRISVANE_PRINTER_TIMEOUT", "7");
-  const PrinterEnvironment environment = ReadPrinterEnvironment();
-  EXPECT_EQ(environment.printer, "lp:office");
-  EXPECT_EQ(environment.timeout, "7");
-  EXPECT_EQ(PrinterPortFromEnvironment().timeLimit, 7);
 }
 
 }  // namespace

@@ -170,30 +170,32 @@ TEST_F(DosFsTest, ReplaceFileByTheKindOfNode) {
   EXPECT_EQ(received, "into the pipe");
   EXPECT_TRUE(fs::is_fifo(root / "Plain/fifo"));
 
-  // A socket is connected to and written into.
+  // A socket is connected to and written into (where its path fits in a
+  // socket's address: a long TMPDIR leaves no room for one).
   const std::string socketPath = R("Plain/socket");
-  int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listening, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  std::strcpy(address.sun_path, socketPath.c_str());
-  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listening, 1), 0);
-  std::string overSocket;
-  std::thread server([&] {
-    int connection = accept(listening, nullptr, nullptr);
-    char buffer[256];
-    for (ssize_t got; connection >= 0 && (got = read(connection, buffer, sizeof buffer)) > 0;) {
-      overSocket.append(buffer, size_t(got));
-    }
-    close(connection);
-  });
-  ReplaceFile({}, socketPath, "over the socket");
-  server.join();
-  close(listening);
-  EXPECT_EQ(overSocket, "over the socket");
-  EXPECT_TRUE(fs::is_socket(socketPath));
+  if (socketPath.size() < sizeof(sockaddr_un{}.sun_path)) {
+    int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    std::string overSocket;
+    std::thread server([&] {
+      int connection = accept(listening, nullptr, nullptr);
+      char buffer[256];
+      for (ssize_t got; connection >= 0 && (got = read(connection, buffer, sizeof buffer)) > 0;) {
+        overSocket.append(buffer, size_t(got));
+      }
+      close(connection);
+    });
+    ReplaceFile({}, socketPath, "over the socket");
+    server.join();
+    close(listening);
+    EXPECT_EQ(overSocket, "over the socket");
+    EXPECT_TRUE(fs::is_socket(socketPath));
+  }
 
   // A device: the system's null device where this process cannot replace it
   // anyway, else one of its own beside the other files.

@@ -19,7 +19,7 @@ namespace {
 struct PrinterFaultTest : SheetFixture {
   PrinterFaultTest() {
     UseDirectory(BRISVANE_BINARY_DIR "/sample/");
-    settings.compressed = -1;  // the printer codes are sent too
+    settings.compressed = true;  // the printer codes are sent too
     settings.leftMargin = 4;
     settings.paperHeight = 40;  // page breaks within the sheet
     console.printerTrap = PrinterErrorTrap;
@@ -29,7 +29,7 @@ struct PrinterFaultTest : SheetFixture {
 };
 
 TEST_F(PrinterFaultTest, EveryWriteThatFailsIsCarriedOnWithoutLossOrDoubling) {
-  const std::string clean = Sheet(1, kOutputPrinter);
+  const std::string clean = Sheet(1, OutputTarget::kPrinter);
   const int writes = faults.writes;
   ASSERT_GT(writes, 50);
   for (int n = 1; n <= writes; ++n) {
@@ -39,30 +39,30 @@ TEST_F(PrinterFaultTest, EveryWriteThatFailsIsCarriedOnWithoutLossOrDoubling) {
     faults.writes = 0;
     faults.faults = {{n, number, partial}};
     PushKeys(console, " ");  // the user's key after fixing the printer
-    EXPECT_EQ(Sheet(1, kOutputPrinter), clean);
+    EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), clean);
     EXPECT_TRUE(console.script.empty());
   }
 }
 
 TEST_F(PrinterFaultTest, AWriteThatFailsAgainAfterTheKeyIsTriedUntilItGoesThrough) {
-  const std::string clean = Sheet(1, kOutputPrinter);
+  const std::string clean = Sheet(1, OutputTarget::kPrinter);
   faults.writes = 0;
   // The third write fails, its retry too (out of paper), then the printer
   // goes off on its second retry, taking one byte first.
   faults.faults = {{3, kErrDeviceTimeout, 2}, {4, kErrOutOfPaper, 0},
                             {5, kErrDeviceTimeout, 1}};
   PushKeys(console, "abc");
-  EXPECT_EQ(Sheet(1, kOutputPrinter), clean);
+  EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), clean);
   EXPECT_TRUE(console.script.empty());
 }
 
 TEST_F(PrinterFaultTest, TheMessageWaitsForAKeyAtTheTopLeft) {
-  Sheet(1, kOutputPrinter);
+  Sheet(1, OutputTarget::kPrinter);
   for (int number : {kErrDeviceTimeout, kErrOutOfPaper}) {
     faults.writes = 0;
     faults.faults = {{7, number, 0}};
     // No key to give: the trap's wait ends the run, with its message shown.
-    EXPECT_THROW(Sheet(1, kOutputPrinter), ScriptExhausted);
+    EXPECT_THROW(Sheet(1, OutputTarget::kPrinter), ScriptExhausted);
     EXPECT_EQ(TextAt(console.screen, 1, 1, 16),
               number == kErrOutOfPaper ? "The printer is o" : "The printer is n");
     EXPECT_EQ(CellAt(console.screen, 1, 1).fg, 14);
@@ -96,7 +96,8 @@ TEST(PrinterErrorTrapTest, TheReasonStandsBelowTheMessageAndEscGivesUp) {
 // worksheet by RIN, the printer failing on chosen writes; each failure gets
 // its message and a key, and the paper ends up as without a failure.
 TEST(PrinterFaultsInTheProgram, TheWorksheetIsPrintedWholeThroughTheMenus) {
-  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  Environment environment;
+  environment.today = "03-09-1996";
   ScratchDir scratch;
   const std::string sample = BRISVANE_BINARY_DIR "/sample/";
   // The printer, the worksheet of RIN 1, the closing key, the way out.
@@ -109,7 +110,7 @@ TEST(PrinterFaultsInTheProgram, TheWorksheetIsPrintedWholeThroughTheMenus) {
     PushKeys(console, "20" "11\ry");
     PushKeys(console, trapKeys);
     PushKeys(console, " 0");
-    EXPECT_EQ(RunProgram(console, sample), 0);
+    EXPECT_EQ(RunProgram(console, sample, environment), 0);
     EXPECT_TRUE(console.script.empty());
     return scratch.Read("paper");
   };

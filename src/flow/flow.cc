@@ -9,7 +9,7 @@
 #include "flow/errortrap.h"
 #include "flow/output_menu.h"
 #include "flow/printer_setup.h"
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 #include "flow/start_menu.h"
 #include "flow/title.h"
 #include "files/dos_paths.h"
@@ -54,16 +54,6 @@ std::string CommandArgument(std::string_view tail) {
   return UpperAZ(rest);
 }
 
-bool FileEncodingFromEnvironment(bool& utf8, std::string* value) {
-  utf8 = false;
-  const char* text = std::getenv("BRISVANE_ENCODING");
-  if (text == nullptr || *text == '\0') return true;
-  if (EncodingNamed(text, utf8)) return true;
-  utf8 = false;
-  if (value != nullptr) *value = text;
-  return false;
-}
-
 void StartUp(Program& program) {
   WindowSpec& window = program.window;
   window = WindowSpec{};
@@ -90,7 +80,8 @@ void StartUp(Program& program) {
   program.settingsColumn = 40;
   program.settingsLineCount = 12;
   program.settings = WorksheetSettings{};
-  FileEncodingFromEnvironment(program.settings.fileUtf8);
+  program.settings.fileUtf8 = program.environment.fileUtf8;
+  program.settings.fixedToday = program.environment.today;
 }
 
 FlowState RunLocationMenu(Program& program) {
@@ -174,10 +165,11 @@ int FatalEnd(Console& console, int errorNumber) {
 }  // namespace
 
 int RunProgram(Console& console, const std::string& argument,
-               std::string* endMessage) {
+               const Environment& environment, std::string* endMessage) {
   PrinterTrap previousTrap = console.printerTrap;
   console.printerTrap = PrinterErrorTrap;
   Program program{console};
+  program.environment = environment;
   // Print queue jobs are PDFs laid out with the settings in force.
   UsePdfPrintJobs(console, program.settings);
   int status = 0;

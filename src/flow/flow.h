@@ -14,13 +14,8 @@ namespace brisvane {
 // letters a to z in capitals, everything else as it stands.
 std::string CommandArgument(std::string_view tail);
 
-// The character set of the file destination from BRISVANE_ENCODING:
-// `utf8` true for "utf-8", false for "cp437" or when it is unset or empty.
-// False for any other value, which is put in `value` (the start refuses it).
-bool FileEncodingFromEnvironment(bool& utf8, std::string* value = nullptr);
-
-// Fills the program's globals with their start values (the file
-// destination's character set from BRISVANE_ENCODING).
+// Fills the program's record with its start values (the file destination's
+// character set and the worksheets' date from `program.environment`).
 void StartUp(Program& program);
 
 // "Where is the PAF database located?": sets `databaseDir` and leads to the
@@ -38,7 +33,9 @@ FlowState RunDatabaseCheck(Program& program);
 // screen, 2 after a window fault (whose message is also put in
 // `endMessage`, for the terminal that is given back). After the fatal error
 // screen of a RunError, `endMessage` gets its FatalErrorLine.
+// The environment read at the start is `environment`.
 int RunProgram(Console& console, const std::string& argument,
+               const Environment& environment = Environment{},
                std::string* endMessage = nullptr);
 
 }  // namespace brisvane

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "flow/errortrap.h"
 #include "flow/title.h"
@@ -215,7 +216,7 @@ TEST(Flow, EachDirectoryChosenBringsItsCountsAndSettingsFile) {
   Console console;
   Program program{console};
   StartUp(program);
-  program.settings.outputFile = PadTo("C:\\SHEETS.TXT", 60);
+  program.settings.outputFile = "C:\\SHEETS.TXT";
   struct Step {
     const ScratchDir& dir;
     int32_t individuals;
@@ -326,7 +327,8 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   ScratchDir root;
   EnvGuard driveC("BRISVANE_DRIVE_C", root.path.c_str());
   EnvGuard driveA("BRISVANE_DRIVE_A", nullptr);
-  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  Environment environment;
+  environment.today = "03-09-1996";
   const std::string dir = root.path + "/PAF/DATA/";
   std::filesystem::create_directories(dir);
   const char* const files[] = {"INDIV2.DAT", "MARR2.DAT", "NAME2.DAT", "NOTES2.DAT"};
@@ -364,7 +366,7 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   PushKeys(console, "44");        // change directory
   PushKeys(console, "4C:\\PAF\\DATA\r");  // Other, typed
   PushKeys(console, "0");         // Return to System
-  EXPECT_EQ(RunProgram(console, ""), 0);
+  EXPECT_EQ(RunProgram(console, "", environment), 0);
   EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
 
   // Each way wrote where it was sent: the search's worksheet to the printer
@@ -391,7 +393,8 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
 // with error 61, and the output file keeps the worksheet written before.
 TEST(Flow, ADiskThatFillsDuringAWorksheetIsErrorSixtyOne) {
   ScratchDir scratch;
-  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  Environment environment;
+  environment.today = "03-09-1996";
   const std::string earlier =
       ReadHostFile(BRISVANE_SOURCE_DIR "/src/worksheet/testdata/rin7_file.txt");
   ASSERT_FALSE(earlier.empty());
@@ -409,7 +412,7 @@ TEST(Flow, ADiskThatFillsDuringAWorksheetIsErrorSixtyOne) {
     PushKeys(console, "11\ry");   // the worksheet of RIN 1
     // No key for the fatal error screen: the run stops there, on it.
     try {
-      RunProgram(console, BRISVANE_BINARY_DIR "/sample/");
+      RunProgram(console, BRISVANE_BINARY_DIR "/sample/", environment);
     } catch (const ScriptExhausted&) {
       _exit(Row(console, 1) == "Error number  61  has occurred." ? 61 : 2);
     }
@@ -457,14 +460,17 @@ TEST(Flow, AccentedPathsTypedOrGivenOpenTheDatabaseAndNameTheFiles) {
       root.Write(std::string(dir) + "/Liste \u00c4.rin", "1\r\n");
     }
     EnvGuard drive("BRISVANE_DRIVE_Q", root.path.c_str());
-    EnvGuard today("BRISVANE_TODAY", "03-09-1996");
-    EnvGuard encoding("BRISVANE_ENCODING", c.encoding);
+    Environment environment;
+    environment.today = "03-09-1996";
+    if (c.encoding != nullptr) {
+      ASSERT_TRUE(EncodingNamed(c.encoding, environment.fileUtf8));
+    }
     Console console;
     if (c.typed) PushKeys(console, "4" + std::string(c.directory) + "\r");
     PushKeys(console, "3Q:\\br\x84ndli db\\r\x82sum\x82.txt\r");  // a new file
     PushKeys(console, "3liste \x84.RIN\r ");  // the list; the closing key
     PushKeys(console, "0");
-    EXPECT_EQ(RunProgram(console, c.typed ? "" : CommandArgument(c.directory)), 0);
+    EXPECT_EQ(RunProgram(console, c.typed ? "" : CommandArgument(c.directory), environment), 0);
     EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
     // Written into the directory found, under its UTF-8 name (a to z in
     // capitals, as the menu keeps a typed name).
@@ -476,26 +482,6 @@ TEST(Flow, AccentedPathsTypedOrGivenOpenTheDatabaseAndNameTheFiles) {
         << file.substr(0, 80);
     EXPECT_NE(file.find(utf8 ? "Léonie Mathilde FAURÉ" : "L\x82onie Mathilde FAUR\x90"),
               std::string::npos);
-  }
-}
-
-TEST(FileEncodingFromEnvironment, TakesCp437AndUtf8Only) {
-  const struct {
-    const char* value;
-    bool valid;
-    bool utf8;
-  } cases[] = {
-      {nullptr, true, false}, {"", true, false},       {"cp437", true, false},
-      {"IBM437", true, false}, {"utf-8", true, true},  {"UTF8", true, true},
-      {"latin1", false, false}, {"utf-16", false, false}, {" utf-8", false, false},
-  };
-  for (const auto& c : cases) {
-    EnvGuard encoding("BRISVANE_ENCODING", c.value);
-    bool utf8 = !c.utf8;
-    std::string value;
-    EXPECT_EQ(FileEncodingFromEnvironment(utf8, &value), c.valid) << (c.value ? c.value : "unset");
-    EXPECT_EQ(utf8, c.utf8) << (c.value ? c.value : "unset");
-    EXPECT_EQ(value, c.valid ? "" : c.value);
   }
 }
 

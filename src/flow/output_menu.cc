@@ -19,7 +19,7 @@ FlowState RunOutputMenu(Program& program) {
   switch (ShowFiveItemMenu(program, OutputMenuTitle(), 11, 38, OutputMenuItems())) {
     case 5: return FlowState::kExit;
     case 1:
-      program.settings.outputTarget = kOutputScreen;
+      program.settings.outputTarget = OutputTarget::kScreen;
       return FlowState::kStartMenu;
     case 2: return FlowState::kPrinterSetup;
     case 3: return FlowState::kOutputFilePrompt;
@@ -30,7 +30,7 @@ FlowState RunOutputMenu(Program& program) {
 namespace {
 
 void StoreOutputFile(Program& program, const std::string& name) {
-  program.settings.outputFile = PadTo(UpperAZ(name), 60);
+  program.settings.outputFile = UpperAZ(TrimRight(name));
   program.outputFileChosen = true;
 }
 
@@ -38,7 +38,7 @@ void StoreOutputFile(Program& program, const std::string& name) {
 
 FlowState RunOutputFilePrompt(Program& program) {
   Screen& screen = program.console.screen;
-  program.settings.outputTarget = kOutputFile;
+  program.settings.outputTarget = OutputTarget::kFile;
   std::string name = AskLine(program, 18, 15, "Location and name of file: ");
   // A line of blanks would name no file at all: it takes the default too.
   if (TrimRight(name).empty()) name = program.databaseDir + "PRINT.DAT";

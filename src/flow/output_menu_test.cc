@@ -24,18 +24,17 @@ struct OutputMenuTest : ::testing::Test {
   OutputMenuTest() {
     program.databaseDir = dir;
     program.menuFooter = MenuFooter();
-    program.settings.outputTarget = 0;
+    program.settings.outputTarget = OutputTarget::kPrinter;  // as before a choice
   }
 
   void Touch(const std::string& path) { std::ofstream(path) << "old\r\n"; }
 
-  std::string Padded(const std::string& name) { return PadOrCut(name, 60); }
 };
 
 struct MenuCase {
   KeyCode key;
   FlowState next;
-  int16_t outputTarget;
+  OutputTarget outputTarget;
 };
 
 class OutputMenuPathTest : public OutputMenuTest,
@@ -51,13 +50,13 @@ TEST_P(OutputMenuPathTest, ChoiceLeadsToItsState) {
 
 INSTANTIATE_TEST_SUITE_P(
     OutputMenu, OutputMenuPathTest,
-    ::testing::Values(MenuCase{'1', FlowState::kStartMenu, 1},
-                      MenuCase{'2', FlowState::kPrinterSetup, 0},
-                      MenuCase{'3', FlowState::kOutputFilePrompt, 0},
-                      MenuCase{'4', FlowState::kLocationMenu, 0},
-                      MenuCase{kKeyEsc, FlowState::kLocationMenu, 0},
-                      MenuCase{'0', FlowState::kExit, 0},
-                      MenuCase{kKeyEnter, FlowState::kStartMenu, 1}));
+    ::testing::Values(MenuCase{'1', FlowState::kStartMenu, OutputTarget::kScreen},
+                      MenuCase{'2', FlowState::kPrinterSetup, OutputTarget::kPrinter},
+                      MenuCase{'3', FlowState::kOutputFilePrompt, OutputTarget::kPrinter},
+                      MenuCase{'4', FlowState::kLocationMenu, OutputTarget::kPrinter},
+                      MenuCase{kKeyEsc, FlowState::kLocationMenu, OutputTarget::kPrinter},
+                      MenuCase{'0', FlowState::kExit, OutputTarget::kPrinter},
+                      MenuCase{kKeyEnter, FlowState::kStartMenu, OutputTarget::kScreen}));
 
 TEST_F(OutputMenuTest, MenuStandsOverTheTitleScreenWithItemOnePreselected) {
   program.window.result = 4;
@@ -89,8 +88,8 @@ TEST_F(OutputMenuTest, MenuStandsOverTheTitleScreenWithItemOnePreselected) {
 TEST_F(OutputMenuTest, EnterTakesPrintDatInTheDatabaseDirectory) {
   PushKey(console, kKeyEnter);
   EXPECT_EQ(RunOutputFilePrompt(program), FlowState::kStartMenu);
-  EXPECT_EQ(program.settings.outputTarget, 3);
-  EXPECT_EQ(program.settings.outputFile, Padded(UpperAZ(dir) + "PRINT.DAT"));
+  EXPECT_EQ(program.settings.outputTarget, OutputTarget::kFile);
+  EXPECT_EQ(program.settings.outputFile, UpperAZ(dir) + "PRINT.DAT");
   EXPECT_TRUE(program.outputFileChosen);
   EXPECT_EQ(RowText(console.screen, 18), std::string(80, ' '));
   EXPECT_EQ(CellAt(console.screen, 18, 1).bg, 1);
@@ -99,7 +98,7 @@ TEST_F(OutputMenuTest, EnterTakesPrintDatInTheDatabaseDirectory) {
 TEST_F(OutputMenuTest, BlankAnswerAlsoTakesTheDefault) {
   PushKeys(console, "   \r");
   EXPECT_EQ(RunOutputFilePrompt(program), FlowState::kStartMenu);
-  EXPECT_EQ(program.settings.outputFile, Padded(UpperAZ(dir) + "PRINT.DAT"));
+  EXPECT_EQ(program.settings.outputFile, UpperAZ(dir) + "PRINT.DAT");
 }
 
 TEST_F(OutputMenuTest, PromptIsShownAtRow18InNormalColours) {
@@ -114,7 +113,7 @@ TEST_F(OutputMenuTest, PromptIsShownAtRow18InNormalColours) {
 TEST_F(OutputMenuTest, TypedNameIsStoredInCapitalsAndKeptWhole) {
   PushKeys(console, dir + "sheets.txt\r");
   EXPECT_EQ(RunOutputFilePrompt(program), FlowState::kStartMenu);
-  EXPECT_EQ(program.settings.outputFile, Padded(UpperAZ(dir) + "SHEETS.TXT"));
+  EXPECT_EQ(program.settings.outputFile, UpperAZ(dir) + "SHEETS.TXT");
 
   // A path longer than the 60-character field is kept whole: cut, it would
   // name another file, or none.
@@ -130,9 +129,9 @@ TEST_F(OutputMenuTest, OverwriteQuestionStandsAtRow18) {
   EXPECT_THROW(RunOutputFilePrompt(program), ScriptExhausted);
   const std::string question =
       dir + "PRINT.DAT already exists.  Overwrite it? (Y/N) ";
-  // The question runs on into row 19 when the name is long.
-  const std::string shown =
-      TextAt(console.screen, 18, 15, 66) + RowText(console.screen, 19);
+  // The question runs on into the rows below when the name is long.
+  std::string shown = TextAt(console.screen, 18, 15, 66);
+  for (int row = 19; row <= kScreenRows; ++row) shown += RowText(console.screen, row);
   EXPECT_EQ(shown.substr(0, question.size()), question);
 }
 
@@ -149,7 +148,7 @@ class OverwriteTest : public OutputMenuTest,
 
 TEST_P(OverwriteTest, AnswerDecidesFileAndState) {
   const OverwriteCase& c = GetParam();
-  const std::string earlier = Padded("C:\\EARLIER.TXT");
+  const std::string earlier = "C:\\EARLIER.TXT";
   program.settings.outputFile = earlier;
   program.outputFileChosen = c.chosenBefore;
   Touch(dir + "print.dat");  // found whatever its case
@@ -158,10 +157,10 @@ TEST_P(OverwriteTest, AnswerDecidesFileAndState) {
   EXPECT_EQ(RunOutputFilePrompt(program), c.next) << c.name;
   EXPECT_EQ(fs::exists(dir + "print.dat"), !c.deleted) << c.name;
   EXPECT_EQ(program.settings.outputFile,
-            c.deleted ? Padded(UpperAZ(dir) + "PRINT.DAT") : earlier)
+            c.deleted ? UpperAZ(dir) + "PRINT.DAT" : earlier)
       << c.name;
   EXPECT_EQ(program.outputFileChosen, c.deleted || c.chosenBefore);
-  EXPECT_EQ(program.settings.outputTarget, 3);
+  EXPECT_EQ(program.settings.outputTarget, OutputTarget::kFile);
   EXPECT_EQ(RowText(console.screen, 18), std::string(80, ' '));
   EXPECT_TRUE(console.script.empty());
 }
@@ -224,8 +223,8 @@ TEST_F(OutputMenuTest, ScreenKeepsTheFileChosenBefore) {
   PushKeys(console, "x.txt\r1");
   RunOutputFilePrompt(program);
   EXPECT_EQ(RunOutputMenu(program), FlowState::kStartMenu);
-  EXPECT_EQ(program.settings.outputTarget, 1);
-  EXPECT_EQ(program.settings.outputFile, Padded("X.TXT"));
+  EXPECT_EQ(program.settings.outputTarget, OutputTarget::kScreen);
+  EXPECT_EQ(program.settings.outputFile, "X.TXT");
 }
 
 }  // namespace

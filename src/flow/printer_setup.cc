@@ -5,7 +5,7 @@
 
 #include "base/text.h"
 #include "console/window.h"
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 
 namespace brisvane {
 namespace {
@@ -36,7 +36,7 @@ void DrawPanel(Program& program) {
     WriteText(screen, text);
   };
   put(0, "Present values:");
-  put(2, s.compressed != 0 ? "Compressed    " : "Not compressed");
+  put(2, s.compressed ? "Compressed    " : "Not compressed");
   put(3, std::string(22, ' '));
   put(3, PanelCodes(s.startCodes, s.startCodeCount));
   put(4, std::string(22, ' '));
@@ -47,7 +47,7 @@ void DrawPanel(Program& program) {
   put(8, PanelNumber(s.rightMargin, "spaces"));
   put(9, PanelNumber(s.paperHeight, "lines"));
   put(10, PanelNumber(s.paperWidth, "spaces"));
-  put(11, s.printNotes != 0 ? "Print Notes      " : "Notes not printed");
+  put(11, s.printNotes ? "Print Notes      " : "Notes not printed");
 }
 
 // Up to five codes, one prompt each on rows 18-22; an empty entry ends the
@@ -132,7 +132,7 @@ FlowState RunPrinterSetup(Program& program) {
   ClearScreen(screen);
   for (;;) {
     SetColour(screen, program.normal);
-    s.outputTarget = kOutputPrinter;
+    s.outputTarget = OutputTarget::kPrinter;
     program.window.result = 1;
     program.window.topRow = 3;
     program.window.leftColumn = 3;
@@ -142,7 +142,7 @@ FlowState RunPrinterSetup(Program& program) {
     SetColour(screen, program.normal);
     switch (program.window.result) {
       case 1: return FlowState::kStartMenu;
-      case 2: s.compressed = s.compressed == 0 ? -1 : 0; break;
+      case 2: s.compressed = !s.compressed; break;
       case 3: EnterCodes(program, s.startCodes, s.startCodeCount); break;
       case 4: EnterCodes(program, s.endCodes, s.endCodeCount); break;
       case 5: case 6: case 7: case 8: case 9: case 10: {
@@ -150,7 +150,7 @@ FlowState RunPrinterSetup(Program& program) {
         EnterNumber(program, item.prompt, s.*item.field);
         break;
       }
-      case 11: s.printNotes = s.printNotes == 0 ? -1 : 0; break;
+      case 11: s.printNotes = !s.printNotes; break;
       default: SaveSettingsFile(program.databaseDir, s); break;
     }
   }

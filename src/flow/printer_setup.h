@@ -17,7 +17,8 @@ std::vector<std::string> PrinterItems();
 std::string PrinterSetupTitle();
 
 // Clears the screen and runs the set-up until "0.  Proceed to print", which
-// leads to the starting-individual menu. Sets outputTarget 2. Uses
+// leads to the starting-individual menu. Sets the output target to the
+// printer. Uses
 // program.printerItems, program.printerTitle and program.menuFooter as the
 // start-up filled them. "S.  Save configuration" and Esc save KELDOR.CFG in
 // program.databaseDir (failures are thrown as RunError).

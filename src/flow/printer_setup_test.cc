@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/text.h"
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 #include "flow/title.h"
 #include "testsupport/scratch_dir.h"
 
@@ -59,9 +59,9 @@ TEST_F(PrinterSetupTest, ItemsAndTitle) {
 }
 
 TEST_F(PrinterSetupTest, StartValuesStandOnTheRowsOfTheirItems) {
-  program.settings.outputTarget = 1;
+  program.settings.outputTarget = OutputTarget::kScreen;
   ASSERT_TRUE(Run({kKeyEnter}));
-  EXPECT_EQ(program.settings.outputTarget, 2);
+  EXPECT_EQ(program.settings.outputTarget, OutputTarget::kPrinter);
   const Screen& screen = console.screen;
   EXPECT_EQ(Panel(3, 20), PadOrCut("Present values:", 20));
   EXPECT_EQ(Panel(4, 20), std::string(20, ' '));
@@ -93,15 +93,15 @@ TEST_F(PrinterSetupTest, TogglesAndCodesAreShownAfterChange) {
   program.settings.startCodes[1] = 15;
   program.settings.endCodeCount = 0;
   ASSERT_TRUE(Run({'1', 'p', '0'}));
-  EXPECT_EQ(program.settings.compressed, -1);
-  EXPECT_EQ(program.settings.printNotes, 0);
+  EXPECT_TRUE(program.settings.compressed);
+  EXPECT_FALSE(program.settings.printNotes);
   EXPECT_EQ(Panel(5, 14), "Compressed    ");
   EXPECT_EQ(Panel(6, 22), PadOrCut("\\027\\015", 22));
   EXPECT_EQ(Panel(7, 22), PadOrCut("No printer codes", 22));
   EXPECT_EQ(Panel(14, 17), "Notes not printed");
   ASSERT_TRUE(Run({'1', 'P', '0'}));
-  EXPECT_EQ(program.settings.compressed, 0);
-  EXPECT_EQ(program.settings.printNotes, -1);
+  EXPECT_FALSE(program.settings.compressed);
+  EXPECT_TRUE(program.settings.printNotes);
   EXPECT_EQ(Panel(5, 14), "Not compressed");
 }
 

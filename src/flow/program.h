@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/environment.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/window.h"
@@ -29,6 +30,7 @@ enum class FlowState {
 
 struct Program {
   Console& console;
+  Environment environment{};  // as read at the start
   // The database directory as chosen, ending with "\" once checked: the
   // one copy of it; each operation opens its Database from it.
   std::string databaseDir{};

@@ -89,7 +89,7 @@ struct KeptWorksheetRows {
   Screen& screen;
   explicit KeptWorksheetRows(Program& program) : screen(program.console.screen) {
     ClearScrollBack(program.console.scrollBack);
-    if (program.settings.outputTarget == kOutputScreen) screen.scrollBack = &program.console.scrollBack;
+    if (program.settings.outputTarget == OutputTarget::kScreen) screen.scrollBack = &program.console.scrollBack;
   }
   ~KeptWorksheetRows() { screen.scrollBack = nullptr; }
   KeptWorksheetRows(const KeptWorksheetRows&) = delete;
@@ -261,7 +261,7 @@ void FileInput(Program& program) {
   }
   // The whole list is one operation: one open database, closed before the
   // closing key; and on the printer one print job.
-  const bool printer = program.settings.outputTarget == kOutputPrinter;
+  const bool printer = program.settings.outputTarget == OutputTarget::kPrinter;
   bool notText = false;
   bool printed = false;
   {
@@ -270,7 +270,7 @@ void FileInput(Program& program) {
     // A list of worksheets to a file refreshes its progress far faster
     // than anyone reads: at most every 20 ms. (The printer's worksheets may
     // each wait for the printer: every one is shown.)
-    const bool toFile = program.settings.outputTarget == kOutputFile;
+    const bool toFile = program.settings.outputTarget == OutputTarget::kFile;
     QuickRefreshes quick(program.console, toFile ? kListRefreshEvery : kEveryRefresh);
     printed = UnlessGivenUp(program, [&] {
       KeptWorksheetRows keeping(program);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "flow/program.h"
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 #include "paf/database.h"
 
 namespace brisvane {

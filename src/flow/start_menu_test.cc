@@ -66,17 +66,22 @@ std::string CellsFrom(const Console& console, int row, int column, size_t length
 // The program flow's record over a scripted console, on a database of
 // kFamily, with worksheets going to a file of the scratch directory.
 struct StartMenuTest : ::testing::Test {
-  EnvGuard today{"BRISVANE_TODAY", "03-09-1996"};
+  Environment fixedDay = [] {
+    Environment environment;
+    environment.today = "03-09-1996";
+    return environment;
+  }();
   Console console;
   Program program{console};
   TempDatabase database = MakeTempDatabase(kFamily);
   ScratchDir scratch;
 
   StartMenuTest() {
+    program.environment = fixedDay;
     StartUp(program);
     UseDatabase(database.dir);
-    program.settings.outputTarget = kOutputFile;
-    program.settings.outputFile = PadTo(scratch.File("OUT.TXT"), 60);
+    program.settings.outputTarget = OutputTarget::kFile;
+    program.settings.outputFile = scratch.File("OUT.TXT");
     program.outputFileChosen = true;
     PortDevice(console.printer)->path = scratch.File("printer");
   }
@@ -172,7 +177,7 @@ TEST_F(StartMenuTest, ChangeOutputAndTheWaysOut) {
     program.settings.topMargin = 3;
     EXPECT_EQ(Run(std::vector<KeyCode>{c.key}), c.next);
     EXPECT_EQ(program.settings.outputFile, file);
-    EXPECT_EQ(program.settings.outputTarget, kOutputFile);
+    EXPECT_EQ(program.settings.outputTarget, OutputTarget::kFile);
     EXPECT_EQ(program.settings.topMargin, 3);
   }
   EXPECT_FALSE(fs::exists(scratch.File("OUT.TXT")));
@@ -456,7 +461,7 @@ TEST_F(StartMenuTest, EachWorksheetOfAListIsShownWhileItIsWritten) {
 // closing step's wait with `keys` pressed there.
 struct ReadBackTest : StartMenuTest {
   ReadBackTest() {
-    program.settings.outputTarget = kOutputScreen;
+    program.settings.outputTarget = OutputTarget::kScreen;
     WriteList("INPUT.RIN", "3 1 2 3 1 2 3 1 2");
   }
   void AtClosingStep(const std::vector<KeyCode>& keys) {
@@ -521,7 +526,7 @@ TEST_F(ReadBackTest, AnyOtherKeyEndsTheClosingStep) {
 }
 
 TEST_F(ReadBackTest, OnlyWorksheetsOnTheScreenScroll) {
-  program.settings.outputTarget = kOutputFile;
+  program.settings.outputTarget = OutputTarget::kFile;
   console.script.clear();
   EXPECT_EQ(Run(std::vector<KeyCode>{'3', kKeyEnter, kKeyUp}), FlowState::kStartMenu) << "Up is any key here";
   EXPECT_EQ(RowText(console.screen, 24), std::string(80, ' '));
@@ -548,10 +553,10 @@ class WorksheetRefusedTest : public StartMenuTest,
 TEST_P(WorksheetRefusedTest, ShowsTheMessageAndWritesNothing) {
   const std::string& message = GetParam().message;
   const int length = static_cast<int>(message.size());
-  program.settings.outputFile = PadTo(scratch.File("PRINT.DAT"), 60);
-  for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
-    SCOPED_TRACE(target);
-    program.settings.outputTarget = static_cast<int16_t>(target);
+  program.settings.outputFile = scratch.File("PRINT.DAT");
+  for (OutputTarget target : {OutputTarget::kScreen, OutputTarget::kPrinter, OutputTarget::kFile}) {
+    SCOPED_TRACE(int(target));
+    program.settings.outputTarget = target;
     program.rin = GetParam().rin;
     SetColour(console.screen, 2, 0);
     ClearScreen(console.screen);
@@ -674,10 +679,10 @@ TEST_F(StartMenuTest, ListThatCannotBeReadGoesToTheErrorTrap) {
   // In the running program: the fatal error screen, a key, the end.
   Console terminal;
   PushKeys(terminal, "13\r");
-  EXPECT_THROW(RunProgram(terminal, database.dir), ScriptExhausted);
+  EXPECT_THROW(RunProgram(terminal, database.dir, fixedDay), ScriptExhausted);
   EXPECT_EQ(Row(terminal, 1), "Error number  57  has occurred.");
   PushKeys(terminal, "13\r ");
-  EXPECT_EQ(RunProgram(terminal, database.dir), 1);
+  EXPECT_EQ(RunProgram(terminal, database.dir, fixedDay), 1);
   EXPECT_TRUE(terminal.script.empty());
 }
 
@@ -691,7 +696,7 @@ TEST_F(StartMenuTest, FromTheStartToWorksheetsAndOut) {
   PushKeys(terminal, "12\ry ");          // Know RIN, 2, yes, the closing key
   PushKeys(terminal, "3LIST.RIN\r ");    // File input, the closing key
   PushKeys(terminal, "0");
-  EXPECT_EQ(RunProgram(terminal, database.dir), 0);
+  EXPECT_EQ(RunProgram(terminal, database.dir, fixedDay), 0);
   EXPECT_TRUE(terminal.script.empty());
   EXPECT_EQ(scratch.Read("SHEETS.TXT"), SheetsOf({2, 3, 1}));
 }

@@ -90,7 +90,11 @@ struct Case {
 struct MenuWriters : ::testing::TestWithParam<Case> {
   ScratchDir root;
   std::string db = root.path + "/db/";
-  EnvGuard today{"BRISVANE_TODAY", "03-09-1996"};
+  Environment environment = [] {
+    Environment fixed;
+    fixed.today = "03-09-1996";
+    return fixed;
+  }();
 
   MenuWriters() {
     fs::create_directories(db);
@@ -148,7 +152,7 @@ TEST_P(MenuWriters, EachNodeIsWrittenOrRefusedAsTheGateSays) {
   }
   PushKeys(console, keys + " ");  // the last key for the fatal error screen
   std::string endMessage;
-  const int status = RunProgram(console, db, &endMessage);
+  const int status = RunProgram(console, db, environment, &endMessage);
   if (reader) reader->Join();
 
   if (c.fatal != 0) {

@@ -261,7 +261,7 @@ void PutHeader(GedcomText& out) {
   PutValueLine(out, 1, "SOUR", "BRISVANE");
   PutValueLine(out, 2, "VERS", BRISVANE_VERSION);
   PutValueLine(out, 2, "NAME", "Brisvane");
-  PutValueLine(out, 1, "DATE", GedcomToday());
+  PutValueLine(out, 1, "DATE", GedcomToday(out.today));
   PutPointerLine(out, 1, "SUBM", kSubmitter);
   if (!seven) {
     PutValueLine(out, 1, "GEDC", "");
@@ -522,10 +522,12 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out,
   SendRest(out);
 }
 
-GedcomText ExportDatabase(Database database, DataProblems& problems, GedcomVersion version) {
+GedcomText ExportDatabase(Database database, DataProblems& problems, GedcomVersion version,
+                          const std::string& today) {
   DatabaseImage image = ReadDatabaseImage(std::move(database), problems);
   GedcomText out;
   out.version = version;
+  out.today = today;
   ExportImage(image, problems, out);
   return out;
 }

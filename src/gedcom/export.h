@@ -30,7 +30,9 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out,
 // Reads the export's open database (see ReadDatabaseImage) once and gives
 // its whole GEDCOM text in the form of `version`, held in memory. Throws
 // RunError as ReadDatabaseImage.
+// The header's date is `today` (MM-DD-YYYY; empty: the clock's).
 GedcomText ExportDatabase(Database database, DataProblems& problems,
-                          GedcomVersion version = GedcomVersion::k551);
+                          GedcomVersion version = GedcomVersion::k551,
+                          const std::string& today = "");
 
 }  // namespace brisvane

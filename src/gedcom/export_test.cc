@@ -42,10 +42,9 @@ bool ParseVersionText(std::string_view text, GedcomVersion version,
 // Exports the database in `dir`, checking the grammar of every line and
 // that every pointer and link resolves.
 Exported Export(const std::string& dir, GedcomVersion version = GedcomVersion::k551) {
-  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
   DataProblems problems;
   Exported result;
-  result.text = ExportDatabase(OpenDatabase(dir), problems, version).bytes;
+  result.text = ExportDatabase(OpenDatabase(dir), problems, version, "03-09-1996").bytes;
   for (const DataProblem& problem : problems.list) result.problems.push_back(problem.text);
   result.lost = problems.lost;
   std::string why;

@@ -164,8 +164,8 @@ std::string GedcomDate(const PackedDate& date) {
   return text;
 }
 
-std::string GedcomToday() {
-  std::string today = TodayText();  // "09 Mar 1996"
+std::string GedcomToday(std::string_view fixed) {
+  std::string today = TodayText(fixed);  // "09 Mar 1996"
   size_t start = today.size() > 1 && today[0] == '0' ? 1 : 0;
   std::string text = today.substr(start);
   for (char& c : text) {

@@ -29,8 +29,8 @@ void AppendGedcomDate(std::string& text, const PackedDate& date);
 // text in the phrase. Both stay empty for the empty date.
 void AppendGedcom7Date(std::string& value, std::string& phrase, const PackedDate& date);
 
-// Today's date as GEDCOM writes it ("9 MAR 1996"), from TodayText, so that
-// BRISVANE_TODAY fixes it as it fixes the worksheets' date.
-std::string GedcomToday();
+// Today's date as GEDCOM writes it ("9 MAR 1996"), from TodayText(fixed),
+// so that BRISVANE_TODAY fixes it as it fixes the worksheets' date.
+std::string GedcomToday(std::string_view fixed);
 
 }  // namespace brisvane

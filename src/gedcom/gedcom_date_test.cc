@@ -113,12 +113,8 @@ TEST(GedcomDate, StatusWordsBecomeDatePhrases) {
 }
 
 TEST(GedcomDate, TodayWithoutTheLeadingZero) {
-  {
-    EnvGuard today("BRISVANE_TODAY", "03-09-1996");
-    EXPECT_EQ(GedcomToday(), "9 MAR 1996");
-  }
-  EnvGuard today("BRISVANE_TODAY", "12-24-2026");
-  EXPECT_EQ(GedcomToday(), "24 DEC 2026");
+  EXPECT_EQ(GedcomToday("03-09-1996"), "9 MAR 1996");
+  EXPECT_EQ(GedcomToday("12-24-2026"), "24 DEC 2026");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct GedcomText {
   std::vector<char> piece;  // the text not yet sent on: the first `used` bytes
   size_t used = 0;
   GedcomVersion version = GedcomVersion::k551;  // the rules of the lines
+  std::string today;  // the header's date, MM-DD-YYYY; empty: the clock's
 };
 
 // The size of the pieces sent on.

@@ -343,15 +343,10 @@ bool IsSystemDate(std::string_view t) {
 
 }  // namespace
 
-bool FixedTodayValid(std::string* text) {
-  const char* fixed = std::getenv("BRISVANE_TODAY");
-  if (text != nullptr) *text = fixed == nullptr ? "" : fixed;
-  return fixed == nullptr || *fixed == '\0' || IsSystemDate(fixed);
-}
+bool IsFixedToday(std::string_view text) { return IsSystemDate(text); }
 
-std::string TodayText() {
-  const char* fixed = std::getenv("BRISVANE_TODAY");
-  if (fixed != nullptr && IsSystemDate(fixed)) return DateTextFromSystemDate(fixed);
+std::string TodayText(std::string_view fixed) {
+  if (IsSystemDate(fixed)) return DateTextFromSystemDate(fixed);
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

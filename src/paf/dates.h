@@ -53,15 +53,14 @@ char* CopyDecodedDate(char* at, const PackedDate& date);
 // anywhere in the text; the fourth byte is always 0.
 PackedDate EncodeDate(std::string_view text);
 
-// Today's date as "09 Mar 1996": from BRISVANE_TODAY when that holds a real
-// date written MM-DD-YYYY (for reproducible output), else from the local
-// clock.
-std::string TodayText();
+// Today's date as "09 Mar 1996": the date `fixed` when it is not empty (a
+// date that IsFixedToday takes: BRISVANE_TODAY, for reproducible output),
+// else the local clock's.
+std::string TodayText(std::string_view fixed);
 
-// Whether BRISVANE_TODAY is unset, empty, or a real date written MM-DD-YYYY
-// (a month 01-12 and a day the month has). Its value, "" when unset, goes
-// to `text`. The program refuses to start when it is false.
-bool FixedTodayValid(std::string* text);
+// Whether `text` is a real date written MM-DD-YYYY (a month 01-12 and a day
+// the month has), as BRISVANE_TODAY must be.
+bool IsFixedToday(std::string_view text);
 
 // Today's date for a given "MM-DD-YYYY" text (TodayText uses the clock).
 std::string DateTextFromSystemDate(std::string_view mmddyyyy);

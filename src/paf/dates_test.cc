@@ -321,40 +321,34 @@ struct ScopedEnv {
   }
 };
 
-TEST(TodayText, TakesAFixedDateFromTheEnvironment) {
-  ScopedEnv env("BRISVANE_TODAY", "03-09-1996");
-  EXPECT_EQ(TodayText(), "09 Mar 1996");
+TEST(TodayText, TakesTheFixedDateWhenGiven) {
+  EXPECT_EQ(TodayText("03-09-1996"), "09 Mar 1996");
+  EXPECT_EQ(TodayText("12-24-2026"), "24 Dec 2026");
 }
 
-TEST(TodayText, IgnoresAnEnvironmentValueThatIsNotADate) {
+TEST(TodayText, TakesTheClockForNoDateOrOneThatIsNone) {
   const std::regex shape("[0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4}");
   for (const char* value : {"1996-03-09", "13-09-1996", "03-32-1996", "03/09/1996", "", "03-09-96",
                             "02-30-1996", "04-31-1996", "02-29-1900", "00-10-1996", "03-09-0000"}) {
-    ScopedEnv env("BRISVANE_TODAY", value);
-    std::string today = TodayText();
+    std::string today = TodayText(value);
     EXPECT_TRUE(std::regex_match(today, shape)) << value << " -> " << today;
     EXPECT_NE(today, "09 Mar 1996") << value;
   }
 }
 
-TEST(FixedTodayValid, TakesOnlyRealDates) {
+TEST(IsFixedToday, TakesOnlyRealDates) {
   const struct {
-    const char* value;  // nullptr: unset
+    const char* value;
     bool valid;
   } cases[] = {
-      {nullptr, true},       {"", true},            {"03-09-1996", true},
+      {"", false},           {"03-09-1996", true},
       {"02-29-1996", true},  {"02-29-2000", true},  {"12-31-2099", true},
       {"02-29-1900", false}, {"02-30-1996", false}, {"06-31-1996", false},
       {"13-01-1996", false}, {"00-01-1996", false}, {"03-00-1996", false},
       {"3-9-1996", false},   {"03-09-96", false},   {"1996-03-09", false},
       {"03/09/1996", false}, {"03-09-1996 ", false}, {"today", false},
   };
-  for (const auto& c : cases) {
-    EnvGuard env("BRISVANE_TODAY", c.value);
-    std::string text = "unchanged";
-    EXPECT_EQ(FixedTodayValid(&text), c.valid) << (c.value ? c.value : "(unset)");
-    EXPECT_EQ(text, c.value ? c.value : "");
-  }
+  for (const auto& c : cases) EXPECT_EQ(IsFixedToday(c.value), c.valid) << c.value;
 }
 
 }  // namespace

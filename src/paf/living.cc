@@ -19,7 +19,9 @@ bool HasYear(const PackedDate& date) { return Known(NamedSpanOf(date)); }
 
 }  // namespace
 
-int32_t TodayKey() { return NamedSpanOf(EncodeDate(TodayText())).earliest; }
+int32_t TodayKey(std::string_view fixed) {
+  return NamedSpanOf(EncodeDate(TodayText(fixed))).earliest;
+}
 
 bool WithinLivingYears(const PackedDate& date, int32_t today) {
   const DateSpan span = NamedSpanOf(date);

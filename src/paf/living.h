@@ -7,6 +7,8 @@
 // A person of no dates at all is not presumed living.
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 #include <vector>
 
@@ -17,9 +19,10 @@ namespace brisvane {
 
 constexpr int kLivingYears = 100;
 
-// Today as a day key (paf/date_span.h), from TodayText (BRISVANE_TODAY
-// when it is set).
-int32_t TodayKey();
+// Today as a day key (paf/date_span.h), from TodayText(fixed): the date
+// `fixed` (BRISVANE_TODAY, checked at the start) when it is not empty, else
+// the clock's.
+int32_t TodayKey(std::string_view fixed);
 
 // Whether a date may lie less than kLivingYears years before `today`
 // (a day key): false for a date without a year.

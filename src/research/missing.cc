@@ -255,10 +255,10 @@ MissingList ResearchList(Database database, const MissingOptions& options) {
 
 std::vector<MissingRow> ResearchList(Database database,
                                      const std::vector<int32_t>& rins,
-                                     std::vector<int32_t>& skipped) {
+                                     std::vector<int32_t>& skipped, std::string_view today) {
   MissingOptions options;
   options.rins = rins;
-  options.today = TodayKey();
+  options.today = TodayKey(today);
   MissingList list = ResearchList(std::move(database), options);
   skipped = std::move(list.skipped);
   return std::move(list.rows);

@@ -58,9 +58,12 @@ MissingList ResearchList(Database database, const MissingOptions& options);
 // families only: each given individual, its parents, spouses and
 // children (each once). Given RINs that are out of range or deleted go to
 // `skipped`. Throws RunError as the readers do.
+// The presumed living are counted on the date `today` (MM-DD-YYYY; empty:
+// the clock's).
 std::vector<MissingRow> ResearchList(Database database,
                                      const std::vector<int32_t>& rins,
-                                     std::vector<int32_t>& skipped);
+                                     std::vector<int32_t>& skipped,
+                                     std::string_view today = "");
 
 // A row as a line: "14 gaps  RIN 12  Anna EKSTRÖM: birth day, ..." (the
 // name in UTF-8), ended by "; look for: " and the search text when there is

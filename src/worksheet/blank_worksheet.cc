@@ -46,7 +46,7 @@ void WriteBlankSheet(LineOutput& out, Database& database, const WorksheetSetting
   TabTo(out, 50);
   PutText(out, "ID: __________");
   TabTo(out, 69);
-  PutText(out, TodayText());
+  PutText(out, TodayText(settings.fixedToday));
   EndLine(out);
   for (std::string_view parent : {"Father: ", "Mother: "}) {
     PutLine(out, "");
@@ -73,7 +73,7 @@ void WriteBlankSheet(LineOutput& out, Database& database, const WorksheetSetting
     for (int event = 1; event <= 4; ++event) PutBlankEvent(out, database, indent, event);
     EndBlock(out);
   }
-  if (settings.printNotes != 0) WriteNotes(out, database, 0);
+  if (settings.printNotes) WriteNotes(out, database, 0);
   EndWorksheet(out);
 }
 

@@ -23,14 +23,15 @@ const std::string kGoldenDir = BRISVANE_SOURCE_DIR "/src/worksheet/testdata/";
 
 struct BlankSheetTest : SheetFixture {
   // The blank worksheet on `target`, as its destination got it.
-  std::string Blank(int target) {
-    settings.outputTarget = static_cast<int16_t>(target);
+  std::string Blank(OutputTarget target) {
+    settings.outputTarget = target;
     std::filesystem::remove(PortDevice(console.printer)->path);
     std::filesystem::remove(outDir + "/PRINT.DAT");
     Database open = OpenDatabase(databaseDir);
     EXPECT_EQ(WriteBlankWorksheet(open, settings, {console, nullptr}).result,
               SheetResult::kWritten);
-    return ReadHostFile(target == kOutputPrinter ? PortDevice(console.printer)->path : outDir + "/PRINT.DAT");
+    return ReadHostFile(target == OutputTarget::kPrinter ? PortDevice(console.printer)->path
+                                                         : outDir + "/PRINT.DAT");
   }
 
   void ExpectGolden(const std::string& written, const std::string& file) {
@@ -50,14 +51,14 @@ constexpr const char* kEmpty = "";
 
 TEST_F(BlankSheetTest, FileMatchesTheGoldenFile) {
   UseDescription(kEmpty);
-  ExpectGolden(Blank(kOutputFile), "blank_file.txt");
+  ExpectGolden(Blank(OutputTarget::kFile), "blank_file.txt");
 }
 
 TEST_F(BlankSheetTest, PrinterMatchesTheGoldenFile) {
   UseDescription(kEmpty);
   settings.compressed = -1;
   settings.leftMargin = 4;
-  ExpectGolden(Blank(kOutputPrinter), "blank_printer.bin");
+  ExpectGolden(Blank(OutputTarget::kPrinter), "blank_printer.bin");
 }
 
 TEST_F(BlankSheetTest, EveryBlockStaysWholeOnAShortPage) {
@@ -65,7 +66,7 @@ TEST_F(BlankSheetTest, EveryBlockStaysWholeOnAShortPage) {
   settings.paperHeight = 26;
   settings.bottomMargin = 2;
   settings.topMargin = 0;
-  const std::vector<std::string> lines = CrLfLines(Blank(kOutputPrinter));
+  const std::vector<std::string> lines = CrLfLines(Blank(OutputTarget::kPrinter));
   // The head (12 lines) and the spouse block (7) fill the first page to
   // 19 of its 24; the first child's block of 6 goes on the next, which
   // takes three (18); the fourth child's on a third.
@@ -85,7 +86,7 @@ TEST_F(BlankSheetTest, EveryBlockStaysWholeOnAShortPage) {
 
 TEST_F(BlankSheetTest, FourChildrenAndOneMarriage) {
   UseDescription(kEmpty);
-  const std::string text = Blank(kOutputFile);
+  const std::string text = Blank(OutputTarget::kFile);
   size_t children = 0;
   for (size_t at = text.find("Child: (_)"); at != std::string::npos;
        at = text.find("Child: (_)", at + 1)) {

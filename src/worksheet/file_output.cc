@@ -20,6 +20,11 @@ void GrowLines(LineBuffer& lines, size_t length) {
 
 namespace {
 
+// The most characters of the output file's name that the screen shows
+// after "Writing to file: " (the rest of a longer name is not shown; the
+// file written is the one named, whole).
+constexpr size_t kShownFileName = 60;
+
 // Room for `length` more bytes at the end of the buffer, where they go.
 inline char* RoomIn(LineBuffer& lines, size_t length) {
   if (lines.room - lines.size < length) GrowLines(lines, length);
@@ -123,7 +128,7 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const Wr
   Locate(screen, 10, 23);
   SetColour(screen, kMessageColours);
   std::string text = "Writing to file: ";
-  AppendUpperAZ(text, WithoutTrailingBlanks(settings.outputFile));
+  AppendUpperAZ(text, WithoutTrailingBlanks(settings.outputFile).substr(0, kShownFileName));
   WriteLine(screen, text);
   SetColour(screen, kNormalColours);
 }

@@ -90,7 +90,8 @@ struct FileOutput {
 // or with `kept` takes the caller's bytes and their bound and opens
 // nothing; with `listFile` writes to that file, opened so unless it is
 // open (see OpenOutput). On a seen console the screen is cleared and shows
-// "Writing to file: " and the name, in the message colours.
+// "Writing to file: " and the name (its first 60 characters), in the message
+// colours.
 void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
                     KeptBytes* kept, DosFile* listFile = nullptr);
 

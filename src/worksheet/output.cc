@@ -26,7 +26,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
                 KeptBytes* keptBytes, DosFile* listFile) {
   Console& console = out.console;
   switch (settings.outputTarget) {
-    case kOutputPrinter: {
+    case OutputTarget::kPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
       // The device is a host path.
       if (const PrinterDevice* device = PortDevice(console.printer)) {
@@ -35,7 +35,7 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
     }
-    case kOutputFile:
+    case OutputTarget::kFile:
     {
       // The batch mode keeps the bytes and opens its output itself; a RIN
       // list's file, once open, is not looked up or checked again.

@@ -45,7 +45,7 @@ struct OutputTest : ::testing::Test {
 int& LineCounter(LineOutput& out) { return std::get<PrinterOutput>(out.destination).lineCounter; }
 
 TEST_F(OutputTest, PrinterLinesGetTheLeftMarginOnlyWhenTheyHaveText) {
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   settings.leftMargin = 5;
   {
     LineOutput out(console);
@@ -59,7 +59,7 @@ TEST_F(OutputTest, PrinterLinesGetTheLeftMarginOnlyWhenTheyHaveText) {
 }
 
 TEST_F(OutputTest, MarginOfOneOrZeroAddsNothing) {
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   for (int margin : {0, 1}) {
     settings.leftMargin = static_cast<int16_t>(margin);
     LineOutput out(console);
@@ -82,7 +82,7 @@ class BlockBoundaryTest : public OutputTest,
 
 TEST_P(BlockBoundaryTest, BreaksWhenTheBlockWouldReachTheLimit) {
   const BlockCase& c = GetParam();
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
   LineCounter(out) = c.counter;
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BlockBoundaryTest,
                                            BlockCase{58, 2, true}));
 
 TEST_F(OutputTest, PageBreakWithTopMarginZeroIsTheFormFeedAlone) {
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   settings.topMargin = 0;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
@@ -120,7 +120,7 @@ TEST_F(OutputTest, PageBreakWithTopMarginZeroIsTheFormFeedAlone) {
 }
 
 TEST_F(OutputTest, CountedLinesBreakOnceTheLimitIsReached) {
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   settings.topMargin = 2;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
@@ -134,7 +134,7 @@ TEST_F(OutputTest, CountedLinesBreakOnceTheLimitIsReached) {
 }
 
 TEST_F(OutputTest, TabsMoveToTheColumnOrStartANewLine) {
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   settings.leftMargin = 12;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
@@ -150,7 +150,7 @@ TEST_F(OutputTest, TabsMoveToTheColumnOrStartANewLine) {
 }
 
 TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   settings.leftMargin = 3;
   {
     LineOutput out(console);
@@ -159,7 +159,7 @@ TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
     PutLine(out, "a");
   }
   EXPECT_EQ(Printed(), "\x0f  a\r\n");
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   {
     LineOutput out(console);
     OpenOutput(out, settings, databaseDir);
@@ -176,7 +176,7 @@ TEST_F(OutputTest, PrinterCodesTakeNoMarginAndAreOnlyForThePrinter) {
 // the page break before a block that would reach the limit (20 - 2 = 18);
 // the file and the screen get the lines alone, the file's built in place.
 struct DestinationCase {
-  int target;
+  OutputTarget target;
   std::string printed;  // the printer's bytes
   std::string file;     // the file's bytes
   std::string rows;     // the screen's first rows, trailing blanks removed
@@ -187,12 +187,12 @@ class SameOperationsTest : public OutputTest,
 
 TEST_P(SameOperationsTest, EachDestinationMakesItsOwnBytesOfThem) {
   const DestinationCase& c = GetParam();
-  settings.outputTarget = static_cast<int16_t>(c.target);
+  settings.outputTarget = c.target;
   settings.leftMargin = 3;
   settings.topMargin = 1;
   settings.paperHeight = 20;
   settings.bottomMargin = 2;
-  settings.compressed = -1;  // start code 15, end code 18
+  settings.compressed = true;  // start code 15, end code 18
   console.unseen = true;     // the file shows nothing on the screen
   ClearScreen(console.screen);
   {
@@ -230,21 +230,21 @@ const std::string kUntouchedRows(9, '\n');
 INSTANTIATE_TEST_SUITE_P(
     Destinations, SameOperationsTest,
     ::testing::Values(
-        DestinationCase{kOutputPrinter,
+        DestinationCase{OutputTarget::kPrinter,
                         "\r\n     T\r\n\r\n\x0f  ab c\r\n\x1b  b1\r\n  b2\r\n  x\r\n"
                         "      built\r\n\f\r\n\r\n  y\r\n  z\r\n\x12\f\r\n",
                         "", kUntouchedRows},
-        DestinationCase{kOutputFile, "",
+        DestinationCase{OutputTarget::kFile, "",
                         "   T\r\nab   c\r\nb1\r\nb2\r\nx\r\n  built\r\ny\r\nz\r\n",
                         kUntouchedRows},
-        DestinationCase{kOutputScreen, "", "",
+        DestinationCase{OutputTarget::kScreen, "", "",
                         "   T\nab   c\nb1\nb2\nx\n    built\ny\nz\n\n"}));
 
 std::vector<int> trapCalls;
 void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber); }
 
 TEST_F(OutputTest, AFailedPrinterLineIsSentAgainWhole) {
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   settings.leftMargin = 3;
   trapCalls.clear();
   console.printerTrap = RecordingTrap;
@@ -265,7 +265,7 @@ TEST_F(OutputTest, FileLinesAreAppendedWithCrLf) {
     std::ofstream before(dir + "/PRINT.DAT", std::ios::binary);
     before << "old\r\n";
   }
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   settings.leftMargin = 10;  // printer only
   settings.outputFile = dir + "/print.dat" + std::string(30, ' ');
   LineOutput out(console);
@@ -290,7 +290,7 @@ TEST_F(OutputTest, AFileThatIsATerminalGetsNoRawByte) {
   PseudoTerminal terminal;
   if (terminal.path.empty()) GTEST_SKIP() << "no pseudo-terminal";
   EnvGuard locale("LC_ALL", "C.UTF-8");
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = terminal.path;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
@@ -309,9 +309,9 @@ TEST_F(OutputTest, AFileThatIsATerminalGetsNoRawByte) {
 // flushed.
 TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
   settings.leftMargin = 3;
-  for (int target : {kOutputFile, kOutputPrinter}) {
-    SCOPED_TRACE(target);
-    settings.outputTarget = static_cast<int16_t>(target);
+  for (OutputTarget target : {OutputTarget::kFile, OutputTarget::kPrinter}) {
+    SCOPED_TRACE(int(target));
+    settings.outputTarget = target;
     KeptBytes kept;
     kept.bytes = "before\r\n";
     std::filesystem::remove(PortDevice(console.printer)->path);
@@ -326,14 +326,14 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
       FlushOutput(out);
       CloseOutput(out);
     }
-    if (target == kOutputFile) {
+    if (target == OutputTarget::kFile) {
       EXPECT_EQ(kept.bytes, "before\r\na\r\nb\r\ncd\r\n");
     } else {
       EXPECT_EQ(kept.bytes, "before\r\n");
       EXPECT_EQ(Printed(), "  a\r\n  b\r\nc d\r\n");  // padded to the margin
     }
   }
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   KeptBytes kept;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir, &kept);
@@ -348,7 +348,7 @@ TEST_F(OutputTest, BuiltLinesAreWholeLinesAndAnUnfinishedOneLeavesNothing) {
 // block, before the output is closed; a line or block being built waits,
 // and is left out when the output is flushed before it ends.
 TEST_F(OutputTest, FileLinesPastTheBoundGoOutAtTheEndOfALineOrBlock) {
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
   std::get<FileOutput>(out.destination).bound = 8;
@@ -376,7 +376,7 @@ TEST_F(OutputTest, FileLinesPastTheBoundGoOutAtTheEndOfALineOrBlock) {
 // Kept bytes go to their `spill` past their bound, and only the whole lines
 // it leaves stay; without a spill they are all kept.
 TEST_F(OutputTest, KeptBytesPastTheirBoundGoToTheirSpill) {
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   for (bool withSpill : {true, false}) {
     SCOPED_TRACE(withSpill);
     KeptBytes kept;
@@ -408,7 +408,7 @@ TEST_F(OutputTest, KeptBytesPastTheirBoundGoToTheirSpill) {
 // the name is looked up and checked once; each worksheet still goes to the
 // end of the file as it is then, after what another writer appended.
 TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   console.unseen = true;
   DosFile listFile;
   for (const char* line : {"one", "two"}) {
@@ -432,7 +432,7 @@ TEST_F(OutputTest, AListsFileIsOpenedOnceAndEachWorksheetGoesToItsEnd) {
 }
 
 TEST_F(OutputTest, ScreenLinesScrollWithoutPaging) {
-  settings.outputTarget = kOutputScreen;
+  settings.outputTarget = OutputTarget::kScreen;
   LineOutput out(console);
   OpenOutput(out, settings, databaseDir);
   ClearScreen(console.screen);

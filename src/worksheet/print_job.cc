@@ -24,16 +24,15 @@ std::string PrinterCodes(const uint8_t (&codes)[5], int count) {
 
 PdfLayout PrinterPdfLayout(const WorksheetSettings& settings) {
   PdfLayout layout;
-  if (settings.compressed != 0) {
+  if (settings.compressed) {
     layout.compressed = true;
     layout.startCodes = PrinterCodes(settings.startCodes, settings.startCodeCount);
     layout.endCodes = PrinterCodes(settings.endCodes, settings.endCodeCount);
   }
   layout.paperHeight = settings.paperHeight;
   layout.paperWidth = settings.paperWidth;
-  const char* today = std::getenv("BRISVANE_TODAY");
-  std::string fixed = today != nullptr ? today : "";
-  if (fixed.size() == 10 && FixedTodayValid(nullptr)) {  // MM-DD-YYYY
+  const std::string& fixed = settings.fixedToday;
+  if (IsFixedToday(fixed)) {  // MM-DD-YYYY
     layout.createDate = fixed.substr(6, 4) + "-" + fixed.substr(0, 2) + "-" +
                         fixed.substr(3, 2) + "T00:00:00";
   }

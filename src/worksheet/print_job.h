@@ -17,8 +17,8 @@ std::string PrinterCodes(const uint8_t (&codes)[5], int count);
 
 // The PDF layout of the printer settings: the compressed-print codes (when
 // compressed printing is on), the paper height and width, the system's
-// paper, and the creation date from BRISVANE_TODAY when that is set (else
-// the time the document is made).
+// paper, and the creation date from the settings' `fixedToday` when that is
+// set (else the time the document is made).
 PdfLayout PrinterPdfLayout(const WorksheetSettings& settings);
 
 // Makes every PDF print queue job of the console's printer port a PDF of

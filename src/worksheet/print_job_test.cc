@@ -31,7 +31,7 @@ struct PrintJobTest : SheetFixture {
   // Every page of the PDF reads as the printer's page, below the label a
   // page of a worksheet of several pages has; the labels found, in order.
   std::vector<std::string> ExpectPagesOf(const std::string& bytes) {
-    const std::string codes = settings.compressed != 0 ? "\x0f\x12" : "";
+    const std::string codes = settings.compressed ? "\x0f\x12" : "";
     const auto pages = PrinterPages(bytes, codes);
     std::vector<std::string> labels;
     EXPECT_EQ(PdfInfo(pdfPath, "Pages"), std::to_string(pages.size()));
@@ -54,7 +54,7 @@ TEST_F(PrintJobTest, TheGoldenPrinterFilesAsPdfShowTheirPages) {
   for (const char* name : {"rin1_printer.bin", "rin11_printer.bin", "rin31_printer.bin"}) {
     SCOPED_TRACE(name);
     const std::string golden = ReadHostFile(BRISVANE_SOURCE_DIR "/src/worksheet/testdata/" + std::string(name));
-    settings.compressed = golden.find('\x0f') != std::string::npos ? -1 : 0;
+    settings.compressed = golden.find('\x0f') != std::string::npos;
     WritePdf(golden);
     const std::vector<std::string> labels = ExpectPagesOf(golden);
     const size_t pages = std::stoul(PdfInfo(pdfPath, "Pages"));
@@ -70,17 +70,19 @@ TEST_F(PrintJobTest, TheGoldenPrinterFilesAsPdfShowTheirPages) {
 TEST_F(PrintJobTest, EachPrinterSettingIsLaidOutAsThePrinterPrintsIt) {
   struct Case {
     const char* name;
-    int16_t compressed, top, bottom, left, height, notes;
+    bool compressed;
+    int16_t top, bottom, left, height;
+    bool notes;
     int32_t rin;
     int pages;
   };
   const Case cases[] = {
-      {"compressed off", 0, 6, 6, 0, 66, -1, 1, 2},
-      {"compressed on", -1, 6, 6, 0, 66, -1, 1, 2},
-      {"margins", -1, 2, 3, 10, 66, -1, 1, 2},
-      {"a short paper breaks the sheet", -1, 3, 3, 4, 24, -1, 1, 7},
-      {"notes off", 0, 6, 6, 0, 66, 0, 31, 1},
-      {"notes on", 0, 6, 6, 0, 66, -1, 31, 1},
+      {"compressed off", false, 6, 6, 0, 66, true, 1, 2},
+      {"compressed on", true, 6, 6, 0, 66, true, 1, 2},
+      {"margins", true, 2, 3, 10, 66, true, 1, 2},
+      {"a short paper breaks the sheet", true, 3, 3, 4, 24, true, 1, 7},
+      {"notes off", false, 6, 6, 0, 66, false, 31, 1},
+      {"notes on", false, 6, 6, 0, 66, true, 31, 1},
   };
   UseDirectory(BRISVANE_BINARY_DIR "/sample/");
   for (const Case& c : cases) {
@@ -91,7 +93,7 @@ TEST_F(PrintJobTest, EachPrinterSettingIsLaidOutAsThePrinterPrintsIt) {
     settings.leftMargin = c.left;
     settings.paperHeight = c.height;
     settings.printNotes = c.notes;
-    const std::string bytes = Sheet(c.rin, kOutputPrinter);
+    const std::string bytes = Sheet(c.rin, OutputTarget::kPrinter);
     WritePdf(bytes);
     ExpectPagesOf(bytes);
     EXPECT_EQ(PdfInfo(pdfPath, "Pages"), std::to_string(c.pages));
@@ -102,7 +104,7 @@ TEST_F(PrintJobTest, AccentedNamesBoxesAndControlGlyphsComeBackRight) {
   UseDescription(ReadHostFile(BRISVANE_SOURCE_DIR "/src/worksheet/testdata/boxes.paf.txt") +
                  "individual 4\n  given Zoë\n  surname Ab☺c♥d\n  sex F\n");
   for (int32_t rin : {1, 4}) {
-    const std::string bytes = Sheet(rin, kOutputPrinter);
+    const std::string bytes = Sheet(rin, OutputTarget::kPrinter);
     const std::string title = WritePdf(bytes);
     ExpectPagesOf(bytes);
     EXPECT_EQ(title, rin == 1 ? "Worksheet for Åsa Léonie NYSTRÖM" : "Worksheet for Zoë AB☺C♥D");
@@ -112,7 +114,7 @@ TEST_F(PrintJobTest, AccentedNamesBoxesAndControlGlyphsComeBackRight) {
 
 TEST_F(PrintJobTest, ThePaperSizeComesFromPapersizeAndTheDateFromToday) {
   UseDirectory(BRISVANE_BINARY_DIR "/sample/");
-  const std::string bytes = Sheet(31, kOutputPrinter);
+  const std::string bytes = Sheet(31, OutputTarget::kPrinter);
   for (const char* paper : {"letter", "a4"}) {
     EnvGuard size("PAPERSIZE", paper);
     WritePdf(bytes);
@@ -126,11 +128,10 @@ TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
   StandInLp lp;
   EnvGuard paper("PAPERSIZE", "letter");
   UseDirectory(BRISVANE_BINARY_DIR "/sample/");
-  const std::string raw = Sheet(31, kOutputPrinter) + Sheet(1, kOutputPrinter);
-  EnvGuard printer("BRISVANE_PRINTER", "lp:office");
-  console.printer = PrinterPortFromEnvironment();
+  const std::string raw = Sheet(31, OutputTarget::kPrinter) + Sheet(1, OutputTarget::kPrinter);
+  console.printer = PrinterPortFor({"lp:office"});
   UsePdfPrintJobs(console, settings);
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   PrinterHoldJob(console);  // two worksheets, one job
   WriteSheet(31);
   WriteSheet(1);
@@ -154,9 +155,8 @@ TEST_F(PrintJobTest, APrintQueueJobIsHandedToLpAsOnePdfWithItsTitle) {
 TEST_F(PrintJobTest, ARawPrintQueueJobIsTitledAndSentRaw) {
   StandInLp lp;
   UseDirectory(BRISVANE_BINARY_DIR "/sample/");
-  const std::string bytes = Sheet(1, kOutputPrinter);
-  EnvGuard printer("BRISVANE_PRINTER", "lp-raw:dotmatrix");
-  console.printer = PrinterPortFromEnvironment();
+  const std::string bytes = Sheet(1, OutputTarget::kPrinter);
+  console.printer = PrinterPortFor({"lp-raw:dotmatrix"});
   UsePdfPrintJobs(console, settings);
   WriteSheet(1);
   StopPdfPrintJobs(console);

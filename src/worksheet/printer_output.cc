@@ -10,8 +10,8 @@ namespace {
 
 // The codes of a printer code table, or none when compressed printing is
 // off.
-std::string CodeBytes(int16_t compressed, const uint8_t (&codes)[5], int count) {
-  return compressed == 0 ? std::string() : PrinterCodes(codes, count);
+std::string CodeBytes(bool compressed, const uint8_t (&codes)[5], int count) {
+  return compressed ? PrinterCodes(codes, count) : std::string();
 }
 
 // The page break rule: `lines` more lines on the page reach the page limit.

@@ -331,7 +331,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
 
   // The head.
   BeginWorksheet(out, titleLine, title);
-  if (scratch.today.empty()) scratch.today = TodayText();
+  if (scratch.today.empty()) scratch.today = TodayText(settings.fixedToday);
   WriteIdentification(out, rin, self.sex, soundex, id, scratch.today, scratch.text);
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
@@ -344,7 +344,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   } else {
     PutBlock(out, {"  No marriage"});
   }
-  if (settings.printNotes != 0) WriteNotes(out, run.database, self.notesRef);
+  if (settings.printNotes) WriteNotes(out, run.database, self.notesRef);
   EndWorksheet(out);
 }
 

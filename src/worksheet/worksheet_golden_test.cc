@@ -24,7 +24,7 @@ const std::string kGoldenDir = BRISVANE_SOURCE_DIR "/src/worksheet/testdata/";
 struct GoldenCase {
   const char* file;   // name under testdata/
   int32_t rin;
-  int target;
+  OutputTarget target;
   bool compressedWithMargin;  // printer: compressed codes on, left margin 4
 };
 
@@ -36,7 +36,7 @@ TEST_P(GoldenTest, MatchesTheGoldenFile) {
       << "the sample database is missing: build the target sample_database";
   UseDirectory(kSample);
   if (c.compressedWithMargin) {
-    settings.compressed = -1;
+    settings.compressed = true;
     settings.leftMargin = 4;
   }
   std::string written = Sheet(c.rin, c.target);
@@ -55,21 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Konrad: parents, two marriages, children of both, grandchildren,
         // notes over several records.
-        GoldenCase{"rin1_file.txt", 1, kOutputFile, false},
-        GoldenCase{"rin1_printer.bin", 1, kOutputPrinter, true},
-        GoldenCase{"rin1_screen.txt", 1, kOutputScreen, false},
+        GoldenCase{"rin1_file.txt", 1, OutputTarget::kFile, false},
+        GoldenCase{"rin1_printer.bin", 1, OutputTarget::kPrinter, true},
+        GoldenCase{"rin1_screen.txt", 1, OutputTarget::kScreen, false},
         // Ingrid: a woman's two marriages, a grandchild through her daughter.
-        GoldenCase{"rin11_file.txt", 11, kOutputFile, false},
-        GoldenCase{"rin11_printer.bin", 11, kOutputPrinter, false},
+        GoldenCase{"rin11_file.txt", 11, OutputTarget::kFile, false},
+        GoldenCase{"rin11_printer.bin", 11, OutputTarget::kPrinter, false},
         // Konrad Jr: a child's marriage without children.
-        GoldenCase{"rin7_file.txt", 7, kOutputFile, false},
+        GoldenCase{"rin7_file.txt", 7, OutputTarget::kFile, false},
         // Paul: notes running from one record into the next.
-        GoldenCase{"rin9_file.txt", 9, kOutputFile, false},
+        GoldenCase{"rin9_file.txt", 9, OutputTarget::kFile, false},
         // Ebenezer: no parents, no marriage, a dual-year birth, notes; his
         // sheet fits on one screen.
-        GoldenCase{"rin31_file.txt", 31, kOutputFile, false},
-        GoldenCase{"rin31_printer.bin", 31, kOutputPrinter, false},
-        GoldenCase{"rin31_screen.txt", 31, kOutputScreen, false}),
+        GoldenCase{"rin31_file.txt", 31, OutputTarget::kFile, false},
+        GoldenCase{"rin31_printer.bin", 31, OutputTarget::kPrinter, false},
+        GoldenCase{"rin31_screen.txt", 31, OutputTarget::kScreen, false}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.file;
       for (char& ch : name) {

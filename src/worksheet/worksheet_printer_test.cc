@@ -48,7 +48,7 @@ TEST_F(PrinterSheetTest, WholeSheetWithTheDefaultLayout) {
     expected += line + "\r\n";
   }
   expected += "\f\r\n";  // no codes: compressed printing is off
-  EXPECT_EQ(Sheet(1, kOutputPrinter), expected);
+  EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), expected);
   EXPECT_EQ(PortDevice(console.printer)->fd, -1);  // closed after the sheet
 }
 
@@ -62,19 +62,19 @@ TEST_F(PrinterSheetTest, LineWidthIsThePaperLessTheRightMarginButAtLeast80) {
     settings.paperWidth = c.paperWidth;
     settings.rightMargin = c.rightMargin;
     console.printer.lineWidth = 0;
-    Sheet(1, kOutputPrinter);
+    Sheet(1, OutputTarget::kPrinter);
     EXPECT_EQ(console.printer.lineWidth, c.width) << c.paperWidth << " - " << c.rightMargin;
   }
 }
 
 TEST_F(PrinterSheetTest, CompressedCodesGoBeforeTheIdentificationLineAndTheFormFeed) {
   UseDescription(kAlone);
-  settings.compressed = -1;
+  settings.compressed = true;
   settings.startCodeCount = 2;
   const uint8_t start[5] = {27, 15, 99, 99, 99};
   std::copy(start, start + 5, settings.startCodes);
   settings.endCodeCount = 1;
-  std::vector<std::string> lines = CrLfLines(Sheet(1, kOutputPrinter));
+  std::vector<std::string> lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
   EXPECT_EQ(lines[7], "");
   EXPECT_EQ(lines[8].substr(0, 7), "\x1b\x0fRIN: ");  // codes take no column
   EXPECT_EQ(lines[8].substr(2, 20), "RIN:  1 " + Blanks(11) + "S");
@@ -85,7 +85,7 @@ TEST_F(PrinterSheetTest, CompressedCodesGoBeforeTheIdentificationLineAndTheFormF
     settings.compressed = static_cast<int16_t>(compressed);
     settings.startCodeCount = static_cast<int16_t>(startCount);
     settings.endCodeCount = static_cast<int16_t>(endCount);
-    lines = CrLfLines(Sheet(1, kOutputPrinter));
+    lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
     EXPECT_EQ(lines[8].substr(0, 5), "RIN: ");
     EXPECT_EQ(lines.back(), "\f");
   }
@@ -93,12 +93,12 @@ TEST_F(PrinterSheetTest, CompressedCodesGoBeforeTheIdentificationLineAndTheFormF
 
 TEST_F(PrinterSheetTest, PrintableBytesInTheCodesTakeNoColumnEither) {
   UseDescription(kAlone);
-  settings.compressed = -1;
+  settings.compressed = true;
   settings.leftMargin = 3;
   settings.startCodeCount = 3;
   const uint8_t start[5] = {27, '!', '4', 0, 0};  // ESC ! 4
   std::copy(start, start + 5, settings.startCodes);
-  std::vector<std::string> lines = CrLfLines(Sheet(1, kOutputPrinter));
+  std::vector<std::string> lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
   EXPECT_EQ(lines[8], "\x1b!4" + Blanks(2) + "RIN:  1 " + Blanks(9) + "Sex: F" +
                           Blanks(4) + "Soundex: B620" + Blanks(7) + "ID: AB-1" +
                           Blanks(11) + "09 Mar 1996");
@@ -108,7 +108,7 @@ TEST_F(PrinterSheetTest, LeftMarginOnEveryLineWithText) {
   UseDescription(kAlone);
   settings.leftMargin = 5;
   settings.topMargin = 1;
-  std::vector<std::string> lines = CrLfLines(Sheet(1, kOutputPrinter));
+  std::vector<std::string> lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], Blanks(4) + Blanks(28) + "Worksheet for Anna BERG");
   EXPECT_EQ(lines[2], "");
@@ -128,14 +128,14 @@ TEST_F(PrinterSheetTest, AControlCodeInTheIdIsCountedAsEachDestinationCounts) {
   UseDescription("individual 1\n  given Anna\n  surname Berg\n  sex F\n  id A\x01" "B\n");
   const std::string head = "RIN:  1 " + Blanks(11) + "Sex: F" + Blanks(4) + "Soundex: B620" +
                            Blanks(7) + "ID: A\x01" "B";
-  EXPECT_EQ(CrLfLines(Sheet(1, kOutputPrinter))[8], head + Blanks(13) + "09 Mar 1996");
-  EXPECT_EQ(CrLfLines(Sheet(1, kOutputFile))[1], head + Blanks(12) + "09 Mar 1996");
+  EXPECT_EQ(CrLfLines(Sheet(1, OutputTarget::kPrinter))[8], head + Blanks(13) + "09 Mar 1996");
+  EXPECT_EQ(CrLfLines(Sheet(1, OutputTarget::kFile))[1], head + Blanks(12) + "09 Mar 1996");
 }
 
 TEST_F(PrinterSheetTest, AMarginBeyondATabColumnStartsANewLine) {
   UseDescription(kAlone);
   settings.leftMargin = 25;
-  std::vector<std::string> lines = CrLfLines(Sheet(1, kOutputPrinter));
+  std::vector<std::string> lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
   EXPECT_EQ(lines[8], Blanks(24) + "RIN:  1 ");
   EXPECT_EQ(lines[9], Blanks(19) + "Sex: F" + Blanks(4) + "Soundex: B620" + Blanks(7) +
                           "ID: AB-1" + Blanks(11) + "09 Mar 1996");
@@ -205,13 +205,13 @@ size_t NthLine(const std::vector<std::string>& lines, const std::string& prefix,
 
 TEST_F(PrinterSheetTest, SpouseBlockFitsAt52AndBreaksAt53) {
   UseDescription(kCounter52);
-  std::vector<std::string> lines = CrLfLines(Sheet(1, kOutputPrinter));
+  std::vector<std::string> lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
   size_t second = NthLine(lines, "Marriage date:", 2);
   EXPECT_EQ(second, 53u);  // 52 lines, then the block's empty line
   EXPECT_EQ(std::count(lines.begin(), lines.begin() + second, "\f"), 0);
 
   UseDescription(kCounter53);
-  lines = CrLfLines(Sheet(1, kOutputPrinter));
+  lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
   second = NthLine(lines, "Marriage date:", 2);
   ASSERT_LT(second, lines.size());
   EXPECT_EQ(lines[53], "\f");
@@ -225,7 +225,7 @@ TEST_F(PrinterSheetTest, TopMarginZeroBreaksWithTheFormFeedAlone) {
   settings.topMargin = 0;
   settings.bottomMargin = 0;
   settings.paperHeight = 16;  // head 12 + spouse block 7 reaches 16
-  std::vector<std::string> lines = CrLfLines(Sheet(1, kOutputPrinter));
+  std::vector<std::string> lines = CrLfLines(Sheet(1, OutputTarget::kPrinter));
   EXPECT_EQ(lines[0], Blanks(25) + "Worksheet for ________________");
   EXPECT_EQ(lines[12], "\f");
   EXPECT_EQ(lines[13], "");
@@ -248,7 +248,7 @@ TEST_F(PrinterSheetTest, NotesBreakPagesLineByLine) {
   settings.bottomMargin = 2;  // page limit 18
   settings.topMargin = 3;
   settings.leftMargin = 3;
-  std::string printed = Sheet(1, kOutputPrinter);
+  std::string printed = Sheet(1, OutputTarget::kPrinter);
   std::vector<std::string> pages;
   for (size_t start = 0, end; start <= printed.size(); start = end + 3) {
     end = printed.find("\f\r\n", start);
@@ -279,12 +279,12 @@ void RecordingTrap(Console&, int errorNumber) { trapCalls.push_back(errorNumber)
 
 TEST_F(PrinterSheetTest, APrinterThatFailsOnceGetsTheSameSheet) {
   UseDescription(kCounter53);
-  std::string clean = Sheet(1, kOutputPrinter);
+  std::string clean = Sheet(1, OutputTarget::kPrinter);
   trapCalls.clear();
   console.printerTrap = RecordingTrap;
   PrinterFaults faults{{{1, kErrDeviceTimeout}}};
   WriteThrough(console.printer, faults);
-  EXPECT_EQ(Sheet(1, kOutputPrinter), clean);
+  EXPECT_EQ(Sheet(1, OutputTarget::kPrinter), clean);
   EXPECT_EQ(trapCalls, std::vector<int>{kErrDeviceTimeout});
 }
 
@@ -301,12 +301,12 @@ void LoadPaper(Console& console, int errorNumber) {
 TEST_F(PrinterSheetTest, ALineRefusedForWantOfPaperIsSentAgainWhole) {
   UseDescription(kCounter53);
   settings.topMargin = 0;  // the first write is the title line
-  std::string clean = Sheet(1, kOutputPrinter);
+  std::string clean = Sheet(1, OutputTarget::kPrinter);
   paperLoadedPath = outDir + "/loaded";
   trapCalls.clear();
   console.printerTrap = LoadPaper;
   PortDevice(console.printer)->path = "/dev/full";
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   WriteSheet(1);
   EXPECT_EQ(trapCalls, std::vector<int>{kErrOutOfPaper});
   EXPECT_EQ(ReadHostFile(paperLoadedPath), clean);
@@ -317,7 +317,7 @@ TEST_F(PrinterSheetTest, APrinterFailureWithoutATrapIsARunErrorAndTheDeviceIsClo
   UseDescription(kAlone);
   PrinterFaults faults{{{1, kErrOutOfPaper}}};
   WriteThrough(console.printer, faults);
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   try {
     WriteSheet(1);
     FAIL() << "no error";
@@ -329,12 +329,11 @@ TEST_F(PrinterSheetTest, APrinterFailureWithoutATrapIsARunErrorAndTheDeviceIsClo
 
 TEST_F(PrinterSheetTest, ThePrintQueueGetsEachSheetAsOneJobOfTheDeviceBytes) {
   UseDirectory(BRISVANE_BINARY_DIR "/sample/");
-  std::string rin1 = Sheet(1, kOutputPrinter);
-  std::string rin31 = Sheet(31, kOutputPrinter);
+  std::string rin1 = Sheet(1, OutputTarget::kPrinter);
+  std::string rin31 = Sheet(31, OutputTarget::kPrinter);
   StandInLp lp;
-  EnvGuard printer("BRISVANE_PRINTER", "lp:office");
-  console.printer = PrinterPortFromEnvironment();
-  settings.outputTarget = kOutputPrinter;
+  console.printer = PrinterPortFor({"lp:office"});
+  settings.outputTarget = OutputTarget::kPrinter;
   WriteSheet(1);
   EXPECT_EQ(lp.scratch.Read("jobs"), rin1 + "<end>\n");  // submitted as the sheet ends
   WriteSheet(31);
@@ -410,7 +409,7 @@ TEST_F(PrinterSheetTest, KeptPrinterBytesAreTheDeviceBytes) {
           ReadIndividual(open, rin, individual);
         }
         if (individual.sex == 'D') continue;  // no sheet: a message asks for a key
-        const std::string device = Sheet(rin, kOutputPrinter);
+        const std::string device = Sheet(rin, OutputTarget::kPrinter);
         console.printer = PrinterPort();
         console.printer.kind = PrinterKept{};
         console.printer.utf8 = layout.utf8;

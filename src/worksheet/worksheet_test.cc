@@ -74,7 +74,7 @@ individual 1
       "NOTES:"};
   std::string expected;
   for (const std::string& line : lines) expected += line + "\r\n";
-  EXPECT_EQ(Sheet(1, kOutputFile), expected);
+  EXPECT_EQ(Sheet(1, OutputTarget::kFile), expected);
 }
 
 // Per (1), son of Ole (2) and Kari (3), married Liv (4) with the children
@@ -192,8 +192,8 @@ TEST_F(WorksheetTest, AFamilyOfThreeGenerationsInAFile) {
 
 TEST_F(WorksheetTest, ScreenIndentsChildEventsByFourBlanks) {
   UseDescription(kFamily);
-  settings.printNotes = 0;
-  Sheet(7, kOutputScreen);  // Sofie: parents and one marriage, on one screen
+  settings.printNotes = false;
+  Sheet(7, OutputTarget::kScreen);  // Sofie: parents and one marriage, on one screen
   std::vector<std::string> rows;
   for (int row = 1; row <= 25; ++row) rows.push_back(TrimRight(RowText(console.screen, row)));
   EXPECT_EQ(rows[0], Blanks(28) + "Worksheet for Sofie LUND");
@@ -207,8 +207,8 @@ TEST_F(WorksheetTest, ScreenIndentsChildEventsByFourBlanks) {
   EXPECT_EQ(rows[18], "");
   EXPECT_EQ(console.screen.row, 19);
 
-  settings.printNotes = -1;
-  Sheet(1, kOutputScreen);  // scrolls: the end of the sheet is on view
+  settings.printNotes = true;
+  Sheet(1, OutputTarget::kScreen);  // scrolls: the end of the sheet is on view
   EXPECT_EQ(TrimRight(RowText(console.screen, 24)), "NOTES:");
   EXPECT_EQ(TrimRight(RowText(console.screen, 23)), "");
   EXPECT_EQ(TrimRight(RowText(console.screen, 22)), "    No marriage");
@@ -328,7 +328,7 @@ marriage 2
   wife 1
   married 1930
 )");
-  settings.printNotes = 0;
+  settings.printNotes = false;
   std::vector<std::string> lines = FileLines(1);
   std::vector<std::string> body(lines.begin() + 11, lines.end());
   EXPECT_EQ(body, Join({{"", "Marriage date: ___ ____ 1920 at " + kNoPlace, "Spouse: Jan EK (2)"},
@@ -339,7 +339,7 @@ marriage 2
 
 TEST_F(WorksheetTest, NotesOffWritesNoHeading) {
   UseDescription("individual 1\n  note Never shown\n");
-  settings.printNotes = 0;
+  settings.printNotes = false;
   std::vector<std::string> lines = FileLines(1);
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines.back(), "  No marriage");
@@ -358,7 +358,7 @@ TEST_F(WorksheetTest, ANoteLineRunningThroughSeveralRecordsIsWrittenWhole) {
 TEST_F(WorksheetTest, MissingNotesFileGoesToTheErrorTrap) {
   UseDescription("individual 1\n  note A line\n");
   std::filesystem::remove(database->dir + "NOTES2.DAT");
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   try {
     WriteSheet(1);
     FAIL() << "no error";
@@ -366,14 +366,14 @@ TEST_F(WorksheetTest, MissingNotesFileGoesToTheErrorTrap) {
     EXPECT_EQ(error.number, kErrFileNotFound);
   }
   // Without notes to write the file is not needed.
-  settings.printNotes = 0;
+  settings.printNotes = false;
   EXPECT_EQ(FileLines(1).back(), "  No marriage");
 }
 
 TEST_F(WorksheetTest, AFailurePartWayIsReportedEvenWhenTheLinesBeforeItCannotBeWritten) {
   UseDescription("individual 1\n  note A line\n");
   std::filesystem::remove(database->dir + "NOTES2.DAT");
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = "/dev/full";  // every write fails: the disk is full
   try {
     WriteSheet(1);
@@ -386,9 +386,9 @@ TEST_F(WorksheetTest, AFailurePartWayIsReportedEvenWhenTheLinesBeforeItCannotBeW
 TEST_F(WorksheetTest, AFailurePartWayAppendsTheLinesBuiltBeforeIt) {
   UseDescription("individual 1\n  given Ada\n  note A line\n");
   std::filesystem::remove(database->dir + "NOTES2.DAT");
-  settings.printNotes = 0;
-  const std::string head = Sheet(1, kOutputFile);  // needs no notes
-  settings.printNotes = -1;
+  settings.printNotes = false;
+  const std::string head = Sheet(1, OutputTarget::kFile);  // needs no notes
+  settings.printNotes = true;
   scratch.Write("PRINT.DAT", "kept\r\n");
   EXPECT_THROW(WriteSheet(1), RunError);
   EXPECT_EQ(ReadHostFile(outDir + "/PRINT.DAT"), "kept\r\n" + head + "\r\nNOTES:\r\n");
@@ -396,7 +396,7 @@ TEST_F(WorksheetTest, AFailurePartWayAppendsTheLinesBuiltBeforeIt) {
 
 TEST_F(WorksheetTest, KeptBytesAreTheFileBytesAndNoFileIsOpened) {
   UseDescription("individual 1\n  given Ada\n  note A line\n");
-  const std::string file = Sheet(1, kOutputFile);
+  const std::string file = Sheet(1, OutputTarget::kFile);
   std::filesystem::remove(outDir + "/PRINT.DAT");
   Database db = OpenDatabase(database->dir);
   KeptBytes kept;
@@ -434,13 +434,13 @@ individual 3
 )");
   const std::vector<int32_t> rins = {1, 2, 3, 2, 1};
   std::string alone;
-  for (int32_t rin : rins) alone += Sheet(rin, kOutputFile);
+  for (int32_t rin : rins) alone += Sheet(rin, OutputTarget::kFile);
   Database db = OpenDatabase(database->dir);
   KeptBytes kept;
   WorksheetScratch scratch;
   for (int32_t rin : rins) WriteWorksheet(db, settings, {console, &kept}, rin, scratch);
   EXPECT_EQ(kept.bytes, alone);
-  const std::vector<std::string> lines = CrLfLines(Sheet(2, kOutputFile));
+  const std::vector<std::string> lines = CrLfLines(Sheet(2, OutputTarget::kFile));
   EXPECT_NE(lines[1].find("Soundex: 000" + Blanks(8) + "ID: "), std::string::npos) << lines[1];
 }
 
@@ -466,7 +466,7 @@ std::string LoopingChildren(int children) {
 // the whole lines built before it are all there.
 TEST_F(WorksheetTest, AWorksheetPastTheBoundGoesOutInPiecesWithTheSameBytes) {
   UseDescription(LoopingChildren(120));
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   auto write = [&](KeptBytes& kept) {
     Database db = OpenDatabase(database->dir);
     WorksheetScratch scratch;
@@ -476,7 +476,7 @@ TEST_F(WorksheetTest, AWorksheetPastTheBoundGoesOutInPiecesWithTheSameBytes) {
   whole.bound = SIZE_MAX;
   write(whole);
   ASSERT_GT(whole.bytes.size(), kOutputBound);
-  EXPECT_EQ(Sheet(1, kOutputFile), whole.bytes);  // the file, in pieces of the real bound
+  EXPECT_EQ(Sheet(1, OutputTarget::kFile), whole.bytes);  // the file, in pieces of the real bound
 
   KeptBytes pieces;
   pieces.bound = 4096;
@@ -551,7 +551,7 @@ TEST_F(WorksheetTest, AllChildrenAreWrittenBeyondThirty) {
 
 TEST_F(WorksheetTest, SuccessiveWorksheetsFollowOneAnotherInTheFile) {
   UseDescription(kFamily);
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   WriteSheet(5);
   std::string first = ReadHostFile(outDir + "/PRINT.DAT");
   WriteSheet(13);
@@ -563,10 +563,10 @@ TEST_F(WorksheetTest, SuccessiveWorksheetsFollowOneAnotherInTheFile) {
 
 TEST_F(WorksheetTest, EarlierOutputIsKeptWholeWhenTheDiskFills) {
   UseDescription(kFamily);
-  const std::string sheet = Sheet(5, kOutputFile);
+  const std::string sheet = Sheet(5, OutputTarget::kFile);
   const std::string earlier = "earlier worksheets\r\n" + std::string(3000, 'x') + "\r\n";
   const std::string path = outDir + "/PRINT.DAT";
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   // The disk fills (a file size limit in a child process) nowhere, at the
   // first byte of the worksheet, and within it.
   for (size_t room : {sheet.size() + 10, size_t(0), sheet.size() / 2}) {
@@ -612,11 +612,11 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfTheDatabase) {
   // The printer named by the environment, and an output file however it is
   // spelt.
   PortDevice(console.printer)->path = individuals;
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   settings.outputFile = database->dir + "name2.dat";
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   EXPECT_EQ(ReadHostFile(individuals) + ReadHostFile(names), before);
@@ -630,11 +630,11 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfAnAccentedDatabaseDirectory) {
   UseDirectory(HostNameToDos(dir));
   const std::string before = ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT");
   PortDevice(console.printer)->path = dir + "INDIV2.DAT";
-  settings.outputTarget = kOutputPrinter;
+  settings.outputTarget = OutputTarget::kPrinter;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   settings.outputFile = HostNameToDos(outDir + "/BRÄNDLI DB/name2.dat");
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   EXPECT_EQ(ErrorOf([&] { WriteSheet(5); }),
             kErrPermissionDenied);
   EXPECT_EQ(ReadHostFile(dir + "INDIV2.DAT") + ReadHostFile(dir + "NAME2.DAT"), before);
@@ -643,9 +643,14 @@ TEST_F(WorksheetTest, NoWorksheetGoesIntoAFileOfAnAccentedDatabaseDirectory) {
 TEST_F(WorksheetTest, FileDestinationShowsTheFileAndTheTitle) {
   UseDescription(kFamily);
   settings.outputFile = outDir + "/print.dat" + Blanks(20);
-  Sheet(1, kOutputFile);
-  const std::string shown = "Writing to file: " + UpperAZ(outDir) + "/PRINT.DAT";
-  EXPECT_EQ(TextAt(console.screen, 10, 23, static_cast<int>(shown.size())), shown);
+  Sheet(1, OutputTarget::kFile);
+  // The name as far as its field of 60 holds it, running on into row 11
+  // when the path is long.
+  const std::string shown =
+      "Writing to file: " + (UpperAZ(outDir) + "/PRINT.DAT").substr(0, 60);
+  const std::string onRow10 = shown.substr(0, 58);
+  EXPECT_EQ(TextAt(console.screen, 10, 23, static_cast<int>(onRow10.size())), onRow10);
+  EXPECT_EQ(TrimRight(RowText(console.screen, 11)), shown.substr(onRow10.size()));
   EXPECT_EQ(CellAt(console.screen, 10, 23).fg, 14);
   EXPECT_EQ(CellAt(console.screen, 10, 23).bg, 4);
   // "Worksheet for Per LUND" is 22 long: column 40 - 11.
@@ -656,18 +661,35 @@ TEST_F(WorksheetTest, FileDestinationShowsTheFileAndTheTitle) {
   EXPECT_EQ(console.screen.fg, 7);
   EXPECT_EQ(console.screen.bg, 1);
   // Nothing else reaches the screen.
-  for (int row : {1, 2, 3, 11, 14, 16, 25}) EXPECT_EQ(TrimRight(RowText(console.screen, row)), "");
+  for (int row : {1, 2, 3, 14, 16, 25}) EXPECT_EQ(TrimRight(RowText(console.screen, row)), "");
+}
+
+// However long the output file's path, the worksheet goes to the file
+// named, whole; the screen shows the name's first 60 characters.
+TEST_F(WorksheetTest, ALongPathIsWrittenWholeAndShownAsFarAsItsFieldHolds) {
+  UseDescription(kFamily);
+  const std::string expected = Sheet(1, OutputTarget::kFile);  // PRINT.DAT of outDir
+  const std::string dir = outDir + "/" + std::string(90, 'd');
+  std::filesystem::create_directory(dir);
+  settings.outputFile = dir + "/PRINT.DAT";
+  WriteSheet(1);
+  EXPECT_EQ(ReadHostFile(dir + "/PRINT.DAT"), expected);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);
+  const std::string shown = "Writing to file: " + UpperAZ(settings.outputFile).substr(0, 60);
+  EXPECT_EQ(TextAt(console.screen, 10, 23, 58) + TrimRight(RowText(console.screen, 11)), shown);
 }
 
 TEST_F(WorksheetTest, AnUnseenScreenIsLeftAsItIsAndTheFileGetsTheSameBytes) {
   UseDescription(kFamily);
-  const std::string seen = Sheet(1, kOutputFile);
+  const std::string seen = Sheet(1, OutputTarget::kFile);
   SetColour(console.screen, 2, 3);
   ClearScreen(console.screen);
   WriteText(console.screen, "before");
   const std::string rowsBefore = ScreenRows(console.screen);
   console.unseen = true;
-  EXPECT_EQ(Sheet(1, kOutputFile), seen);
+  EXPECT_EQ(Sheet(1, OutputTarget::kFile), seen);
   EXPECT_EQ(ScreenRows(console.screen), rowsBefore);
   EXPECT_EQ(CellAt(console.screen, 1, 1).bg, 3);
 }
@@ -678,7 +700,7 @@ TEST_F(WorksheetTest, ALongOutputPathIsUsedWhole) {
   std::filesystem::create_directories(deep);
   ASSERT_GT(deep.size() + 10, 60u);
   settings.outputFile = deep + "/SHEETS.TXT   ";
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   WriteSheet(13);
   EXPECT_EQ(CrLfLines(ReadHostFile(deep + "/SHEETS.TXT"))[0],
             Blanks(28) + "Worksheet for Tor HAUGE");
@@ -700,7 +722,7 @@ individual 1
   EXPECT_EQ(TextAt(console.screen, 15, 1, 80), title.substr(0, 80));
   EXPECT_EQ(TextAt(console.screen, 16, 1, static_cast<int>(title.size()) - 80), title.substr(80));
   // On the screen the title line starts at column 1 too.
-  Sheet(1, kOutputScreen);
+  Sheet(1, OutputTarget::kScreen);
   EXPECT_EQ(RowText(console.screen, 1), title.substr(0, 80));
 }
 
@@ -716,10 +738,10 @@ TEST_F(WorksheetTest, ARinNotWrittenSaysWhyAndTouchesNothing) {
       {0, SheetResult::kNothing},
       {1, SheetResult::kWritten},
   };
-  for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
+  for (OutputTarget target : {OutputTarget::kScreen, OutputTarget::kPrinter, OutputTarget::kFile}) {
     for (const auto& [rin, result] : cases) {
-      SCOPED_TRACE(std::to_string(target) + ", RIN " + std::to_string(rin));
-      settings.outputTarget = static_cast<int16_t>(target);
+      SCOPED_TRACE(std::to_string(int(target)) + ", RIN " + std::to_string(rin));
+      settings.outputTarget = target;
       SetColour(console.screen, 2, 0);
       ClearScreen(console.screen);
       Locate(console.screen, 23, 1);
@@ -745,9 +767,9 @@ TEST_F(WorksheetTest, ARinNotWrittenSaysWhyAndTouchesNothing) {
 
 TEST_F(WorksheetTest, RinZeroWritesAndShowsNothing) {
   UseDescription("individual 1\n");
-  for (int target : {kOutputScreen, kOutputPrinter, kOutputFile}) {
+  for (OutputTarget target : {OutputTarget::kScreen, OutputTarget::kPrinter, OutputTarget::kFile}) {
     Locate(console.screen, 4, 9);
-    EXPECT_EQ(Sheet(0, target), target == kOutputScreen ? ScreenRows(console.screen) : "");
+    EXPECT_EQ(Sheet(0, target), target == OutputTarget::kScreen ? ScreenRows(console.screen) : "");
     EXPECT_EQ(console.screen.row, 4);
     EXPECT_EQ(console.screen.column, 9);
     EXPECT_FALSE(std::filesystem::exists(PortDevice(console.printer)->path));

@@ -83,6 +83,10 @@ check 2 "$today_refused"           BRISVANE_TODAY=02-30-1996  --worksheet "$samp
 check 2 "$today_refused"           BRISVANE_TODAY=1996-03-09  "$sample"
 check 2 "$today_refused"           BRISVANE_TODAY=today       --worksheet "$sample" 1
 check 0 ''                         BRISVANE_TODAY=02-29-1996  --worksheet "$sample" 1
+timeout_refused='brisvane: BRISVANE_PRINTER_TIMEOUT: "2x" is not a whole number of seconds from 1 to 86400'
+check 2 "$timeout_refused"         BRISVANE_PRINTER_TIMEOUT=2x --worksheet "$sample" 1
+check 2 "$timeout_refused"         BRISVANE_PRINTER_TIMEOUT=2x "$sample"
+check 0 ''                         BRISVANE_PRINTER_TIMEOUT=2 --worksheet "$sample" 1
 check 2 'brisvane: standard input and output must be a terminal *' "$sample"
 check 2 'brisvane: standard input and output must be a terminal *' -- -db
 check 0 ''                                                    --worksheet -- -db 1

@@ -76,8 +76,8 @@ wait_for_row 1 50 'Error number  70  has occurred\.' || fail "no fatal error scr
 send_text x
 wait_for_exit || fail "the program did not end after the fatal error screen"
 [[ $exit_status == 1 ]] || fail "the fatal error ended the program with $exit_status, not 1"
-# (The pane wraps the line at 80 columns.)
-wait_for_text 20 "brisvane: error 70: cannot write $work/linked/KELDOR.CFG: is a file" ||
+# (The pane wraps the line at 80 columns, and a long TMPDIR over more rows.)
+wait_for_wrapped_text 20 "brisvane: error 70: cannot write $work/linked/KELDOR.CFG: is a file" ||
   fail "no line on standard error naming KELDOR.CFG after the fatal error screen"
 [[ $(md5sum <"$work/linked/INDIV2.DAT") == "$sum_before" ]] || fail "INDIV2.DAT was written by the save"
 [[ -L $work/linked/KELDOR.CFG ]] || fail "KELDOR.CFG is no longer a link"

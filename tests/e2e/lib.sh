@@ -42,6 +42,7 @@ socket=
 screen_file=
 status_file=
 sockets=()   # one tmux server per start, each on its own socket
+socket_dir=  # where they are: $work, or a short directory of its own
 
 tm() { tmux -u -f /dev/null -S "$socket" "$@"; }
 
@@ -51,6 +52,7 @@ e2e_cleanup() {
     tmux -f /dev/null -S "$each" kill-server >/dev/null 2>&1
   done
   [[ -n $work ]] && rm -rf "$work"
+  [[ -n $socket_dir && $socket_dir != "$work" ]] && rm -rf "$socket_dir"
 }
 
 fail() {
@@ -86,6 +88,12 @@ e2e_init() {
       fail "no build directory at ${2:-}"
   fi
   work=$(mktemp -d "${TMPDIR:-/tmp}/bve2e.XXXXXX") || fail "no temporary directory"
+  # A socket's address holds a path of at most 107 bytes: under a long
+  # TMPDIR the sockets go to a short directory of their own.
+  socket_dir=$work
+  if ((${#work} > 80)); then
+    socket_dir=$(mktemp -d /tmp/bvtm.XXXXXX) || fail "no directory for the sockets"
+  fi
   screen_file=$work/screen.txt
   status_file=$work/status
   trap e2e_cleanup EXIT
@@ -145,7 +153,7 @@ start_program() {
   # A fresh server for every run: one that is still shutting down would
   # refuse the new session.
   [[ -n $socket ]] && tm kill-server >/dev/null 2>&1
-  socket=$work/tmux.${#sockets[@]}.sock
+  socket=$socket_dir/tmux.${#sockets[@]}.sock
   sockets+=("$socket")
   tm new-session -d -s brisvane -x 80 -y 25 "bash $(printf '%q' "$launcher")" </dev/null ||
     fail "tmux could not start a session"
@@ -214,6 +222,18 @@ wait_for_text() {
   for ((i = 0; i < tries; i++)); do
     e2e_check_deadline
     capture && grep -qF -- "$text" "$screen_file" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_for_text for a text the pane may have wrapped over several rows
+# (a long path): its wrapped lines are joined again first.
+wait_for_wrapped_text() {
+  local tries=$1 text=$2 i
+  for ((i = 0; i < tries; i++)); do
+    e2e_check_deadline
+    tm capture-pane -p -J -t brisvane:0.0 2>/dev/null | grep -qF -- "$text" && return 0
     sleep 0.1
   done
   return 1

@@ -67,7 +67,12 @@ expect_calls() {
 expect_printer_message() {
   wait_for_row 1 50 '^The printer is not on\.  Turn it on and hit any key to continue\.' ||
     fail "no printer message at row 1 $2"
-  wait_for_row 2 50 "^$1" || fail "row 2 reads '$(row_text 2)', not the reason '$1' $2"
+  # A reason longer than its room (64 characters, before "  Esc gives up.")
+  # shows its first 61 characters and "...".
+  local reason=$1
+  ((${#reason} > 64)) && reason="${reason:0:61}..."
+  wait_for_row 2 50 "^$reason" ||
+    fail "row 2 reads '$(row_text 2)', not the reason '$reason' $2"
 }
 
 start_program "$database"

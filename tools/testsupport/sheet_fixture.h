@@ -55,7 +55,7 @@ struct SheetFixture : ::testing::Test {
   std::string databaseDir;            // the database's, ending with a backslash
 
   SheetFixture() {
-    setenv("BRISVANE_TODAY", "03-09-1996", 1);
+    settings.fixedToday = "03-09-1996";
     PortDevice(console.printer)->path = outDir + "/printer";
     settings.outputFile = outDir + "/PRINT.DAT";
     SetColour(console.screen, 7, 1);
@@ -88,16 +88,16 @@ struct SheetFixture : ::testing::Test {
 
   // Writes the worksheet of `rin` to `target` and returns what it got: the
   // printer's or the file's bytes, or the screen rows.
-  std::string Sheet(int32_t rin, int target) {
-    settings.outputTarget = static_cast<int16_t>(target);
+  std::string Sheet(int32_t rin, OutputTarget target) {
+    settings.outputTarget = target;
     std::filesystem::remove(PortDevice(console.printer)->path);
     std::filesystem::remove(outDir + "/PRINT.DAT");
     WriteSheet(rin);
-    if (target == kOutputPrinter) return ReadHostFile(PortDevice(console.printer)->path);
-    if (target == kOutputFile) return ReadHostFile(outDir + "/PRINT.DAT");
+    if (target == OutputTarget::kPrinter) return ReadHostFile(PortDevice(console.printer)->path);
+    if (target == OutputTarget::kFile) return ReadHostFile(outDir + "/PRINT.DAT");
     return ScreenRows(console.screen);
   }
-  std::vector<std::string> FileLines(int32_t rin) { return CrLfLines(Sheet(rin, kOutputFile)); }
+  std::vector<std::string> FileLines(int32_t rin) { return CrLfLines(Sheet(rin, OutputTarget::kFile)); }
 };
 
 }  // namespace brisvane

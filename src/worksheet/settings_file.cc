@@ -1,4 +1,4 @@
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 
 #include <vector>
 
@@ -85,11 +85,12 @@ bool ParseCode(std::string_view line, int k, uint8_t& code) {
   return true;
 }
 
-void ApplyFlag(std::string_view line, char yes, int16_t& flag) {
+// A flag line: `yes` or "N", blanks around it; any other line keeps `flag`.
+void ApplyFlag(std::string_view line, char yes, bool& flag) {
   std::string_view text = TrimBlanks(line);
   if (text.size() != 1) return;
-  if (text[0] == yes) flag = -1;
-  if (text[0] == 'N') flag = 0;
+  if (text[0] == yes) flag = true;
+  if (text[0] == 'N') flag = false;
 }
 
 void ApplyCount(std::string_view line, int16_t& count) {
@@ -130,7 +131,7 @@ std::string CodeListLine(const uint8_t codes[5], int count) {
 std::string SettingsFileText(const WorksheetSettings& s) {
   const std::string crlf = "\r\n";
   std::string text;
-  text += (s.compressed != 0 ? "C" : "N") + crlf;
+  text += (s.compressed ? "C" : "N") + crlf;
   text += NumberValue(s.startCodeCount) + crlf;
   text += CodeListLine(s.startCodes, s.startCodeCount) + crlf;
   text += NumberValue(s.endCodeCount) + crlf;
@@ -139,7 +140,7 @@ std::string SettingsFileText(const WorksheetSettings& s) {
                         s.rightMargin, s.paperHeight, s.paperWidth}) {
     text += NumberValue(value) + crlf;
   }
-  text += (s.printNotes != 0 ? "Y" : "N") + crlf;
+  text += (s.printNotes ? "Y" : "N") + crlf;
   return text;
 }
 

@@ -1,4 +1,4 @@
-#include "flow/settings_file.h"
+#include "worksheet/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -69,8 +69,8 @@ TEST_F(SettingsFileTest, StartValuesAreSavedByteForByte) {
 
 TEST_F(SettingsFileTest, ChangedValuesRoundTrip) {
   WorksheetSettings saved;
-  saved.compressed = -1;
-  saved.printNotes = 0;
+  saved.compressed = true;
+  saved.printNotes = false;
   saved.startCodeCount = 2;
   saved.startCodes[0] = 27;
   saved.startCodes[1] = 15;
@@ -91,8 +91,8 @@ TEST_F(SettingsFileTest, ChangedValuesRoundTrip) {
 
   WorksheetSettings read;
   ReadSettingsFile(dir, read);
-  EXPECT_EQ(read.compressed, -1);
-  EXPECT_EQ(read.printNotes, 0);
+  EXPECT_TRUE(read.compressed);
+  EXPECT_FALSE(read.printNotes);
   EXPECT_EQ(read.startCodeCount, 2);
   EXPECT_EQ(read.startCodes[0], 27);
   EXPECT_EQ(read.startCodes[1], 15);
@@ -132,7 +132,7 @@ TEST_F(SettingsFileTest, FewerThanTwelveLinesDeletesTheFileAndKeepsValues) {
     settings.topMargin = 11;
     ReadSettingsFile(dir, settings);
     EXPECT_FALSE(fs::exists(Path()));
-    EXPECT_EQ(settings.compressed, 0);
+    EXPECT_FALSE(settings.compressed);
     EXPECT_EQ(settings.topMargin, 11);
     EXPECT_EQ(SettingsFileText(settings), WithLine(5, " 11 "));
   }
@@ -149,7 +149,7 @@ TEST_F(SettingsFileTest, AnIncompleteFileThatCannotBeDeletedIsLeftQuietly) {
   EXPECT_NO_THROW(ReadSettingsFile(dir, settings));
   std::system(("chattr -i '" + Path() + "'").c_str());
   EXPECT_TRUE(fs::exists(Path()));
-  EXPECT_EQ(settings.compressed, 0);
+  EXPECT_FALSE(settings.compressed);
   EXPECT_EQ(settings.topMargin, 11);
 }
 
@@ -157,13 +157,13 @@ TEST_F(SettingsFileTest, TwelfthLineWithoutLineEndAndExtraLinesAreRead) {
   Put(WithLine(11, "N").substr(0, kStartValuesFile.size() - 2));
   WorksheetSettings settings;
   ReadSettingsFile(dir, settings);
-  EXPECT_EQ(settings.printNotes, 0);
+  EXPECT_FALSE(settings.printNotes);
   EXPECT_TRUE(fs::exists(Path()));
 
   Put(WithLine(0, "C") + "extra\r\nmore\r\n");
   ReadSettingsFile(dir, settings);
-  EXPECT_EQ(settings.compressed, -1);
-  EXPECT_EQ(settings.printNotes, -1);
+  EXPECT_TRUE(settings.compressed);
+  EXPECT_TRUE(settings.printNotes);
 }
 
 TEST_F(SettingsFileTest, ReadingStopsWithTheTwelfthLine) {
@@ -172,7 +172,7 @@ TEST_F(SettingsFileTest, ReadingStopsWithTheTwelfthLine) {
   Put(WithLine(0, "C") + std::string(5'000'000, 'x'));
   WorksheetSettings settings;
   ReadSettingsFile(dir, settings);
-  EXPECT_EQ(settings.compressed, -1);
+  EXPECT_TRUE(settings.compressed);
 }
 
 TEST_F(SettingsFileTest, AFileThatIsNotTheProgramsIsLeftAndIgnored) {
@@ -203,7 +203,7 @@ TEST_F(SettingsFileTest, AFileThatIsNotTheProgramsIsLeftAndIgnored) {
     settings.topMargin = 11;
     ReadSettingsFile(dir, settings);
     EXPECT_TRUE(fs::exists(fs::symlink_status(Path())));
-    EXPECT_EQ(settings.compressed, c.read ? -1 : 0);
+    EXPECT_EQ(settings.compressed, c.read);
     EXPECT_EQ(settings.topMargin, c.read ? 6 : 11);
     WorksheetSettings loaded;
     EXPECT_EQ(LoadSettingsFile(dir, loaded),
@@ -282,17 +282,17 @@ TEST(SettingsFileText, LineEndsOfEveryKindAndCtrlZ) {
   for (size_t p; (p = lf.find("\r\n")) != std::string::npos;) lf.erase(p, 1);
   WorksheetSettings settings;
   ASSERT_TRUE(ApplySettingsText("C" + lf.substr(1), settings));
-  EXPECT_EQ(settings.compressed, -1);
+  EXPECT_TRUE(settings.compressed);
 
   std::string cr = lf;
   for (char& c : cr) c = c == '\n' ? '\r' : c;
-  settings.compressed = 0;
+  settings.compressed = false;
   ASSERT_TRUE(ApplySettingsText("C" + cr.substr(1), settings));
-  EXPECT_EQ(settings.compressed, -1);
+  EXPECT_TRUE(settings.compressed);
 
-  settings.compressed = 0;
+  settings.compressed = false;
   EXPECT_FALSE(ApplySettingsText("C\r\n\x1A" + kStartValuesFile, settings));
-  EXPECT_EQ(settings.compressed, 0);
+  EXPECT_FALSE(settings.compressed);
 }
 
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {

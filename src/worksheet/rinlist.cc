@@ -1,9 +1,9 @@
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 
 #include <string>
 #include <utility>
 
-#include "console/console.h"
+#include "console/console.h"  // ParseNumberLine
 
 namespace brisvane {
 namespace {

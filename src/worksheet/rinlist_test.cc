@@ -1,4 +1,4 @@
-#include "flow/rinlist.h"
+#include "worksheet/rinlist.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
