@@ -98,13 +98,15 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     return 2;
   }
 
-  std::string dir;
-  if (!CommandLineDirectory(options.directory, dir)) return 2;
+  DatabaseLocation location;
+  if (!CommandLineLocation(options.directory, location, true)) return 2;
+  const std::string& dir = location.dir;
   // The whole run is one access to the database: each file is opened once.
-  Database database = OpenDatabase(dir);
+  Database database;
+  if (!OpenCommandLineDatabase(options.directory, location, database)) return 2;
   WorksheetSettings settings;
   try {
-    if (!FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
+    if (!database.memory && !FileExists(dir + "NAME2.DAT")) throw RunError{kErrFileNotFound, ""};
     settings.individualCount = ReadRecordCount(database, kIndividualsFile);
     settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
   } catch (const RunError& error) {
@@ -123,7 +125,11 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   // The settings file is only read here: an incomplete one is not used,
   // and, unlike in the menus, not deleted either. One that is a file of the
   // database is refused, as its save in the menus is.
-  if (OutputIsDatabaseFile(dir, options.directory + "/KELDOR.CFG")) return 2;
+  if (OutputIsDatabaseFile(location, location.gedcomFile.empty()
+                                         ? options.directory + "/KELDOR.CFG"
+                                         : dir + "KELDOR.CFG")) {
+    return 2;
+  }
   try {
     if (FileExists(dir + "KELDOR.CFG")) LoadSettingsFile(dir, settings);
   } catch (const RunError& error) {
@@ -144,14 +150,20 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
     Complain(FailureText(error));
     return 2;
   }
-  if (OutputIsDatabaseFile(dir, options.output)) return 2;
+  if (OutputIsDatabaseFile(location, options.output)) return 2;
 
-  if (options.pdf && !options.output.empty()) {
-    // The PDF replaces its file once whole: a name that cannot be replaced
-    // (a directory, a missing directory) ends the run before any worksheet,
-    // as the export's does.
+  if (!options.output.empty()) {
+    // A name the output cannot go to (a directory, a missing directory, a
+    // place that cannot be written) ends the run before any worksheet, as
+    // the export's does: the PDF replaces its file once whole, the other
+    // outputs append to theirs.
     try {
-      CheckReplaceable(DatabaseWriteGate(dir), options.output);
+      const WriteGate gate = DatabaseWriteGate(location.dir, location.gedcomFile);
+      if (options.pdf) {
+        CheckReplaceable(gate, options.output);
+      } else {
+        CheckAppendable(gate, options.output);
+      }
     } catch (const RunError& error) {
       Complain(FailureText(error));
       return 2;

@@ -122,7 +122,7 @@ struct BatchRun {
            std::string (*e)(std::string_view))
       : options(o), settings(s), database(d), encode(e) {
     output.path = o.output;
-    output.gate = DatabaseWriteGate(d.dir);
+    output.gate = DatabaseWriteGate(d);
     output.pdf = o.pdf;
     printerBytes = o.printer || o.pdf;
     // The printer's bytes are kept for the run, as the file's are.

@@ -31,7 +31,9 @@
 #include <vector>
 
 #include "cli/messages.h"
+#include "gedread/ged_open.h"
 #include "paf/people_set.h"
+#include "cli/option_table.h"
 
 namespace brisvane {
 
@@ -73,33 +75,6 @@ struct CommandLine {
 // disk). The RINs stay as they were given.
 void NamesInCodePage(CommandLine& line);
 
-// The modes an option belongs to, as bits of OptionRow::modes.
-enum ModeMask : unsigned {
-  kInMenus = 1,
-  kInWorksheet = 2,
-  kInGedcom = 4,
-  kInCheck = 8,
-  kInMissing = 16,
-  kInEndOfLine = 32,
-};
-
-// One option of a mode, a row of the option table: its long name (without
-// "--"), whether a value follows it, the modes that take it, and the
-// function that puts it into the CommandLine (`value` is "" for an option
-// without one); `apply` answers false, with `error` saying why, for a value
-// it refuses. An option is added with one row in ProgramOptions' table (and
-// its field in CommandLine, its line in HelpText).
-struct OptionRow {
-  const char* name;
-  bool takesValue;
-  unsigned modes;  // ModeMask bits
-  bool (*apply)(CommandLine& line, const std::string& value, std::string& error);
-};
-
-// The options of the modes (--help, --version and the mode options
-// themselves are not rows of it).
-std::span<const OptionRow> ProgramOptions();
-
 // Parses the arguments after the program's name against the option table.
 // --help and --version win over everything else before "--", errors
 // included. The options are applied in the order given, after the mode is
@@ -117,10 +92,11 @@ std::string UsageMessage(const std::string& error);
 const char* HelpText();
 
 // Whether the output named `output`, or standard output when `output` is
-// empty, is a file of the database in `dir` (or one of their names), which
+// empty, is a file of the database at `location` (one of the four data
+// files of its directory, or one of their names; the GEDCOM file), which
 // is never written; when it is, says so on standard error. The modes call
 // it before any output.
-bool OutputIsDatabaseFile(const std::string& dir, const std::string& output);
+bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& output);
 
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it
@@ -131,5 +107,20 @@ bool CommandLineDirectory(const std::string& named, std::string& dir);
 // with "NAMED: does not contain a PAF database" on standard error, also
 // when INDIV2.DAT, MARR2.DAT or NAME2.DAT is not there.
 bool CommandLineDatabase(const std::string& named, std::string& dir);
+
+// The database named on the command line: a GEDCOM file (any file that
+// exists), or a directory as CommandLineDatabase checks it (as
+// CommandLineDirectory when `directoryOnly`, for the batch, which checks
+// its files itself). False, with the reason said, when it is neither.
+bool CommandLineLocation(const std::string& named, DatabaseLocation& location,
+                         bool directoryOnly = false);
+
+// The operation's database at `location`: a directory's, or the GEDCOM
+// file's, read and made into one (its reading into `reading` when that is
+// given). False, with "NAMED: " and the reason on standard error, for a
+// GEDCOM file that cannot be read, is no GEDCOM or holds too many
+// individuals.
+bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,
+                             Database& database, GedcomReading* reading = nullptr);
 
 }  // namespace brisvane

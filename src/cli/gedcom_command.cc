@@ -21,15 +21,17 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
   }
   const std::string& directory = line.operands[0];
   const std::string& output = line.output;
-  std::string dir;
-  if (!CommandLineDatabase(directory, dir)) return 2;
-  if (OutputIsDatabaseFile(dir, output)) return 2;
+  DatabaseLocation location;
+  if (!CommandLineLocation(directory, location)) return 2;
+  if (OutputIsDatabaseFile(location, output)) return 2;
+  Database database;
+  if (!OpenCommandLineDatabase(directory, location, database)) return 2;
 
   DataProblems problems;
   DatabaseImage image;
   try {
     // The export's one access to the database, open until the image goes.
-    image = ReadDatabaseImage(OpenDatabase(dir), problems);
+    image = ReadDatabaseImage(std::move(database), problems);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -57,7 +59,7 @@ int RunGedcom(const CommandLine& line, const Environment& environment) {
       standardOutput = OpenStandardOutput();
       out.file = &standardOutput;
     } else {
-      BeginReplacement(replacement, DatabaseWriteGate(dir), output);
+      BeginReplacement(replacement, DatabaseWriteGate(location.dir, location.gedcomFile), output);
       out.file = &replacement.file;
     }
   } catch (const RunError& error) {

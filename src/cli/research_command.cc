@@ -64,11 +64,12 @@ bool NotPeople(const std::vector<int32_t>& refused) {
 }
 
 // Writes a RIN list to `name` when one is named, through the write gate of
-// the database in `dir`; false, with the reason said, when that fails.
-bool WriteRinList(const std::string& dir, const std::string& name, const std::string& text) {
+// the database at `location`; false, with the reason said, when that fails.
+bool WriteRinList(const DatabaseLocation& location, const std::string& name,
+                  const std::string& text) {
   if (name.empty()) return true;
   try {
-    ReplaceFile(DatabaseWriteGate(dir), name, text);
+    ReplaceFile(DatabaseWriteGate(location.dir, location.gedcomFile), name, text);
   } catch (const RunError& error) {
     const std::string reason = FailureText(error);
     Complain(reason.rfind(name + ":", 0) == 0 ? reason : name + ": " + reason);
@@ -77,12 +78,26 @@ bool WriteRinList(const std::string& dir, const std::string& name, const std::st
   return true;
 }
 
+// The database that `line` names, found and opened, for a mode that
+// writes standard output and may write the RIN list `--rin-list-out`:
+// false, with the reason said, when it cannot be, or when either output is
+// a file of the database.
+bool OpenListDatabase(const CommandLine& line, DatabaseLocation& location,
+                      Database& database) {
+  if (!CommandLineLocation(line.operands.at(0), location)) return false;
+  if (OutputIsDatabaseFile(location, "") ||
+      (!line.rinListOut.empty() && OutputIsDatabaseFile(location, line.rinListOut))) {
+    return false;
+  }
+  return OpenCommandLineDatabase(line.operands.at(0), location, database);
+}
+
 }  // namespace
 
 int RunCheck(const CommandLine& line) {
-  std::string dir;
-  if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
-  if (OutputIsDatabaseFile(dir, "")) return 2;
+  DatabaseLocation location;
+  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
+  if (OutputIsDatabaseFile(location, "")) return 2;
   std::string accepted;
   if (!line.accepted.empty()) {
     try {
@@ -92,10 +107,16 @@ int RunCheck(const CommandLine& line) {
       return 2;
     }
   }
+  Database database;
+  GedcomReading reading;
+  if (!OpenCommandLineDatabase(line.operands.at(0), location, database, &reading)) return 2;
   CheckReport report;
   std::vector<int32_t> refused;
   try {
-    report = CheckDatabase(OpenDatabase(dir), CheckOptions{line.sets}, refused);
+    report = CheckDatabase(std::move(database), CheckOptions{line.sets}, refused);
+    if (!location.gedcomFile.empty()) {
+      AddGedcomReading(report, reading, ShownName(line.operands.at(0)));
+    }
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -105,6 +126,9 @@ int RunCheck(const CommandLine& line) {
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, TsvHeader());
+    for (const std::string& said : report.preface) {
+      if (!tsv) PutLine(out, said);
+    }
     for (const CheckLine& checked : report.lines) {
       if (tsv) {
         PutLine(out, TsvRow(report, checked));
@@ -135,12 +159,9 @@ int RunMissing(const CommandLine& line, const Environment& environment) {
     Complain("--limit takes a number of rows, not " + line.limit);
     return 2;
   }
-  std::string dir;
-  if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
-  if (OutputIsDatabaseFile(dir, "") ||
-      (!line.rinListOut.empty() && OutputIsDatabaseFile(dir, line.rinListOut))) {
-    return 2;
-  }
+  DatabaseLocation location;
+  Database database;
+  if (!OpenListDatabase(line, location, database)) return 2;
   MissingOptions options;
   options.rins = rins;
   options.sets = line.sets;
@@ -149,7 +170,7 @@ int RunMissing(const CommandLine& line, const Environment& environment) {
   options.today = TodayKey(environment.today);
   MissingList list;
   try {
-    list = ResearchList(OpenDatabase(dir), options);
+    list = ResearchList(std::move(database), options);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -160,7 +181,7 @@ int RunMissing(const CommandLine& line, const Environment& environment) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; skipped");
   }
   if (limit >= 0 && rows.size() > size_t(limit)) rows.resize(size_t(limit));
-  if (!WriteRinList(dir, line.rinListOut, RinListText(rows))) return 2;
+  if (!WriteRinList(location, line.rinListOut, RinListText(rows))) return 2;
   const bool tsv = line.format == "tsv";
   bool written = WriteReport([&](ReportOutput& out) {
     PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(environment.today), line.countLiving));
@@ -180,16 +201,13 @@ int RunEndOfLine(const CommandLine& line) {
     Complain("--end-of-line takes a RIN, not " + line.endOfLine);
     return 2;
   }
-  std::string dir;
-  if (!CommandLineDatabase(line.operands.at(0), dir)) return 2;
-  if (OutputIsDatabaseFile(dir, "") ||
-      (!line.rinListOut.empty() && OutputIsDatabaseFile(dir, line.rinListOut))) {
-    return 2;
-  }
+  DatabaseLocation location;
+  Database database;
+  if (!OpenListDatabase(line, location, database)) return 2;
   std::vector<EndOfLineRow> rows;
   bool found = false;
   try {
-    rows = EndOfLineList(OpenDatabase(dir), rin, found);
+    rows = EndOfLineList(std::move(database), rin, found);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
@@ -198,7 +216,7 @@ int RunEndOfLine(const CommandLine& line) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database");
     return 2;
   }
-  if (!WriteRinList(dir, line.rinListOut, EndOfLineRins(rows))) return 2;
+  if (!WriteRinList(location, line.rinListOut, EndOfLineRins(rows))) return 2;
   const bool tsv = line.format == "tsv";
   const bool written = WriteReport([&](ReportOutput& out) {
     if (tsv) PutLine(out, EndOfLineTsvHeader());

@@ -122,6 +122,13 @@ FileImage ImageOf(DosFile file) {
   return ImageOfSize(std::move(file), size);
 }
 
+FileImage MemoryImage(std::string path, std::shared_ptr<const uint8_t[]> bytes, uint64_t size) {
+  FileImage image = ImageOfSize(DosFile(), size);
+  image.file.path = std::move(path);
+  image.whole = std::move(bytes);
+  return image;
+}
+
 bool LoadWholeImage(FileImage& image, uint64_t mostBytes) {
   if (image.whole) return true;
   if (image.size > mostBytes) return false;

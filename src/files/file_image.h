@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "files/dos_file.h"
@@ -59,6 +60,11 @@ struct FileImage {
 
 // Takes an open file for reading through a FileImage. Nothing is read yet.
 FileImage ImageOf(DosFile file);
+
+// An image of bytes held in memory (`size` of them), read as a whole
+// loaded file is: there is no open file behind it, `path` names it in
+// messages. For a database made in memory from another kind of file.
+FileImage MemoryImage(std::string path, std::shared_ptr<const uint8_t[]> bytes, uint64_t size);
 
 // Reads the whole file (its size at opening) into memory once, when it
 // holds at most `mostBytes`;

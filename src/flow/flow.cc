@@ -14,6 +14,7 @@
 #include "flow/title.h"
 #include "files/dos_paths.h"
 #include "files/dos_file.h"
+#include "gedread/ged_open.h"
 #include "worksheet/print_job.h"
 
 namespace brisvane {
@@ -107,15 +108,44 @@ FlowState RunLocationMenu(Program& program) {
   return FlowState::kDatabaseCheck;
 }
 
+namespace {
+
+// The check of a GEDCOM file chosen as the database: read, and refused
+// with the message of a directory that holds no database when it is no
+// GEDCOM file.
+FlowState GedcomCheck(Program& program, const DatabaseLocation& location, const char* notPaf) {
+  GedcomDatabase gedcom = ReadGedcomFile(location.gedcomFile);
+  if (gedcom.refusal == GedcomRefusal::kNotGedcom) return FailureScreen(program, notPaf);
+  if (gedcom.refusal == GedcomRefusal::kTooMany) {
+    return FailureScreen(program,
+                         "The file you have selected holds more than 32767 individuals.");
+  }
+  program.databaseDir = location.dir;
+  program.gedcomFile = location.gedcomFile;
+  Database database = OpenMemoryDatabase(location.dir, std::move(gedcom.files));
+  const int32_t individuals = ReadRecordCount(database, kIndividualsFile);
+  const int32_t marriages = ReadRecordCount(database, kMarriagesFile);
+  if (FileExists(location.dir + "KELDOR.CFG")) ReadSettingsFile(location.dir, location.gedcomFile, program.settings);
+  DrawTitleScreen(program.console);
+  program.settings.individualCount = individuals;
+  program.settings.marriageCount = marriages;
+  return FlowState::kOutputMenu;
+}
+
+}  // namespace
+
 FlowState RunDatabaseCheck(Program& program) {
   std::string& dir = program.databaseDir;
+  const char* notPaf =
+      "The directory you have selected does not contain a PAF database.";
+  program.gedcomFile.clear();
+  const DatabaseLocation location = LocationOf(dir);
+  if (!location.gedcomFile.empty()) return GedcomCheck(program, location, notPaf);
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   if (!DirectoryExists(dir)) {
     return FailureScreen(program,
                          "The directory you have selected does not exist.");
   }
-  const char* notPaf =
-      "The directory you have selected does not contain a PAF database.";
   if (!FileExists(dir + "NAME2.DAT")) return FailureScreen(program, notPaf);
   int32_t individuals = 0, marriages = 0;
   bool counted = false;
@@ -127,7 +157,7 @@ FlowState RunDatabaseCheck(Program& program) {
               ReadHeaderCount(database, kMarriagesFile, marriages);
   }
   if (!counted) return FailureScreen(program, notPaf);
-  if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, program.settings);
+  if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, "", program.settings);
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;

@@ -389,6 +389,51 @@ TEST(Flow, EveryPathThroughTheMenusLeavesTheDatabaseUntouched) {
   }
 }
 
+// A GEDCOM file named as the location: the menus read it as a database,
+// the output file and the RIN list lie beside it, it is refused as an
+// output and is never written; a file that is no GEDCOM gets the message of
+// a directory without a database.
+TEST(Flow, AGedcomFileIsADatabaseThroughTheMenus) {
+  ScratchDir root;
+  EnvGuard driveC("BRISVANE_DRIVE_C", root.path.c_str());
+  EnvGuard today("BRISVANE_TODAY", "03-09-1996");
+  std::filesystem::create_directories(root.File("DATA"));
+  const std::string gedcom =
+      "0 HEAD\r\n1 CHAR ANSEL\r\n"
+      "0 @I1@ INDI\r\n1 NAME Konrad /Br\xE8" "andli/\r\n1 SEX M\r\n1 FAMS @F1@\r\n"
+      "0 @I2@ INDI\r\n1 NAME L\xE2" "eonie /Faur\xE2" "e/\r\n1 SEX F\r\n1 FAMS @F1@\r\n"
+      "1 BIRT\r\n2 DATE 5 JAN 1860\r\n2 PLAC Dayton, Montgomery, Ohio\r\n"
+      "0 @I3@ INDI\r\n1 NAME Emil /Br\xE8" "andli/\r\n1 FAMC @F1@\r\n"
+      "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n0 TRLR\r\n";
+  root.Write("DATA/FAMILY.GED", gedcom);
+  root.Write("DATA/INPUT.RIN", "3\r\n1\r\n");
+  root.Write("DATA/NOTGED.TXT", "plain text\r\n");
+
+  Console console;
+  PushKeys(console, "4C:\\DATA\\NOTGED.TXT\r ");  // no GEDCOM: the failure screen, a key
+  PushKeys(console, "4C:\\DATA\\FAMILY.GED\r");   // Other, typed
+  PushKeys(console, "3\r");                          // output: PRINT.DAT beside the file
+  PushKeys(console, "12\ry ");                       // Know RIN 2, confirmed; the closing key
+  PushKeys(console, "43C:\\DATA\\family.ged\r ");  // the GEDCOM file as output: refused
+  PushKeys(console, "3\rn");                         // PRINT.DAT again, kept
+  PushKeys(console, "3\r ");                         // File input: INPUT.RIN beside the file
+  PushKeys(console, "2");                            // the search by surname, its Soundex too
+  PushKeys(console, "Faur\x82");                     // Fauré in code page 437
+  PushKey(console, kKeyF1);
+  PushKeys(console, "Y ");                           // RIN 2 offered, taken; the closing key
+  PushKeys(console, "0");
+  EXPECT_EQ(RunProgram(console, ""), 0);
+  EXPECT_TRUE(console.script.empty()) << console.script.size() << " keys left";
+  const std::string file = root.Read("DATA/PRINT.DAT");
+  const size_t rin2 = file.find("RIN:  2 "), rin3 = file.find("RIN:  3 "),
+               rin1 = file.find("RIN:  1 ");
+  EXPECT_TRUE(rin2 < rin3 && rin3 < rin1 && rin1 != std::string::npos) << file;
+  EXPECT_NE(file.find("RIN:  2 ", rin1), std::string::npos);  // the search's worksheet
+  EXPECT_NE(file.find("L\x82onie FAUR\x90"), std::string::npos);  // Léonie FAURÉ in code page 437
+  EXPECT_NE(file.find("Dayton"), std::string::npos);
+  EXPECT_EQ(root.Read("DATA/FAMILY.GED"), gedcom);
+}
+
 // A disk that fills while a worksheet is appended: the fatal error screen
 // with error 61, and the output file keeps the worksheet written before.
 TEST(Flow, ADiskThatFillsDuringAWorksheetIsErrorSixtyOne) {

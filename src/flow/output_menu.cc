@@ -47,7 +47,7 @@ FlowState RunOutputFilePrompt(Program& program) {
   // overwrite question delete files it does not name, the database files
   // are never written, and a directory takes no worksheet. The write gate
   // judges the name as it will judge the worksheet's own open.
-  const WriteGate gate = DatabaseWriteGate(program.databaseDir);
+  const WriteGate gate = DatabaseWriteGate(program.databaseDir, program.gedcomFile);
   OutputNode node = OutputNode::kNew;
   try {
     node = JudgeOutput(gate, name);
@@ -58,7 +58,8 @@ FlowState RunOutputFilePrompt(Program& program) {
   if (name.find_first_of("*?") != std::string::npos) {
     refusal = "The file name may not hold * or ?.  Hit any key";
   } else if (node == OutputNode::kGuarded) {
-    refusal = "That is a file of the PAF database.  Hit any key";
+    refusal = program.gedcomFile.empty() ? "That is a file of the PAF database.  Hit any key"
+                                         : "That is the GEDCOM file of the database.  Hit any key";
   } else if (node == OutputNode::kDirectory) {
     refusal = "That is a directory, not a file.  Hit any key";
   }

@@ -1,9 +1,15 @@
 #include "flow/program.h"
 
+#include "gedread/ged_open.h"
+
 #include "base/text.h"
 #include "flow/title.h"
 
 namespace brisvane {
+
+Database OpenChosenDatabase(const Program& program) {
+  return OpenDatabaseAt({program.databaseDir, program.gedcomFile});
+}
 
 std::string MenuItem(const std::string& text, size_t width) {
   return PadOrCut(text, width);

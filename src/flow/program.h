@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "paf/database.h"
 #include "paf/records.h"
 #include "worksheet/settings.h"
 
@@ -34,6 +35,9 @@ struct Program {
   // The database directory as chosen, ending with "\" once checked: the
   // one copy of it; each operation opens its Database from it.
   std::string databaseDir{};
+  // The GEDCOM file chosen as the database, empty for a directory's
+  // database; `databaseDir` is then the file's directory.
+  std::string gedcomFile{};
   WorksheetSettings settings{};
   WindowSpec window{};
   std::vector<std::string> printerItems{};  // [0] unused, items 1-12
@@ -50,6 +54,9 @@ struct Program {
   int32_t rin = 0;                  // the RIN of the latest choice
   bool outputFileChosen = false;    // an output file was set in this run
 };
+
+// The open database of one operation on the chosen database.
+Database OpenChosenDatabase(const Program& program);
 
 // A menu item padded with blanks to `width` characters (35 for the
 // five-item menus, 33 for the printer set-up).

@@ -147,11 +147,7 @@ bool ConfirmIndividual(Program& program, Database& database) {
   WriteText(screen, "RIN =" + NumberValue(program.rin) +
                         " Is this the individual? (Y/N)");
   SetColour(screen, program.normal);
-  for (;;) {
-    KeyCode key = WaitKey(console);
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
-  }
+  return WaitYesOrNo(console);
 }
 
 // Runs the printing of one worksheet or a list; when the user gives the
@@ -202,7 +198,7 @@ void KnowRin(Program& program) {
   {
     // The RIN confirmed and its worksheet are one operation: one open
     // database, closed before the closing key.
-    Database database = OpenDatabase(program.databaseDir);
+    Database database = OpenChosenDatabase(program);
     if (!ConfirmIndividual(program, database)) return;
     written = WorksheetOfTheChoice(program, database);
   }
@@ -215,7 +211,7 @@ void DoNotKnowRin(Program& program) {
   {
     // The search and the worksheet of the individual it found are one
     // operation: one open database, closed before any closing key.
-    Database database = OpenDatabase(program.databaseDir);
+    Database database = OpenChosenDatabase(program);
     SearchIndividual(program.console, database, program.rin, program.normal,
                      program.message, program.individual);
     if (program.rin > 0) written = WorksheetOfTheChoice(program, database);
@@ -265,7 +261,7 @@ void FileInput(Program& program) {
   bool notText = false;
   bool printed = false;
   {
-    Database database = OpenDatabase(program.databaseDir);
+    Database database = OpenChosenDatabase(program);
     DosFile listFile;  // the list's output file: looked up, checked and opened once
     // A list of worksheets to a file refreshes its progress far faster
     // than anyone reads: at most every 20 ms. (The printer's worksheets may

@@ -20,8 +20,24 @@ Database OpenDatabase(std::string_view databaseDir) {
   return database;
 }
 
+Database OpenMemoryDatabase(std::string_view dir, std::shared_ptr<const MemoryFiles> memory) {
+  Database database = OpenDatabase(dir);
+  database.memory = std::move(memory);
+  return database;
+}
+
+Database ReopenDatabase(const Database& database) {
+  return OpenMemoryDatabase(database.dir, database.memory);
+}
+
 FileImage& OpenDataFile(Database& database, DatabaseFile file) {
   std::optional<FileImage>& slot = database.files[file];
+  if (database.memory) {
+    const MemoryFiles& memory = *database.memory;
+    slot = MemoryImage(memory.name + ": " + std::string(DatabaseFileName(file)),
+                       memory.bytes[file], memory.sizes[file]);
+    return *slot;
+  }
   {
     const std::string& dir = database.dir;
     std::string_view name = DatabaseFileName(file);
@@ -44,6 +60,15 @@ FileImage& OpenDataFile(Database& database, DatabaseFile file) {
                                               kNameRecordLength, kNoteRecordLength};
   slot->wholeAtMost = uint64_t(65536) * kRecordLengths[file];
   return *slot;
+}
+
+bool HasDataFile(const Database& database, DatabaseFile file) {
+  return database.memory != nullptr ||
+         FileExists(database.dir + std::string(DatabaseFileName(file)));
+}
+
+std::string_view SourceFileOf(const Database& database) {
+  return database.memory ? std::string_view(database.memory->name) : std::string_view();
 }
 
 int64_t RecordsIn(Database& database, DatabaseFile file, size_t length) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ struct NameField {
   bool read = false;  // in the database's list: read in this operation
 };
 
+// The four data files of a database made in memory (from a GEDCOM file):
+// their bytes as the files would hold them, never written once made, and
+// the name the messages give the database (the file it was made from).
+struct MemoryFiles {
+  std::array<std::shared_ptr<const uint8_t[]>, 4> bytes;  // by DatabaseFile
+  std::array<uint64_t, 4> sizes{};
+  std::string name;
+};
+
 // An open database. Movable, not copyable; every reader takes it by
 // reference. The entry point of an operation (see the top of this file) is
 // the one place where a directory becomes a Database.
@@ -59,11 +69,23 @@ struct Database {
   std::vector<NameField> nameFields;
   NameField otherName;
   std::string nameText;  // the text ReadNameText gave last
+  // The files made in memory, when the database is not a directory's:
+  // then no file is ever opened.
+  std::shared_ptr<const MemoryFiles> memory;
 };
 
 // A database for `databaseDir` (which ends with a backslash). Nothing is
 // looked up or opened yet, so this never fails.
 Database OpenDatabase(std::string_view databaseDir);
+
+// A database whose files are `memory`'s; `dir` is the directory that
+// stands for it (where its settings and RIN lists are), ending with a
+// backslash.
+Database OpenMemoryDatabase(std::string_view dir, std::shared_ptr<const MemoryFiles> memory);
+
+// A database of the same files, opened again for an operation of its own
+// (a directory's opens its files anew; one made in memory shares them).
+Database ReopenDatabase(const Database& database);
 
 // The image of a data file, opening it on first use. Failures throw as
 // OpenForReading (a missing file 53, a missing directory 76, an unmapped
@@ -74,6 +96,14 @@ inline FileImage& DataFileOf(Database& database, DatabaseFile file) {
   std::optional<FileImage>& image = database.files[file];
   return image ? *image : OpenDataFile(database, file);
 }
+
+// Whether the database has the data file: a directory's when the file is
+// there, one made in memory always. Never throws.
+bool HasDataFile(const Database& database, DatabaseFile file);
+
+// The file a database made in memory was made from (its MemoryFiles'
+// name); empty for a directory's.
+std::string_view SourceFileOf(const Database& database);
 
 // The highest record number of a data file that the database can use: every
 // reference to a record (a RIN, a marriage, a name node, a notes record) is

@@ -55,7 +55,7 @@ DatabaseImage ReadDatabaseImage(Database open, DataProblems& problems) {
       database, kMarriagesFile, kMarriageRecordLength, image.marriageCount,
       [](Database& db, int32_t n, MarriageRecord& r) { ReadMarriage(db, n, r); });
   image.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
-  if (FileExists(database.dir + "NOTES2.DAT")) {
+  if (HasDataFile(database, kNotesFile)) {
     image.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
     image.haveNotes = true;
   }
@@ -148,6 +148,10 @@ void ReadRecordRun(Database& database, DatabaseFile file, size_t length, int64_t
   const size_t want = size_t(records) * length;
   size_t got = 0;
   const uint64_t offset = RecordOffset(image.file, from, length);
+  if (image.whole) {
+    ReadImage(image, offset, want, buffer);
+    return;
+  }
   while (got < want && offset + got < image.size) {
     const size_t read = ReadAt(image.file, offset + got, buffer + got,
                                size_t(std::min<uint64_t>(want - got, image.size - offset - got)));

@@ -27,6 +27,7 @@ enum class DamageKind : uint8_t {
   kLoop,       // a chain that leads back into itself
   kName,       // a damaged node of the name tree
   kNotes,      // notes that cannot be read whole
+  kLine,       // a line of a GEDCOM file that is damaged or points to nothing
 };
 
 // What a problem costs a copy of the database (the GEDCOM export). A

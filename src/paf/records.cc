@@ -182,6 +182,14 @@ WriteGate DatabaseWriteGate(std::string_view databaseDir) {
   return GateGuarding(databaseDir, names, kDatabaseFileReason);
 }
 
+WriteGate DatabaseWriteGate(std::string_view databaseDir, std::string_view sourceFile) {
+  if (sourceFile.empty()) return DatabaseWriteGate(databaseDir);
+  const size_t cut = sourceFile.find_last_of("\\/:");
+  const std::string_view dir = cut == std::string_view::npos ? "" : sourceFile.substr(0, cut + 1);
+  const std::string_view name = cut == std::string_view::npos ? sourceFile : sourceFile.substr(cut + 1);
+  return GateGuarding(dir, {name}, kGedcomFileReason);
+}
+
 bool IsDatabaseFile(std::string_view databaseDir, std::string_view path) {
   return IsGuarded(DatabaseWriteGate(databaseDir), path);
 }

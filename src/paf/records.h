@@ -118,6 +118,18 @@ int32_t ReadRecordCount(Database& database, DatabaseFile file);
 // it is missing. Never throws.
 WriteGate DatabaseWriteGate(std::string_view databaseDir);
 
+// The same gate for a database made from the GEDCOM file `sourceFile` (see
+// SourceFileOf): it guards that file, with kGedcomFileReason; for an empty
+// `sourceFile` DatabaseWriteGate(databaseDir).
+WriteGate DatabaseWriteGate(std::string_view databaseDir, std::string_view sourceFile);
+inline WriteGate DatabaseWriteGate(const Database& database) {
+  return DatabaseWriteGate(database.dir, SourceFileOf(database));
+}
+
+// The reason a writer is refused the GEDCOM file of a database.
+constexpr const char* kGedcomFileReason =
+    "is the GEDCOM file of the database, which is never written";
+
 // The reason a writer is refused a data file.
 constexpr const char* kDatabaseFileReason = "is a file of the PAF database, which is never written";
 

@@ -169,7 +169,7 @@ CheckedDatabase ReadForCheck(Database open) {
         }
       });
   LookUpNames(checked);
-  if (FileExists(database.dir + "NOTES2.DAT")) {
+  if (HasDataFile(database, kNotesFile)) {
     checked.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);
     checked.haveNotes = true;
   }
@@ -287,11 +287,11 @@ void Recount(CheckReport& report) {
   }
 }
 
-static_assert(int(DamageKind::kNotes) + 1 == kDamageKinds, "one name for each kind of damage");
+static_assert(int(DamageKind::kLine) + 1 == kDamageKinds, "one name for each kind of damage");
 
 const char* CheckKindName(int kind) {
   static const char* const kNames[kDamageKinds] = {"size", "reference", "deleted", "link",
-                                                   "loop", "name",      "notes"};
+                                                   "loop", "name",      "notes", "line"};
   if (kind < kDamageKinds) return kNames[kind];
   return DateRuleName(DateRule(kind - kDamageKinds));
 }
@@ -321,14 +321,14 @@ CheckReport CheckDatabase(Database database) {
 CheckReport CheckDatabase(Database database, const CheckOptions& options,
                           std::vector<int32_t>& refused) {
   CheckedDatabase checked;
-  const std::string dir = database.dir;
+  const Database reopen = ReopenDatabase(database);
   try {
     checked = ReadForCheck(std::move(database));
   } catch (const RunError& error) {
     if (error.number != kErrInputPastEnd) throw;
     // Nothing past the headers can be read: each of them is looked at
     // again, on its own.
-    Database again = OpenDatabase(dir);
+    Database again = ReopenDatabase(reopen);
     return ShortHeaders(again);
   }
   DataProblems problems;
@@ -375,13 +375,57 @@ std::string SummaryLine(const CheckReport& report) {
   return text;
 }
 
+void AddGedcomReading(CheckReport& report, const GedcomReading& reading, std::string_view name) {
+  static constexpr std::string_view kCharsets[] = {"UTF-8",    "UTF-16 (little-endian)",
+                                                   "UTF-16 (big-endian)", "ANSEL",
+                                                   "ASCII",    "ANSI (Windows-1252)",
+                                                   "IBM PC (code page 437)"};
+  std::string head = std::string(name) + ": GEDCOM " +
+                     (reading.version.empty() ? std::string("of no stated version") : reading.version) +
+                     ", " + std::string(kCharsets[size_t(reading.charset)]) + ", " +
+                     std::to_string(reading.individuals) + " individuals, " +
+                     std::to_string(reading.families) + " families";
+  report.preface.push_back(head);
+  report.preface.push_back(reading.rinsFromFile
+                               ? "RINs: each individual's own RIN"
+                               : "RINs: in file order (not every individual has a RIN of its "
+                                 "own, each once and in 1..32767)");
+  std::string passed;
+  for (const auto& [tag, count] : reading.otherRecords) {
+    passed += (passed.empty() ? "" : ", ") + std::to_string(count) + " " + tag;
+  }
+  if (reading.customTags > 0) {
+    passed += (passed.empty() ? "" : ", ") + std::to_string(reading.customTags) +
+              " lines of custom tags";
+  }
+  if (reading.otherLines > 0) {
+    passed += (passed.empty() ? "" : ", ") + std::to_string(reading.otherLines) +
+              " other lines of individuals and families";
+  }
+  if (!passed.empty()) report.preface.push_back("Passed over: " + passed);
+  CheckLines gedcom;
+  for (const GedcomDamage& damage : reading.damage) {
+    AddLine(gedcom, false, int(DamageKind::kLine), kIndividualsFile, damage.line,
+            (damage.line > 0 ? "line " + std::to_string(damage.line) + ": " : std::string()) +
+                damage.text);
+  }
+  const uint32_t shift = uint32_t(gedcom.text.size());
+  for (CheckLine& line : report.lines) line.start += shift;
+  report.text.insert(0, gedcom.text);
+  report.lines.insert(report.lines.begin(), gedcom.lines.begin(), gedcom.lines.end());
+  report.counts[size_t(DamageKind::kLine)] += int(gedcom.lines.size());
+  report.damage += int(gedcom.lines.size());
+}
+
 std::string TsvHeader() { return "severity\tkind\tfile\trecord\tproblem"; }
 
 std::string TsvRow(const CheckReport& report, const CheckLine& line) {
   std::string text(LineText(report, line));
   std::replace(text.begin(), text.end(), '\t', ' ');
+  const bool gedcom = line.kind == int(DamageKind::kLine);
   return std::string(line.warning ? "warning" : "damage") + "\t" + CheckKindName(line.kind) +
-         "\t" + std::string(DatabaseFileName(line.file)) + "\t" + std::to_string(line.record) +
+         "\t" + std::string(gedcom ? "GEDCOM" : DatabaseFileName(line.file)) + "\t" +
+         std::to_string(line.record) +
          "\t" + text;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gedread/ged_database.h"
 #include "paf/database_image.h"
 #include "paf/people_set.h"
 #include "research/date_rules.h"
@@ -31,6 +32,8 @@ struct CheckReport {
   std::array<int, kCheckKinds> counts{};
   int damage = 0;
   int warnings = 0;
+  // For a GEDCOM file: what was read, said before the lines (not counted).
+  std::vector<std::string> preface;
   bool acceptedFile = false;       // a list of accepted warnings was applied
   int accepted = 0;                // the warnings it left out
   std::vector<std::string> stale;  // its lines that name no warning, as lines of the report
@@ -61,6 +64,12 @@ const char* CheckKindName(int kind);
 // RunError as the readers do; everything else is a line. A header of one of
 // those three shorter than 21 bytes is the one thing reported then.
 CheckReport CheckDatabase(Database database);
+
+// The reading of a GEDCOM file added to the report of its database: lines
+// that say what was read (the version, the character set, where the RINs
+// come from, what was passed over), then its damage, each as damage of
+// kind "line" giving the line's number, all before the database's own.
+void AddGedcomReading(CheckReport& report, const GedcomReading& reading, std::string_view name);
 
 // The same for `options`; a set's RIN that is not an individual goes to
 // `refused`.

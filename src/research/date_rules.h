@@ -59,7 +59,7 @@ const char* DateRuleName(DateRule rule);
 
 // The kinds of damage (DamageKind, paf/database_image.h), then those of
 // the warnings (DateRule), as one numbering.
-constexpr int kDamageKinds = 7;
+constexpr int kDamageKinds = 8;
 constexpr int kCheckKinds = kDamageKinds + kDateRules;
 
 // One line of the database check's report: a damage, or a broken rule. Its

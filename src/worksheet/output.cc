@@ -23,14 +23,14 @@ void RefuseDatabaseFile(const WriteGate& gate, const std::string& device) {
 }  // namespace
 
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes, DosFile* listFile) {
+                KeptBytes* keptBytes, DosFile* listFile, std::string_view sourceFile) {
   Console& console = out.console;
   switch (settings.outputTarget) {
     case OutputTarget::kPrinter: {
       // The batch mode keeps the printer's bytes and checks its output once.
       // The device is a host path.
       if (const PrinterDevice* device = PortDevice(console.printer)) {
-        RefuseDatabaseFile(DatabaseWriteGate(databaseDir), device->path);
+        RefuseDatabaseFile(DatabaseWriteGate(databaseDir, sourceFile), device->path);
       }
       OpenPrinterOutput(out.destination.emplace<PrinterOutput>(console), settings);
       break;
@@ -41,7 +41,8 @@ void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_
       // list's file, once open, is not looked up or checked again.
       const bool opens = keptBytes == nullptr && (listFile == nullptr || listFile->fd < 0);
       OpenFileOutput(out.destination.emplace<FileOutput>(console), settings,
-                     opens ? DatabaseWriteGate(databaseDir) : WriteGate{}, keptBytes, listFile);
+                     opens ? DatabaseWriteGate(databaseDir, sourceFile) : WriteGate{}, keptBytes,
+                     listFile);
     }
       break;
     default:

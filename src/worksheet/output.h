@@ -55,8 +55,11 @@ struct LineOutput {
 // checked and opened by the first worksheet that writes to it, left open
 // after each, so that the name is looked up and checked once for the list;
 // every write still goes to the end of the file as it is then.
+// `sourceFile`, the GEDCOM file a database was made from, is never written
+// either.
 void OpenOutput(LineOutput& out, const WorksheetSettings& settings, std::string_view databaseDir,
-                KeptBytes* keptBytes = nullptr, DosFile* listFile = nullptr);
+                KeptBytes* keptBytes = nullptr, DosFile* listFile = nullptr,
+                std::string_view sourceFile = {});
 
 // Begins the worksheet with its title, `centredTitle` being `title` with
 // the blanks that centre it. Screen: the screen is cleared first. Printer:

@@ -97,7 +97,8 @@ SheetOutcome WriteToDestination(Database& database, const WorksheetSettings& set
                                 const SheetDestination& destination, Write write) {
   LineOutput out(destination.console);
   try {
-    OpenOutput(out, settings, database.dir, destination.keptBytes, destination.listFile);
+    OpenOutput(out, settings, database.dir, destination.keptBytes, destination.listFile,
+               SourceFileOf(database));
     try {
       write(out);
     } catch (...) {

@@ -68,7 +68,9 @@ else
 fi
 
 # Little memory: below about 8 MB there is not the memory for a
-# worksheet; from 12 MB every worksheet is written. An AddressSanitizer
+# worksheet; from 12 MB every worksheet is written. Below about 7.3 MB the
+# program cannot start (its libraries and its own code take that much
+# address space), so 8 MB is the least tried. An AddressSanitizer
 # build cannot start at all under a limit of memory: those checks are
 # left out there.
 if (ulimit -v 200000; "$binary" --version) >/dev/null 2>&1; then
@@ -78,7 +80,7 @@ if (ulimit -v 200000; "$binary" --version) >/dev/null 2>&1; then
       fail "ulimit -v ${mb}M: not every worksheet written"
     fi
   done
-  for mb in 7 8 9 12 20 100; do
+  for mb in 8 9 12 20 100; do
     for mode in --gedcom --missing --check; do
       limited "-v $((mb * 1024))" $mode "$sample"
       if [ -s "$work/all.err" ] && [ "$mode" != --check ] &&
@@ -88,7 +90,7 @@ if (ulimit -v 200000; "$binary" --version) >/dev/null 2>&1; then
     done
   done
   # Out of memory is one line and status 1.
-  for mb in 7 8; do
+  for mb in 8; do
     (ulimit -v $((mb * 1024)); "$binary" --gedcom "$sample" </dev/null >/dev/null 2>"$work/err")
     status=$?
     if [ -s "$work/err" ]; then

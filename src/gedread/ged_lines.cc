@@ -1,0 +1,200 @@
+#include "gedread/ged_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace brisvane {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A line's text without its line end, the cursor moved past the end.
+std::string_view TakeLine(GedcomCursor& cursor) {
+  const std::string_view text = cursor.text;
+  const size_t start = cursor.pos;
+  // The line ends at the first CR or LF: the LF found first, then a CR
+  // looked for before it (both with memchr, a line at a time).
+  const char* from = text.data() + start;
+  const size_t left = text.size() - start;
+  if (!cursor.lfSearched || cursor.nextLf < start) {
+    const void* lf = std::memchr(from, '\n', left);
+    cursor.nextLf = lf ? size_t(static_cast<const char*>(lf) - text.data()) : text.size();
+    cursor.lfSearched = true;
+  }
+  const size_t toLf = cursor.nextLf - start;
+  const void* cr = std::memchr(from, '\r', toLf);
+  const size_t end = start + (cr ? size_t(static_cast<const char*>(cr) - from) : toLf);
+  cursor.pos = end;
+  if (cursor.pos < text.size() && text[cursor.pos] == '\r') ++cursor.pos;
+  if (cursor.pos < text.size() && text[cursor.pos] == '\n' &&
+      (cursor.pos == end || text[end] == '\r')) {
+    ++cursor.pos;  // LF alone, or the LF of CR LF
+  }
+  ++cursor.number;
+  return text.substr(start, end - start);
+}
+
+// Parses one line's text; false when it is damaged (`why` says how).
+bool ParseLine(std::string_view raw, GedcomLine& line, const char*& why) {
+  size_t p = 0;
+  while (p < raw.size() && (IsBlank(raw[p]) || raw[p] == '\x1A')) ++p;
+  size_t digits = 0;
+  int level = 0;
+  while (p < raw.size() && raw[p] >= '0' && raw[p] <= '9') {
+    level = level * 10 + (raw[p] - '0');
+    ++p;
+    if (++digits > 2) {
+      why = "the level is above 99";
+      return false;
+    }
+  }
+  if (digits == 0) {
+    why = "it does not begin with a level number";
+    return false;
+  }
+  if (p >= raw.size() || !IsBlank(raw[p])) {
+    why = "no tag follows the level";
+    return false;
+  }
+  while (p < raw.size() && IsBlank(raw[p])) ++p;
+  line.level = level;
+  line.key = {};
+  if (p < raw.size() && raw[p] == '@') {
+    const size_t close = raw.find('@', p + 1);
+    if (close == std::string_view::npos || close == p + 1) {
+      why = "its key has no closing \"@\"";
+      return false;
+    }
+    line.key = raw.substr(p + 1, close - p - 1);
+    p = close + 1;
+    if (p >= raw.size() || !IsBlank(raw[p])) {
+      why = "no tag follows the key";
+      return false;
+    }
+    while (p < raw.size() && IsBlank(raw[p])) ++p;
+  }
+  const size_t tagStart = p;
+  while (p < raw.size() && !IsBlank(raw[p])) ++p;
+  if (p == tagStart) {
+    why = "it has no tag";
+    return false;
+  }
+  line.tag = raw.substr(tagStart, p - tagStart);
+  // One blank parts the tag from the value; any further blank is the
+  // value's (a CONC value may begin with the blank that parts two words).
+  if (p < raw.size()) ++p;
+  line.value = raw.substr(p);
+  return true;
+}
+
+}  // namespace
+
+bool NextGedcomLine(GedcomCursor& cursor, GedcomLine& line, std::vector<GedcomDamage>& damage) {
+  while (cursor.pos < cursor.text.size()) {
+    const size_t start = cursor.pos;
+    const std::string_view raw = TakeLine(cursor);
+    if (raw.find_first_not_of(" \t\x1A") == std::string_view::npos) continue;
+    const char* why = "";
+    if (ParseLine(raw, line, why)) {
+      line.number = cursor.number;
+      line.start = start;
+      return true;
+    }
+    damage.push_back({cursor.number, why});
+  }
+  return false;
+}
+
+void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
+                      std::vector<GedcomDamage>& damage) {
+  record.lines.clear();
+  record.joined.clear();
+  GedcomLine line;
+  int skipBelow = -1;  // lines deeper than this are passed over
+  // By level: the last line of the record at that level that no line of a
+  // level above it has followed (-1 for none), the owner of a CONC or CONT
+  // one level deeper, found without a walk back over the record.
+  std::array<int64_t, 100> lastAt;
+  lastAt.fill(-1);
+  while (true) {
+    if (!NextGedcomLine(cursor, line, damage)) return;
+    if (line.level == 0 && !record.lines.empty()) {
+      cursor.pos = line.start;  // the next record begins here
+      cursor.number = line.number - 1;
+      return;
+    }
+    if (skipBelow >= 0 && line.level > skipBelow) continue;
+    skipBelow = -1;
+    const int previous = record.lines.empty() ? -1 : record.lines.back().level;
+    const bool continues = line.tag == "CONC" || line.tag == "CONT";
+    if (continues && !record.lines.empty()) {
+      // A continuation belongs to the nearest line one level up.
+      const int64_t owner = line.level > 0 ? lastAt[size_t(line.level - 1)] : -1;
+      if (owner >= 0) {
+        GedcomLine& to = record.lines[size_t(owner)];
+        if (to.joined < 0) {
+          to.joined = int32_t(record.joined.size());
+          record.joined.emplace_back(to.value);
+        }
+        std::string& text = record.joined[size_t(to.joined)];
+        if (line.tag == "CONT") text += '\n';
+        text += line.value;
+        to.value = text;
+        continue;
+      }
+    }
+    if (line.level > previous + 1 || (continues && record.lines.empty())) {
+      damage.push_back({line.number, continues ? "a " + std::string(line.tag) +
+                                                     " line continues nothing"
+                                               : "its level " + std::to_string(line.level) +
+                                                     " is more than one below the line before"});
+      skipBelow = line.level;
+      continue;
+    }
+    if (continues) {
+      damage.push_back({line.number, "a " + std::string(line.tag) + " line continues nothing"});
+      skipBelow = line.level;
+      continue;
+    }
+    lastAt[size_t(line.level)] = int64_t(record.lines.size());
+    std::fill(lastAt.begin() + line.level + 1, lastAt.end(), -1);
+    record.lines.push_back(line);
+  }
+}
+
+size_t FindSubline(const GedcomRecord& record, size_t at, std::string_view tag, size_t from) {
+  const int level = record.lines[at].level + 1;
+  for (size_t i = from == 0 ? at + 1 : from; i < record.lines.size(); ++i) {
+    if (record.lines[i].level < level) return 0;
+    if (record.lines[i].level == level && record.lines[i].tag == tag) return i;
+  }
+  return 0;
+}
+
+size_t EndOfSublines(const GedcomRecord& record, size_t at) {
+  size_t i = at + 1;
+  while (i < record.lines.size() && record.lines[i].level > record.lines[at].level) ++i;
+  return i;
+}
+
+std::string UndoubledAt(std::string_view value) {
+  if (value.find("@@") == std::string_view::npos) return std::string(value);
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    out += value[i];
+    if (value[i] == '@' && i + 1 < value.size() && value[i + 1] == '@') ++i;
+  }
+  return out;
+}
+
+std::string_view PointerKey(std::string_view value) {
+  while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+  if (value.size() < 3 || value.front() != '@' || value.back() != '@') return {};
+  const std::string_view key = value.substr(1, value.size() - 2);
+  if (key.find('@') != std::string_view::npos) return {};
+  return key;
+}
+
+}  // namespace brisvane

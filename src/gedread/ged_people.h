@@ -1,0 +1,85 @@
+// The individuals and families of a GEDCOM file as read, before they are
+// made into database records: what the worksheet shows of them, the keys
+// of the records they point to, and the lines of their notes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "gedread/ged_lines.h"
+#include "paf/records.h"
+
+namespace brisvane {
+
+// The texts of the names and places, each once, by number from 1 (code
+// page 437, at most 17 bytes: what NAME2.DAT holds).
+struct NameTexts {
+  std::vector<std::string> texts;  // by number; element 0 unused
+  std::unordered_map<std::string, int32_t> numbers;
+};
+
+// A pointer of a record: the key it names (its own copy: a value joined
+// from CONC lines lives only while its record is read) and its line.
+struct GedcomPointer {
+  std::string key;
+  int32_t line = 0;
+};
+
+// One INDI record. The name and place references of `record` are numbers
+// of the NameTexts; its links are set when the families are.
+struct GedcomPerson {
+  IndividualRecord record;
+  std::vector<GedcomPointer> spouseIn;  // FAMS, in order
+  std::vector<GedcomPointer> childIn;   // FAMC, in order
+  std::vector<GedcomPointer> notes;     // NOTE and SNOTE records pointed to
+  std::string noteText;   // its notes: lines ended by "\n", code page 437
+  std::string factLines;  // the lines for the facts after the notes
+  int32_t rin = 0;        // the RIN the file gives it, 0 for none
+  int32_t line = 0;       // the line of "0 @key@ INDI"
+  std::string_view key;
+};
+
+// One FAM record, its places numbers of the NameTexts.
+struct GedcomFamily {
+  GedcomPointer husband, wife;
+  std::vector<GedcomPointer> children;
+  PackedDate marriageDate{};
+  int32_t marriagePlace[4] = {};
+  std::string factLines;  // its facts, for the notes of both spouses
+  int32_t number = 0;     // the marriage number the file gives it, 0 for none
+  int32_t line = 0;
+  std::string_view key;
+};
+
+// What the reading of the records counts.
+struct GedcomCounts {
+  int64_t customTags = 0;        // lines whose tag begins with "_"
+  int64_t otherLines = 0;        // other lines of INDI and FAM records not used
+  std::unordered_map<std::string, int64_t> otherRecords;  // by tag
+};
+
+// Text of the file (UTF-8) as code page 437, combining marks composed
+// first: a character code page 437 lacks becomes "?".
+std::string Cp437Of(std::string_view utf8);
+
+// The number of a text in `names`, added when new; a text longer than 17
+// bytes is cut to 17 (the caller keeps the whole of it elsewhere). 0 for
+// an empty text.
+int32_t NameNumber(NameTexts& names, std::string_view cp437);
+
+// Reads an INDI record (its lines from `record`) into `person`.
+void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,
+                GedcomPerson& person);
+
+// Reads a FAM record into `family`.
+void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,
+                GedcomFamily& family);
+
+// The text of a NOTE or SNOTE record: its value and its CONC and CONT
+// lines, lines ended by "\n", code page 437.
+std::string NoteRecordText(const GedcomRecord& record);
+
+}  // namespace brisvane
