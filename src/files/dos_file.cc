@@ -63,7 +63,8 @@ bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) ==
 
 bool MayShareStandardError(const DosFile& file) {
   struct stat own, messages;
-  if (file.fd < 0 || fstat(file.fd, &own) != 0 || fstat(STDERR_FILENO, &messages) != 0) {
+  if (file.fd < 0 || isatty(file.fd) == 1 || fstat(file.fd, &own) != 0 ||
+      fstat(STDERR_FILENO, &messages) != 0) {
     return true;
   }
   return own.st_dev == messages.st_dev && own.st_ino == messages.st_ino;

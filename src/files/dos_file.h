@@ -35,8 +35,10 @@ DosFile OpenStandardOutput();
 bool IsTerminal(const DosFile& file);
 
 // Whether the open file may be where the process's standard error goes:
-// true when both are the same file (the same device and node), or when
-// either cannot be looked at. Never throws.
+// true when both are the same file (the same device and node), when the
+// file is a terminal (/dev/tty is the terminal standard error may show
+// on, under another node), or when either cannot be looked at. Never
+// throws.
 bool MayShareStandardError(const DosFile& file);
 
 // Whether `dosPath` names a terminal: /dev/tty, a pseudo-terminal, or

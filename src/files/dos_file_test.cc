@@ -151,6 +151,20 @@ TEST_F(DosFsTest, MayShareStandardErrorWhenItIsTheSameFile) {
     EXPECT_FALSE(MayShareStandardError(file));
   }
   EXPECT_TRUE(MayShareStandardError(DosFile()));  // nothing to look at: it may
+  // A terminal may be the one the messages show on, whatever its node.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  DosFile terminal;  // never the controlling terminal
+  terminal.fd = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal.fd, 0);
+  {
+    StandardErrorAs messages(elsewhere.fd);
+    EXPECT_TRUE(MayShareStandardError(terminal));
+  }
+  terminal = DosFile();
+  close(master);
 }
 
 TEST_F(DosFsTest, ReadWholeFile) {
