@@ -67,19 +67,18 @@ std::string DateText(const GedcomRecord& record, size_t dateLine) {
   return text;
 }
 
-// The date of an event line: packed when a packed date holds it; its
-// text in `text` otherwise.
-PackedDate EventDate(const GedcomRecord& record, size_t event, std::string& text, bool& fits) {
+// The date of an event line (its DATE line in `line`, 0 for none):
+// packed when a packed date holds it, `fits` false otherwise.
+PackedDate EventDate(const GedcomRecord& record, size_t event, size_t& line, bool& fits) {
   PackedDate date{};
   fits = true;
-  const size_t line = FindSubline(record, event, "DATE");
+  line = FindSubline(record, event, "DATE");
   if (line == 0) return date;
   const std::string_view value = Trimmed(record.lines[line].value);
   const size_t phraseLine = FindSubline(record, line, "PHRASE");
   const std::string_view phrase = phraseLine ? Trimmed(record.lines[phraseLine].value) : "";
   fits = PackGedcomDate(value, phrase, date);
   if (!fits) date = PackedDate{};
-  text = DateText(record, line);
   return date;
 }
 
@@ -199,17 +198,20 @@ void FactLine(const GedcomRecord& record, size_t at, std::string& lines) {
 // with both as the file has them.
 void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, PackedDate& date,
                     int32_t place[4], std::string& lines) {
-  std::string dateText;
+  size_t dateLine = 0;
   bool dateFits = true;
-  date = EventDate(record, at, dateText, dateFits);
-  std::string placeText;
+  date = EventDate(record, at, dateLine, dateFits);
   bool placeFits = true;
-  if (const size_t p = FindSubline(record, at, "PLAC")) {
-    placeText = TextOf(record.lines[p].value);
+  const size_t placeLine = FindSubline(record, at, "PLAC");
+  if (placeLine != 0) {
     std::string room;
-    placeFits = PlaceParts(names, AlignedPlace(record, at, record.lines[p].value, room), place);
+    placeFits =
+        PlaceParts(names, AlignedPlace(record, at, record.lines[placeLine].value, room), place);
   }
   if (!dateFits || !placeFits) {
+    // The texts as the file has them, made only for the fact line.
+    const std::string dateText = dateLine ? DateText(record, dateLine) : "";
+    const std::string placeText = placeLine ? TextOf(record.lines[placeLine].value) : "";
     AddFactLine(lines, LabelOf(record.lines[at].tag), "", dateText, placeText);
   }
 }
