@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace brisvane {
 namespace {
@@ -12,9 +14,18 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 std::string_view TakeLine(GedcomCursor& cursor) {
   const std::string_view text = cursor.text;
   const size_t start = cursor.pos;
-  // The line ends at the first CR or LF. Lines are short: a plain loop
-  // over their bytes, each byte looked at once.
+  // The line ends at the first CR or LF, looked for eight bytes at a
+  // time (a word with neither byte passed over whole), each byte once.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasByte = [&](uint64_t word, char c) {
+    const uint64_t v = word ^ (kOnes * uint8_t(c));
+    return ((v - kOnes) & ~v & kHighs) != 0;  // a zero byte in v
+  };
   size_t end = start;
+  for (uint64_t word = 0; text.size() - end >= 8; end += 8) {
+    std::memcpy(&word, text.data() + end, 8);
+    if (hasByte(word, '\n') || hasByte(word, '\r')) break;
+  }
   while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
   cursor.pos = end;
   if (cursor.pos < text.size() && text[cursor.pos] == '\r') ++cursor.pos;

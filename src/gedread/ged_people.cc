@@ -24,6 +24,14 @@ std::string TextOf(std::string_view value) {
   return Cp437Of(Trimmed(UndoubledAt(value)));
 }
 
+// A value with "@@" as "@": the value itself when it has none, else made
+// in `room`.
+std::string_view Undoubled(std::string_view value, std::string& room) {
+  if (value.find("@@") == std::string_view::npos) return value;
+  room = UndoubledAt(value);
+  return room;
+}
+
 // The words of the facts a worksheet has no place for, by tag.
 struct FactLabel {
   std::string_view tag;
@@ -87,13 +95,14 @@ PackedDate EventDate(const GedcomRecord& record, size_t event, size_t& line, boo
 // inside a jurisdiction, as the export writes a comma there, is a comma.
 // False when a part is longer than a text of NAME2.DAT holds.
 bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
-  const std::string place = UndoubledAt(utf8);
+  std::string undoubled;
+  const std::string_view place = Undoubled(utf8, undoubled);
   std::array<std::string, 4> texts;
   size_t part = 0, from = 0;
   while (true) {
     const size_t comma = place.find(',', from);
-    std::string piece(Trimmed(std::string_view(place).substr(
-        from, comma == std::string::npos ? std::string::npos : comma - from)));
+    std::string piece(Trimmed(place.substr(
+        from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
     for (size_t p; (p = piece.find("\xEF\xBC\x8C")) != std::string::npos;) piece.replace(p, 3, ",");
     piece = Cp437Of(piece);
     if (part < 3) {
@@ -102,7 +111,7 @@ bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
       texts[3] += part == 4 ? ", " + piece : piece;
       part = 4;
     }
-    if (comma == std::string::npos) break;
+    if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
   bool fits = true;
@@ -255,11 +264,13 @@ int32_t RecordNumber(const GedcomRecord& record, size_t at, std::string_view ref
 // The given names, surname and title of a NAME line and its parts.
 void ReadName(const GedcomRecord& record, size_t at, NameTexts& names, GedcomPerson& person) {
   // U+2215, which stands for "/" inside a part of the NAME line.
-  auto slashes = [](std::string text) {
+  auto slashes = [](std::string_view part) {
+    std::string text(part);
     for (size_t p; (p = text.find("\xE2\x88\x95")) != std::string::npos;) text.replace(p, 3, "/");
     return text;
   };
-  const std::string value = UndoubledAt(record.lines[at].value);
+  std::string undoubled;
+  const std::string_view value = Undoubled(record.lines[at].value, undoubled);
   const size_t open = value.find('/');
   const size_t close = open == std::string::npos ? open : value.find('/', open + 1);
   std::string given = slashes(value.substr(0, open));
