@@ -32,6 +32,14 @@ std::string_view Undoubled(std::string_view value, std::string& room) {
   return room;
 }
 
+// The pointer of line `line`: its key viewed where it lies in the file,
+// or kept in `counts` when the value was joined from CONC lines.
+GedcomPointer PointerOf(const GedcomLine& line, GedcomCounts& counts) {
+  std::string_view key = PointerKey(line.value);
+  if (line.joined >= 0 && !key.empty()) key = counts.joinedKeys.emplace_back(key);
+  return {key, line.number};
+}
+
 // The words of the facts a worksheet has no place for, by tag.
 struct FactLabel {
   std::string_view tag;
@@ -398,11 +406,10 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       buried = true;
       WorksheetEvent(record, i, names, r.burialDate, r.burialPlace, ownFacts);
     } else if (tag == "FAMS" || tag == "FAMC") {
-      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back({std::string(PointerKey(line.value)), line.number});
+      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back(PointerOf(line, counts));
     } else if (tag == "NOTE" || tag == "SNOTE") {
-      const std::string_view key = PointerKey(line.value);
-      if (!key.empty()) {
-        person.notes.push_back({std::string(key), line.number});
+      if (!PointerKey(line.value).empty()) {
+        person.notes.push_back(PointerOf(line, counts));
       } else {
         person.noteText += Cp437Of(UndoubledAt(line.value));
         person.noteText += '\n';
@@ -440,7 +447,7 @@ void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       continue;
     }
     const std::string_view tag = line.tag;
-    const GedcomPointer pointer{std::string(PointerKey(line.value)), line.number};
+    const GedcomPointer pointer = PointerOf(line, counts);
     if (tag == "HUSB") {
       if (family.husband.key.empty()) family.husband = pointer;
     } else if (tag == "WIFE") {

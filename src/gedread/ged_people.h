@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,10 +22,11 @@ struct NameTexts {
   std::unordered_map<std::string, int32_t> numbers;
 };
 
-// A pointer of a record: the key it names (its own copy: a value joined
-// from CONC lines lives only while its record is read) and its line.
+// A pointer of a record: the key it names and its line. The key views
+// the file's text, or, for a value joined from CONC lines (which lives
+// only while its record is read), a copy in GedcomCounts::joinedKeys.
 struct GedcomPointer {
-  std::string key;
+  std::string_view key;
   int32_t line = 0;
 };
 
@@ -54,11 +56,12 @@ struct GedcomFamily {
   std::string_view key;
 };
 
-// What the reading of the records counts.
+// What the reading of the records counts, and the keys it keeps.
 struct GedcomCounts {
   int64_t customTags = 0;        // lines whose tag begins with "_"
   int64_t otherLines = 0;        // other lines of INDI and FAM records not used
   std::unordered_map<std::string, int64_t> otherRecords;  // by tag
+  std::deque<std::string> joinedKeys;  // pointer keys of joined values, never moved
 };
 
 // Text of the file (UTF-8) as code page 437, combining marks composed
