@@ -358,14 +358,12 @@ int32_t NameNumber(NameTexts& names, std::string_view cp437) {
   std::string_view text = Trimmed(cp437);
   if (text.empty()) return 0;
   if (text.size() > NameField::kWidth) text = Trimmed(text.substr(0, NameField::kWidth));
-  const std::string key(text);
-  auto [it, added] = names.numbers.try_emplace(key, 0);
-  if (added) {
-    if (names.texts.empty()) names.texts.emplace_back();
-    it->second = int32_t(names.texts.size());
-    names.texts.push_back(key);
-  }
-  return it->second;
+  if (const auto it = names.numbers.find(text); it != names.numbers.end()) return it->second;
+  if (names.texts.empty()) names.texts.emplace_back();
+  const int32_t number = int32_t(names.texts.size());
+  names.texts.emplace_back(text);
+  names.numbers.emplace(names.texts.back(), number);
+  return number;
 }
 
 void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,8 +19,14 @@ namespace brisvane {
 // The texts of the names and places, each once, by number from 1 (code
 // page 437, at most 17 bytes: what NAME2.DAT holds).
 struct NameTexts {
+  // Hashes a text as a string or a view alike: a text is looked up
+  // without a string made of it.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   std::vector<std::string> texts;  // by number; element 0 unused
-  std::unordered_map<std::string, int32_t> numbers;
+  std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> numbers;
 };
 
 // A pointer of a record: the key it names and its line. The key views
