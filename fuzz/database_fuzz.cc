@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   settings.outputFile = dir + "PRINT.DAT";
-  settings.printNotes = (flags & 1) ? 0 : -1;
-  settings.compressed = (flags & 2) ? -1 : 0;
+  settings.printNotes = (flags & 1) == 0;
+  settings.compressed = (flags & 2) != 0;
   settings.topMargin = flags >> 4;
   settings.paperHeight = static_cast<int16_t>(20 + (flags & 0x0C));
   settings.outputTarget = static_cast<OutputTarget>(flags % 3);

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WorksheetSettings settings;
   settings.individualCount = ReadRecordCount(database, kIndividualsFile);
   settings.marriageCount = ReadRecordCount(database, kMarriagesFile);
-  settings.outputTarget = kOutputFile;
+  settings.outputTarget = OutputTarget::kFile;
   settings.outputFile = "PRINT.DAT";
   WorksheetScratch scratch;
   for (int32_t rin = 1; rin <= settings.individualCount && rin <= 64; ++rin) {

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was saved is read back as the values that were saved.
   WorksheetSettings read;
   try {
-    ReadSettingsFile(dir, read);
+    ReadSettingsFile(dir, "", read);
   } catch (const RunError&) {
   }
   return 0;

@@ -152,12 +152,18 @@ int RunBatch(const CommandLine& line, const Environment& environment) {
   }
   if (OutputIsDatabaseFile(location, options.output)) return 2;
 
-  if (options.pdf && !options.output.empty()) {
-    // The PDF replaces its file once whole: a name that cannot be replaced
-    // (a directory, a missing directory) ends the run before any worksheet,
-    // as the export's does.
+  if (!options.output.empty()) {
+    // A name the output cannot go to (a directory, a missing directory, a
+    // place that cannot be written) ends the run before any worksheet, as
+    // the export's does: the PDF replaces its file once whole, the other
+    // outputs append to theirs.
     try {
-      CheckReplaceable(DatabaseWriteGate(location.dir, location.gedcomFile), options.output);
+      const WriteGate gate = DatabaseWriteGate(location.dir, location.gedcomFile);
+      if (options.pdf) {
+        CheckReplaceable(gate, options.output);
+      } else {
+        CheckAppendable(gate, options.output);
+      }
     } catch (const RunError& error) {
       Complain(FailureText(error));
       return 2;

@@ -69,8 +69,7 @@ void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
 
 // Counts the worksheets of `ends` that end past `written` bytes among those
 // the output could not take.
-void CountUnwritten(UnwrittenSheets& unwritten,
-                    const std::vector<std::pair<std::string, size_t>>& ends, size_t written) {
+void CountUnwritten(UnwrittenSheets& unwritten, const SheetEnds& ends, size_t written) {
   for (const auto& [rin, end] : ends) {
     if (end <= written) continue;
     if (unwritten.count++ == 0) unwritten.first = rin;
@@ -106,6 +105,26 @@ bool WriteFailed(BatchRun& run, const RunError& error, size_t written,
     return false;
   }
   return true;
+}
+
+// Opens the run's output for the worksheet of `entry`; false when it
+// cannot be had: the output is given up at its first failure (as at a
+// failed write), and this worksheet and those after it are counted as not
+// written. `goOn` is false when the run must end (its standard output
+// failed).
+bool OpenRunOutput(BatchRun& run, const RinListEntry& entry, bool& goOn) {
+  SheetEnds ends{{entry.text, 1}};
+  if (!run.outputFailed) {
+    try {
+      OpenBatchOutput(run.output, run.settings);
+      return true;
+    } catch (const RunError& error) {
+      goOn = WriteFailed(run, error, 0, ends);
+      return false;
+    }
+  }
+  CountUnwritten(run.unwritten, ends, 0);
+  return false;
 }
 
 // The worksheet's bytes from `sheetStart` on, in the output's encoding,
@@ -235,7 +254,8 @@ bool WriteEntry(BatchRun& run, const RinListEntry& entry) {
     if (!blank && run.individual.sex == 'D') {
       return RunComplains(run, "RIN " + entry.text + ": a deleted record; skipped");
     }
-    OpenBatchOutput(run.output, run.settings);
+    bool goOn = true;
+    if (!run.output.open && !OpenRunOutput(run, entry, goOn)) return goOn;
     if (run.printerBytes && !run.options.pdf) {
       std::swap(run.console.printer.job, pending);  // the job is empty here
       run.jobHoldsPending = true;

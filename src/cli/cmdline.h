@@ -33,6 +33,7 @@
 #include "cli/messages.h"
 #include "gedread/ged_open.h"
 #include "paf/people_set.h"
+#include "cli/option_table.h"
 
 namespace brisvane {
 
@@ -73,33 +74,6 @@ struct CommandLine {
 // character the code page cannot show as '?' (which still finds it on
 // disk). The RINs stay as they were given.
 void NamesInCodePage(CommandLine& line);
-
-// The modes an option belongs to, as bits of OptionRow::modes.
-enum ModeMask : unsigned {
-  kInMenus = 1,
-  kInWorksheet = 2,
-  kInGedcom = 4,
-  kInCheck = 8,
-  kInMissing = 16,
-  kInEndOfLine = 32,
-};
-
-// One option of a mode, a row of the option table: its long name (without
-// "--"), whether a value follows it, the modes that take it, and the
-// function that puts it into the CommandLine (`value` is "" for an option
-// without one); `apply` answers false, with `error` saying why, for a value
-// it refuses. An option is added with one row in ProgramOptions' table (and
-// its field in CommandLine, its line in HelpText).
-struct OptionRow {
-  const char* name;
-  bool takesValue;
-  unsigned modes;  // ModeMask bits
-  bool (*apply)(CommandLine& line, const std::string& value, std::string& error);
-};
-
-// The options of the modes (--help, --version and the mode options
-// themselves are not rows of it).
-std::span<const OptionRow> ProgramOptions();
 
 // Parses the arguments after the program's name against the option table.
 // --help and --version win over everything else before "--", errors

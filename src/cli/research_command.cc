@@ -78,6 +78,20 @@ bool WriteRinList(const DatabaseLocation& location, const std::string& name,
   return true;
 }
 
+// The database that `line` names, found and opened, for a mode that
+// writes standard output and may write the RIN list `--rin-list-out`:
+// false, with the reason said, when it cannot be, or when either output is
+// a file of the database.
+bool OpenListDatabase(const CommandLine& line, DatabaseLocation& location,
+                      Database& database) {
+  if (!CommandLineLocation(line.operands.at(0), location)) return false;
+  if (OutputIsDatabaseFile(location, "") ||
+      (!line.rinListOut.empty() && OutputIsDatabaseFile(location, line.rinListOut))) {
+    return false;
+  }
+  return OpenCommandLineDatabase(line.operands.at(0), location, database);
+}
+
 }  // namespace
 
 int RunCheck(const CommandLine& line) {
@@ -146,13 +160,8 @@ int RunMissing(const CommandLine& line, const Environment& environment) {
     return 2;
   }
   DatabaseLocation location;
-  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
-  if (OutputIsDatabaseFile(location, "") ||
-      (!line.rinListOut.empty() && OutputIsDatabaseFile(location, line.rinListOut))) {
-    return 2;
-  }
   Database database;
-  if (!OpenCommandLineDatabase(line.operands.at(0), location, database)) return 2;
+  if (!OpenListDatabase(line, location, database)) return 2;
   MissingOptions options;
   options.rins = rins;
   options.sets = line.sets;
@@ -193,13 +202,8 @@ int RunEndOfLine(const CommandLine& line) {
     return 2;
   }
   DatabaseLocation location;
-  if (!CommandLineLocation(line.operands.at(0), location)) return 2;
-  if (OutputIsDatabaseFile(location, "") ||
-      (!line.rinListOut.empty() && OutputIsDatabaseFile(location, line.rinListOut))) {
-    return 2;
-  }
   Database database;
-  if (!OpenCommandLineDatabase(line.operands.at(0), location, database)) return 2;
+  if (!OpenListDatabase(line, location, database)) return 2;
   std::vector<EndOfLineRow> rows;
   bool found = false;
   try {

@@ -43,6 +43,14 @@ KeyCode WaitKey(Console& console) {
   }
 }
 
+bool WaitYesOrNo(Console& console) {
+  for (;;) {
+    KeyCode key = WaitKey(console);
+    if (key == 'Y' || key == 'y') return true;
+    if (key == 'N' || key == 'n') return false;
+  }
+}
+
 void Refresh(Console& console) {
   if (console.terminal) {
     const auto now = std::chrono::steady_clock::now();

@@ -68,6 +68,10 @@ KeyCode PollKey(Console& console);
 // shown first and the wait blocks in the terminal read. Nothing is echoed.
 KeyCode WaitKey(Console& console);
 
+// Waits for a key that is Y or N, in either case, ignoring every other:
+// true for Y.
+bool WaitYesOrNo(Console& console);
+
 // Shows the screen on the terminal now, so that what the program has
 // written is on view while it works without waiting for a key: called
 // before each step that may take long (a search's pass, a worksheet to the

@@ -22,6 +22,24 @@ TEST(Keys, WaitKeyOnAnEmptyScriptFailsInsteadOfHanging) {
   EXPECT_THROW(WaitKey(console), ScriptExhausted);
 }
 
+TEST(Keys, WaitYesOrNoSkipsOtherKeysAndTakesEitherCase) {
+  const struct {
+    const char* keys;
+    bool yes;
+  } cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"n", false},
+               {"x\r 1y", true}, {"qQn", false}, {"\x1bN", false}};
+  for (const auto& c : cases) {
+    Console console;
+    PushKeys(console, c.keys);
+    EXPECT_EQ(WaitYesOrNo(console), c.yes) << c.keys;
+    EXPECT_EQ(PollKey(console), kKeyNone) << c.keys << ": a key after the answer was taken";
+  }
+  Console console;
+  PushKey(console, kKeyF1);
+  PushKeys(console, "y");
+  EXPECT_TRUE(WaitYesOrNo(console));
+}
+
 TEST(Speaker, BeepsAndTonesAreRecorded) {
   Console console;
   Beep(console);

@@ -9,12 +9,6 @@
 
 namespace brisvane {
 
-int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 void WaitOn(Console& console, pollfd* fds, nfds_t count, int ms) {
   if (console.terminal) PollKey(console);
   int got;

@@ -1,7 +1,7 @@
-// The waits of the printer port and their failures: the clock, a wait on
-// descriptors that keeps reading the terminal's keys, SIGPIPE held off while
-// a pipe is written, and the printer's errors 24, 27 and 61 made from the
-// system's.
+// The waits of the printer port and their failures (the clock is
+// base/clock.h): a wait on descriptors that keeps reading the terminal's
+// keys, SIGPIPE held off while a pipe is written, and the printer's errors
+// 24, 27 and 61 made from the system's.
 #pragma once
 
 #include <poll.h>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/clock.h"
 #include "base/runerror.h"
 
 namespace brisvane {
@@ -18,9 +19,6 @@ struct Console;
 
 // The step of every wait on the printer or on lp, in milliseconds.
 constexpr int kWaitStepMs = 50;
-
-// The monotonic clock in milliseconds.
-int64_t NowMs();
 
 // Waits up to `ms` for the descriptors, reading the terminal's keys
 // meanwhile (Ctrl+C ends the program there; other keys are dropped).

@@ -24,27 +24,12 @@
 
 #include "base/cp437.h"
 #include "console/keydecode.h"
+#include "console/terminal_signals.h"
 #include "console/terminal_type.h"
 #include "console/termstyle.h"
 
 namespace brisvane {
 namespace {
-
-// Signals are numbered below this.
-constexpr int kSignalLimit = 65;
-
-// Whether the default action of `signalNumber` ends the process: every
-// signal but those it ignores (SIGCHLD, SIGCONT, SIGURG, SIGWINCH), those
-// that stop it (and SIGTSTP, which the key reader handles), and SIGKILL.
-bool EndsTheProcess(int signalNumber) {
-  switch (signalNumber) {
-    case SIGKILL: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU:
-    case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:
-      return false;
-    default:
-      return true;
-  }
-}
 
 // Everything the backend keeps between calls.
 struct TerminalState {
@@ -52,10 +37,6 @@ struct TerminalState {
   bool everStarted = false;           // curses has a screen to resume
   SCREEN* curses = nullptr;
   termios savedModes{};               // the tty modes before we started
-  struct sigaction savedActions[kSignalLimit]{};
-  bool handled[kSignalLimit] = {};    // a handler of ours is installed
-  char restore[256] = {};             // reset strings for the signal path
-  size_t restoreLength = 0;
   int colours = 0;                    // 0 when the terminal has none
   short pairs[16][8] = {};            // colour pair of each PC pair, 0 unset
   short nextPair = 1;
@@ -85,24 +66,7 @@ void AddRestoreString(const char* capability) {
         continue;
       }
     }
-    if (state.restoreLength + 1 < sizeof state.restore) state.restore[state.restoreLength++] = *p;
-  }
-}
-
-void AddRestoreText(std::string_view text) {
-  for (char c : text) {
-    if (state.restoreLength + 1 < sizeof state.restore) state.restore[state.restoreLength++] = c;
-  }
-}
-
-// Writes raw bytes to the terminal, bypassing curses (after a refresh).
-void WriteRaw(const char* text, size_t length) {
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, text, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<size_t>(written);
+    AddRestoreText(std::string_view(p, 1));
   }
 }
 
@@ -123,46 +87,6 @@ void NumericKeypad() {
   if (transmit == nullptr || transmit == reinterpret_cast<const char*>(-1)) return;
   if (std::strstr(transmit, "\033=") == nullptr) return;
   WriteRaw("\033>", 2);
-}
-
-// The fatal-signal path: give the tty back and die of the same signal.
-// Ctrl+C typed at the terminal (its SIGINT comes from the kernel) ends the
-// program as the key does when it is read: "^C" and status 130.
-void RestoreOnSignal(int signalNumber, siginfo_t* info, void*) {
-  WriteRaw(state.restore, state.restoreLength);
-  tcsetattr(STDIN_FILENO, TCSANOW, &state.savedModes);
-  if (signalNumber == SIGINT && info != nullptr && info->si_code == SI_KERNEL) {
-    ssize_t ignored = write(STDERR_FILENO, "^C\n", 3);
-    (void)ignored;
-    _exit(130);
-  }
-  // The handler was installed with SA_RESETHAND: this ends the program.
-  raise(signalNumber);
-}
-
-// Every signal whose default action ends the process gives the terminal
-// back first; one that the program was started with ignored (nohup's
-// SIGHUP, the file size signal) stays ignored.
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_sigaction = RestoreOnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = static_cast<int>(SA_RESETHAND | SA_SIGINFO);
-  for (int sig = 1; sig < kSignalLimit; ++sig) {
-    state.handled[sig] = false;
-    if (!EndsTheProcess(sig)) continue;
-    struct sigaction& saved = state.savedActions[sig];
-    if (sigaction(sig, nullptr, &saved) != 0) continue;  // not a signal this system has
-    if ((saved.sa_flags & SA_SIGINFO) == 0 && saved.sa_handler == SIG_IGN) continue;
-    state.handled[sig] = sigaction(sig, &action, nullptr) == 0;
-  }
-}
-
-void RemoveSignalHandlers() {
-  for (int sig = 1; sig < kSignalLimit; ++sig) {
-    if (state.handled[sig]) sigaction(sig, &state.savedActions[sig], nullptr);
-    state.handled[sig] = false;
-  }
 }
 
 // The terminal's interrupt key is Ctrl+C, and nothing else of the line
@@ -444,13 +368,13 @@ TerminalStartOutcome TerminalStart() {
   state.cursorStyle = (style == nullptr || style == reinterpret_cast<const char*>(-1)) ? nullptr : style;
   state.cursorStyleShown = 0;
 
-  state.restoreLength = 0;
+  ClearRestoreText();
   AddRestoreString("sgr0");
   AddRestoreString("cnorm");
   AddRestoreString("rmkx");
   AddRestoreString("rmcup");
   if (state.cursorStyle != nullptr) AddRestoreText(CursorResetString());
-  InstallSignalHandlers();
+  InstallSignalHandlers(state.savedModes);
 
   state.started = true;
   state.lastValid = false;

@@ -41,8 +41,7 @@ ByteStream OpenStream(std::string_view dosPath, StreamOpen how) {
   } else if (S_ISFIFO(st.st_mode)) {
     AwaitPipeWriter(file);
   } else {
-    int flags = fcntl(file.fd, F_GETFL);
-    if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+    ClearNonBlocking(file.fd);
   }
   return stream;
 }

@@ -47,8 +47,7 @@ DosFile OpenHostForReading(const std::string& hostPath) {
   struct stat st;
   if (fstat(file.fd, &st) != 0) FailErrno(errno, file.path);
   if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, file.path, kErrPathFileAccess);
-  int flags = fcntl(file.fd, F_GETFL);
-  if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  ClearNonBlocking(file.fd);
   return file;
 }
 
@@ -75,6 +74,11 @@ bool NamesTerminal(std::string_view dosPath) {
   } catch (const RunError&) {
     return false;
   }
+}
+
+void ClearNonBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 size_t ReadAt(DosFile& file, uint64_t offset, void* buffer, size_t length) {

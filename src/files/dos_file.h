@@ -60,4 +60,9 @@ void WriteAll(DosFile& file, std::string_view bytes, size_t* written = nullptr);
 // The whole content of a file.
 std::string ReadWholeFile(std::string_view dosPath);
 
+// Makes the descriptor `fd`, opened without blocking (so that the open of
+// a FIFO cannot hang), block as usual again for its reads and writes.
+// Never throws; a descriptor that cannot be changed is left as it is.
+void ClearNonBlocking(int fd);
+
 }  // namespace brisvane

@@ -27,6 +27,20 @@
 namespace brisvane {
 namespace {
 
+TEST(DosFileTest, ClearNonBlockingKeepsTheOtherFlags) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_APPEND), 0);
+  ClearNonBlocking(ends[0]);
+  ClearNonBlocking(ends[1]);
+  EXPECT_EQ(fcntl(ends[0], F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(fcntl(ends[1], F_GETFL) & (O_NONBLOCK | O_APPEND), O_APPEND);
+  EXPECT_NE(fcntl(ends[0], F_GETFD) & FD_CLOEXEC, 0);
+  close(ends[0]);
+  close(ends[1]);
+  ClearNonBlocking(ends[0]);  // a closed descriptor: nothing happens
+}
+
 TEST_F(DosFsTest, OpenForReadingErrorNumbers) {
   const struct {
     std::string path;

@@ -120,6 +120,12 @@ ReplacementPlace PlaceOf(const WriteGate& gate, std::string_view dosPath,
   return place;
 }
 
+// Throws the failure to write `given` (kCannotWrite) when the host path
+// `place` does not allow the access `mode` (access(2)'s bits).
+void RequireAccess(const std::string& given, const std::string& place, int mode) {
+  if (access(place.c_str(), mode) != 0) FailErrno(errno, given, 0, kCannotWrite);
+}
+
 }  // namespace
 
 void CheckReplaceable(const WriteGate& gate, std::string_view dosPath) {
@@ -127,8 +133,19 @@ void CheckReplaceable(const WriteGate& gate, std::string_view dosPath) {
   const ReplacementPlace place = PlaceOf(gate, dosPath, given);
   if (place.direct) return;
   // The temporary file is made in the target's directory.
-  const std::string dir = ListingPath(ParentOf(place.target));
-  if (access(dir.c_str(), W_OK | X_OK) != 0) FailErrno(errno, given, 0, kCannotWrite);
+  RequireAccess(given, ListingPath(ParentOf(place.target)), W_OK | X_OK);
+}
+
+void CheckAppendable(const WriteGate& gate, std::string_view dosPath) {
+  const OutputNode node = CheckOutput(gate, dosPath);
+  if (node == OutputNode::kStream) return;
+  const std::string given = GivenHostPath(dosPath);
+  const std::string target = LinkEnd(given);
+  if (node == OutputNode::kNew) {  // made in the directory where the links end
+    RequireAccess(given, ListingPath(ParentOf(target)), W_OK | X_OK);
+  } else {
+    RequireAccess(given, target, W_OK);
+  }
 }
 
 void BeginReplacement(Replacement& replacement, const WriteGate& gate,

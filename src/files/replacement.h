@@ -62,6 +62,13 @@ struct Replacement {
 // check before a long run that replaces its output at the end.
 void CheckReplaceable(const WriteGate& gate, std::string_view dosPath);
 
+// The same check for a name that is appended to (OpenForAppending): the
+// refusals of CheckOutput, and the system's reason when the file there
+// cannot be written or, for a new name, no file can be made in the
+// directory where its links end. A FIFO, device or socket passes (their
+// failures show at the open). Opens and creates nothing.
+void CheckAppendable(const WriteGate& gate, std::string_view dosPath);
+
 // Starts replacing the output `dosPath` (which need not exist yet), as the
 // gate allows (a guarded file is refused with 70). By the kind of node it
 // names (symbolic links followed, up to 40):

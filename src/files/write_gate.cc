@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/runerror.h"
 #include "base/text.h"
 #include "files/dos_paths.h"
@@ -29,12 +30,6 @@ constexpr int kMostLinks = 40;
 constexpr int kPipeStepMs = 50;
 
 NodeId NodeOf(const struct stat& st) { return NodeId{st.st_dev, st.st_ino}; }
-
-int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // The last component of a host path.
 std::string BaseName(const std::string& path) {
@@ -91,11 +86,6 @@ int ConnectSocket(const std::string& hostPath) {
 void Pause(int ms) {
   timespec step{ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&step, nullptr);
-}
-
-void ClearNonBlocking(int fd) {
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 bool IsFifo(const std::string& hostPath) {

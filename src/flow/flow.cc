@@ -125,7 +125,7 @@ FlowState GedcomCheck(Program& program, const DatabaseLocation& location, const 
   Database database = OpenMemoryDatabase(location.dir, std::move(gedcom.files));
   const int32_t individuals = ReadRecordCount(database, kIndividualsFile);
   const int32_t marriages = ReadRecordCount(database, kMarriagesFile);
-  if (FileExists(location.dir + "KELDOR.CFG")) ReadSettingsFile(location.dir, program.settings);
+  if (FileExists(location.dir + "KELDOR.CFG")) ReadSettingsFile(location.dir, location.gedcomFile, program.settings);
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;
@@ -157,7 +157,7 @@ FlowState RunDatabaseCheck(Program& program) {
               ReadHeaderCount(database, kMarriagesFile, marriages);
   }
   if (!counted) return FailureScreen(program, notPaf);
-  if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, program.settings);
+  if (FileExists(dir + "KELDOR.CFG")) ReadSettingsFile(dir, "", program.settings);
   DrawTitleScreen(program.console);
   program.settings.individualCount = individuals;
   program.settings.marriageCount = marriages;

@@ -151,7 +151,7 @@ FlowState RunPrinterSetup(Program& program) {
         break;
       }
       case 11: s.printNotes = !s.printNotes; break;
-      default: SaveSettingsFile(program.databaseDir, s); break;
+      default: SaveSettingsFile(program.databaseDir, program.gedcomFile, s); break;
     }
   }
 }

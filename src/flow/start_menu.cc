@@ -147,11 +147,7 @@ bool ConfirmIndividual(Program& program, Database& database) {
   WriteText(screen, "RIN =" + NumberValue(program.rin) +
                         " Is this the individual? (Y/N)");
   SetColour(screen, program.normal);
-  for (;;) {
-    KeyCode key = WaitKey(console);
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
-  }
+  return WaitYesOrNo(console);
 }
 
 // Runs the printing of one worksheet or a list; when the user gives the

@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "paf/family_links.h"
 #include "gedcom/gedcom_date.h"
+#include "gedcom/place_table.h"
 #include "paf/notes.h"
 #include "paf/records.h"
 
@@ -77,48 +78,6 @@ std::string_view Trimmed(std::string_view cp437) {
   while (!cp437.empty() && blank(cp437.front())) cp437.remove_prefix(1);
   while (!cp437.empty() && blank(cp437.back())) cp437.remove_suffix(1);
   return cp437;
-}
-
-// The PLAC lines made so far, by the four part numbers of their place
-// packed into a key (never 0): an open table of slots, a power of two of
-// them and at most half in use, each holding where its lines lie in
-// `made`.
-struct PlaceTable {
-  struct Slot {
-    uint64_t key = 0;  // 0: free
-    uint32_t start = 0;
-    uint32_t length = 0;
-  };
-  std::vector<Slot> slots = std::vector<Slot>(1024);
-  int bits = 10;  // slots.size() is 1 << bits
-  size_t used = 0;
-  std::string made;
-  // One place often follows itself (a birth and a christening in one
-  // parish): the last one looked up is at hand without a look-up.
-  Slot last;
-};
-
-// The slot of `key`, or the free one where it goes.
-PlaceTable::Slot& SlotOf(PlaceTable& table, uint64_t key) {
-  const size_t mask = table.slots.size() - 1;
-  size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - table.bits));
-  while (table.slots[at].key != 0 && table.slots[at].key != key) at = (at + 1) & mask;
-  return table.slots[at];
-}
-
-// Keeps the lines of `key`, which the table does not hold.
-void AddPlace(PlaceTable& table, uint64_t key, std::string_view lines) {
-  if ((table.used + 1) * 2 > table.slots.size()) {
-    std::vector<PlaceTable::Slot> old(table.slots.size() * 2);
-    old.swap(table.slots);
-    ++table.bits;
-    for (const PlaceTable::Slot& slot : old) {
-      if (slot.key != 0) SlotOf(table, slot.key) = slot;
-    }
-  }
-  SlotOf(table, key) = {key, uint32_t(table.made.size()), uint32_t(lines.size())};
-  table.made += lines;
-  ++table.used;
 }
 
 // Everything one export needs besides the output.

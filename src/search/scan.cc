@@ -18,15 +18,6 @@ constexpr int kQuestionRow = 23;
 // What the user made of one candidate.
 enum class Answer { kAccepted, kGoOn, kQuit };
 
-// The next key that is Y or N (in either case): true for Y.
-bool YesOrNo(Console& console) {
-  for (;;) {
-    KeyCode key = WaitKey(console);
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
-  }
-}
-
 // Writes `text` at row 23, column 1 in `colours`, then sets `normal`.
 void Question(Screen& screen, std::string_view text, ColourPair colours, ColourPair normal) {
   Locate(screen, kQuestionRow, 1);
@@ -43,10 +34,10 @@ Answer Offer(Console& console, Database& database, int32_t rin, ColourPair norma
   DrawSearchForm(console);
   ShowIndividual(console, database, normal, individual);
   Question(screen, "RIN =" + NumberValue(rin) + " Is this the match? (Y/N)", message, normal);
-  if (YesOrNo(console)) return Answer::kAccepted;
+  if (WaitYesOrNo(console)) return Answer::kAccepted;
   Question(screen, std::string(46, ' '), normal, normal);
   Question(screen, "Continue with the search? (Y/N)", message, normal);
-  if (!YesOrNo(console)) return Answer::kQuit;
+  if (!WaitYesOrNo(console)) return Answer::kQuit;
   WriteText(screen, " Y");
   return Answer::kGoOn;
 }

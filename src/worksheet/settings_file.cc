@@ -181,7 +181,7 @@ SettingsCheck LoadSettingsFile(std::string_view databaseDir,
   return ReadSettingsStream(stream, settings);
 }
 
-void ReadSettingsFile(std::string_view databaseDir,
+void ReadSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
                       WorksheetSettings& settings) {
   if (LoadSettingsFile(databaseDir, settings) != SettingsCheck::kIncomplete) {
     return;
@@ -190,14 +190,14 @@ void ReadSettingsFile(std::string_view databaseDir,
   // diskette, a read-only share) it stays, and the values stay in force.
   // Only a regular file goes: a link, or a name of a database file, stays.
   try {
-    RemoveRegularFile(DatabaseWriteGate(databaseDir), SettingsPath(databaseDir));
+    RemoveRegularFile(DatabaseWriteGate(databaseDir, sourceFile), SettingsPath(databaseDir));
   } catch (const RunError&) {
   }
 }
 
-void SaveSettingsFile(std::string_view databaseDir,
+void SaveSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
                       const WorksheetSettings& settings) {
-  ReplaceFile(DatabaseWriteGate(databaseDir), SettingsPath(databaseDir),
+  ReplaceFile(DatabaseWriteGate(databaseDir, sourceFile), SettingsPath(databaseDir),
               SettingsFileText(settings));
 }
 

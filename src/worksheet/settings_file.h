@@ -67,15 +67,19 @@ SettingsCheck LoadSettingsFile(std::string_view databaseDir,
 // LoadSettingsFile, then an incomplete file is deleted, silently (where the
 // disk allows it, and only a regular file that is no link and no file of
 // the database). A foreign file is left in place; the values in force stay.
-void ReadSettingsFile(std::string_view databaseDir, WorksheetSettings& settings);
+// `sourceFile` is the GEDCOM file the database was read from ("" for a
+// PAF directory): it is guarded as the database's own files are.
+void ReadSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
+                      WorksheetSettings& settings);
 
 // Writes the printer values to databaseDir + KELDOR.CFG, through the
 // database's write gate: the new file is written beside the old one and
 // renamed over it only when complete (through a link, which stays), so a
 // failure (thrown as RunError) leaves the old file as it was; a FIFO or a
 // device is written into; a directory (75) and a file of the database (70)
-// are failures of writing.
-void SaveSettingsFile(std::string_view databaseDir,
+// are failures of writing; so is the GEDCOM file `sourceFile`, when the
+// database was read from one.
+void SaveSettingsFile(std::string_view databaseDir, std::string_view sourceFile,
                       const WorksheetSettings& settings);
 
 }  // namespace brisvane

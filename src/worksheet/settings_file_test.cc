@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -62,7 +64,7 @@ std::string WithLine(int index, const std::string& line) {
 
 TEST_F(SettingsFileTest, StartValuesAreSavedByteForByte) {
   WorksheetSettings settings;
-  SaveSettingsFile(dir, settings);
+  SaveSettingsFile(dir, "", settings);
   EXPECT_EQ(Get(), kStartValuesFile);
   EXPECT_EQ(SettingsFileText(settings), kStartValuesFile);
 }
@@ -82,7 +84,7 @@ TEST_F(SettingsFileTest, ChangedValuesRoundTrip) {
   saved.rightMargin = 3;
   saved.paperHeight = 72;
   saved.paperWidth = 132;
-  SaveSettingsFile(dir, saved);
+  SaveSettingsFile(dir, "", saved);
   const std::string text = Get();
   EXPECT_EQ(text,
             "C\r\n 2 \r\n\\027\\015\\   \\   \\   \r\n 1 \r\n"
@@ -90,7 +92,7 @@ TEST_F(SettingsFileTest, ChangedValuesRoundTrip) {
             " 72 \r\n 132 \r\nN\r\n");
 
   WorksheetSettings read;
-  ReadSettingsFile(dir, read);
+  ReadSettingsFile(dir, "", read);
   EXPECT_TRUE(read.compressed);
   EXPECT_FALSE(read.printNotes);
   EXPECT_EQ(read.startCodeCount, 2);
@@ -112,13 +114,13 @@ TEST_F(SettingsFileTest, EmptyCodeListsAreFiveEmptyGroups) {
   saved.startCodeCount = 0;
   saved.endCodeCount = 0;
   // A directory path ending in a backslash.
-  SaveSettingsFile(dir.substr(0, dir.size() - 1) + "\\", saved);
+  SaveSettingsFile(dir.substr(0, dir.size() - 1) + "\\", "", saved);
   EXPECT_EQ(Get(), WithLines({{1, " 0 "}, {2, kNoCodes}, {3, " 0 "},
                               {4, kNoCodes}}));
   WorksheetSettings read;
   read.startCodeCount = 3;
   read.endCodeCount = 4;
-  ReadSettingsFile(dir, read);
+  ReadSettingsFile(dir, "", read);
   EXPECT_EQ(read.startCodeCount, 0);
   EXPECT_EQ(read.endCodeCount, 0);
 }
@@ -130,7 +132,7 @@ TEST_F(SettingsFileTest, FewerThanTwelveLinesDeletesTheFileAndKeepsValues) {
     Put(content);
     WorksheetSettings settings;
     settings.topMargin = 11;
-    ReadSettingsFile(dir, settings);
+    ReadSettingsFile(dir, "", settings);
     EXPECT_FALSE(fs::exists(Path()));
     EXPECT_FALSE(settings.compressed);
     EXPECT_EQ(settings.topMargin, 11);
@@ -146,7 +148,7 @@ TEST_F(SettingsFileTest, AnIncompleteFileThatCannotBeDeletedIsLeftQuietly) {
   if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "cannot lock a file here";
   WorksheetSettings settings;
   settings.topMargin = 11;
-  EXPECT_NO_THROW(ReadSettingsFile(dir, settings));
+  EXPECT_NO_THROW(ReadSettingsFile(dir, "", settings));
   std::system(("chattr -i '" + Path() + "'").c_str());
   EXPECT_TRUE(fs::exists(Path()));
   EXPECT_FALSE(settings.compressed);
@@ -156,12 +158,12 @@ TEST_F(SettingsFileTest, AnIncompleteFileThatCannotBeDeletedIsLeftQuietly) {
 TEST_F(SettingsFileTest, TwelfthLineWithoutLineEndAndExtraLinesAreRead) {
   Put(WithLine(11, "N").substr(0, kStartValuesFile.size() - 2));
   WorksheetSettings settings;
-  ReadSettingsFile(dir, settings);
+  ReadSettingsFile(dir, "", settings);
   EXPECT_FALSE(settings.printNotes);
   EXPECT_TRUE(fs::exists(Path()));
 
   Put(WithLine(0, "C") + "extra\r\nmore\r\n");
-  ReadSettingsFile(dir, settings);
+  ReadSettingsFile(dir, "", settings);
   EXPECT_TRUE(settings.compressed);
   EXPECT_TRUE(settings.printNotes);
 }
@@ -171,7 +173,7 @@ TEST_F(SettingsFileTest, ReadingStopsWithTheTwelfthLine) {
   // line does not matter.
   Put(WithLine(0, "C") + std::string(5'000'000, 'x'));
   WorksheetSettings settings;
-  ReadSettingsFile(dir, settings);
+  ReadSettingsFile(dir, "", settings);
   EXPECT_TRUE(settings.compressed);
 }
 
@@ -201,7 +203,7 @@ TEST_F(SettingsFileTest, AFileThatIsNotTheProgramsIsLeftAndIgnored) {
     c.make();
     WorksheetSettings settings;
     settings.topMargin = 11;
-    ReadSettingsFile(dir, settings);
+    ReadSettingsFile(dir, "", settings);
     EXPECT_TRUE(fs::exists(fs::symlink_status(Path())));
     EXPECT_EQ(settings.compressed, c.read);
     EXPECT_EQ(settings.topMargin, c.read ? 6 : 11);
@@ -310,7 +312,7 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   int number = 0;
   try {
-    SaveSettingsFile(dir, settings);
+    SaveSettingsFile(dir, "", settings);
   } catch (const RunError& error) {
     number = error.number;
   }
@@ -327,7 +329,7 @@ TEST_F(SettingsFileTest, SaveIntoMissingDirectoryIsARunError) {
   WorksheetSettings settings;
   int number = 0;
   try {
-    SaveSettingsFile(dir + "gone/", settings);
+    SaveSettingsFile(dir + "gone/", "", settings);
   } catch (const RunError& error) {
     number = error.number;
   }
@@ -337,8 +339,36 @@ TEST_F(SettingsFileTest, SaveIntoMissingDirectoryIsARunError) {
 TEST_F(SettingsFileTest, SettingsNameInTheWayAsDirectoryIsARunError) {
   fs::create_directory(Path());
   WorksheetSettings settings;
-  EXPECT_THROW(SaveSettingsFile(dir, settings), RunError);
+  EXPECT_THROW(SaveSettingsFile(dir, "", settings), RunError);
   EXPECT_TRUE(fs::is_directory(Path()));
+}
+
+// A database read from a GEDCOM file keeps its settings beside the file; a
+// KELDOR.CFG that is a link to that file, or the file itself under another
+// spelling of its name, is never written or removed.
+TEST_F(SettingsFileTest, TheGedcomFileOfTheDatabaseIsNeverWrittenOrRemoved) {
+  const std::string gedcom = dir + "family.ged";
+  const std::string text = "0 HEAD\r\n1 CHAR UTF-8\r\n0 TRLR\r\n";
+  {
+    std::ofstream out(gedcom, std::ios::binary);
+    out << text;
+  }
+  fs::create_symlink("family.ged", Path());
+  WorksheetSettings settings;
+  int number = 0;
+  try {
+    SaveSettingsFile(dir, gedcom, settings);
+  } catch (const RunError& error) {
+    number = error.number;
+  }
+  EXPECT_EQ(number, kErrPermissionDenied);
+  // The link is no settings file: reading it takes nothing and removes nothing.
+  WorksheetSettings read;
+  ReadSettingsFile(dir, gedcom, read);
+  EXPECT_TRUE(fs::is_symlink(Path()));
+  std::ifstream in(gedcom, std::ios::binary);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, text);
 }
 
 }  // namespace

@@ -118,10 +118,10 @@ check 2 'brisvane: unknown option --\\e]0;X\\a' $'--\e]0;X\a'
 check 1 'brisvane: "\\x9b6n": not a RIN; skipped' --worksheet "$sample" $'\x9b6n'
 check 1 'brisvane: "\\xc2\\x9b6n": not a RIN; skipped' --worksheet "$sample" $'\xc2\x9b6n'
 # (A path is a DOS name, its control bytes shown as their PC glyphs.)
-check 1 'brisvane: RIN 1: ←]0;X•/out.txt: No such file or directory' --worksheet --output $'\e]0;X\a/out.txt' "$sample" 1
+check 2 'brisvane: ←]0;X•/out.txt: No such file or directory' --worksheet --output $'\e]0;X\a/out.txt' "$sample" 1
 check 2 'brisvane: \\e]8;;x\\e\\\\/r.rin: ←]8;;x←/r.rin: No such file or directory' --missing --rin-list-out $'\e]8;;x\e\\/r.rin' "$sample"
 check 1 'brisvane: "a\\tb": not a RIN; skipped'               --worksheet "$sample" "$(printf 'a\tb')"
-check 1 "brisvane: RIN 1: $work/no/such/out.txt: No such file or directory" --worksheet --output "$work/no/such/out.txt" "$sample" 1
+check 2 "brisvane: $work/no/such/out.txt: No such file or directory" --worksheet --output "$work/no/such/out.txt" "$sample" 1
 if [[ $(id -u) != 0 ]]; then
   check 2 "brisvane: $work/locked/INDIV2.DAT: Permission denied" --worksheet "$work/locked" 1
 else

@@ -23,7 +23,9 @@ db_state() {
 
 # The writers: each a command line with NODE standing for the node.
 writers=(
-  "--worksheet --output NODE DB 1"
+  "--worksheet --output NODE DB 1 7"
+  "--worksheet --printer --output NODE DB 1 7"
+  "--worksheet --encoding utf-8 --output NODE DB 1 7"
   "--worksheet --pdf --output NODE DB 1"
   "--gedcom --output NODE DB"
   "--missing --rin-list-out NODE DB 1"
@@ -123,7 +125,7 @@ for writer in "${writers[@]}"; do
     expect_status "$writer" $node 0
   done
   [ -L "$work/nodes/link" ] || fail "$writer: the link is no longer a link"
-  if [[ $writer == "--worksheet --output"* ]]; then
+  if [[ $writer == "--worksheet "* && $writer != *--pdf* ]]; then
     [ "$(head -1 "$work/nodes/regular")" = old ] || fail "$writer: the worksheets were not appended"
   else
     grep -q '^old$' "$work/nodes/regular" && fail "$writer: the file was not replaced"
@@ -140,16 +142,44 @@ for writer in "${writers[@]}"; do
   [ -s "$work/nodes/from-fifo" ] || fail "$writer: the FIFO's reader got nothing"
   [ -p "$work/nodes/fifo" ] || fail "$writer: the FIFO is no longer a FIFO"
   # A directory and a name in a missing directory are refused before any
-  # worksheet (the text worksheets say so for the RIN: status 1).
-  wanted=2
-  [[ $writer == "--worksheet --output"* ]] && wanted=1
+  # worksheet: one usage error, nothing written.
   mkdir -p "$work/nodes/dir"
   run_writer "$writer" "$work/nodes/dir"
-  expect_status "$writer" directory $wanted
+  expect_status "$writer" directory 2
   [ -d "$work/nodes/dir" ] || fail "$writer: the directory is gone"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$writer onto a directory: $(cat "$work/err")"
   run_writer "$writer" "$work/nodes/none/out"
-  expect_status "$writer" "a missing directory" $wanted
+  expect_status "$writer" "a missing directory" 2
   [ -e "$work/nodes/none" ] && fail "$writer: the missing directory was made"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$writer into a missing directory: $(cat "$work/err")"
+  [ -s "$work/stdout" ] && fail "$writer into a missing directory wrote to standard output"
+done
+
+# Places whose failure shows only at the open or the first write, for root
+# too (which access(2) lets write anywhere on a writable file system): a new
+# name under /proc (the open fails: no such file) or /sys (permission
+# denied), and /proc/version (the write fails). The worksheets' output is
+# given up at once, with one message for all of them; without root the
+# check before the run refuses the first two (one usage error, status 2).
+places=(
+  "/proc/brisvane-out|No such file or directory"
+  "/sys/brisvane-out|Permission denied"
+  "/proc/version|Input/output error"
+)
+for writer in "${writers[@]}"; do
+  [[ $writer == "--worksheet "* && $writer != *--pdf* ]] || continue
+  for place in "${places[@]}"; do
+    node=${place%%|*}
+    run_writer "$writer" "$node"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$writer onto $node: not one message: $(cat "$work/err")"
+    if [ "$(id -u)" -eq 0 ]; then
+      expect_status "$writer" "$node" 1
+      [ "$(cat "$work/err")" = "brisvane: 2 worksheets not written (RIN 1 to RIN 7): $node: ${place#*|}" ] ||
+        fail "$writer onto $node: $(cat "$work/err")"
+    elif [ "$status" -ne 1 ]; then
+      expect_status "$writer" "$node" 2
+    fi
+  done
 done
 left=$(cd "$work/nodes" && ls -A | grep -v -x -e regular -e link -e fifo -e from-fifo -e dir -e 'soft-.*' -e 'hard-.*')
 [ -z "$left" ] || fail "left beside the outputs: $left"
