@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace brisvane {
@@ -285,6 +287,29 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   AppendForms<false>(out, bytes);
   return out;
+}
+
+bool IsPrintableAscii(std::string_view bytes) {
+  // Eight bytes at a time: a byte below 32 (found as a borrow into its top
+  // bit, which occurs only when some byte is below 32), 127 (its top bit
+  // set by adding 1) or above 127 (its top bit) marks the word.
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kTops = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, bytes.data() + i, 8);
+    if ((((x - 32 * kOnes) & ~x) | x | (x + kOnes)) & kTops) return false;
+  }
+  for (; i < bytes.size(); ++i) {
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    if (c < 32 || c > 126) return false;
+  }
+  return true;
+}
+
+void AppendCp437ToUtf8(std::string& out, std::string_view bytes) {
+  AppendForms<false>(out, bytes);
 }
 
 std::string Cp437TextToUtf8(std::string_view bytes) {

@@ -23,6 +23,13 @@ bool UnicodeToCp437(char32_t unicode, uint8_t& code);
 // line end inside `bytes` is not a line end in the result.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// Whether every byte of `bytes` is printable ASCII (32 to 126): text that
+// is the same in code page 437 and in UTF-8 and holds no control code.
+bool IsPrintableAscii(std::string_view bytes);
+
+// Cp437ToUtf8's text appended to `out`, without a string of its own.
+void AppendCp437ToUtf8(std::string& out, std::string_view bytes);
+
 // Text written as code page 437 bytes (a worksheet) as UTF-8 text: every
 // byte as its character, as Cp437ToUtf8 (so a control byte in a name or a
 // note becomes its PC glyph and cannot act on a terminal), except CR, LF

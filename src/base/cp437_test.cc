@@ -216,3 +216,24 @@ TEST(Cp437, AsciiTextForATerminalKeepsOnlyPrintableAsciiAndLayout) {
 
 }  // namespace
 }  // namespace brisvane
+
+namespace brisvane {
+namespace {
+
+// Every byte value at every place of a text of two words and a tail: only
+// 32 to 126 leave it printable ASCII, wherever they stand.
+TEST(Cp437, IsPrintableAsciiAtEveryPlace) {
+  const std::string plain = "Born at Town, County; 1 Jan";  // 27 bytes, all printable
+  ASSERT_TRUE(IsPrintableAscii(plain));
+  EXPECT_TRUE(IsPrintableAscii(""));
+  for (size_t at = 0; at < plain.size(); ++at) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text = plain;
+      text[at] = char(byte);
+      EXPECT_EQ(IsPrintableAscii(text), byte >= 32 && byte <= 126) << "byte " << byte << " at " << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brisvane

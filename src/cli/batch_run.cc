@@ -65,6 +65,8 @@ void OpenBatchOutput(BatchOutput& output, const WorksheetSettings& settings) {
              [to](std::string_view bytes) { WriteAll(*to, bytes); });
   }
   output.open = true;
+  output.apartFromMessages = !output.pdf && !output.memory && !output.path.empty() &&
+                             !MayShareStandardError(output.file);
 }
 
 // Counts the worksheets of `ends` that end past `written` bytes among those
@@ -206,9 +208,10 @@ bool WritePending(BatchRun& run) {
   return true;
 }
 
-// A message after what is written so far; false when the run must end.
+// A message after what is written so far (where the two may meet); false
+// when the run must end.
 bool RunComplains(BatchRun& run, const std::string& text) {
-  if (!WritePending(run)) return false;
+  if (!run.output.apartFromMessages && !WritePending(run)) return false;
   Complain(text);
   run.allWritten = false;
   return true;

@@ -52,6 +52,10 @@ struct BatchOutput {
   PdfDocument document;
   bool memory = false;      // gathered in memory, for a print queue job
   bool open = false;
+  // The output is a file named by the run (whose failed write does not end
+  // it) and not where the messages go: a message need not wait for the
+  // bytes gathered before it to be written.
+  bool apartFromMessages = false;
 };
 
 struct BatchRun;

@@ -61,6 +61,15 @@ DosFile OpenStandardOutput() {
 
 bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) == 1; }
 
+bool MayShareStandardError(const DosFile& file) {
+  struct stat own, messages;
+  if (file.fd < 0 || isatty(file.fd) == 1 || fstat(file.fd, &own) != 0 ||
+      fstat(STDERR_FILENO, &messages) != 0) {
+    return true;
+  }
+  return own.st_dev == messages.st_dev && own.st_ino == messages.st_ino;
+}
+
 bool NamesTerminal(std::string_view dosPath) {
   try {
     const std::string path = HostPath(dosPath);

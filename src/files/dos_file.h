@@ -34,6 +34,13 @@ DosFile OpenStandardOutput();
 // Whether the open file is a terminal.
 bool IsTerminal(const DosFile& file);
 
+// Whether the open file may be where the process's standard error goes:
+// true when both are the same file (the same device and node), when the
+// file is a terminal (/dev/tty is the terminal standard error may show
+// on, under another node), or when either cannot be looked at. Never
+// throws.
+bool MayShareStandardError(const DosFile& file);
+
 // Whether `dosPath` names a terminal: /dev/tty, a pseudo-terminal, or
 // /dev/stdout or /dev/fd/1 when standard output is one. Only a character
 // device is opened to ask (read-only, without waiting, never as the

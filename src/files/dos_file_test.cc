@@ -128,6 +128,45 @@ TEST_F(DosFsTest, DosFileMovesItsDescriptor) {
   EXPECT_EQ(std::string(bytes, 5), "plain");
 }
 
+// Standard error made, for the test, the given file (or left as it is).
+struct StandardErrorAs {
+  int saved = dup(STDERR_FILENO);
+  explicit StandardErrorAs(int fd) { dup2(fd, STDERR_FILENO); }
+  ~StandardErrorAs() {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+};
+
+TEST_F(DosFsTest, MayShareStandardErrorWhenItIsTheSameFile) {
+  DosFile file = OpenForReading("Q:\\PLAIN\\README");
+  DosFile other = OpenForReading("Q:\\PLAIN\\README");  // opened again: the same file
+  DosFile elsewhere = OpenHostForReading("/dev/null");
+  {
+    StandardErrorAs messages(other.fd);
+    EXPECT_TRUE(MayShareStandardError(file));
+  }
+  {
+    StandardErrorAs messages(elsewhere.fd);
+    EXPECT_FALSE(MayShareStandardError(file));
+  }
+  EXPECT_TRUE(MayShareStandardError(DosFile()));  // nothing to look at: it may
+  // A terminal may be the one the messages show on, whatever its node.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  DosFile terminal;  // never the controlling terminal
+  terminal.fd = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal.fd, 0);
+  {
+    StandardErrorAs messages(elsewhere.fd);
+    EXPECT_TRUE(MayShareStandardError(terminal));
+  }
+  terminal = DosFile();
+  close(master);
+}
+
 TEST_F(DosFsTest, ReadWholeFile) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += char('A' + i % 26);

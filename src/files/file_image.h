@@ -15,7 +15,8 @@ namespace brisvane {
 // An open file read into memory as it is needed, through a cache of fixed
 // size: kCachePieces slots, each holding one piece of kImagePiece bytes of
 // the file (at an offset that is a multiple of kImagePiece). For the first
-// kSmallReads reads of the image a slot is filled only with the pages
+// kSmallReads reads of the image (enough for the largest worksheet of the
+// benchmark database) a slot is filled only with the pages
 // (kImagePage bytes each) that a read asks for, so that one worksheet reads
 // only the pages that hold its records; after that a whole piece at a time, for a scan or a batch
 // that goes through much of the file. When every slot is taken, the slot
@@ -33,7 +34,7 @@ struct FileImage {
   static constexpr uint64_t kImagePiece = 64 * 1024;
   static constexpr size_t kPagesPerPiece = size_t(kImagePiece / kImagePage);
   static constexpr size_t kCachePieces = 16;  // 1 MB a file at the most
-  static constexpr uint32_t kSmallReads = 64;
+  static constexpr uint32_t kSmallReads = 128;
   using PageMask = uint16_t;  // the pages of a slot that are loaded, bit by page
   static_assert(kPagesPerPiece <= 16, "PageMask holds a bit for each page of a piece");
 

@@ -123,6 +123,10 @@ TEST_F(DosFsTest, AnImageHoldsAFixedCacheAndReadsTheFileRight) {
   for (size_t p = 0; p < pieces; ++p) offsets.push_back(p * piece + 5000);
   for (size_t p = pieces; p-- > 0;) offsets.push_back(p * piece + piece - 30);
   for (size_t p = 0; p < pieces; ++p) offsets.push_back(((p * 11) % pieces) * piece + 123);
+  // Front to back again, as often as it takes to read past the first reads.
+  while (offsets.size() < 2 * FileImage::kSmallReads) {
+    for (size_t p = 0; p < pieces; ++p) offsets.push_back(p * piece + 777);
+  }
   for (uint64_t offset : offsets) {
     uint8_t buffer[40];
     ReadImage(image, offset, sizeof buffer, buffer);

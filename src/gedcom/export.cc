@@ -62,13 +62,9 @@ DatabaseFile WhoFile(const Who& who) {
 // Code page 437 text as UTF-8: the text itself when it is printable ASCII,
 // else its UTF-8 form made in `scratch`.
 std::string_view Utf8View(std::string_view cp437, std::string& scratch) {
-  for (char c : cp437) {
-    if (c < 32 || c == 127) {  // also every byte above 127
-      scratch = Cp437ToUtf8(cp437);
-      return scratch;
-    }
-  }
-  return cp437;
+  if (IsPrintableAscii(cp437)) return cp437;
+  scratch = Cp437ToUtf8(cp437);
+  return scratch;
 }
 
 // A name, place or identifier text without blanks (or the NULs of a record
@@ -309,16 +305,17 @@ void PutNotes(GedcomText& out, ExportRun& run, const Who& who, int32_t notesRef)
   // blank lines (blanks and no-break spaces only, or nothing) are counted
   // and written as empty lines only when a line with text follows them, so
   // that notes of blank lines give no NOTE and none ends in blank lines.
-  std::string& line = run.noteLine;
+  std::string& room = run.noteLine;
+  std::string_view line;  // in the record, or in `room`
   size_t blankBefore = 0;
   bool written = false;
-  while (NextNoteLine(reader, line)) {
-    bool blank = true;
-    for (char& c : line) {
-      if (c == '\t') c = ' ';
-      blank = blank && (c == ' ' || c == '\xFF');
+  while (NextNoteView(reader, room, line)) {
+    if (line.find('\t') != std::string_view::npos) {  // tabs as blanks, in `room`
+      if (line.data() != room.data()) room.assign(line);
+      std::replace(room.begin(), room.end(), '\t', ' ');
+      line = room;
     }
-    if (blank) {
+    if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\xFF'; })) {
       ++blankBefore;
       continue;
     }

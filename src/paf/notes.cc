@@ -1,6 +1,7 @@
 #include "paf/notes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace brisvane {
 namespace {
@@ -62,7 +63,8 @@ bool NextNoteView(NoteReader& reader, std::string& room, std::string_view& line)
     // The run of characters up to the next NUL in this record, at once.
     const uint8_t* from = reader.text.data() + reader.position;
     const uint8_t* end = reader.text.data() + kNoteTextLength;
-    const uint8_t* nul = std::find(from, end, uint8_t(0));
+    const void* found = std::memchr(from, 0, size_t(end - from));
+    const uint8_t* nul = found != nullptr ? static_cast<const uint8_t*>(found) : end;
     const size_t run = size_t(nul - from);
     reader.position += run;
     if (nul != end && room.empty()) {

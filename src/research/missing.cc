@@ -1,7 +1,8 @@
 #include "research/missing.h"
 
-#include <utility>
 #include <algorithm>
+#include <charconv>
+#include <utility>
 
 #include "base/cp437.h"
 #include "base/text.h"
@@ -15,20 +16,28 @@
 namespace brisvane {
 namespace {
 
-// A row being gathered.
+// The decimal digits of `value` appended to `text`.
+void AppendDecimal(std::string& text, int64_t value) {
+  char digits[24];
+  text.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+}
+
+// A row being gathered: each gap's name (an event or "marriage N" and what
+// of it is missing) is appended in its pieces, without a string of its own.
 struct Gaps {
   int count = 0;
   std::string text;
-  void Add(const std::string& what, int gaps) {
+  void Add(std::string_view what, std::string_view part, int gaps) {
     if (!text.empty()) text += ", ";
     text += what;
+    text += part;
     count += gaps;
   }
 };
 
 // The date's gaps as the worksheet shows them: the day, month and year
 // that are underscores ("birth date" when all three are).
-void DateGaps(Gaps& gaps, const std::string& event, const PackedDate& date) {
+void DateGaps(Gaps& gaps, std::string_view event, const PackedDate& date) {
   const StoredDate stored = StoredDateOf(date);
   if (ShowsStatusWord(stored)) return;
   const bool status = stored.dateCode > 12;  // a code without a word: the empty date
@@ -36,25 +45,26 @@ void DateGaps(Gaps& gaps, const std::string& event, const PackedDate& date) {
   const bool month = status || stored.dateCode == 0;
   const bool year = status || stored.year == 0;
   if (day && month && year) {
-    gaps.Add(event + " date", 3);
+    gaps.Add(event, " date", 3);
     return;
   }
-  if (day) gaps.Add(event + " day", 1);
-  if (month) gaps.Add(event + " month", 1);
-  if (year) gaps.Add(event + " year", 1);
+  if (day) gaps.Add(event, " day", 1);
+  if (month) gaps.Add(event, " month", 1);
+  if (year) gaps.Add(event, " year", 1);
 }
 
 // The place positions the worksheet shows as underscores ("birth place"
 // when all three are).
-void PlaceGaps(Gaps& gaps, const std::string& event, const int32_t (&place)[4]) {
+void PlaceGaps(Gaps& gaps, std::string_view event, const int32_t (&place)[4]) {
   int missing = 0;
   for (int part = 0; part < 4; ++part) missing += PlacePartMissing(part, place[part]) ? 1 : 0;
   if (missing == 3) {
-    gaps.Add(event + " place", 3);
+    gaps.Add(event, " place", 3);
     return;
   }
+  static constexpr std::string_view kParts[4] = {" place 1", " place 2", " place 3", " place 4"};
   for (int part = 0; part < 4; ++part) {
-    if (PlacePartMissing(part, place[part])) gaps.Add(event + " place " + std::to_string(part + 1), 1);
+    if (PlacePartMissing(part, place[part])) gaps.Add(event, kParts[part], 1);
   }
 }
 
@@ -93,6 +103,7 @@ struct ListRun {
   const FamilyLinks& links;
   const MissingOptions& options;
   std::string upperPlace;
+  Gaps gaps;  // the row being gathered
 };
 
 MissingRow RowOf(ListRun& run, int32_t rin, bool living) {
@@ -103,8 +114,10 @@ MissingRow RowOf(ListRun& run, int32_t rin, bool living) {
   auto inPlace = [&](const int32_t (&place)[4]) {
     if (!run.upperPlace.empty() && !placeMet) placeMet = PlaceContains(image, place, run.upperPlace);
   };
-  Gaps gaps;
-  if (GivenNameMissing(image.database, person)) gaps.Add("given name", 1);
+  Gaps& gaps = run.gaps;  // its room kept from row to row
+  gaps.count = 0;
+  gaps.text.clear();
+  if (GivenNameMissing(image.database, person)) gaps.Add("given name", "", 1);
   const struct {
     const char* name;
     const PackedDate& date;
@@ -122,15 +135,16 @@ MissingRow RowOf(ListRun& run, int32_t rin, bool living) {
     if (gaps.count > before) inPlace(event.place);
   }
   const auto [father, mother] = Parents(image, person);
-  if (father == 0) gaps.Add("father", 1);
-  if (mother == 0) gaps.Add("mother", 1);
+  if (father == 0) gaps.Add("father", "", 1);
+  if (mother == 0) gaps.Add("mother", "", 1);
   std::vector<int32_t> marriages;
   EachMarriage(image, person, [&](int32_t m, const MarriageRecord& marriage, int32_t spouse) {
     if (spouse == 0 && marriage.firstChildRef == 0) return;  // not on the worksheet
-    const std::string what = "marriage " + std::to_string(m);
+    char what[24] = "marriage ";
+    const std::string_view label(what, size_t(std::to_chars(what + 9, what + sizeof what, m).ptr - what));
     const int before = gaps.count;
-    DateGaps(gaps, what, marriage.marriageDate);
-    PlaceGaps(gaps, what, marriage.marriagePlace);
+    DateGaps(gaps, label, marriage.marriageDate);
+    PlaceGaps(gaps, label, marriage.marriagePlace);
     if (gaps.count > before) inPlace(marriage.marriagePlace);
     marriages.push_back(m);
   });
@@ -145,7 +159,7 @@ MissingRow RowOf(ListRun& run, int32_t rin, bool living) {
   row.rin = rin;
   AppendFullName(row.name, image.database, person);
   row.gaps = gaps.count;
-  row.missing = std::move(gaps.text);
+  row.missing = gaps.text;  // a string of its size
   return row;
 }
 
@@ -180,6 +194,33 @@ std::vector<int32_t> Families(const DatabaseImage& image, const std::vector<int3
   return people;
 }
 
+// The rows with the most gaps first, and rows of as many gaps by RIN (no
+// two rows have one RIN): the rows' places counted out by their gaps over
+// the rows in RIN order, then each row swapped into its place.
+void OrderRows(std::vector<MissingRow>& rows) {
+  std::vector<size_t> byRin(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) byRin[i] = i;
+  auto rinBefore = [&](size_t a, size_t b) { return rows[a].rin < rows[b].rin; };
+  if (!std::is_sorted(byRin.begin(), byRin.end(), rinBefore)) {
+    std::sort(byRin.begin(), byRin.end(), rinBefore);
+  }
+  int most = 0;
+  for (const MissingRow& row : rows) most = std::max(most, row.gaps);
+  // starts[k]: the place of the next row of `most - k` gaps.
+  std::vector<size_t> starts(size_t(most) + 2, 0);
+  for (const MissingRow& row : rows) ++starts[size_t(most - row.gaps) + 1];
+  for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<size_t> place(rows.size());
+  for (size_t i : byRin) place[i] = starts[size_t(most - rows[i].gaps)]++;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    while (place[i] != i) {
+      const size_t to = place[i];
+      std::swap(rows[i], rows[to]);
+      std::swap(place[i], place[to]);
+    }
+  }
+}
+
 }  // namespace
 
 MissingList ResearchList(Database database, const MissingOptions& options) {
@@ -201,16 +242,14 @@ MissingList ResearchList(Database database, const MissingOptions& options) {
       if (InsertRef(met, rin)) people.push_back(rin);
     }
   }
-  ListRun run{image, links, options, UpperAZ(options.place)};
+  ListRun run{image, links, options, UpperAZ(options.place), {}};
   for (int32_t rin : people) {
     const bool living = PresumedLiving(image, links, rin, options.today);
     list.living += living ? 1 : 0;
     MissingRow row = RowOf(run, rin, living);
     if (row.gaps > 0) list.rows.push_back(std::move(row));
   }
-  std::sort(list.rows.begin(), list.rows.end(), [](const MissingRow& a, const MissingRow& b) {
-    return a.gaps != b.gaps ? a.gaps > b.gaps : a.rin < b.rin;
-  });
+  OrderRows(list.rows);
   return list;
 }
 
@@ -236,9 +275,20 @@ std::string MissingHeader(const MissingList& list, const std::string& todayText,
 }
 
 std::string MissingLine(const MissingRow& row) {
-  return std::to_string(row.gaps) + (row.gaps == 1 ? " gap  RIN " : " gaps  RIN ") +
-         std::to_string(row.rin) + "  " + Cp437ToUtf8(row.name) + ": " + row.missing +
-         (row.search.empty() ? "" : "; look for: " + Cp437ToUtf8(row.search));
+  std::string line;
+  line.reserve(32 + row.name.size() * 2 + row.missing.size() + row.search.size() * 2);
+  AppendDecimal(line, row.gaps);
+  line += row.gaps == 1 ? " gap  RIN " : " gaps  RIN ";
+  AppendDecimal(line, row.rin);
+  line += "  ";
+  AppendCp437ToUtf8(line, row.name);
+  line += ": ";
+  line += row.missing;
+  if (!row.search.empty()) {
+    line += "; look for: ";
+    AppendCp437ToUtf8(line, row.search);
+  }
+  return line;
 }
 
 std::string MissingTsvHeader() { return "rin\tgaps\tname\tmissing\tliving\tlook for"; }

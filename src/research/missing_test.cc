@@ -89,6 +89,19 @@ TEST(ResearchList, GivenRinsTheirFamiliesOnly) {
   EXPECT_EQ(skipped, (std::vector<int32_t>{6, 99}));
 }
 
+TEST(ResearchList, RowsOfAsManyGapsGoByRinWhateverTheOrderMet) {
+  TempDatabase database = MakeTempDatabase(kFixture);
+  std::vector<int32_t> skipped;
+  // Met as 7, then 1 and his family: Seth and Adam have two gaps each.
+  const std::vector<Expected> rows = Rows(ResearchList(OpenDatabase(database.dir), {7, 1}, skipped));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].rin, 3);
+  EXPECT_EQ(rows[1], kEve);
+  EXPECT_EQ(rows[2], kAbel);
+  EXPECT_EQ(rows[3], kAdam);
+  EXPECT_EQ(rows[4], (Expected{7, 2, "father, mother"}));
+}
+
 TEST(ResearchList, LinesAndRinList) {
   TempDatabase database = MakeTempDatabase(
       "individual 1\n given Åsa\n surname Ström\n sex F\n" FULL_EVENTS

@@ -102,6 +102,14 @@ grep -qx "brisvane: RIN 32: a deleted record; skipped" "$work/err" || fail "no m
 grep -q "^brisvane: RIN 999: not in the database" "$work/err" || fail "no message for RIN 999"
 grep -q "^brisvane: RIN 0: not in the database" "$work/err" || fail "no message for RIN 0"
 
+# With the messages going to the output file too, each keeps its place
+# among the worksheets (a file apart from the messages need not wait).
+rm -f "$work/both.txt"
+"$binary" --worksheet --output "$work/both.txt" "$sample" 7 32 9 2>>"$work/both.txt"
+{ cat "$golden/rin7_file.txt"; echo "brisvane: RIN 32: a deleted record; skipped"
+  cat "$golden/rin9_file.txt"; } >"$work/expected.txt"
+expect_same "messages in the output file" "$work/both.txt" "$work/expected.txt"
+
 # A word in a RIN list is reported as it stands.
 printf '7\r\nabc\r\n' >"$work/words.rin"
 run --worksheet --rin-list "$work/words.rin" "$sample" >"$work/words.txt"
