@@ -57,11 +57,11 @@ void ReadRecords(GedcomCursor& cursor, GedcomRead& read, GedcomReading& reading)
       ++others[std::string(first.tag)];
     }
     if (first.key.empty()) continue;
-    auto [it, added] = read.keys.try_emplace(first.key, entry);
-    if (!added) {
+    const KeyEntry* stored = nullptr;
+    if (!AddKey(read.keys, first.key, entry, stored)) {
       Damage(reading, first.number,
              "the key " + KeyText(first.key) + " is used again (first at line " +
-                 std::to_string(it->second.line) + "); nothing can point to this record");
+                 std::to_string(stored->line) + "); nothing can point to this record");
     }
   }
   reading.otherRecords.assign(others.begin(), others.end());
@@ -115,7 +115,7 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
   reading.version = VersionOf(head);
   GedcomRead read;
   // About one record in 300 bytes of a real file: the tables sized once.
-  read.keys.reserve(text.text.size() / 300 + 16);
+  ReserveKeys(read.keys, text.text.size() / 300 + 16, text.text.size() / 50);
   ReadRecords(cursor, read, reading);
   reading.individuals = int32_t(std::min<size_t>(read.people.size(), INT32_MAX));
   reading.families = int32_t(std::min<size_t>(read.families.size(), INT32_MAX));

@@ -9,42 +9,43 @@
 namespace brisvane {
 namespace {
 
-// The words of a date, in capitals: at most kMostWords of them, each
-// short enough to be held without an allocation of its own (a date of the
-// worksheet's kind has at most six words); `tooMany` when there are more.
+// The words of a date, in capitals: at most kMostWords of them (a date
+// of the worksheet's kind has at most six words), viewing `upper`, the
+// text in capitals; `tooMany` when there are more. Filled in place (the
+// words view its own text).
 struct DateWords {
   static constexpr size_t kMostWords = 8;
-  std::array<std::string, kMostWords> words;
+  std::string upper;
+  std::array<std::string_view, kMostWords> words;
   size_t count = 0;
   bool tooMany = false;
   size_t size() const { return count; }
-  const std::string& operator[](size_t i) const { return words[i]; }
+  std::string_view operator[](size_t i) const { return words[i]; }
 };
 
-DateWords Words(std::string_view text) {
-  DateWords words;
+void Words(std::string_view text, DateWords& words) {
+  words.upper.assign(text);
+  for (char& c : words.upper) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  const std::string_view upper = words.upper;
   size_t from = 0;
-  while (from < text.size()) {
-    while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+  while (from < upper.size()) {
+    while (from < upper.size() && (upper[from] == ' ' || upper[from] == '\t')) ++from;
     size_t end = from;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    while (end < upper.size() && upper[end] != ' ' && upper[end] != '\t') ++end;
     if (end == from) break;
     if (words.count == DateWords::kMostWords) {
       words.tooMany = true;
       break;
     }
-    std::string& word = words.words[words.count++];
-    word.assign(text.data() + from, end - from);
-    for (char& c : word) {
-      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
+    words.words[words.count++] = upper.substr(from, end - from);
     from = end;
   }
-  return words;
 }
 
 // A number of 1 to `digits` digits, nothing else.
-bool Number(const std::string& word, size_t digits, int& value) {
+bool Number(std::string_view word, size_t digits, int& value) {
   if (word.empty() || word.size() > digits) return false;
   value = 0;
   for (char c : word) {
@@ -54,8 +55,8 @@ bool Number(const std::string& word, size_t digits, int& value) {
   return true;
 }
 
-int MonthOf(const std::string& word) {
-  static const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+int MonthOf(std::string_view word) {
+  static constexpr std::string_view kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   for (int m = 0; m < 12; ++m) {
     if (word == kMonths[m]) return m + 1;
@@ -63,7 +64,7 @@ int MonthOf(const std::string& word) {
   return 0;
 }
 
-int ModifierOf(const std::string& word) {
+int ModifierOf(std::string_view word) {
   if (word == "BEF") return 0;
   if (word == "ABT") return 1;
   if (word == "AFT") return 3;
@@ -72,12 +73,12 @@ int ModifierOf(const std::string& word) {
 
 // A year with its second year: "1750/51", "1750/1751", "1799/00"; the
 // offset of the second year from the first (0 for a year alone).
-bool YearOf(const std::string& word, int& year, int& offset) {
+bool YearOf(std::string_view word, int& year, int& offset) {
   const size_t slash = word.find('/');
   offset = 0;
   if (!Number(word.substr(0, slash), 4, year) || year < 1 || year > 4095) return false;
-  if (slash == std::string::npos) return true;
-  const std::string second = word.substr(slash + 1);
+  if (slash == std::string_view::npos) return true;
+  const std::string_view second = word.substr(slash + 1);
   int value = 0;
   if (!Number(second, 4, value)) return false;
   int full = value;
@@ -143,7 +144,10 @@ bool PackStatus(std::string_view text, PackedDate& date) {
 // The text of a phrase as the export writes it: the worksheet's text of
 // the date without its placeholders, or a status word.
 bool PackPhrase(std::string_view text, PackedDate& date) {
-  return PackStatus(text, date) || PackWords(Words(text), true, date);
+  if (PackStatus(text, date)) return true;
+  DateWords words;
+  Words(text, words);
+  return PackWords(words, true, date);
 }
 
 }  // namespace
@@ -176,11 +180,14 @@ bool PackGedcomDate(std::string_view value, std::string_view phrase, PackedDate&
   const size_t open = value.find('(');
   if (open != std::string_view::npos && value.back() == ')') {
     const std::string_view inner = value.substr(open + 1, value.size() - open - 2);
-    const DateWords before = Words(value.substr(0, open));
+    DateWords before;
+    Words(value.substr(0, open), before);
     if (before.size() == 0 || before[0] == "INT") return PackPhrase(inner, date);
     return false;
   }
-  return PackWords(Words(value), false, date);
+  DateWords words;
+  Words(value, words);
+  return PackWords(words, false, date);
 }
 
 }  // namespace brisvane

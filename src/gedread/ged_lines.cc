@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace brisvane {
@@ -13,24 +14,22 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 std::string_view TakeLine(GedcomCursor& cursor) {
   const std::string_view text = cursor.text;
   const size_t start = cursor.pos;
-  // The line ends at the first CR or LF: the LF found first, then a CR
-  // looked for before it (both with memchr, a line at a time).
-  const char* from = text.data() + start;
-  const size_t left = text.size() - start;
-  if (!cursor.lfSearched || cursor.nextLf < start) {
-    const void* lf = std::memchr(from, '\n', left);
-    cursor.nextLf = lf ? size_t(static_cast<const char*>(lf) - text.data()) : text.size();
-    cursor.lfSearched = true;
+  // The line ends at the first CR or LF, looked for eight bytes at a
+  // time (a word with neither byte passed over whole), each byte once.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasByte = [&](uint64_t word, char c) {
+    const uint64_t v = word ^ (kOnes * uint8_t(c));
+    return ((v - kOnes) & ~v & kHighs) != 0;  // a zero byte in v
+  };
+  size_t end = start;
+  for (uint64_t word = 0; text.size() - end >= 8; end += 8) {
+    std::memcpy(&word, text.data() + end, 8);
+    if (hasByte(word, '\n') || hasByte(word, '\r')) break;
   }
-  const size_t toLf = cursor.nextLf - start;
-  const void* cr = std::memchr(from, '\r', toLf);
-  const size_t end = start + (cr ? size_t(static_cast<const char*>(cr) - from) : toLf);
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
   cursor.pos = end;
   if (cursor.pos < text.size() && text[cursor.pos] == '\r') ++cursor.pos;
-  if (cursor.pos < text.size() && text[cursor.pos] == '\n' &&
-      (cursor.pos == end || text[end] == '\r')) {
-    ++cursor.pos;  // LF alone, or the LF of CR LF
-  }
+  if (cursor.pos < text.size() && text[cursor.pos] == '\n') ++cursor.pos;  // LF, or CR LF's
   ++cursor.number;
   return text.substr(start, end - start);
 }
@@ -94,7 +93,9 @@ bool NextGedcomLine(GedcomCursor& cursor, GedcomLine& line, std::vector<GedcomDa
   while (cursor.pos < cursor.text.size()) {
     const size_t start = cursor.pos;
     const std::string_view raw = TakeLine(cursor);
-    if (raw.find_first_not_of(" \t\x1A") == std::string_view::npos) continue;
+    size_t first = 0;
+    while (first < raw.size() && (IsBlank(raw[first]) || raw[first] == '\x1A')) ++first;
+    if (first == raw.size()) continue;  // a blank line
     const char* why = "";
     if (ParseLine(raw, line, why)) {
       line.number = cursor.number;
@@ -117,6 +118,7 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
   // one level deeper, found without a walk back over the record.
   std::array<int64_t, 100> lastAt;
   lastAt.fill(-1);
+  int deepest = 0;  // lastAt is -1 beyond this level
   while (true) {
     if (!NextGedcomLine(cursor, line, damage)) return;
     if (line.level == 0 && !record.lines.empty()) {
@@ -158,7 +160,10 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
       continue;
     }
     lastAt[size_t(line.level)] = int64_t(record.lines.size());
-    std::fill(lastAt.begin() + line.level + 1, lastAt.end(), -1);
+    if (line.level < deepest) {
+      std::fill(lastAt.begin() + line.level + 1, lastAt.begin() + deepest + 1, -1);
+    }
+    deepest = line.level;
     record.lines.push_back(line);
   }
 }

@@ -34,11 +34,6 @@ struct GedcomCursor {
   std::string_view text;
   size_t pos = 0;
   int32_t number = 0;  // the number of the line read last
-  // The next LF at or after the line read last (the text's size when
-  // there is none), once looked for: a file of CR alone is searched for
-  // LF once, not once a line.
-  size_t nextLf = 0;
-  bool lfSearched = false;
 };
 
 // The next line of the text that is not blank, into `line`; false at the

@@ -21,15 +21,15 @@ int64_t Resolve(const GedcomRead& read, GedcomReading& reading, const GedcomPoin
     Damage(reading, pointer.line, std::string(what) + " is no pointer");
     return -1;
   }
-  auto it = read.keys.find(pointer.key);
-  if (it == read.keys.end() || it->second.kind != kind) {
+  const KeyEntry* found = FindKey(read.keys, pointer.key);
+  if (found == nullptr || found->kind != kind) {
     static constexpr std::string_view kKinds[] = {"individual", "family", "note", ""};
     Damage(reading, pointer.line,
            std::string(what) + " " + KeyText(pointer.key) + " points to no " +
-               std::string(it == read.keys.end() ? "record" : kKinds[size_t(kind)]));
+               std::string(found == nullptr ? "record" : kKinds[size_t(kind)]));
     return -1;
   }
-  return int64_t(it->second.index);
+  return int64_t(found->index);
 }
 
 // The text of note record `index`, read once.

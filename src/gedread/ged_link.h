@@ -11,19 +11,10 @@
 #include <vector>
 
 #include "gedread/ged_database.h"
+#include "gedread/ged_keys.h"
 #include "gedread/ged_people.h"
 
 namespace brisvane {
-
-// What a key names.
-enum class KeyKind : uint8_t { kPerson, kFamily, kNote, kOther };
-
-// A record named by a key: its kind, its index among its kind, its line.
-struct KeyEntry {
-  KeyKind kind = KeyKind::kOther;
-  size_t index = 0;
-  int32_t line = 0;
-};
 
 // Everything read from the records, before the links are made.
 struct GedcomRead {
@@ -31,7 +22,7 @@ struct GedcomRead {
   std::deque<GedcomPerson> people;
   std::deque<GedcomFamily> families;
   std::vector<GedcomCursor> notes;  // where each NOTE or SNOTE record begins
-  std::unordered_map<std::string_view, KeyEntry> keys;
+  KeyTable keys;
   NameTexts names;
   GedcomCounts counts;
 };

@@ -24,6 +24,22 @@ std::string TextOf(std::string_view value) {
   return Cp437Of(Trimmed(UndoubledAt(value)));
 }
 
+// A value with "@@" as "@": the value itself when it has none, else made
+// in `room`.
+std::string_view Undoubled(std::string_view value, std::string& room) {
+  if (value.find("@@") == std::string_view::npos) return value;
+  room = UndoubledAt(value);
+  return room;
+}
+
+// The pointer of line `line`: its key viewed where it lies in the file,
+// or kept in `counts` when the value was joined from CONC lines.
+GedcomPointer PointerOf(const GedcomLine& line, GedcomCounts& counts) {
+  std::string_view key = PointerKey(line.value);
+  if (line.joined >= 0 && !key.empty()) key = counts.joinedKeys.emplace_back(key);
+  return {key, line.number};
+}
+
 // The words of the facts a worksheet has no place for, by tag.
 struct FactLabel {
   std::string_view tag;
@@ -67,19 +83,18 @@ std::string DateText(const GedcomRecord& record, size_t dateLine) {
   return text;
 }
 
-// The date of an event line: packed when a packed date holds it; its
-// text in `text` otherwise.
-PackedDate EventDate(const GedcomRecord& record, size_t event, std::string& text, bool& fits) {
+// The date of an event line (its DATE line in `line`, 0 for none):
+// packed when a packed date holds it, `fits` false otherwise.
+PackedDate EventDate(const GedcomRecord& record, size_t event, size_t& line, bool& fits) {
   PackedDate date{};
   fits = true;
-  const size_t line = FindSubline(record, event, "DATE");
+  line = FindSubline(record, event, "DATE");
   if (line == 0) return date;
   const std::string_view value = Trimmed(record.lines[line].value);
   const size_t phraseLine = FindSubline(record, line, "PHRASE");
   const std::string_view phrase = phraseLine ? Trimmed(record.lines[phraseLine].value) : "";
   fits = PackGedcomDate(value, phrase, date);
   if (!fits) date = PackedDate{};
-  text = DateText(record, line);
   return date;
 }
 
@@ -88,13 +103,14 @@ PackedDate EventDate(const GedcomRecord& record, size_t event, std::string& text
 // inside a jurisdiction, as the export writes a comma there, is a comma.
 // False when a part is longer than a text of NAME2.DAT holds.
 bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
-  const std::string place = UndoubledAt(utf8);
+  std::string undoubled;
+  const std::string_view place = Undoubled(utf8, undoubled);
   std::array<std::string, 4> texts;
   size_t part = 0, from = 0;
   while (true) {
     const size_t comma = place.find(',', from);
-    std::string piece(Trimmed(std::string_view(place).substr(
-        from, comma == std::string::npos ? std::string::npos : comma - from)));
+    std::string piece(Trimmed(place.substr(
+        from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
     for (size_t p; (p = piece.find("\xEF\xBC\x8C")) != std::string::npos;) piece.replace(p, 3, ",");
     piece = Cp437Of(piece);
     if (part < 3) {
@@ -103,7 +119,7 @@ bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
       texts[3] += part == 4 ? ", " + piece : piece;
       part = 4;
     }
-    if (comma == std::string::npos) break;
+    if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
   bool fits = true;
@@ -199,17 +215,20 @@ void FactLine(const GedcomRecord& record, size_t at, std::string& lines) {
 // with both as the file has them.
 void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, PackedDate& date,
                     int32_t place[4], std::string& lines) {
-  std::string dateText;
+  size_t dateLine = 0;
   bool dateFits = true;
-  date = EventDate(record, at, dateText, dateFits);
-  std::string placeText;
+  date = EventDate(record, at, dateLine, dateFits);
   bool placeFits = true;
-  if (const size_t p = FindSubline(record, at, "PLAC")) {
-    placeText = TextOf(record.lines[p].value);
+  const size_t placeLine = FindSubline(record, at, "PLAC");
+  if (placeLine != 0) {
     std::string room;
-    placeFits = PlaceParts(names, AlignedPlace(record, at, record.lines[p].value, room), place);
+    placeFits =
+        PlaceParts(names, AlignedPlace(record, at, record.lines[placeLine].value, room), place);
   }
   if (!dateFits || !placeFits) {
+    // The texts as the file has them, made only for the fact line.
+    const std::string dateText = dateLine ? DateText(record, dateLine) : "";
+    const std::string placeText = placeLine ? TextOf(record.lines[placeLine].value) : "";
     AddFactLine(lines, LabelOf(record.lines[at].tag), "", dateText, placeText);
   }
 }
@@ -253,11 +272,13 @@ int32_t RecordNumber(const GedcomRecord& record, size_t at, std::string_view ref
 // The given names, surname and title of a NAME line and its parts.
 void ReadName(const GedcomRecord& record, size_t at, NameTexts& names, GedcomPerson& person) {
   // U+2215, which stands for "/" inside a part of the NAME line.
-  auto slashes = [](std::string text) {
+  auto slashes = [](std::string_view part) {
+    std::string text(part);
     for (size_t p; (p = text.find("\xE2\x88\x95")) != std::string::npos;) text.replace(p, 3, "/");
     return text;
   };
-  const std::string value = UndoubledAt(record.lines[at].value);
+  std::string undoubled;
+  const std::string_view value = Undoubled(record.lines[at].value, undoubled);
   const size_t open = value.find('/');
   const size_t close = open == std::string::npos ? open : value.find('/', open + 1);
   std::string given = slashes(value.substr(0, open));
@@ -337,14 +358,12 @@ int32_t NameNumber(NameTexts& names, std::string_view cp437) {
   std::string_view text = Trimmed(cp437);
   if (text.empty()) return 0;
   if (text.size() > NameField::kWidth) text = Trimmed(text.substr(0, NameField::kWidth));
-  const std::string key(text);
-  auto [it, added] = names.numbers.try_emplace(key, 0);
-  if (added) {
-    if (names.texts.empty()) names.texts.emplace_back();
-    it->second = int32_t(names.texts.size());
-    names.texts.push_back(key);
-  }
-  return it->second;
+  if (const auto it = names.numbers.find(text); it != names.numbers.end()) return it->second;
+  if (names.texts.empty()) names.texts.emplace_back();
+  const int32_t number = int32_t(names.texts.size());
+  names.texts.emplace_back(text);
+  names.numbers.emplace(names.texts.back(), number);
+  return number;
 }
 
 void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,
@@ -385,11 +404,10 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       buried = true;
       WorksheetEvent(record, i, names, r.burialDate, r.burialPlace, ownFacts);
     } else if (tag == "FAMS" || tag == "FAMC") {
-      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back({std::string(PointerKey(line.value)), line.number});
+      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back(PointerOf(line, counts));
     } else if (tag == "NOTE" || tag == "SNOTE") {
-      const std::string_view key = PointerKey(line.value);
-      if (!key.empty()) {
-        person.notes.push_back({std::string(key), line.number});
+      if (!PointerKey(line.value).empty()) {
+        person.notes.push_back(PointerOf(line, counts));
       } else {
         person.noteText += Cp437Of(UndoubledAt(line.value));
         person.noteText += '\n';
@@ -427,7 +445,7 @@ void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       continue;
     }
     const std::string_view tag = line.tag;
-    const GedcomPointer pointer{std::string(PointerKey(line.value)), line.number};
+    const GedcomPointer pointer = PointerOf(line, counts);
     if (tag == "HUSB") {
       if (family.husband.key.empty()) family.husband = pointer;
     } else if (tag == "WIFE") {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,14 +19,21 @@ namespace brisvane {
 // The texts of the names and places, each once, by number from 1 (code
 // page 437, at most 17 bytes: what NAME2.DAT holds).
 struct NameTexts {
+  // Hashes a text as a string or a view alike: a text is looked up
+  // without a string made of it.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   std::vector<std::string> texts;  // by number; element 0 unused
-  std::unordered_map<std::string, int32_t> numbers;
+  std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> numbers;
 };
 
-// A pointer of a record: the key it names (its own copy: a value joined
-// from CONC lines lives only while its record is read) and its line.
+// A pointer of a record: the key it names and its line. The key views
+// the file's text, or, for a value joined from CONC lines (which lives
+// only while its record is read), a copy in GedcomCounts::joinedKeys.
 struct GedcomPointer {
-  std::string key;
+  std::string_view key;
   int32_t line = 0;
 };
 
@@ -54,11 +63,12 @@ struct GedcomFamily {
   std::string_view key;
 };
 
-// What the reading of the records counts.
+// What the reading of the records counts, and the keys it keeps.
 struct GedcomCounts {
   int64_t customTags = 0;        // lines whose tag begins with "_"
   int64_t otherLines = 0;        // other lines of INDI and FAM records not used
   std::unordered_map<std::string, int64_t> otherRecords;  // by tag
+  std::deque<std::string> joinedKeys;  // pointer keys of joined values, never moved
 };
 
 // Text of the file (UTF-8) as code page 437, combining marks composed

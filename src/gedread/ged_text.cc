@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -100,6 +101,13 @@ bool ValidUtf8(std::string_view bytes) {
   size_t pos = 0;
   char32_t c = 0;
   while (pos < bytes.size()) {
+    // Eight ASCII bytes at a time, as most of a file is.
+    uint64_t eight = 0;
+    if (bytes.size() - pos >= 8 &&
+        (std::memcpy(&eight, bytes.data() + pos, 8), (eight & 0x8080808080808080ull) == 0)) {
+      pos += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
       ++pos;
       continue;
