@@ -19,10 +19,11 @@ printf 'individual 1\n  given Ann\033]0;PWNED\007\n  surname Smith¢6n\n  sex F\
 
 # on_terminal NAME COMMAND: runs COMMAND (a shell line) with its standard
 # input, output and error on a pseudo-terminal; what the terminal got in
-# $work/tty, the status in $status.
+# $work/tty, the status in $status. script runs the line with $SHELL, so
+# SHELL is set to bash for the $'...' quoting the lines use.
 on_terminal() {
   local name=$1
-  LC_ALL=C.UTF-8 script -qec "$2" /dev/null </dev/null >"$work/tty" 2>&1
+  LC_ALL=C.UTF-8 SHELL=$(command -v bash) script -qec "$2" /dev/null </dev/null >"$work/tty" 2>&1
   status=$?
   # ESC, BEL, a raw C1 byte, or a C1 control as UTF-8.
   if LC_ALL=C grep -q $'[\033\007\233]\\|\302[\200-\237]' "$work/tty"; then
