@@ -43,15 +43,15 @@ void ReadRecords(GedcomCursor& cursor, GedcomRead& read, GedcomReading& reading)
     if (first.tag == "TRLR") break;
     KeyEntry entry{KeyKind::kOther, 0, first.number};
     if (first.tag == "INDI") {
-      entry = {KeyKind::kPerson, read.people.size(), first.number};
+      entry = {KeyKind::kPerson, uint32_t(read.people.size()), first.number};
       read.people.emplace_back();
       ReadPerson(record, read.names, read.counts, read.people.back());
     } else if (first.tag == "FAM") {
-      entry = {KeyKind::kFamily, read.families.size(), first.number};
+      entry = {KeyKind::kFamily, uint32_t(read.families.size()), first.number};
       read.families.emplace_back();
       ReadFamily(record, read.names, read.counts, read.families.back());
     } else if ((first.tag == "NOTE" || first.tag == "SNOTE") && !first.key.empty()) {
-      entry = {KeyKind::kNote, read.notes.size(), first.number};
+      entry = {KeyKind::kNote, uint32_t(read.notes.size()), first.number};
       read.notes.push_back(start);
     } else {
       ++others[std::string(first.tag)];

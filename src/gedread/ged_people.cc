@@ -221,9 +221,22 @@ void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, Pac
   bool placeFits = true;
   const size_t placeLine = FindSubline(record, at, "PLAC");
   if (placeLine != 0) {
-    std::string room;
-    placeFits =
-        PlaceParts(names, AlignedPlace(record, at, record.lines[placeLine].value, room), place);
+    const std::string_view value = record.lines[placeLine].value;
+    if (value.empty() || FindSubline(record, at, "ADDR") != 0) {
+      std::string room;
+      placeFits = PlaceParts(names, AlignedPlace(record, at, value, room), place);
+    } else {
+      // A place read before has the same parts again.
+      const KeyEntry* stored = nullptr;
+      if (AddKey(names.places, value, {KeyKind::kOther, uint32_t(names.placeRefs.size()), 0},
+                 stored)) {
+        PlaceRefs& refs = names.placeRefs.emplace_back();
+        refs.fits = PlaceParts(names, value, refs.parts);
+      }
+      const PlaceRefs& refs = names.placeRefs[stored->index];
+      std::copy(refs.parts, refs.parts + 4, place);
+      placeFits = refs.fits;
+    }
   }
   if (!dateFits || !placeFits) {
     // The texts as the file has them, made only for the fact line.
@@ -358,12 +371,13 @@ int32_t NameNumber(NameTexts& names, std::string_view cp437) {
   std::string_view text = Trimmed(cp437);
   if (text.empty()) return 0;
   if (text.size() > NameField::kWidth) text = Trimmed(text.substr(0, NameField::kWidth));
-  if (const auto it = names.numbers.find(text); it != names.numbers.end()) return it->second;
   if (names.texts.empty()) names.texts.emplace_back();
-  const int32_t number = int32_t(names.texts.size());
+  const KeyEntry* stored = nullptr;
+  if (!AddKey(names.numbers, text, {KeyKind::kOther, uint32_t(names.texts.size()), 0}, stored)) {
+    return int32_t(stored->index);
+  }
   names.texts.emplace_back(text);
-  names.numbers.emplace(names.texts.back(), number);
-  return number;
+  return int32_t(stored->index);
 }
 
 void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,

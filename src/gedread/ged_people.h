@@ -5,28 +5,33 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "gedread/ged_keys.h"
 #include "gedread/ged_lines.h"
 #include "paf/records.h"
 
 namespace brisvane {
 
+// A place as its event's fields hold it: the numbers of its four parts,
+// and whether each part fitted.
+struct PlaceRefs {
+  int32_t parts[4] = {};
+  bool fits = true;
+};
+
 // The texts of the names and places, each once, by number from 1 (code
-// page 437, at most 17 bytes: what NAME2.DAT holds).
+// page 437, at most 17 bytes: what NAME2.DAT holds); and the places read
+// so far, by their values as the file has them (most places come again
+// and again), each with the index of its PlaceRefs.
 struct NameTexts {
-  // Hashes a text as a string or a view alike: a text is looked up
-  // without a string made of it.
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
   std::vector<std::string> texts;  // by number; element 0 unused
-  std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> numbers;
+  KeyTable numbers;                // a text's number in its entry's index
+  KeyTable places;
+  std::vector<PlaceRefs> placeRefs;
 };
 
 // A pointer of a record: the key it names and its line. The key views
