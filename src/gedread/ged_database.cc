@@ -58,7 +58,7 @@ void ReadRecords(GedcomCursor& cursor, GedcomRead& read, GedcomReading& reading)
     }
     if (first.key.empty()) continue;
     const KeyEntry* stored = nullptr;
-    if (!AddKey(read.keys, first.key, entry, stored)) {
+    if (!AddKey(read.counts.keys, first.key, entry, stored)) {
       Damage(reading, first.number,
              "the key " + KeyText(first.key) + " is used again (first at line " +
                  std::to_string(stored->line) + "); nothing can point to this record");
@@ -115,7 +115,7 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
   reading.version = VersionOf(head);
   GedcomRead read;
   // About one record in 300 bytes of a real file: the tables sized once.
-  ReserveKeys(read.keys, text.text.size() / 300 + 16, text.text.size() / 50);
+  ReserveKeys(read.counts.keys, text.text.size() / 300 + 16, text.text.size() / 50);
   ReadRecords(cursor, read, reading);
   reading.individuals = int32_t(std::min<size_t>(read.people.size(), INT32_MAX));
   reading.families = int32_t(std::min<size_t>(read.families.size(), INT32_MAX));
@@ -152,7 +152,11 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
   std::stable_sort(reading.damage.begin(), reading.damage.end(),
                    [](const GedcomDamage& a, const GedcomDamage& b) { return a.line < b.line; });
   // The file's text is not read any more, nor the keys and families.
-  read.keys = {};
+  read.counts.keys = {};
+  read.counts.spouseIn = {};
+  read.counts.childIn = {};
+  read.counts.notes = {};
+  read.counts.children = {};
   read.families = {};
   read.notes = {};
   holder.reset();

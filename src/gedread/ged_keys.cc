@@ -18,20 +18,24 @@ uint64_t Mixed(uint64_t h) {
 }
 
 // The hash of a key: for up to eight bytes its bytes as one word, mixed
-// (one to one for keys of one size); for a longer key FNV-1a over its
-// bytes, mixed.
+// (one to one for keys of one size); for a longer key its words of eight
+// bytes folded in one after another, mixed.
 uint64_t HashOf(std::string_view key) {
+  uint64_t word = 0;
   if (key.size() <= 8) {
-    uint64_t word = 0;
     std::memcpy(&word, key.data(), key.size());
     return Mixed(word);
   }
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : key) {
-    h ^= c;
-    h *= 0x100000001b3ull;
+  uint64_t h = key.size();
+  size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    std::memcpy(&word, key.data() + i, 8);
+    h = (h ^ word) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
   }
-  return Mixed(h);
+  word = 0;
+  std::memcpy(&word, key.data() + i, key.size() - i);
+  return Mixed(h ^ word);
 }
 
 // The slot of `key` (hash `hash`): the one holding it, or the free one
@@ -92,34 +96,39 @@ void ReserveKeys(KeyTable& table, size_t count, size_t bytes) {
   // grow as they are needed, since most keys are numbered.
   table.bytes.reserve(bytes);
   table.numbered.reserve(count);
-  table.mostNumber = uint32_t(std::clamp<size_t>(4 * count, 1023, 1u << 24));
+  table.mostNumber = uint32_t(std::clamp<size_t>(4 * count, 1023, (1u << 24) - 1));
+}
+
+KeyCode CodeOf(KeyTable& table, std::string_view key) {
+  std::string_view prefix;
+  uint32_t number = 0;
+  if (!SplitKey(key, table.mostNumber, prefix, number)) return {};
+  int p = PrefixIndex(table, prefix);
+  if (p < 0) {
+    if (table.prefixes.size() == 4) return {};
+    p = int(table.prefixes.size());
+    table.prefixes.push_back({std::string(prefix), {}});
+  }
+  return {number, uint8_t(p + 1)};
 }
 
 bool AddKey(KeyTable& table, std::string_view key, const KeyEntry& entry,
             const KeyEntry*& stored) {
-  std::string_view prefix;
-  uint32_t number = 0;
-  if (SplitKey(key, table.mostNumber, prefix, number)) {
-    int p = PrefixIndex(table, prefix);
-    if (p < 0 && table.prefixes.size() < 4) {
-      p = int(table.prefixes.size());
-      table.prefixes.push_back({std::string(prefix), {}});
+  if (const KeyCode code = CodeOf(table, key); code.prefix != 0) {
+    std::vector<uint32_t>& byNumber = table.prefixes[code.prefix - 1u].byNumber;
+    if (code.number >= byNumber.size()) {
+      byNumber.resize(std::clamp<size_t>(2 * byNumber.size(), size_t(code.number) + 1,
+                                         size_t(table.mostNumber) + 1), 0);
     }
-    if (p >= 0) {
-      std::vector<uint32_t>& byNumber = table.prefixes[size_t(p)].byNumber;
-      if (number >= byNumber.size()) {
-        byNumber.resize(std::clamp<size_t>(2 * byNumber.size(), size_t(number) + 1,
-                                           size_t(table.mostNumber) + 1), 0);
-      }
-      if (byNumber[number] != 0) {
-        stored = &table.numbered[byNumber[number] - 1];
-        return false;
-      }
-      table.numbered.push_back(entry);
-      byNumber[number] = uint32_t(table.numbered.size());
-      stored = &table.numbered.back();
-      return true;
+    uint32_t& at = byNumber[code.number];
+    if (at != 0) {
+      stored = &table.numbered[at - 1];
+      return false;
     }
+    table.numbered.push_back(entry);
+    at = uint32_t(table.numbered.size());
+    stored = &table.numbered.back();
+    return true;
   }
   // At most half the slots taken: the searches stay short.
   if (2 * (table.count + 1) > table.slots.size()) {
@@ -135,20 +144,28 @@ bool AddKey(KeyTable& table, std::string_view key, const KeyEntry& entry,
   return true;
 }
 
-const KeyEntry* FindKey(const KeyTable& table, std::string_view key) {
-  std::string_view prefix;
-  uint32_t number = 0;
-  if (SplitKey(key, table.mostNumber, prefix, number)) {
-    const int p = PrefixIndex(table, prefix);
-    if (p >= 0) {
-      const std::vector<uint32_t>& byNumber = table.prefixes[size_t(p)].byNumber;
-      if (number >= byNumber.size() || byNumber[number] == 0) return nullptr;
-      return &table.numbered[byNumber[number] - 1];
-    }
+const KeyEntry* FindKey(const KeyTable& table, std::string_view key, KeyCode code) {
+  if (code.prefix != 0) {
+    const std::vector<uint32_t>& byNumber = table.prefixes[code.prefix - 1u].byNumber;
+    if (code.number >= byNumber.size() || byNumber[code.number] == 0) return nullptr;
+    return &table.numbered[byNumber[code.number] - 1];
   }
   if (table.slots.empty()) return nullptr;
   const KeySlot& slot = table.slots[SlotOf(table, key, HashOf(key))];
   return slot.size == 0 ? nullptr : &slot.entry;
+}
+
+const KeyEntry* FindKey(const KeyTable& table, std::string_view key) {
+  std::string_view prefix;
+  uint32_t number = 0;
+  KeyCode code;
+  if (SplitKey(key, table.mostNumber, prefix, number)) {
+    const int p = PrefixIndex(table, prefix);
+    // A prefix not taken while there was room for it was never added.
+    if (p < 0 && table.prefixes.size() < 4) return nullptr;
+    if (p >= 0) code = {number, uint8_t(p + 1)};
+  }
+  return FindKey(table, key, code);
 }
 
 }  // namespace brisvane

@@ -57,6 +57,18 @@ struct KeyTable {
   uint32_t mostNumber = 1023;
 };
 
+// Where a key would be among the numbered keys: its prefix (1 + its index
+// in `KeyTable::prefixes`) and its number; prefix 0 for a key of the slots.
+struct KeyCode {
+  uint32_t number = 0;
+  uint8_t prefix = 0;
+};
+
+// The code of `key`, for look-ups that need not read the key's bytes again;
+// its prefix is taken into the table when it is new and there is room (a
+// key of it added later is then numbered too).
+KeyCode CodeOf(KeyTable& table, std::string_view key);
+
 // Room for about `count` keys of `bytes` bytes in all; numbered keys up to
 // 4 x `count`. Called before any key is added.
 void ReserveKeys(KeyTable& table, size_t count, size_t bytes);
@@ -67,7 +79,9 @@ void ReserveKeys(KeyTable& table, size_t count, size_t bytes);
 bool AddKey(KeyTable& table, std::string_view key, const KeyEntry& entry,
             const KeyEntry*& stored);
 
-// The entry of `key`, nullptr when the table does not hold it.
+// The entry of `key`, nullptr when the table does not hold it; `code` is
+// CodeOf(table, key), found at any time.
 const KeyEntry* FindKey(const KeyTable& table, std::string_view key);
+const KeyEntry* FindKey(const KeyTable& table, std::string_view key, KeyCode code);
 
 }  // namespace brisvane

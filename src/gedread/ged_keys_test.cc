@@ -1,5 +1,6 @@
 #include "gedread/ged_keys.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,29 @@ TEST(GedKeysTest, NumberedAndOtherKeysAreToldApart) {
   }
   for (const char* missing : {"A2", "E3", "A00", "A001", "B01", "F1", "A4999999", "ABCD2"}) {
     EXPECT_EQ(FindKey(table, missing), nullptr) << missing;
+  }
+}
+
+// Codes taken before their keys are added (a pointer read before the
+// record it names), some of prefixes that no record has, so that the
+// prefixes run out: every look-up by code finds what the look-up by the
+// key finds.
+TEST(GedKeysTest, CodesTakenBeforeTheKeysFindTheSame) {
+  const std::vector<std::string> pointers = {"F1", "X1", "Y1", "I2", "Z9", "F77", "I02"};
+  const std::vector<std::string> records = {"I2", "F1", "F77", "Z9", "I3", "I02", "Q1"};
+  KeyTable table;
+  ReserveKeys(table, 10, 100);
+  std::vector<KeyCode> codes;
+  for (const std::string& key : pointers) codes.push_back(CodeOf(table, key));
+  const KeyEntry* stored = nullptr;
+  for (size_t i = 0; i < records.size(); ++i) {
+    ASSERT_TRUE(AddKey(table, records[i], {KeyKind::kPerson, uint32_t(i), 1}, stored));
+  }
+  for (size_t i = 0; i < pointers.size(); ++i) {
+    const KeyEntry* byKey = FindKey(table, pointers[i]);
+    EXPECT_EQ(FindKey(table, pointers[i], codes[i]), byKey) << pointers[i];
+    const bool added = std::find(records.begin(), records.end(), pointers[i]) != records.end();
+    EXPECT_EQ(byKey != nullptr, added) << pointers[i];
   }
 }
 

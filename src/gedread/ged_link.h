@@ -22,7 +22,6 @@ struct GedcomRead {
   std::deque<GedcomPerson> people;
   std::deque<GedcomFamily> families;
   std::vector<GedcomCursor> notes;  // where each NOTE or SNOTE record begins
-  KeyTable keys;
   NameTexts names;
   GedcomCounts counts;
 };

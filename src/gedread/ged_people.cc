@@ -36,8 +36,17 @@ std::string_view Undoubled(std::string_view value, std::string& room) {
 // or kept in `counts` when the value was joined from CONC lines.
 GedcomPointer PointerOf(const GedcomLine& line, GedcomCounts& counts) {
   std::string_view key = PointerKey(line.value);
-  if (line.joined >= 0 && !key.empty()) key = counts.joinedKeys.emplace_back(key);
-  return {key, line.number};
+  if (key.empty()) return {key, line.number, {}};
+  if (line.joined >= 0) key = counts.joinedKeys.emplace_back(key);
+  return {key, line.number, CodeOf(counts.keys, key)};
+}
+
+// Adds the pointer of line `line` to `all`, in the record's run `run`.
+void AddPointer(const GedcomLine& line, GedcomCounts& counts, std::vector<GedcomPointer>& all,
+                PointerRun& run) {
+  if (run.count == 0) run.first = uint32_t(all.size());
+  all.push_back(PointerOf(line, counts));
+  ++run.count;
 }
 
 // The words of the facts a worksheet has no place for, by tag.
@@ -418,10 +427,14 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       buried = true;
       WorksheetEvent(record, i, names, r.burialDate, r.burialPlace, ownFacts);
     } else if (tag == "FAMS" || tag == "FAMC") {
-      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back(PointerOf(line, counts));
+      if (tag == "FAMS") {
+        AddPointer(line, counts, counts.spouseIn, person.spouseIn);
+      } else {
+        AddPointer(line, counts, counts.childIn, person.childIn);
+      }
     } else if (tag == "NOTE" || tag == "SNOTE") {
       if (!PointerKey(line.value).empty()) {
-        person.notes.push_back(PointerOf(line, counts));
+        AddPointer(line, counts, counts.notes, person.notes);
       } else {
         person.noteText += Cp437Of(UndoubledAt(line.value));
         person.noteText += '\n';
@@ -443,8 +456,6 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
   // Kept until the records are linked: no more room than the texts need.
   person.noteText.shrink_to_fit();
   person.factLines.shrink_to_fit();
-  person.spouseIn.shrink_to_fit();
-  person.childIn.shrink_to_fit();
 }
 
 void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,
@@ -459,13 +470,12 @@ void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       continue;
     }
     const std::string_view tag = line.tag;
-    const GedcomPointer pointer = PointerOf(line, counts);
     if (tag == "HUSB") {
-      if (family.husband.key.empty()) family.husband = pointer;
+      if (family.husband.key.empty()) family.husband = PointerOf(line, counts);
     } else if (tag == "WIFE") {
-      if (family.wife.key.empty()) family.wife = pointer;
+      if (family.wife.key.empty()) family.wife = PointerOf(line, counts);
     } else if (tag == "CHIL") {
-      family.children.push_back(pointer);
+      AddPointer(line, counts, counts.children, family.children);
     } else if (tag == "MARR" && !married) {
       married = true;
       WorksheetEvent(record, i, names, family.marriageDate, family.marriagePlace,
