@@ -81,10 +81,18 @@ bool SplitKey(std::string_view key, uint32_t most, std::string_view& prefix, uin
   return true;
 }
 
+// The bytes of a prefix (at most four) as one word.
+uint32_t PrefixWord(std::string_view prefix) {
+  uint32_t word = 0;
+  std::memcpy(&word, prefix.data(), prefix.size());
+  return word;
+}
+
 // The index in `table.prefixes` of `prefix`, -1 when it is not there.
 int PrefixIndex(const KeyTable& table, std::string_view prefix) {
+  const uint32_t word = PrefixWord(prefix);
   for (size_t p = 0; p < table.prefixes.size(); ++p) {
-    if (table.prefixes[p].prefix == prefix) return int(p);
+    if (table.prefixes[p].word == word && table.prefixes[p].size == prefix.size()) return int(p);
   }
   return -1;
 }
@@ -107,7 +115,7 @@ KeyCode CodeOf(KeyTable& table, std::string_view key) {
   if (p < 0) {
     if (table.prefixes.size() == 4) return {};
     p = int(table.prefixes.size());
-    table.prefixes.push_back({std::string(prefix), {}});
+    table.prefixes.push_back({PrefixWord(prefix), uint32_t(prefix.size()), {}});
   }
   return {number, uint8_t(p + 1)};
 }

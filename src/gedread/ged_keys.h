@@ -39,7 +39,8 @@ struct KeySlot {
 // The numbered keys of one prefix (one to four bytes, no digit): by the
 // number, 1 + the index of its entry in `KeyTable::numbered`, 0 for none.
 struct KeyPrefix {
-  std::string prefix;
+  uint32_t word = 0;  // its bytes, the first lowest
+  uint32_t size = 0;
   std::vector<uint32_t> byNumber;
 };
 
