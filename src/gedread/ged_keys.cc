@@ -68,6 +68,7 @@ void Rehash(KeyTable& table, size_t count) {
 
 // A key split as prefix and number, when it is one of a numbered key's form.
 bool SplitKey(std::string_view key, uint32_t most, std::string_view& prefix, uint32_t& number) {
+  if (key.empty() || key.back() < '0' || key.back() > '9') return false;
   size_t cut = key.size();  // where the digits begin
   while (cut > 0 && key[cut - 1] >= '0' && key[cut - 1] <= '9') --cut;
   if (cut == 0 || cut > 4 || cut == key.size()) return false;
@@ -84,7 +85,7 @@ bool SplitKey(std::string_view key, uint32_t most, std::string_view& prefix, uin
 // The bytes of a prefix (at most four) as one word.
 uint32_t PrefixWord(std::string_view prefix) {
   uint32_t word = 0;
-  std::memcpy(&word, prefix.data(), prefix.size());
+  for (size_t i = prefix.size(); i-- > 0;) word = word << 8 | uint8_t(prefix[i]);
   return word;
 }
 

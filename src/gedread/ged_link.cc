@@ -139,6 +139,7 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
   // names, so that a person of very many FAMS is linked without a search
   // of the chain for each.
   std::vector<uint32_t> inChainOf(families, 0), namesPerson(families, 0);
+  std::vector<size_t> chain;  // the person's marriages, in order
   for (size_t i = 0; i < people; ++i) {
     GedcomPerson& person = read.people[i];
     const int32_t rin = rinOf[i];
@@ -152,7 +153,7 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
     }
     notes += person.factLines;
     person.factLines = std::string();
-    std::vector<size_t> chain;
+    chain.clear();
     const uint32_t stamp = uint32_t(i + 1);
     auto inChain = [&](size_t j) { return inChainOf[j] == stamp; };
     const std::span<const uint32_t> named(spouseFamilies.data() + firstOf[i],
