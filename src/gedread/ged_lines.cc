@@ -176,9 +176,17 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
 
 size_t FindSubline(const GedcomRecord& record, size_t at, std::string_view tag, size_t from) {
   const int level = record.lines[at].level + 1;
+  // Tags are short: compared byte by byte here, not by a call.
+  auto same = [&](std::string_view other) {
+    if (other.size() != tag.size()) return false;
+    for (size_t c = 0; c < tag.size(); ++c) {
+      if (other[c] != tag[c]) return false;
+    }
+    return true;
+  };
   for (size_t i = from == 0 ? at + 1 : from; i < record.lines.size(); ++i) {
     if (record.lines[i].level < level) return 0;
-    if (record.lines[i].level == level && record.lines[i].tag == tag) return i;
+    if (record.lines[i].level == level && same(record.lines[i].tag)) return i;
   }
   return 0;
 }
