@@ -482,7 +482,8 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       if (!PointerKey(line.value).empty()) {
         AddPointer(line, counts, counts.notes, person.notes);
       } else {
-        person.noteText += Cp437Of(UndoubledAt(line.value));
+        std::string undoubled, cp437;
+        person.noteText += Cp437View(Undoubled(line.value, undoubled), cp437);
         person.noteText += '\n';
       }
     } else if (IsNumberLine(record, i)) {
