@@ -30,8 +30,13 @@ void PutRef(uint8_t* at, int32_t ref) {
   at[1] = uint8_t((ref >> 8) & 0xFF);
 }
 
-void PutPlace(uint8_t* at, const int32_t parts[4]) {
-  for (int p = 0; p < 4; ++p) PutRef(at + 2 * p, parts[p]);
+// A reference to text `ref` (0 for none) as its node.
+void PutNode(uint8_t* at, int32_t ref, const std::vector<int32_t>& nodeOf) {
+  PutRef(at, ref > 0 ? nodeOf[size_t(ref)] : 0);
+}
+
+void PutPlace(uint8_t* at, const int32_t parts[4], const std::vector<int32_t>& nodeOf) {
+  for (int p = 0; p < 4; ++p) PutNode(at + 2 * p, parts[p], nodeOf);
 }
 
 // Nodes `from` to `to` (of `order`) as a subtree below `parent`, numbered
@@ -89,26 +94,27 @@ void AppendNoteStream(std::string_view text, std::string& out) {
 
 }  // namespace
 
-FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals) {
+FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals,
+                          const std::vector<int32_t>& nodeOf) {
   FileBytes file = Allocate(std::max<size_t>(individuals.size(), 1), kIndividualRecordLength);
   PutCount(file.bytes.get(), int64_t(individuals.size()) - 1);
   for (size_t rin = 1; rin < individuals.size(); ++rin) {
     const IndividualRecord& r = *individuals[rin];
     uint8_t* at = file.bytes.get() + rin * kIndividualRecordLength;
-    PutRef(at + 0, r.surnameRef);
-    PutRef(at + 2, r.given1Ref);
-    PutRef(at + 4, r.given2Ref);
-    PutRef(at + 6, r.given3Ref);
-    PutRef(at + 8, r.titleRef);
+    PutNode(at + 0, r.surnameRef, nodeOf);
+    PutNode(at + 2, r.given1Ref, nodeOf);
+    PutNode(at + 4, r.given2Ref, nodeOf);
+    PutNode(at + 6, r.given3Ref, nodeOf);
+    PutNode(at + 8, r.titleRef, nodeOf);
     at[10] = uint8_t(r.sex);
     std::memcpy(at + 11, r.birthDate.data(), 4);
-    PutPlace(at + 15, r.birthPlace);
+    PutPlace(at + 15, r.birthPlace, nodeOf);
     std::memcpy(at + 23, r.christeningDate.data(), 4);
-    PutPlace(at + 27, r.christeningPlace);
+    PutPlace(at + 27, r.christeningPlace, nodeOf);
     std::memcpy(at + 35, r.deathDate.data(), 4);
-    PutPlace(at + 39, r.deathPlace);
+    PutPlace(at + 39, r.deathPlace, nodeOf);
     std::memcpy(at + 47, r.burialDate.data(), 4);
-    PutPlace(at + 51, r.burialPlace);
+    PutPlace(at + 51, r.burialPlace, nodeOf);
     std::memset(at + 59, ' ', 15);
     for (int g = 0; g < 3; ++g) std::memset(at + 59 + 5 * g + 3, 0, 2);
     PutRef(at + 74, r.nextSiblingRef);
@@ -120,7 +126,8 @@ FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals) {
   return file;
 }
 
-FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages) {
+FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages,
+                        const std::vector<int32_t>& nodeOf) {
   FileBytes file = Allocate(std::max<size_t>(marriages.size(), 1), kMarriageRecordLength);
   PutCount(file.bytes.get(), int64_t(marriages.size()) - 1);
   for (size_t n = 1; n < marriages.size(); ++n) {
@@ -130,7 +137,7 @@ FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages) {
     PutRef(at + 2, m.wifeRef);
     PutRef(at + 4, m.firstChildRef);
     std::memcpy(at + 6, m.marriageDate.data(), 4);
-    PutPlace(at + 10, m.marriagePlace);
+    PutPlace(at + 10, m.marriagePlace, nodeOf);
     std::memset(at + 18, ' ', 3);
     PutRef(at + 23, m.husbandNextMarriageRef);
     PutRef(at + 25, m.wifeNextMarriageRef);
