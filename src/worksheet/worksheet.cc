@@ -114,60 +114,63 @@ void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
   PutKnownPersonLine(out, run, label, parent);
 }
 
-// The identification line, with its tabs to fixed columns; `text` is room
-// to put the fields together in.
+// The identification line, with its tabs to fixed columns.
 void WriteIdentification(LineOutput& out, int32_t rin, char sex, std::string_view soundex,
-                         std::string_view id, std::string_view today, std::string& text) {
+                         std::string_view id, std::string_view today) {
   MarginTab(out);
-  // Each field, and the column the tab after it goes to (0: none).
+  // The fields' texts put together in `text`: "RIN: " and the number (a
+  // sign position, the digits and a blank), then each field, and the
+  // column the tab after it goes to (0: none).
+  char text[kLineRoom];
+  static_assert(8 + 20 + 6 + 9 + 4 + 4 + 10 + 24 <= kLineRoom);
   struct Field {
     size_t end;
     int tab;
   };
-  text = "RIN: ";
-  AppendNumberValue(text, rin);
-  const Field rinField{text.size(), 20};
-  text += "Sex: ";
-  text += sex;
-  const Field sexField{text.size(), 30};
-  text += "Soundex: ";
-  text += soundex;
-  const Field soundexField{text.size(), 50};
-  text += "ID: ";
-  text += id;
-  const Field idField{text.size(), 69};
-  text += today;
-  const Field fields[] = {rinField, sexField, soundexField, idField, {text.size(), 0}};
+  char* at = CopyText(text, "RIN:  ");
+  at = std::to_chars(at, at + 12, rin).ptr;
+  *at++ = ' ';
+  const Field rinField{size_t(at - text), 20};
+  at = CopyText(at, "Sex: ");
+  *at++ = sex;
+  const Field sexField{size_t(at - text), 30};
+  at = CopyText(CopyText(at, "Soundex: "), soundex);
+  const Field soundexField{size_t(at - text), 50};
+  at = CopyText(CopyText(at, "ID: "), id);
+  const Field idField{size_t(at - text), 69};
+  at = CopyText(at, today.substr(0, size_t(text + sizeof text - at)));
+  const Field fields[] = {rinField, sexField, soundexField, idField, {size_t(at - text), 0}};
+  const std::string_view whole(text, size_t(at - text));
   // Text without control codes takes a column a byte on every destination:
   // the tabs are blanks put in place, and the line goes out in one piece,
   // unless a field runs past its tab (which takes a line end there).
-  if (FirstControlCode(text, 0, text.size()) == text.size()) {
+  if (FirstControlCode(whole, 0, whole.size()) == whole.size()) {
     char line[kLineRoom];
-    char* at = line;
+    char* to = line;
     int column = OutputColumn(out);
     size_t from = 0;
     bool fits = true;
     for (const Field& field : fields) {
-      at = CopyText(at, std::string_view(text).substr(from, field.end - from));
+      to = CopyText(to, whole.substr(from, field.end - from));
       column += static_cast<int>(field.end - from);
       from = field.end;
       if (field.tab == 0) break;
-      if (column > field.tab || field.tab - column > line + sizeof line - at - 64) {
+      if (column > field.tab || field.tab - column > line + sizeof line - to - 64) {
         fits = false;
         break;
       }
-      at = std::fill_n(at, field.tab - column, ' ');
+      to = std::fill_n(to, field.tab - column, ' ');
       column = field.tab;
     }
     if (fits) {
-      PutText(out, std::string_view(line, size_t(at - line)));
+      PutText(out, std::string_view(line, size_t(to - line)));
       EndLine(out);
       return;
     }
   }
   size_t from = 0;
   for (const Field& field : fields) {
-    PutText(out, std::string_view(text).substr(from, field.end - from));
+    PutText(out, whole.substr(from, field.end - from));
     from = field.end;
     if (field.tab != 0) TabTo(out, field.tab);
   }
@@ -209,6 +212,7 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
+    PrefetchRecord(run.database, kIndividualsFile, marriage.firstChildRef);
     BeginBlock(out);
     LineDone(out, CopyMarriageDate(LineRoom(out), run.database, "    Marriage date:", marriage));
     PutKnownPersonLine(out, run, "    Spouse: ", spouse);
@@ -228,6 +232,7 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
     ReadIndividual(run.database, rin, child.record);
     const int32_t first = child.record.marriageRef;
     child.firstMarriage = first > run.settings.marriageCount ? 0 : first;
+    PrefetchRecord(run.database, kMarriagesFile, child.firstMarriage);
     return child.record.nextSiblingRef;
   });
   const std::string_view indent = ChildEventIndent(out);
@@ -260,6 +265,8 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     WorksheetMarriage& slot = slots[used++];
     slot.spouse = male ? m.wifeRef : m.husbandRef;
     slot.firstChild = m.firstChildRef;
+    PrefetchRecord(run.database, kIndividualsFile, slot.spouse);
+    PrefetchRecord(run.database, kIndividualsFile, slot.firstChild);
     char line[kLineRoom];
     const char* end = CopyMarriageDate(line, run.database, "Marriage date:", m);
     slot.dateLine.assign(line, size_t(end - line));
@@ -289,6 +296,8 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   const WorksheetSettings& settings = run.settings;
   MarriageRecord& marriage = run.marriage;
   WorksheetScratch& scratch = run.scratch;
+  PrefetchRecord(run.database, kMarriagesFile, self.parentsMarriageRef);
+  PrefetchRecord(run.database, kMarriagesFile, self.marriageRef);
 
   // The title, centred: it is put after room for the most blanks, which
   // go before it once its length is known.
@@ -319,6 +328,8 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     auto known = [&](int32_t ref) { return ref <= settings.individualCount ? ref : 0; };
     father = known(marriage.husbandRef);
     mother = known(marriage.wifeRef);
+    PrefetchRecord(run.database, kIndividualsFile, father);
+    PrefetchRecord(run.database, kIndividualsFile, mother);
   }
   std::array<std::string, 4>& events = scratch.events;
   for (int event = 1; event <= 4; ++event) {
@@ -332,7 +343,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   // The head.
   BeginWorksheet(out, titleLine, title);
   if (scratch.today.empty()) scratch.today = TodayText(settings.fixedToday);
-  WriteIdentification(out, rin, self.sex, soundex, id, scratch.today, scratch.text);
+  WriteIdentification(out, rin, self.sex, soundex, id, scratch.today);
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
   PutLine(out, "");

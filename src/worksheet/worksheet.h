@@ -53,7 +53,6 @@ struct WorksheetScratch {
   std::vector<WorksheetChild> grandchildren;
   std::vector<WorksheetMarriage> marriages;  // the leading ones in use
   std::array<std::string, 4> events;  // the individual's event lines
-  std::string text;                  // a text being put together
   std::string today;                 // TodayText, once taken
   // By surname reference: the sound code of the surname, made once for
   // the operation (zeros until then).
