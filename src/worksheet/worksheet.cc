@@ -331,11 +331,11 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     PrefetchRecord(run.database, kIndividualsFile, father);
     PrefetchRecord(run.database, kIndividualsFile, mother);
   }
-  std::array<std::string, 4>& events = scratch.events;
+  std::array<ShortText, 4>& events = scratch.events;
   for (int event = 1; event <= 4; ++event) {
-    ShortText line;
+    ShortText& line = events[size_t(event - 1)];
+    line.size = 0;
     PutEventLine(line, run.database, self, event);
-    events[size_t(event - 1)] = TextOf(line);
   }
   const std::string_view id =
       WithoutTrailingBlanks(std::string_view(self.idText.data(), self.idText.size()));
@@ -347,7 +347,7 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
   PutLine(out, "");
-  for (const std::string& line : events) PutLine(out, line);
+  for (const ShortText& line : events) PutLine(out, TextOf(line));
   EndHead(out, kHeadLines);
 
   if (self.marriageRef != 0 && self.marriageRef <= settings.marriageCount) {
@@ -355,20 +355,19 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   } else {
     PutBlock(out, {"  No marriage"});
   }
-  if (settings.printNotes) WriteNotes(out, run.database, self.notesRef);
+  if (settings.printNotes) WriteNotes(out, run.database, self.notesRef, scratch.noteLine);
   EndWorksheet(out);
 }
 
 }  // namespace
 
-void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
+void WriteNotes(LineOutput& out, Database& database, int32_t notesRef, std::string& room) {
   PutLine(out, "");
   PutLine(out, "NOTES:");
   CountLines(out, 2);
   if (notesRef == 0) return;
   NoteReader reader;
   OpenNotes(reader, database, notesRef);
-  std::string room;
   std::string_view line;
   while (NextNoteView(reader, room, line)) {
     PutLine(out, line);
