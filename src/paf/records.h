@@ -147,20 +147,4 @@ void ReadIndividual(Database& database, int32_t rin, IndividualRecord& record);
 // Reads marriage `number` of MARR2.DAT into `record`, as ReadIndividual.
 void ReadMarriage(Database& database, int32_t number, MarriageRecord& record);
 
-// Asks the processor to bring record `number` of a data file (INDIV2.DAT
-// or MARR2.DAT) towards its cache, where the file is held whole and has
-// the record; nothing else. A worksheet's records lie anywhere in the
-// file: one that is asked for early enough is there when it is read.
-// Never reads the file, never throws.
-inline void PrefetchRecord(const Database& database, DatabaseFile file, int32_t number) {
-  const std::optional<FileImage>& image = database.files[file];
-  if (!image || !image->whole || number <= 0) return;
-  const size_t length = file == kIndividualsFile ? kIndividualRecordLength : kMarriageRecordLength;
-  const uint64_t offset = uint64_t(number) * length;
-  if (offset + length > image->size) return;
-  const uint8_t* bytes = image->whole.get() + offset;
-  __builtin_prefetch(bytes);
-  __builtin_prefetch(bytes + length - 1);
-}
-
 }  // namespace brisvane

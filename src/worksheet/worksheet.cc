@@ -212,7 +212,6 @@ void WriteChildMarriages(LineOutput& out, WorksheetRun& run, const WorksheetChil
     ReadMarriage(run.database, number, run.marriage);
     const MarriageRecord marriage = run.marriage;
     const int32_t spouse = male ? marriage.wifeRef : marriage.husbandRef;
-    PrefetchRecord(run.database, kIndividualsFile, marriage.firstChildRef);
     BeginBlock(out);
     LineDone(out, CopyMarriageDate(LineRoom(out), run.database, "    Marriage date:", marriage));
     PutKnownPersonLine(out, run, "    Spouse: ", spouse);
@@ -232,7 +231,6 @@ void WriteChildren(LineOutput& out, WorksheetRun& run, int32_t firstChild) {
     ReadIndividual(run.database, rin, child.record);
     const int32_t first = child.record.marriageRef;
     child.firstMarriage = first > run.settings.marriageCount ? 0 : first;
-    PrefetchRecord(run.database, kMarriagesFile, child.firstMarriage);
     return child.record.nextSiblingRef;
   });
   const std::string_view indent = ChildEventIndent(out);
@@ -265,8 +263,6 @@ void WriteMarriages(LineOutput& out, WorksheetRun& run, int32_t firstMarriage, b
     WorksheetMarriage& slot = slots[used++];
     slot.spouse = male ? m.wifeRef : m.husbandRef;
     slot.firstChild = m.firstChildRef;
-    PrefetchRecord(run.database, kIndividualsFile, slot.spouse);
-    PrefetchRecord(run.database, kIndividualsFile, slot.firstChild);
     char line[kLineRoom];
     const char* end = CopyMarriageDate(line, run.database, "Marriage date:", m);
     slot.dateLine.assign(line, size_t(end - line));
@@ -296,8 +292,6 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   const WorksheetSettings& settings = run.settings;
   MarriageRecord& marriage = run.marriage;
   WorksheetScratch& scratch = run.scratch;
-  PrefetchRecord(run.database, kMarriagesFile, self.parentsMarriageRef);
-  PrefetchRecord(run.database, kMarriagesFile, self.marriageRef);
 
   // The title, centred: it is put after room for the most blanks, which
   // go before it once its length is known.
@@ -328,8 +322,6 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     auto known = [&](int32_t ref) { return ref <= settings.individualCount ? ref : 0; };
     father = known(marriage.husbandRef);
     mother = known(marriage.wifeRef);
-    PrefetchRecord(run.database, kIndividualsFile, father);
-    PrefetchRecord(run.database, kIndividualsFile, mother);
   }
   std::array<ShortText, 4>& events = scratch.events;
   for (int event = 1; event <= 4; ++event) {
