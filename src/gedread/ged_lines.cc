@@ -216,4 +216,16 @@ std::string_view PointerKey(std::string_view value) {
   return key;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view UndoubledView(std::string_view value, std::string& room) {
+  if (value.find("@@") == std::string_view::npos) return value;
+  room = UndoubledAt(value);
+  return room;
+}
+
 }  // namespace brisvane

@@ -69,4 +69,11 @@ size_t EndOfSublines(const GedcomRecord& record, size_t at);
 std::string UndoubledAt(std::string_view value);
 std::string_view PointerKey(std::string_view value);
 
+// `text` without the blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
+
+// A value with "@@" as "@": the value itself when it has none, else made
+// in `room` (valid while `room` is).
+std::string_view UndoubledView(std::string_view value, std::string& room);
+
 }  // namespace brisvane

@@ -6,30 +6,17 @@
 #include "base/text.h"
 #include "gedread/ansel.h"
 #include "gedread/ged_dates.h"
+#include "gedread/ged_names.h"
 
 namespace brisvane {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // The value of a line as text of code page 437: "@@" undone, blanks at
 // either end removed.
 std::string TextOf(std::string_view value) {
-  value = Trimmed(value);
+  value = TrimBlanks(value);
   if (value.find('@') == std::string_view::npos) return Cp437Of(value);
-  return Cp437Of(Trimmed(UndoubledAt(value)));
-}
-
-// A value with "@@" as "@": the value itself when it has none, else made
-// in `room`.
-std::string_view Undoubled(std::string_view value, std::string& room) {
-  if (value.find("@@") == std::string_view::npos) return value;
-  room = UndoubledAt(value);
-  return room;
+  return Cp437Of(TrimBlanks(UndoubledAt(value)));
 }
 
 // The pointer of line `line`: its key viewed where it lies in the file,
@@ -99,9 +86,9 @@ PackedDate EventDate(const GedcomRecord& record, size_t event, size_t& line, boo
   fits = true;
   line = FindSubline(record, event, "DATE");
   if (line == 0) return date;
-  const std::string_view value = Trimmed(record.lines[line].value);
+  const std::string_view value = TrimBlanks(record.lines[line].value);
   const size_t phraseLine = FindSubline(record, line, "PHRASE");
-  const std::string_view phrase = phraseLine ? Trimmed(record.lines[phraseLine].value) : "";
+  const std::string_view phrase = phraseLine ? TrimBlanks(record.lines[phraseLine].value) : "";
   fits = PackGedcomDate(value, phrase, date);
   if (!fits) date = PackedDate{};
   return date;
@@ -113,12 +100,12 @@ PackedDate EventDate(const GedcomRecord& record, size_t event, size_t& line, boo
 // False when a part is longer than a text of NAME2.DAT holds.
 bool PlaceParts(NameTexts& names, std::string_view utf8, int32_t parts[4]) {
   std::string undoubled;
-  const std::string_view place = Undoubled(utf8, undoubled);
+  const std::string_view place = UndoubledView(utf8, undoubled);
   std::array<std::string, 4> texts;
   size_t part = 0, from = 0;
   while (true) {
     const size_t comma = place.find(',', from);
-    std::string piece(Trimmed(place.substr(
+    std::string piece(TrimBlanks(place.substr(
         from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
     for (size_t p; (p = piece.find("\xEF\xBC\x8C")) != std::string::npos;) piece.replace(p, 3, ",");
     piece = Cp437Of(piece);
@@ -153,14 +140,14 @@ std::string_view AlignedPlace(const GedcomRecord& record, size_t event, std::str
   std::vector<std::string_view> parts;
   for (size_t from = 0;;) {
     const size_t comma = place.find(',', from);
-    parts.push_back(Trimmed(place.substr(from, comma == std::string_view::npos ? comma : comma - from)));
+    parts.push_back(TrimBlanks(place.substr(from, comma == std::string_view::npos ? comma : comma - from)));
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
   if (parts.size() >= 4) return place;
   auto field = [&](std::string_view tag) {
     const size_t line = FindSubline(record, addr, tag);
-    return line ? Trimmed(record.lines[line].value) : std::string_view();
+    return line ? TrimBlanks(record.lines[line].value) : std::string_view();
   };
   const std::string_view known[4] = {field("CITY"), {}, field("STAE"), field("CTRY")};
   std::array<std::string_view, 4> slots{};
@@ -258,7 +245,7 @@ void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, Pac
 // A record's number as the file gives it in RIN (or in 7.0 in a REFN of
 // TYPE `refnType`); 0 for none or a number out of 1..65535.
 int32_t NumberOf(std::string_view value) {
-  value = Trimmed(value);
+  value = TrimBlanks(value);
   if (value.empty() || value.size() > 5) return 0;
   int32_t n = 0;
   for (char c : value) {
@@ -277,125 +264,26 @@ bool IsNumberLine(const GedcomRecord& record, size_t at) {
   if (tag != "REFN" && tag != "FACT") return false;
   const size_t type = FindSubline(record, at, "TYPE");
   if (type == 0) return false;
-  return tag == "REFN" || UpperAZ(Trimmed(record.lines[type].value)) == "RIN";
+  return tag == "REFN" || UpperAZ(TrimBlanks(record.lines[type].value)) == "RIN";
 }
 
 int32_t RecordNumber(const GedcomRecord& record, size_t at, std::string_view refnType) {
   const GedcomLine& line = record.lines[at];
   if (line.tag == "RIN") return NumberOf(line.value);
   const size_t type = FindSubline(record, at, "TYPE");
-  const std::string typeText = type != 0 ? UpperAZ(Trimmed(record.lines[type].value)) : "";
+  const std::string typeText = type != 0 ? UpperAZ(TrimBlanks(record.lines[type].value)) : "";
   if (typeText == refnType || (line.tag == "FACT" && typeText == "RIN")) {
     return NumberOf(line.value);
   }
   return 0;
 }
 
-// A part of a NAME line with U+2215 (which stands for "/" inside a part)
-// as "/": the part itself when it has none, else made in `room`.
-std::string_view WithSlashes(std::string_view part, std::string& room) {
-  constexpr std::string_view kSlash = "\xE2\x88\x95";
-  if (part.find(kSlash) == std::string_view::npos) return part;
-  room.assign(part);
-  for (size_t p; (p = room.find(kSlash)) != std::string::npos;) room.replace(p, 3, "/");
-  return room;
-}
-
-// A text of the file as code page 437: the text itself when it is ASCII,
-// else made in `room`.
-std::string_view Cp437View(std::string_view utf8, std::string& room) {
-  for (unsigned char c : utf8) {
-    if (c >= 0x80) {
-      room = Cp437Of(utf8);
-      return room;
-    }
-  }
-  return utf8;
-}
-
 // The given names, surname and title of a NAME line and its parts.
 void ReadName(const GedcomRecord& record, size_t at, NameTexts& names, GedcomPerson& person) {
-  std::string undoubled, givenRoom, surnameRoom, titleRoom;
-  const std::string_view value = Undoubled(record.lines[at].value, undoubled);
-  const size_t open = value.find('/');
-  const size_t close = open == std::string::npos ? open : value.find('/', open + 1);
-  std::string_view given = WithSlashes(value.substr(0, open), givenRoom);
-  std::string_view surname =
-      open == std::string::npos
-          ? ""
-          : WithSlashes(value.substr(open + 1, close == std::string::npos ? std::string::npos
-                                                                          : close - open - 1),
-                        surnameRoom);
-  std::string_view title =
-      close == std::string::npos ? "" : WithSlashes(value.substr(close + 1), titleRoom);
-  // The parts' values, "@@" undone.
-  std::string rooms[5];
-  auto part = [&](std::string_view tag, std::string_view& into, std::string& room) {
-    if (const size_t line = FindSubline(record, at, tag)) {
-      into = Undoubled(record.lines[line].value, room);
-      return true;
-    }
-    return false;
-  };
-  std::string_view prefix, suffix, surnamePrefix;
-  const bool hasPrefix = part("NPFX", prefix, rooms[0]);
-  const bool hasSuffix = part("NSFX", suffix, rooms[1]);
-  const bool hasGiven = part("GIVN", given, rooms[2]);
-  if (!hasGiven && hasPrefix) {
-    const std::string_view start = Trimmed(given);
-    const std::string_view pre = Trimmed(prefix);
-    if (start.substr(0, pre.size()) == pre) given = start.substr(pre.size());
-  }
-  if (!hasGiven && hasSuffix && open == std::string::npos) {
-    // "1 NAME John Jr" with no surname: the suffix ends the given names.
-    const std::string_view names = Trimmed(given);
-    const std::string_view post = Trimmed(suffix);
-    if (names.size() >= post.size() && names.substr(names.size() - post.size()) == post) {
-      given = names.substr(0, names.size() - post.size());
-    }
-  }
-  std::string joined;
-  if (part("SURN", surname, rooms[3]) && part("SPFX", surnamePrefix, rooms[4]) &&
-      Trimmed(surname).substr(0, Trimmed(surnamePrefix).size()) != Trimmed(surnamePrefix)) {
-    joined = std::string(Trimmed(surnamePrefix)) + " " + std::string(surname);
-    surname = joined;
-  }
-  std::string bothTitles;
-  if (hasPrefix || hasSuffix) {
-    if (hasPrefix && hasSuffix) {
-      bothTitles = std::string(Trimmed(prefix)) + " " + std::string(suffix);
-      title = bothTitles;
-    } else {
-      title = hasPrefix ? prefix : suffix;
-    }
-  }
+  GedcomName name;
+  ReadNameParts(record, at, name);
+  const std::string_view (&texts)[5] = name.texts;
   IndividualRecord& r = person.record;
-  // The given names: the first, the second, and the rest joined by blanks.
-  std::string_view first, second;
-  std::string third;
-  size_t words = 0;
-  for (size_t from = 0; from < given.size();) {
-    const size_t blank = given.find_first_of(" \t", from);
-    const size_t end = blank == std::string::npos ? given.size() : blank;
-    if (end > from) {
-      const std::string_view word = given.substr(from, end - from);
-      if (words == 0) {
-        first = word;
-      } else if (words == 1) {
-        second = word;
-      } else {
-        if (words > 2) third += ' ';
-        third += word;
-      }
-      ++words;
-    }
-    from = end + 1;
-  }
-  std::string cp437Rooms[5];
-  const std::string_view texts[5] = {
-      Cp437View(Trimmed(surname), cp437Rooms[0]), Cp437View(first, cp437Rooms[1]),
-      Cp437View(second, cp437Rooms[2]), Cp437View(third, cp437Rooms[3]),
-      Cp437View(Trimmed(title), cp437Rooms[4])};
   int32_t* refs[5] = {&r.surnameRef, &r.given1Ref, &r.given2Ref, &r.given3Ref, &r.titleRef};
   bool fits = true;
   for (size_t i = 0; i < 5; ++i) {
@@ -415,6 +303,16 @@ void ReadName(const GedcomRecord& record, size_t at, NameTexts& names, GedcomPer
 
 }  // namespace
 
+std::string_view Cp437View(std::string_view utf8, std::string& room) {
+  for (unsigned char c : utf8) {
+    if (c >= 0x80) {
+      room = Cp437Of(utf8);
+      return room;
+    }
+  }
+  return utf8;
+}
+
 std::string Cp437Of(std::string_view utf8) {
   for (unsigned char c : utf8) {
     if (c >= 0x80) return Utf8ToCp437(ComposedUtf8(utf8));
@@ -423,9 +321,9 @@ std::string Cp437Of(std::string_view utf8) {
 }
 
 int32_t NameNumber(NameTexts& names, std::string_view cp437) {
-  std::string_view text = Trimmed(cp437);
+  std::string_view text = TrimBlanks(cp437);
   if (text.empty()) return 0;
-  if (text.size() > NameField::kWidth) text = Trimmed(text.substr(0, NameField::kWidth));
+  if (text.size() > NameField::kWidth) text = TrimBlanks(text.substr(0, NameField::kWidth));
   if (names.texts.empty()) names.texts.emplace_back();
   const KeyEntry* stored = nullptr;
   if (!AddKey(names.numbers, text, {KeyKind::kOther, uint32_t(names.texts.size()), 0}, stored)) {
@@ -456,7 +354,7 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       named = true;
       ReadName(record, i, names, person);
     } else if (tag == "SEX") {
-      const std::string_view v = Trimmed(line.value);
+      const std::string_view v = TrimBlanks(line.value);
       // Unknown (U, or anything else) is a blank, as a database keeps it.
       r.sex = !v.empty() && (v[0] == 'M' || v[0] == 'F') ? v[0] : ' ';
     } else if (tag == "BIRT" && !born) {
@@ -483,7 +381,7 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
         AddPointer(line, counts, counts.notes, person.notes);
       } else {
         std::string undoubled, cp437;
-        person.noteText += Cp437View(Undoubled(line.value, undoubled), cp437);
+        person.noteText += Cp437View(UndoubledView(line.value, undoubled), cp437);
         person.noteText += '\n';
       }
     } else if (IsNumberLine(record, i)) {

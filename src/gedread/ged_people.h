@@ -100,6 +100,9 @@ inline std::span<const GedcomPointer> PointersOf(const std::vector<GedcomPointer
 // first: a character code page 437 lacks becomes "?".
 std::string Cp437Of(std::string_view utf8);
 
+// Cp437Of's text: `utf8` itself when it is ASCII, else made in `room`.
+std::string_view Cp437View(std::string_view utf8, std::string& room);
+
 // The number of a text in `names`, added when new; a text longer than 17
 // bytes is cut to 17 (the caller keeps the whole of it elsewhere). 0 for
 // an empty text.
