@@ -15,11 +15,11 @@ namespace {
 // unpacked with `unpack` from the bytes VisitRecords reads: the file's image
 // is left unread, so that the pass takes no room beyond the records.
 template <typename Record, typename Unpack>
-std::vector<Record> ReadAll(Database& database, DatabaseFile file, size_t length,
+std::vector<Record, LargeAllocator<Record>> ReadAll(Database& database, DatabaseFile file, size_t length,
                             int32_t count, Unpack unpack) {
   int64_t held = std::max<int64_t>(RecordsIn(database, file, length) - 1, 0);
   int64_t last = std::min<int64_t>(std::max<int32_t>(count, 0), held);
-  std::vector<Record> records(size_t(last) + 1);
+  std::vector<Record, LargeAllocator<Record>> records(size_t(last) + 1);
   std::vector<uint8_t> block;
   VisitRecords(database, file, length, 1, last, block, [&](int64_t n, const uint8_t* bytes) {
     unpack(bytes, records[size_t(n)]);
