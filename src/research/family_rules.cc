@@ -147,6 +147,19 @@ std::string CodeText(const std::array<char, 4>& code) {
   return std::string(code.data(), size_t(std::find(code.begin(), code.end(), '\0') - code.begin()));
 }
 
+// Sorts `items` stably by `digit(item)`, a number below 65536, counting
+// them out through `scratch`; nothing moves when all have one digit.
+template <typename Item, typename Digit>
+void SortByDigit(std::vector<Item>& items, std::vector<Item>& scratch, Digit digit) {
+  std::vector<uint32_t> starts(65537, 0);
+  for (const Item& item : items) ++starts[digit(item) + 1];
+  if (!items.empty() && starts[digit(items.front()) + 1] == items.size()) return;
+  for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+  scratch.resize(items.size());
+  for (const Item& item : items) scratch[starts[digit(item)]++] = item;
+  items.swap(scratch);
+}
+
 void CheckDuplicates(FamilyCheck& check) {
   const int32_t people = IndividualsHeld(check.records);
   // The people with a given name and a year of birth (the first the date
@@ -168,10 +181,26 @@ void CheckDuplicates(FamilyCheck& check) {
     for (char c : names.soundex) key = (key << 8) | uint8_t(c);
     born.push_back({(key << 32) | uint32_t(names.given), YearOfKey(named.earliest), rin});
   }
-  std::sort(born.begin(), born.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.names != b.names) return a.names < b.names;
-    return a.year != b.year ? a.year < b.year : a.rin < b.rin;
-  });
+  // Made in RIN order, so sorted stably by year and then by the names'
+  // digits, 16 bits at a time: a pass over the rows for each digit where
+  // they differ.
+  auto [least, most] = std::minmax_element(
+      born.begin(), born.end(),
+      [](const Candidate& a, const Candidate& b) { return a.year < b.year; });
+  if (!born.empty() && int64_t(most->year) - least->year < 65536) {
+    const int32_t first = least->year;
+    std::vector<Candidate> scratch;
+    SortByDigit(born, scratch, [&](const Candidate& c) { return uint32_t(c.year - first); });
+    for (int shift = 0; shift < 64; shift += 16) {
+      SortByDigit(born, scratch,
+                  [&](const Candidate& c) { return uint32_t(c.names >> shift) & 0xFFFFu; });
+    }
+  } else {
+    std::sort(born.begin(), born.end(), [](const Candidate& a, const Candidate& b) {
+      if (a.names != b.names) return a.names < b.names;
+      return a.year != b.year ? a.year < b.year : a.rin < b.rin;
+    });
+  }
   std::vector<std::pair<int32_t, int32_t>> pairs;  // (earlier RIN, later RIN)
   for (size_t j = 1; j < born.size(); ++j) {
     for (size_t i = j; i-- > 0;) {
