@@ -27,6 +27,7 @@ struct FamilyCheck {
   const FamilyLinks& links;
   CheckLines& out;
   std::vector<DateSpan> born;
+  std::vector<int32_t> children;  // room for a family's children by birth
 };
 
 void Warn(FamilyCheck& check, DateRule rule, DatabaseFile file, int32_t record,
@@ -46,16 +47,21 @@ std::string Born(FamilyCheck& check, int32_t rin) {
   return Shown(check.dates.individuals[size_t(rin)].birth);
 }
 
-// The children of family `m` whose births are known, earliest first.
-std::vector<int32_t> ChildrenByBirth(FamilyCheck& check, int32_t m) {
-  std::vector<int32_t> children;
+// The children of family `m` whose births are known, earliest first (of
+// as early ones, the first in the chain first), in `children`: sorted by
+// insertion, as a family has few.
+void ChildrenByBirth(FamilyCheck& check, int32_t m, std::vector<int32_t>& children) {
+  children.clear();
   for (int32_t child : LinksOf(check.links.children, size_t(m))) {
-    if (Known(check.born[size_t(child)])) children.push_back(child);
+    if (!Known(check.born[size_t(child)])) continue;
+    const int32_t earliest = check.born[size_t(child)].earliest;
+    size_t at = children.size();
+    children.push_back(child);
+    for (; at > 0 && check.born[size_t(children[at - 1])].earliest > earliest; --at) {
+      children[at] = children[at - 1];
+    }
+    children[at] = child;
   }
-  std::stable_sort(children.begin(), children.end(), [&](int32_t a, int32_t b) {
-    return check.born[size_t(a)].earliest < check.born[size_t(b)].earliest;
-  });
-  return children;
 }
 
 void CheckChildren(FamilyCheck& check, int32_t m) {
@@ -67,7 +73,8 @@ void CheckChildren(FamilyCheck& check, int32_t m) {
                std::to_string(m) + " (" + Shown(check.dates.marriages[size_t(m)]) + ")");
     }
   }
-  const std::vector<int32_t> children = ChildrenByBirth(check, m);
+  std::vector<int32_t>& children = check.children;
+  ChildrenByBirth(check, m, children);
   for (size_t i = 0; i < children.size(); ++i) {
     const DateSpan& elder = check.born[size_t(children[i])];
     for (size_t j = i + 1; j < children.size(); ++j) {
@@ -231,7 +238,7 @@ void CheckDuplicates(FamilyCheck& check) {
 void CheckFamilies(const LinkRecords& records, const DateRecords& dates,
                    const std::vector<PersonNames>& names, const FamilyLinks& links,
                    CheckLines& lines) {
-  FamilyCheck check{records, dates, names, links, lines, {}};
+  FamilyCheck check{records, dates, names, links, lines, {}, {}};
   const int32_t people = IndividualsHeld(records);
   check.born.resize(size_t(people) + 1);
   for (int32_t rin = 1; rin <= people; ++rin) {
