@@ -10,6 +10,7 @@
 #include "base/cp437.h"
 #include "base/runerror.h"
 #include "base/text.h"
+#include "cli/messages.h"
 #include "files/dos_file.h"
 #include "files/dos_paths.h"
 #include "files/write_gate.h"
@@ -374,12 +375,23 @@ bool CommandLineDatabase(const DriveMap& drives, const std::string& named, std::
   return false;
 }
 
+bool StandardErrorIsDatabaseFile(const DatabaseLocation& location) {
+  const WriteGate gate = DatabaseWriteGate(location.drives, location.dir, location.gedcomFile);
+  if (!IsGuardedDescriptor(gate, STDERR_FILENO)) return false;
+  DetachStandardError();
+  if (!IsGuardedDescriptor(gate, STDOUT_FILENO)) {
+    ShowText("brisvane: standard error: " + gate.reason + "\n");
+  }
+  return true;
+}
+
 bool CommandLineLocation(const DriveMap& drives, const std::string& named,
                          DatabaseLocation& location, bool directoryOnly) {
   location = LocationOf(drives, named);
-  if (!location.gedcomFile.empty()) return true;
-  return directoryOnly ? CommandLineDirectory(drives, named, location.dir)
-                       : CommandLineDatabase(drives, named, location.dir);
+  const bool found = !location.gedcomFile.empty() ||
+                     (directoryOnly ? CommandLineDirectory(drives, named, location.dir)
+                                    : CommandLineDatabase(drives, named, location.dir));
+  return found && !StandardErrorIsDatabaseFile(location);
 }
 
 bool OpenCommandLineDatabase(const std::string& named, const DatabaseLocation& location,

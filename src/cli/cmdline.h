@@ -98,6 +98,13 @@ const char* HelpText();
 // it before any output.
 bool OutputIsDatabaseFile(const DatabaseLocation& location, const std::string& output);
 
+// Whether standard error is a file of the database at `location` (as
+// OutputIsDatabaseFile judges an output). When it is, nothing more goes to
+// it: /dev/null takes its place, and the refusal is said on standard
+// output (unless that is a file of the database too). The run then ends
+// with status 2, before anything else is said.
+bool StandardErrorIsDatabaseFile(const DatabaseLocation& location);
+
 // The database directory named on the command line, in `dir` with a
 // closing separator. False, with the reason said on standard error, when it
 // is not a directory that can be read.
@@ -111,7 +118,8 @@ bool CommandLineDatabase(const DriveMap& drives, const std::string& named, std::
 // The database named on the command line: a GEDCOM file (any file that
 // exists), or a directory as CommandLineDatabase checks it (as
 // CommandLineDirectory when `directoryOnly`, for the batch, which checks
-// its files itself). False, with the reason said, when it is neither.
+// its files itself). False, with the reason said, when it is neither, and
+// when standard error is a file of it (StandardErrorIsDatabaseFile).
 // `drives` is what the drive letters name; the location keeps it.
 bool CommandLineLocation(const DriveMap& drives, const std::string& named,
                          DatabaseLocation& location, bool directoryOnly = false);

@@ -55,6 +55,13 @@ int RunMenus(const brisvane::CommandLine& line, const brisvane::Environment& env
     if (!tail.empty()) tail += ' ';
     tail += operand;
   }
+  // What the menus say at their end goes to standard error: never into a
+  // file of the database they start on (the current directory's when none
+  // is named).
+  if (brisvane::StandardErrorIsDatabaseFile(
+          brisvane::LocationOf(environment.drives, tail.empty() ? "." : tail))) {
+    return 2;
+  }
   brisvane::Console console;
   console.printer =
       brisvane::PrinterPortFor({environment.printer, environment.printerTimeout});

@@ -61,6 +61,18 @@ DosFile OpenStandardOutput() {
 
 bool IsTerminal(const DosFile& file) { return file.fd >= 0 && isatty(file.fd) == 1; }
 
+void DetachStandardError() {
+  const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    close(STDERR_FILENO);
+    return;
+  }
+  if (fd != STDERR_FILENO) {
+    dup2(fd, STDERR_FILENO);  // (dup2 clears the close-on-exec flag)
+    close(fd);
+  }
+}
+
 bool MayShareStandardError(const DosFile& file) {
   struct stat own, messages;
   if (file.fd < 0 || isatty(file.fd) == 1 || fstat(file.fd, &own) != 0 ||

@@ -36,6 +36,12 @@ DosFile OpenStandardOutput();
 // Whether the open file is a terminal.
 bool IsTerminal(const DosFile& file);
 
+// Puts /dev/null in the place of the process's standard error, so that
+// nothing more the process says goes where it went (a file that is never
+// to be written). Never throws; where /dev/null cannot be opened, standard
+// error is closed instead.
+void DetachStandardError();
+
 // Whether the open file may be where the process's standard error goes:
 // true when both are the same file (the same device and node), when the
 // file is a terminal (/dev/tty is the terminal standard error may show

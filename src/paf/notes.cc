@@ -9,13 +9,26 @@ namespace {
 // Reads record `ref` and makes it the current one. Its link ends the chain
 // when it is 0 or leads to a record already read.
 void LoadRecord(NoteReader& reader, int32_t ref) {
-  uint8_t bytes[kNoteRecordLength];
-  ReadImageRecord(*reader.notes, ref, kNoteRecordLength, bytes);
+  FileImage& notes = *reader.notes;
   InsertRef(reader.readRefs, ref);
-  reader.nextRef = DecodeReference(bytes);
-  std::copy(bytes + 2, bytes + kNoteRecordLength, reader.text.begin());
+  const uint8_t* held = notes.whole ? ImageRecord(notes, ref, kNoteRecordLength) : nullptr;
+  if (held != nullptr) {
+    reader.nextRef = DecodeReference(held);
+    reader.held = held + 2;
+  } else {
+    uint8_t bytes[kNoteRecordLength];
+    ReadImageRecord(notes, ref, kNoteRecordLength, bytes);
+    reader.nextRef = DecodeReference(bytes);
+    std::copy(bytes + 2, bytes + kNoteRecordLength, reader.copy.begin());
+    reader.held = nullptr;
+  }
   reader.position = 0;
   reader.lastRecord = reader.nextRef == 0 || HasRef(reader.readRefs, reader.nextRef);
+}
+
+// The current record's text bytes.
+const uint8_t* TextOf(const NoteReader& reader) {
+  return reader.held != nullptr ? reader.held : reader.copy.data();
 }
 
 // Makes sure the current record has a byte at `position`, reading the next
@@ -48,7 +61,7 @@ bool NextNoteView(NoteReader& reader, std::string& room, std::string_view& line)
       reader.finished = true;
       return false;
     }
-    uint8_t flag = reader.text[reader.position++];
+    uint8_t flag = TextOf(reader)[reader.position++];
     bool tested = reader.flagState == 2;
     reader.flagState = 0;
     if (tested && flag == 1) return true;  // an empty line before the line
@@ -61,8 +74,9 @@ bool NextNoteView(NoteReader& reader, std::string& room, std::string_view& line)
       return !room.empty();
     }
     // The run of characters up to the next NUL in this record, at once.
-    const uint8_t* from = reader.text.data() + reader.position;
-    const uint8_t* end = reader.text.data() + kNoteTextLength;
+    const uint8_t* text = TextOf(reader);
+    const uint8_t* from = text + reader.position;
+    const uint8_t* end = text + kNoteTextLength;
     const void* found = std::memchr(from, 0, size_t(end - from));
     const uint8_t* nul = found != nullptr ? static_cast<const uint8_t*>(found) : end;
     const size_t run = size_t(nul - from);

@@ -22,7 +22,10 @@ constexpr size_t kNoteTextLength = kNoteRecordLength - 2;
 // once, as the lines need it, from the operation's open NOTES2.DAT.
 struct NoteReader {
   FileImage* notes = nullptr;             // NOTES2.DAT
-  std::array<uint8_t, kNoteTextLength> text{};  // the current record's text
+  // The current record's text: where the image holds it when the file is
+  // held whole (it stays there), else (null) `copy`.
+  const uint8_t* held = nullptr;
+  std::array<uint8_t, kNoteTextLength> copy{};  // a record read from the file
   size_t position = kNoteTextLength;  // next byte of `text` to look at
   int32_t nextRef = 0;                // the current record's successor
   bool lastRecord = true;             // the current record ends the chain

@@ -104,7 +104,7 @@ void EndFileLine(FileOutput& out) {
 
 }  // namespace
 
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate* gate,
                     KeptBytes* kept, DosFile* listFile) {
   out.kept = kept;
   out.utf8 = settings.fileUtf8;
@@ -114,11 +114,11 @@ void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const Wr
     out.lines->size = 0;
     out.bound = kept->bound;
   } else if (listFile != nullptr) {
-    if (listFile->fd < 0) *listFile = OpenForAppending(gate, TrimRight(settings.outputFile));
+    if (listFile->fd < 0) *listFile = OpenForAppending(*gate, TrimRight(settings.outputFile));
     out.to = listFile;
     if (IsTerminal(*listFile)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());
   } else {
-    out.file = OpenForAppending(gate, TrimRight(settings.outputFile));
+    out.file = OpenForAppending(*gate, TrimRight(settings.outputFile));
     if (IsTerminal(out.file)) out.terminalText = TerminalTextEncoder(LocaleIsUtf8());
   }
   out.showsProgress = !out.console.unseen;

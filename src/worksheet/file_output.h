@@ -89,10 +89,11 @@ struct FileOutput {
 // 70, a directory 75, a missing directory 76, a FIFO without a reader 68),
 // or with `kept` takes the caller's bytes and their bound and opens
 // nothing; with `listFile` writes to that file, opened so unless it is
-// open (see OpenOutput). On a seen console the screen is cleared and shows
+// open (see OpenOutput). `gate` may be null only when nothing is to be
+// opened (the bytes kept, or the list's file open). On a seen console the screen is cleared and shows
 // "Writing to file: " and the name (its first 60 characters), in the message
 // colours.
-void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate& gate,
+void OpenFileOutput(FileOutput& out, const WorksheetSettings& settings, const WriteGate* gate,
                     KeptBytes* kept, DosFile* listFile = nullptr);
 
 // The operations of a destination, as output.h describes them for every

@@ -39,10 +39,16 @@ void OpenOutput(LineOutput& out, const DriveMap& drives, const WorksheetSettings
     {
       // The batch mode keeps the bytes and opens its output itself; a RIN
       // list's file, once open, is not looked up or checked again.
+      // (The gate is made only for a file that is opened: a batch's
+      // worksheets make none.)
       const bool opens = keptBytes == nullptr && (listFile == nullptr || listFile->fd < 0);
-      OpenFileOutput(out.destination.emplace<FileOutput>(console), settings,
-                     opens ? DatabaseWriteGate(drives, databaseDir, sourceFile) : WriteGate{}, keptBytes,
-                     listFile);
+      FileOutput& file = out.destination.emplace<FileOutput>(console);
+      if (opens) {
+        const WriteGate gate = DatabaseWriteGate(drives, databaseDir, sourceFile);
+        OpenFileOutput(file, settings, &gate, keptBytes, listFile);
+      } else {
+        OpenFileOutput(file, settings, nullptr, keptBytes, listFile);
+      }
     }
       break;
     default:

@@ -114,60 +114,63 @@ void WriteParent(LineOutput& out, WorksheetRun& run, std::string_view label,
   PutKnownPersonLine(out, run, label, parent);
 }
 
-// The identification line, with its tabs to fixed columns; `text` is room
-// to put the fields together in.
+// The identification line, with its tabs to fixed columns.
 void WriteIdentification(LineOutput& out, int32_t rin, char sex, std::string_view soundex,
-                         std::string_view id, std::string_view today, std::string& text) {
+                         std::string_view id, std::string_view today) {
   MarginTab(out);
-  // Each field, and the column the tab after it goes to (0: none).
+  // The fields' texts put together in `text`: "RIN: " and the number (a
+  // sign position, the digits and a blank), then each field, and the
+  // column the tab after it goes to (0: none).
+  char text[kLineRoom];
+  static_assert(8 + 20 + 6 + 9 + 4 + 4 + 10 + 24 <= kLineRoom);
   struct Field {
     size_t end;
     int tab;
   };
-  text = "RIN: ";
-  AppendNumberValue(text, rin);
-  const Field rinField{text.size(), 20};
-  text += "Sex: ";
-  text += sex;
-  const Field sexField{text.size(), 30};
-  text += "Soundex: ";
-  text += soundex;
-  const Field soundexField{text.size(), 50};
-  text += "ID: ";
-  text += id;
-  const Field idField{text.size(), 69};
-  text += today;
-  const Field fields[] = {rinField, sexField, soundexField, idField, {text.size(), 0}};
+  char* at = CopyText(text, "RIN:  ");
+  at = std::to_chars(at, at + 12, rin).ptr;
+  *at++ = ' ';
+  const Field rinField{size_t(at - text), 20};
+  at = CopyText(at, "Sex: ");
+  *at++ = sex;
+  const Field sexField{size_t(at - text), 30};
+  at = CopyText(CopyText(at, "Soundex: "), soundex);
+  const Field soundexField{size_t(at - text), 50};
+  at = CopyText(CopyText(at, "ID: "), id);
+  const Field idField{size_t(at - text), 69};
+  at = CopyText(at, today.substr(0, size_t(text + sizeof text - at)));
+  const Field fields[] = {rinField, sexField, soundexField, idField, {size_t(at - text), 0}};
+  const std::string_view whole(text, size_t(at - text));
   // Text without control codes takes a column a byte on every destination:
   // the tabs are blanks put in place, and the line goes out in one piece,
   // unless a field runs past its tab (which takes a line end there).
-  if (FirstControlCode(text, 0, text.size()) == text.size()) {
+  if (FirstControlCode(whole, 0, whole.size()) == whole.size()) {
     char line[kLineRoom];
-    char* at = line;
+    char* to = line;
     int column = OutputColumn(out);
     size_t from = 0;
     bool fits = true;
     for (const Field& field : fields) {
-      at = CopyText(at, std::string_view(text).substr(from, field.end - from));
+      to = CopyText(to, whole.substr(from, field.end - from));
       column += static_cast<int>(field.end - from);
       from = field.end;
       if (field.tab == 0) break;
-      if (column > field.tab || field.tab - column > line + sizeof line - at - 64) {
+      if (column > field.tab || field.tab - column > line + sizeof line - to - 64) {
         fits = false;
         break;
       }
-      at = std::fill_n(at, field.tab - column, ' ');
+      to = std::fill_n(to, field.tab - column, ' ');
       column = field.tab;
     }
     if (fits) {
-      PutText(out, std::string_view(line, size_t(at - line)));
+      PutText(out, std::string_view(line, size_t(to - line)));
       EndLine(out);
       return;
     }
   }
   size_t from = 0;
   for (const Field& field : fields) {
-    PutText(out, std::string_view(text).substr(from, field.end - from));
+    PutText(out, whole.substr(from, field.end - from));
     from = field.end;
     if (field.tab != 0) TabTo(out, field.tab);
   }
@@ -320,11 +323,11 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
     father = known(marriage.husbandRef);
     mother = known(marriage.wifeRef);
   }
-  std::array<std::string, 4>& events = scratch.events;
+  std::array<ShortText, 4>& events = scratch.events;
   for (int event = 1; event <= 4; ++event) {
-    ShortText line;
+    ShortText& line = events[size_t(event - 1)];
+    line.size = 0;
     PutEventLine(line, run.database, self, event);
-    events[size_t(event - 1)] = TextOf(line);
   }
   const std::string_view id =
       WithoutTrailingBlanks(std::string_view(self.idText.data(), self.idText.size()));
@@ -332,11 +335,11 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   // The head.
   BeginWorksheet(out, titleLine, title);
   if (scratch.today.empty()) scratch.today = TodayText(settings.fixedToday);
-  WriteIdentification(out, rin, self.sex, soundex, id, scratch.today, scratch.text);
+  WriteIdentification(out, rin, self.sex, soundex, id, scratch.today);
   WriteParent(out, run, "Father: ", father);
   WriteParent(out, run, "Mother: ", mother);
   PutLine(out, "");
-  for (const std::string& line : events) PutLine(out, line);
+  for (const ShortText& line : events) PutLine(out, TextOf(line));
   EndHead(out, kHeadLines);
 
   if (self.marriageRef != 0 && self.marriageRef <= settings.marriageCount) {
@@ -344,20 +347,19 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
   } else {
     PutBlock(out, {"  No marriage"});
   }
-  if (settings.printNotes) WriteNotes(out, run.database, self.notesRef);
+  if (settings.printNotes) WriteNotes(out, run.database, self.notesRef, scratch.noteLine);
   EndWorksheet(out);
 }
 
 }  // namespace
 
-void WriteNotes(LineOutput& out, Database& database, int32_t notesRef) {
+void WriteNotes(LineOutput& out, Database& database, int32_t notesRef, std::string& room) {
   PutLine(out, "");
   PutLine(out, "NOTES:");
   CountLines(out, 2);
   if (notesRef == 0) return;
   NoteReader reader;
   OpenNotes(reader, database, notesRef);
-  std::string room;
   std::string_view line;
   while (NextNoteView(reader, room, line)) {
     PutLine(out, line);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/runerror.h"
+#include "base/text.h"
 #include "console/console.h"
 #include "paf/database.h"
 #include "paf/records.h"
@@ -52,8 +53,8 @@ struct WorksheetScratch {
   std::vector<WorksheetChild> children;
   std::vector<WorksheetChild> grandchildren;
   std::vector<WorksheetMarriage> marriages;  // the leading ones in use
-  std::array<std::string, 4> events;  // the individual's event lines
-  std::string text;                  // a text being put together
+  std::array<ShortText, 4> events;  // the individual's event lines
+  std::string noteLine;              // a notes line read across records
   std::string today;                 // TodayText, once taken
   // By surname reference: the sound code of the surname, made once for
   // the operation (zeros until then).
@@ -159,7 +160,9 @@ SheetOutcome WriteWorksheet(Database& database, const WorksheetSettings& setting
 // The notes section: an empty line and "NOTES:" (on the printer 2 lines
 // counted, then a page break when the page is full); then, when `notesRef`
 // is not 0, every line of the individual's notes as it stands, each counted
-// on the printer with a page break when the page is full.
-void WriteNotes(LineOutput& out, Database& database, int32_t notesRef);
+// on the printer with a page break when the page is full. `room` is where
+// a line that runs across the notes' records is put together (kept by the
+// caller from worksheet to worksheet).
+void WriteNotes(LineOutput& out, Database& database, int32_t notesRef, std::string& room);
 
 }  // namespace brisvane

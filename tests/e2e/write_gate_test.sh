@@ -97,6 +97,24 @@ for f in INDIV2.DAT NOTES2.DAT; do
       fail "$mode >> $f: $(cat "$work/err")"
   done
 done
+# Standard error redirected onto one of them, in every mode (the menus
+# included, which say why they end on it): nothing goes in, the refusal is
+# said on standard output, and a RIN that would be complained about does
+# not get that far. With both onto the file, nothing is said at all.
+for f in INDIV2.DAT NOTES2.DAT; do
+  for mode in "--worksheet $db 1 99999" "--gedcom $db" "--check $db" "--missing $db 1" \
+    "--end-of-line 1 $db" "--worksheet --blank $db" "$db"; do
+    # shellcheck disable=SC2086
+    "$binary" $mode </dev/null >"$work/out" 2>>"$db/$f"
+    status=$?
+    [ "$status" -eq 2 ] || fail "$mode 2>> $f: exit status $status, wanted 2"
+    [ "$(cat "$work/out")" = "brisvane: standard error: is a file of the PAF database, which is never written" ] ||
+      fail "$mode 2>> $f: $(cat "$work/out")"
+  done
+  "$binary" --worksheet "$db" 99999 </dev/null >>"$db/$f" 2>&1
+  [ $? -eq 2 ] || fail "--worksheet >> $f 2>&1: not refused"
+done
+[ "$(db_state)" = "$before" ] || fail "standard error was written into the database"
 # A settings file that is one of them.
 before=$(db_state without-change-time)
 for kind in soft hard; do
