@@ -1,6 +1,7 @@
 #include "research/family_rules.h"
 
 #include <algorithm>
+#include <array>
 
 #include "paf/date_span.h"
 
@@ -154,17 +155,24 @@ std::string CodeText(const std::array<char, 4>& code) {
   return std::string(code.data(), size_t(std::find(code.begin(), code.end(), '\0') - code.begin()));
 }
 
-// Sorts `items` stably by `digit(item)`, a number below 65536, counting
-// them out through `scratch`; nothing moves when all have one digit.
-template <typename Item, typename Digit>
-void SortByDigit(std::vector<Item>& items, std::vector<Item>& scratch, Digit digit) {
-  std::vector<uint32_t> starts(65537, 0);
-  for (const Item& item : items) ++starts[digit(item) + 1];
-  if (!items.empty() && starts[digit(items.front()) + 1] == items.size()) return;
+// Sorts `rins` stably by `digit(rin)`, a byte, counting them out through
+// `scratch`; nothing moves when all have one digit.
+template <typename Digit>
+void SortByByte(std::vector<uint16_t>& rins, std::vector<uint16_t>& scratch, Digit digit) {
+  std::array<uint32_t, 257> starts{};
+  for (uint16_t rin : rins) ++starts[digit(rin) + 1];
+  if (rins.empty() || starts[digit(rins.front()) + 1] == rins.size()) return;
   for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
-  scratch.resize(items.size());
-  for (const Item& item : items) scratch[starts[digit(item)]++] = item;
-  items.swap(scratch);
+  scratch.resize(rins.size());
+  for (uint16_t rin : rins) scratch[starts[digit(rin)]++] = rin;
+  rins.swap(scratch);
+}
+
+// The Soundex code's four bytes, then the given name's number.
+uint64_t NamesKey(const PersonNames& names) {
+  uint64_t key = 0;
+  for (char c : names.soundex) key = (key << 8) | uint8_t(c);
+  return (key << 32) | uint32_t(names.given);
 }
 
 void CheckDuplicates(FamilyCheck& check) {
@@ -172,52 +180,49 @@ void CheckDuplicates(FamilyCheck& check) {
   // The people with a given name and a year of birth (the first the date
   // names), by Soundex code, given name, year and RIN, so that each is
   // compared only with those of the same names born within the years.
-  struct Candidate {
-    uint64_t names;  // the Soundex code's four bytes, then the given name's number
-    int32_t year;
-    int32_t rin;
-  };
-  std::vector<Candidate> born;
-  born.reserve(size_t(people));
+  std::vector<uint16_t> born;  // RINs (below 65536), in RIN order
+  std::vector<int32_t> year(size_t(people) + 1, 0);
   for (int32_t rin = 1; rin <= people; ++rin) {
     const PersonNames& names = check.names[size_t(rin)];
     if (!check.links.individualWritten[size_t(rin)] || names.given == 0) continue;
     const DateSpan named = NamedSpanOf(check.dates.individuals[size_t(rin)].birth);
     if (!Known(named)) continue;
-    uint64_t key = 0;
-    for (char c : names.soundex) key = (key << 8) | uint8_t(c);
-    born.push_back({(key << 32) | uint32_t(names.given), YearOfKey(named.earliest), rin});
+    year[size_t(rin)] = YearOfKey(named.earliest);
+    born.push_back(uint16_t(rin));
   }
-  // Made in RIN order, so sorted stably by year and then by the names'
-  // digits, 16 bits at a time: a pass over the rows for each digit where
-  // they differ.
+  auto namesOf = [&](uint16_t rin) { return NamesKey(check.names[rin]); };
+  // Made in RIN order, so sorted stably by year and then by the names, a
+  // byte at a time from the lowest: a pass for each byte where they differ.
   auto [least, most] = std::minmax_element(
-      born.begin(), born.end(),
-      [](const Candidate& a, const Candidate& b) { return a.year < b.year; });
-  if (!born.empty() && int64_t(most->year) - least->year < 65536) {
-    const int32_t first = least->year;
-    std::vector<Candidate> scratch;
-    SortByDigit(born, scratch, [&](const Candidate& c) { return uint32_t(c.year - first); });
-    for (int shift = 0; shift < 64; shift += 16) {
-      SortByDigit(born, scratch,
-                  [&](const Candidate& c) { return uint32_t(c.names >> shift) & 0xFFFFu; });
+      born.begin(), born.end(), [&](uint16_t a, uint16_t b) { return year[a] < year[b]; });
+  if (!born.empty() && int64_t(year[*most]) - year[*least] < 65536) {
+    const int32_t first = year[*least];
+    std::vector<uint16_t> scratch;
+    for (int shift = 0; shift < 16; shift += 8) {
+      SortByByte(born, scratch, [&](uint16_t rin) { return uint32_t(year[rin] - first) >> shift & 0xFFu; });
+    }
+    for (int shift = 0; shift < 64; shift += 8) {
+      SortByByte(born, scratch, [&](uint16_t rin) { return uint32_t(namesOf(rin) >> shift) & 0xFFu; });
     }
   } else {
-    std::sort(born.begin(), born.end(), [](const Candidate& a, const Candidate& b) {
-      if (a.names != b.names) return a.names < b.names;
-      return a.year != b.year ? a.year < b.year : a.rin < b.rin;
+    std::sort(born.begin(), born.end(), [&](uint16_t a, uint16_t b) {
+      if (namesOf(a) != namesOf(b)) return namesOf(a) < namesOf(b);
+      return year[a] != year[b] ? year[a] < year[b] : a < b;
     });
   }
   std::vector<std::pair<int32_t, int32_t>> pairs;  // (earlier RIN, later RIN)
   for (size_t j = 1; j < born.size(); ++j) {
+    const int32_t rinJ = born[j];
+    const uint64_t names = namesOf(born[j]);
     for (size_t i = j; i-- > 0;) {
-      if (born[i].names != born[j].names || born[j].year - born[i].year > kDuplicateYears) {
+      const int32_t rinI = born[i];
+      if (namesOf(born[i]) != names || year[size_t(rinJ)] - year[size_t(rinI)] > kDuplicateYears) {
         break;
       }
-      const PersonNames& a = check.names[size_t(born[i].rin)];
-      const PersonNames& b = check.names[size_t(born[j].rin)];
+      const PersonNames& a = check.names[size_t(rinI)];
+      const PersonNames& b = check.names[size_t(rinJ)];
       if (NoPlace(a) || NoPlace(b) || std::equal(a.birthPlace, a.birthPlace + 4, b.birthPlace)) {
-        pairs.emplace_back(std::min(born[i].rin, born[j].rin), std::max(born[i].rin, born[j].rin));
+        pairs.emplace_back(std::min(rinI, rinJ), std::max(rinI, rinJ));
       }
     }
   }
