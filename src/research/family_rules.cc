@@ -155,14 +155,19 @@ std::string CodeText(const std::array<char, 4>& code) {
   return std::string(code.data(), size_t(std::find(code.begin(), code.end(), '\0') - code.begin()));
 }
 
-// Sorts `rins` stably by `digit(rin)`, a byte, counting them out through
-// `scratch`; nothing moves when all have one digit.
+// Sorts `rins` stably by `digit(rin)`, a byte, of which `counts` holds
+// how many there are of each, counting them out through `scratch`; nothing
+// moves when all have one digit.
 template <typename Digit>
-void SortByByte(std::vector<uint16_t>& rins, std::vector<uint16_t>& scratch, Digit digit) {
-  std::array<uint32_t, 257> starts{};
-  for (uint16_t rin : rins) ++starts[digit(rin) + 1];
-  if (rins.empty() || starts[digit(rins.front()) + 1] == rins.size()) return;
-  for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+void SortByByte(std::vector<uint16_t>& rins, std::vector<uint16_t>& scratch,
+                const std::array<uint32_t, 256>& counts, Digit digit) {
+  if (rins.empty() || counts[digit(rins.front())] == rins.size()) return;
+  std::array<uint32_t, 256> starts;
+  uint32_t start = 0;
+  for (size_t d = 0; d < starts.size(); ++d) {
+    starts[d] = start;
+    start += counts[d];
+  }
   scratch.resize(rins.size());
   for (uint16_t rin : rins) scratch[starts[digit(rin)]++] = rin;
   rins.swap(scratch);
@@ -197,12 +202,20 @@ void CheckDuplicates(FamilyCheck& check) {
       born.begin(), born.end(), [&](uint16_t a, uint16_t b) { return year[a] < year[b]; });
   if (!born.empty() && int64_t(year[*most]) - year[*least] < 65536) {
     const int32_t first = year[*least];
-    std::vector<uint16_t> scratch;
-    for (int shift = 0; shift < 16; shift += 8) {
-      SortByByte(born, scratch, [&](uint16_t rin) { return uint32_t(year[rin] - first) >> shift & 0xFFu; });
+    // Byte k of the order's key, the lowest first: the year (less the
+    // first) in bytes 0-1, the names in bytes 2-9; each byte counted in
+    // one pass.
+    auto byteOf = [&](uint16_t rin, int k) {
+      return k < 2 ? uint32_t(year[rin] - first) >> (8 * k) & 0xFFu
+                   : uint32_t(namesOf(rin) >> (8 * (k - 2))) & 0xFFu;
+    };
+    std::array<std::array<uint32_t, 256>, 10> counts{};
+    for (uint16_t rin : born) {
+      for (int k = 0; k < 10; ++k) ++counts[size_t(k)][byteOf(rin, k)];
     }
-    for (int shift = 0; shift < 64; shift += 8) {
-      SortByByte(born, scratch, [&](uint16_t rin) { return uint32_t(namesOf(rin) >> shift) & 0xFFu; });
+    std::vector<uint16_t> scratch;
+    for (int k = 0; k < 10; ++k) {
+      SortByByte(born, scratch, counts[size_t(k)], [&](uint16_t rin) { return byteOf(rin, k); });
     }
   } else {
     std::sort(born.begin(), born.end(), [&](uint16_t a, uint16_t b) {
