@@ -1,6 +1,7 @@
 #include "research/missing.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <utility>
 
@@ -38,38 +39,53 @@ struct Gaps {
   }
 };
 
-// The date's gaps as the worksheet shows them: the day, month and year
-// that are underscores ("birth date" when all three are).
-void DateGaps(Gaps& gaps, std::string_view event, const PackedDate& date) {
+// The date's gaps as the worksheet shows them, a bit each: 1 the day, 2
+// the month, 4 the year, where they are underscores (none for a status
+// word; all three for a code without a word, the empty date).
+unsigned DateGapBits(const PackedDate& date) {
   const StoredDate stored = StoredDateOf(date);
-  if (ShowsStatusWord(stored)) return;
-  const bool status = stored.dateCode > 12;  // a code without a word: the empty date
-  const bool day = status || stored.day == 0;
-  const bool month = status || stored.dateCode == 0;
-  const bool year = status || stored.year == 0;
-  if (day && month && year) {
-    gaps.Add(event, " date", 3);
-    return;
-  }
-  if (day) gaps.Add(event, " day", 1);
-  if (month) gaps.Add(event, " month", 1);
-  if (year) gaps.Add(event, " year", 1);
+  if (ShowsStatusWord(stored)) return 0;
+  if (stored.dateCode > 12) return 7;
+  return (stored.day == 0 ? 1u : 0u) | (stored.dateCode == 0 ? 2u : 0u) |
+         (stored.year == 0 ? 4u : 0u);
 }
 
-// The place positions the worksheet shows as underscores ("birth place"
-// when all three are).
-void PlaceGaps(Gaps& gaps, std::string_view event, const int32_t (&place)[4]) {
-  int missing = 0;
-  for (int part = 0; part < 4; ++part) missing += PlacePartMissing(part, place[part]) ? 1 : 0;
-  if (missing == 3) {
+// The place positions the worksheet shows as underscores, bit p for
+// position p + 1.
+unsigned PlaceGapBits(const int32_t (&place)[4]) {
+  unsigned bits = 0;
+  for (int part = 0; part < 4; ++part) bits |= PlacePartMissing(part, place[part]) ? 1u << part : 0u;
+  return bits;
+}
+
+// The number of gaps of an event's date and place bits.
+int GapsOf(unsigned dateBits, unsigned placeBits) {
+  return std::popcount(dateBits) + std::popcount(placeBits);
+}
+
+// Names an event's gaps: each day, month and year ("birth date" when all
+// three are), then each place position ("birth place" when all three are).
+void NameGaps(Gaps& gaps, std::string_view event, unsigned dateBits, unsigned placeBits) {
+  if (dateBits == 7) {
+    gaps.Add(event, " date", 3);
+  } else {
+    static constexpr std::string_view kDateParts[3] = {" day", " month", " year"};
+    for (int part = 0; part < 3; ++part) {
+      if (dateBits & (1u << part)) gaps.Add(event, kDateParts[part], 1);
+    }
+  }
+  if (placeBits == 7) {
     gaps.Add(event, " place", 3);
     return;
   }
   static constexpr std::string_view kParts[4] = {" place 1", " place 2", " place 3", " place 4"};
   for (int part = 0; part < 4; ++part) {
-    if (PlacePartMissing(part, place[part])) gaps.Add(event, kParts[part], 1);
+    if (placeBits & (1u << part)) gaps.Add(event, kParts[part], 1);
   }
 }
+
+// The names of the individual's four events.
+constexpr const char* kEventNames[4] = {"birth", "christening", "death", "burial"};
 
 // Whether `rin` is an individual of the image that is not deleted.
 bool Present(const DatabaseImage& image, int32_t rin) {
@@ -116,20 +132,24 @@ bool GatherRow(MissingListRun& run, int32_t rin, bool living, MissingRow* row) {
   Gaps gaps{run.gapCount, run.gapText, row != nullptr};
   if (GivenNameMissing(image.database, person)) gaps.Add("given name", "", 1);
   const struct {
-    const char* name;
     const PackedDate& date;
     const int32_t (&place)[4];
-  } events[4] = {{"birth", person.birthDate, person.birthPlace},
-                 {"christening", person.christeningDate, person.christeningPlace},
-                 {"death", person.deathDate, person.deathPlace},
-                 {"burial", person.burialDate, person.burialPlace}};
+  } events[4] = {{person.birthDate, person.birthPlace},
+                 {person.christeningDate, person.christeningPlace},
+                 {person.deathDate, person.deathPlace},
+                 {person.burialDate, person.burialPlace}};
   for (int e = 0; e < 4; ++e) {
     const auto& event = events[e];
     if (skipDeath && e >= 2) continue;
-    const int before = gaps.count;
-    DateGaps(gaps, event.name, event.date);
-    PlaceGaps(gaps, event.name, event.place);
-    if (gaps.count > before) inPlace(event.place);
+    const unsigned dateBits = DateGapBits(event.date);
+    const unsigned placeBits = PlaceGapBits(event.place);
+    if ((dateBits | placeBits) == 0) continue;
+    gaps.count += GapsOf(dateBits, placeBits);
+    if (gaps.names) {  // the names made once for the run
+      if (!gaps.text.empty()) gaps.text += ", ";
+      gaps.text += run.eventGapNames[size_t(e) * 64 + dateBits * 8 + placeBits];
+    }
+    inPlace(event.place);
   }
   const auto [father, mother] = Parents(image, person);
   if (father == 0) gaps.Add("father", "", 1);
@@ -140,10 +160,16 @@ bool GatherRow(MissingListRun& run, int32_t rin, bool living, MissingRow* row) {
     if (spouse == 0 && marriage.firstChildRef == 0) return;  // not on the worksheet
     char what[24] = "marriage ";
     const std::string_view label(what, size_t(std::to_chars(what + 9, what + sizeof what, m).ptr - what));
-    const int before = gaps.count;
-    DateGaps(gaps, label, marriage.marriageDate);
-    PlaceGaps(gaps, label, marriage.marriagePlace);
-    if (gaps.count > before) inPlace(marriage.marriagePlace);
+    const unsigned dateBits = DateGapBits(marriage.marriageDate);
+    const unsigned placeBits = PlaceGapBits(marriage.marriagePlace);
+    if ((dateBits | placeBits) != 0) {
+      if (gaps.names) {
+        NameGaps(gaps, label, dateBits, placeBits);
+      } else {
+        gaps.count += GapsOf(dateBits, placeBits);
+      }
+      inPlace(marriage.marriagePlace);
+    }
     marriages.push_back(m);
   });
   if (row != nullptr) row->search.clear();
@@ -224,6 +250,16 @@ MissingListRun StartResearchList(Database database, const MissingOptions& option
   run.links = LinkFamilies(run.image, problems);
   run.options = options;
   run.upperPlace = UpperAZ(options.place);
+  run.eventGapNames.resize(4 * 64);
+  for (unsigned e = 0; e < 4; ++e) {
+    for (unsigned dateBits = 0; dateBits < 8; ++dateBits) {
+      for (unsigned placeBits = 0; placeBits < 8; ++placeBits) {
+        int count = 0;
+        Gaps gaps{count, run.eventGapNames[e * 64 + dateBits * 8 + placeBits], true};
+        NameGaps(gaps, kEventNames[e], dateBits, placeBits);
+      }
+    }
+  }
   const DatabaseImage& image = run.image;
   std::vector<int32_t> people;
   if (options.rins.empty() && options.sets.empty()) {

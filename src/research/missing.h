@@ -73,6 +73,10 @@ struct MissingListRun {
   FamilyLinks links;
   MissingOptions options;
   std::string upperPlace;          // options.place as UpperAZ has it
+  // The names of an event's gaps ("birth day, birth place 2"), by event
+  // (birth, christening, death, burial) * 64 + date bits * 8 + place
+  // bits, made once for the run.
+  std::vector<std::string> eventGapNames;
   std::vector<MissingKey> order;   // the rows, in order
   int living = 0;                  // the presumed living among the people looked at
   std::vector<int32_t> skipped;    // given RINs (and sets' RINs) that name nobody
