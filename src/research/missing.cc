@@ -1,7 +1,6 @@
 #include "research/missing.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <utility>
 
@@ -58,9 +57,11 @@ unsigned PlaceGapBits(const int32_t (&place)[4]) {
   return bits;
 }
 
-// The number of gaps of an event's date and place bits.
+// The number of gaps of an event's date and place bits (each below 16;
+// a table, as std::popcount is a call where the processor is not known).
 int GapsOf(unsigned dateBits, unsigned placeBits) {
-  return std::popcount(dateBits) + std::popcount(placeBits);
+  static constexpr int kOnes[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  return kOnes[dateBits & 15u] + kOnes[placeBits & 15u];
 }
 
 // Names an event's gaps: each day, month and year ("birth date" when all
