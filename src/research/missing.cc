@@ -290,6 +290,19 @@ MissingListRun StartResearchList(Database database, const MissingOptions& option
 
 const MissingRow& MissingRowAt(MissingListRun& run, size_t index) {
   const MissingKey& key = run.order.at(index);
+  // The rows go by their gaps, so their records lie anywhere: the next
+  // rows' records are asked for ahead, and the marriage of the one after.
+  if (index + 4 < run.order.size()) {
+    const auto* ahead = reinterpret_cast<const char*>(
+        &run.image.individuals[size_t(run.order[index + 4].rin)]);
+    for (size_t line = 0; line < sizeof(IndividualRecord); line += 64) {
+      __builtin_prefetch(ahead + line);
+    }
+  }
+  if (index + 2 < run.order.size()) {
+    const int32_t m = run.image.individuals[size_t(run.order[index + 2].rin)].marriageRef;
+    if (m > 0 && m <= MarriagesHeld(run.image)) __builtin_prefetch(&run.image.marriages[size_t(m)]);
+  }
   GatherRow(run, key.rin, key.living, &run.row);
   return run.row;
 }
