@@ -410,6 +410,18 @@ void ReportEmptyFamily(ExportRun& run, int32_t number) {
          facts ? ProblemCost::kLost : ProblemCost::kMended);
 }
 
+// Asks for the first notes record of individual `rin` before it is
+// read, when NOTES2.DAT is held whole: the notes of one individual after
+// another lie anywhere in it.
+void FetchNotesAhead(DatabaseImage& image, int32_t rin) {
+  if (!image.haveNotes || rin > IndividualsHeld(image)) return;
+  const int32_t ref = image.individuals[size_t(rin)].notesRef;
+  const FileImage& notes = DataFileOf(image.database, kNotesFile);
+  if (ref <= 0 || !notes.whole || uint64_t(ref + 1) * kNoteRecordLength > notes.size) return;
+  const uint8_t* record = notes.whole.get() + size_t(ref) * kNoteRecordLength;
+  for (size_t line = 0; line < kNoteRecordLength; line += 64) __builtin_prefetch(record + line);
+}
+
 }  // namespace
 
 std::string_view TitleTag(std::string_view title) {
@@ -456,6 +468,7 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out,
   run.placeLines.version = out.version;
   PutHeader(out);
   for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
+    FetchNotesAhead(image, rin + 4);
     if (links.individualWritten[size_t(rin)]) PutIndividual(out, run, rin);
   }
   int32_t leftOut = 0;
