@@ -410,16 +410,16 @@ void ReportEmptyFamily(ExportRun& run, int32_t number) {
          facts ? ProblemCost::kLost : ProblemCost::kMended);
 }
 
-// Asks for the first notes record of individual `rin` before it is
-// read, when NOTES2.DAT is held whole: the notes of one individual after
-// another lie anywhere in it.
+// Asks for individual `rin`'s first notes record before it is read, when
+// NOTES2.DAT is held whole (one individual's notes lie anywhere in it).
 void FetchNotesAhead(DatabaseImage& image, int32_t rin) {
   if (!image.haveNotes || rin > IndividualsHeld(image)) return;
-  const int32_t ref = image.individuals[size_t(rin)].notesRef;
+  const uint64_t at = uint64_t(image.individuals[size_t(rin)].notesRef) * kNoteRecordLength;
   const FileImage& notes = DataFileOf(image.database, kNotesFile);
-  if (ref <= 0 || !notes.whole || uint64_t(ref + 1) * kNoteRecordLength > notes.size) return;
-  const uint8_t* record = notes.whole.get() + size_t(ref) * kNoteRecordLength;
-  for (size_t line = 0; line < kNoteRecordLength; line += 64) __builtin_prefetch(record + line);
+  if (at == 0 || !notes.whole || at + kNoteRecordLength > notes.size) return;
+  for (size_t line = 0; line < kNoteRecordLength; line += 64) {
+    __builtin_prefetch(notes.whole.get() + at + line);
+  }
 }
 
 }  // namespace
@@ -456,14 +456,7 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out,
                 std::vector<std::string>(nameRecords),
                 std::vector<bool>(nameRecords, false),
                 std::vector<bool>(nameRecords, false),
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
+                {}, {}, {}, {}, {}, {}, {}, {},
                 std::move(choice)};
   run.placeLines.version = out.version;
   PutHeader(out);
