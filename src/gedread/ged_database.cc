@@ -43,22 +43,24 @@ void ReadRecords(GedcomCursor& cursor, GedcomRead& read, GedcomReading& reading)
     if (first.tag == "TRLR") break;
     KeyEntry entry{KeyKind::kOther, 0, first.number};
     if (first.tag == "INDI") {
-      entry = {KeyKind::kPerson, read.people.size(), first.number};
+      entry = {KeyKind::kPerson, uint32_t(read.people.size()), first.number};
       read.people.emplace_back();
       ReadPerson(record, read.names, read.counts, read.people.back());
+      read.ownRins.push_back(read.people.back().rin);
     } else if (first.tag == "FAM") {
-      entry = {KeyKind::kFamily, read.families.size(), first.number};
+      entry = {KeyKind::kFamily, uint32_t(read.families.size()), first.number};
       read.families.emplace_back();
       ReadFamily(record, read.names, read.counts, read.families.back());
+      read.ownNumbers.push_back(read.families.back().number);
     } else if ((first.tag == "NOTE" || first.tag == "SNOTE") && !first.key.empty()) {
-      entry = {KeyKind::kNote, read.notes.size(), first.number};
+      entry = {KeyKind::kNote, uint32_t(read.notes.size()), first.number};
       read.notes.push_back(start);
     } else {
       ++others[std::string(first.tag)];
     }
     if (first.key.empty()) continue;
     const KeyEntry* stored = nullptr;
-    if (!AddKey(read.keys, first.key, entry, stored)) {
+    if (!AddKey(read.counts.keys, first.key, entry, stored)) {
       Damage(reading, first.number,
              "the key " + KeyText(first.key) + " is used again (first at line " +
                  std::to_string(stored->line) + "); nothing can point to this record");
@@ -68,26 +70,22 @@ void ReadRecords(GedcomCursor& cursor, GedcomRead& read, GedcomReading& reading)
   std::sort(reading.otherRecords.begin(), reading.otherRecords.end());
 }
 
-// Numbers for `count` records: the file's own when every record has one,
-// each once and in 1..`most`; else 1, 2, 3... in file order.
-template <typename Record>
-bool NumberRecords(std::deque<Record>& records, int32_t most,
-                   int32_t Record::*number, std::vector<int32_t>& numbers) {
-  numbers.assign(records.size(), 0);
+// Numbers for records that give themselves `own` (0 for none): these when
+// every record has one, each once and in 1..`most`; else 1, 2, 3... in
+// file order.
+bool NumberRecords(const std::vector<int32_t>& own, int32_t most, std::vector<int32_t>& numbers) {
   std::vector<bool> taken(size_t(most) + 1, false);
-  bool own = !records.empty();
-  for (const Record& r : records) {
-    const int32_t n = r.*number;
+  bool fromFile = !own.empty();
+  for (const int32_t n : own) {
     if (n < 1 || n > most || taken[size_t(n)]) {
-      own = false;
+      fromFile = false;
       break;
     }
     taken[size_t(n)] = true;
   }
-  for (size_t i = 0; i < records.size(); ++i) {
-    numbers[i] = own ? records[i].*number : int32_t(i + 1);
-  }
-  return own;
+  numbers.resize(own.size());
+  for (size_t i = 0; i < own.size(); ++i) numbers[i] = fromFile ? own[i] : int32_t(i + 1);
+  return fromFile;
 }
 
 }  // namespace
@@ -115,7 +113,7 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
   reading.version = VersionOf(head);
   GedcomRead read;
   // About one record in 300 bytes of a real file: the tables sized once.
-  ReserveKeys(read.keys, text.text.size() / 300 + 16, text.text.size() / 50);
+  ReserveKeys(read.counts.keys, text.text.size() / 300 + 16, text.text.size() / 50);
   ReadRecords(cursor, read, reading);
   reading.individuals = int32_t(std::min<size_t>(read.people.size(), INT32_MAX));
   reading.families = int32_t(std::min<size_t>(read.families.size(), INT32_MAX));
@@ -136,9 +134,8 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
     return result;
   }
   std::vector<int32_t> rinOf, numberOf;
-  reading.rinsFromFile = NumberRecords(read.people, kMostIndividuals, &GedcomPerson::rin, rinOf);
-  reading.numbersFromFile =
-      NumberRecords(read.families, kMostFamilies, &GedcomFamily::number, numberOf);
+  reading.rinsFromFile = NumberRecords(read.ownRins, kMostIndividuals, rinOf);
+  reading.numbersFromFile = NumberRecords(read.ownNumbers, kMostFamilies, numberOf);
   // Gaps between the file's RINs and marriage numbers are deleted records.
   const int32_t highestRin = rinOf.empty() ? 0 : *std::max_element(rinOf.begin(), rinOf.end());
   const int32_t highestNumber =
@@ -152,25 +149,17 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
   std::stable_sort(reading.damage.begin(), reading.damage.end(),
                    [](const GedcomDamage& a, const GedcomDamage& b) { return a.line < b.line; });
   // The file's text is not read any more, nor the keys and families.
-  read.keys = {};
+  read.counts.keys = {};
+  read.counts.spouseIn = {};
+  read.counts.childIn = {};
+  read.counts.notes = {};
+  read.counts.children = {};
   read.families = {};
   read.notes = {};
   holder.reset();
   // The texts as the tree's nodes.
   std::vector<int32_t> nodeOf;
   FileBytes names = PackNameTree(read.names.texts, nodeOf);
-  auto node = [&](int32_t& ref) { ref = ref > 0 ? nodeOf[size_t(ref)] : 0; };
-  for (size_t rin = 1; rin < individuals.size(); ++rin) {
-    IndividualRecord& r = *individuals[rin];
-    for (int32_t* ref : {&r.surnameRef, &r.given1Ref, &r.given2Ref, &r.given3Ref, &r.titleRef})
-      node(*ref);
-    for (int32_t* place : {r.birthPlace, r.christeningPlace, r.deathPlace, r.burialPlace}) {
-      for (int p = 0; p < 4; ++p) node(place[p]);
-    }
-  }
-  for (MarriageRecord& m : marriages) {
-    for (int p = 0; p < 4; ++p) node(m.marriagePlace[p]);
-  }
   std::vector<int32_t> notesOf;
   std::vector<size_t> dropped;
   FileBytes notes = PackNotes(noteTexts, notesOf, dropped);
@@ -179,7 +168,7 @@ GedcomDatabase ReadGedcomDatabase(std::string_view bytes, std::string name,
                            ": its notes do not fit in a notes file of 65535 records");
   }
   for (size_t rin = 1; rin < individuals.size(); ++rin) individuals[rin]->notesRef = notesOf[rin];
-  FileBytes files[4] = {PackIndividuals(individuals), PackMarriages(marriages),
+  FileBytes files[4] = {PackIndividuals(individuals, nodeOf), PackMarriages(marriages, nodeOf),
                         std::move(names), std::move(notes)};
   read.people = {};
   result.files = std::make_shared<MemoryFiles>();

@@ -149,6 +149,34 @@ TEST(GedDatabaseTest, FamiliesLinkAsTheDatabaseDoes) {
   EXPECT_FALSE(o.gedcom.reading.rinsFromFile);
 }
 
+// Keys of every form side by side: numbered ones with and without a
+// leading zero, more prefixes than are kept by number, a long key; and
+// pointers to keys that differ from them only by a zero or a number.
+TEST(GedDatabaseTest, KeysOfEveryFormAreToldApart) {
+  Opened o = Open(File(
+      "0 @I1@ INDI\n1 NAME Ann /One/\n"                       // 5-6
+      "0 @I01@ INDI\n1 NAME Bert /Two/\n1 SEX M\n1 FAMS @F1@\n"  // 7-10
+      "0 @IND1@ INDI\n1 NAME Cora /Three/\n1 SEX F\n1 FAMS @F1@\n"  // 11-14
+      "0 @P1@ INDI\n0 @Q1@ INDI\n0 @R1@ INDI\n0 @LONGPERSONKEY1@ INDI\n"  // 15-18
+      "0 @F1@ FAM\n1 HUSB @I01@\n1 WIFE @IND1@\n"              // 19-21
+      "1 CHIL @I1@\n1 CHIL @P1@\n1 CHIL @Q1@\n1 CHIL @R1@\n"  // 22-25
+      "1 CHIL @LONGPERSONKEY1@\n1 CHIL @I001@\n1 CHIL @R2@\n"));  // 26-28
+  EXPECT_EQ(DamageTexts(o.gedcom.reading),
+            (std::vector<std::string>{"27 CHIL @I001@ points to no record",
+                                      "28 CHIL @R2@ points to no record"}));
+  MarriageRecord m;
+  ReadMarriage(o.database, 1, m);
+  EXPECT_EQ(m.husbandRef, 2);
+  EXPECT_EQ(m.wifeRef, 3);
+  EXPECT_EQ(Text(o.database, Person(o.database, 1).surnameRef), "One");
+  std::vector<int32_t> children;
+  for (int32_t c = m.firstChildRef; c != 0 && children.size() < 10;
+       c = Person(o.database, c).nextSiblingRef) {
+    children.push_back(c);
+  }
+  EXPECT_EQ(children, (std::vector<int32_t>{1, 4, 5, 6, 7}));
+}
+
 TEST(GedDatabaseTest, RinsFromTheFileOnlyWhenEveryOneHasOne) {
   const std::string two = "0 @A@ INDI\n1 RIN 7\n0 @B@ INDI\n1 RIN 3\n";
   Opened own = Open(File(two));

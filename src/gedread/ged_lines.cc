@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -10,23 +11,29 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The index of the first `a` or `b` in `s` from `from` on, s.size() when
+// there is none. Eight bytes are looked at a time: the lowest byte of the
+// word that is zero after the exclusive or with `a` (or `b`) is the first
+// of them (a borrow can mark a byte above it, never one below).
+size_t FindEither(std::string_view s, size_t from, char a, char b) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const uint64_t wordA = kOnes * uint8_t(a), wordB = kOnes * uint8_t(b);
+  auto zeroBytes = [&](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  size_t at = from;
+  for (uint64_t word = 0; s.size() - at >= 8; at += 8) {
+    std::memcpy(&word, s.data() + at, 8);
+    const uint64_t found = zeroBytes(word ^ wordA) | zeroBytes(word ^ wordB);
+    if (found != 0) return at + size_t(std::countr_zero(found) / 8);
+  }
+  while (at < s.size() && s[at] != a && s[at] != b) ++at;
+  return at;
+}
+
 // A line's text without its line end, the cursor moved past the end.
 std::string_view TakeLine(GedcomCursor& cursor) {
   const std::string_view text = cursor.text;
   const size_t start = cursor.pos;
-  // The line ends at the first CR or LF, looked for eight bytes at a
-  // time (a word with neither byte passed over whole), each byte once.
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  auto hasByte = [&](uint64_t word, char c) {
-    const uint64_t v = word ^ (kOnes * uint8_t(c));
-    return ((v - kOnes) & ~v & kHighs) != 0;  // a zero byte in v
-  };
-  size_t end = start;
-  for (uint64_t word = 0; text.size() - end >= 8; end += 8) {
-    std::memcpy(&word, text.data() + end, 8);
-    if (hasByte(word, '\n') || hasByte(word, '\r')) break;
-  }
-  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  const size_t end = FindEither(text, start, '\n', '\r');
   cursor.pos = end;
   if (cursor.pos < text.size() && text[cursor.pos] == '\r') ++cursor.pos;
   if (cursor.pos < text.size() && text[cursor.pos] == '\n') ++cursor.pos;  // LF, or CR LF's
@@ -34,10 +41,9 @@ std::string_view TakeLine(GedcomCursor& cursor) {
   return text.substr(start, end - start);
 }
 
-// Parses one line's text; false when it is damaged (`why` says how).
-bool ParseLine(std::string_view raw, GedcomLine& line, const char*& why) {
-  size_t p = 0;
-  while (p < raw.size() && (IsBlank(raw[p]) || raw[p] == '\x1A')) ++p;
+// Parses one line's text from `p`, its first byte that is no blank;
+// false when it is damaged (`why` says how).
+bool ParseLine(std::string_view raw, size_t p, GedcomLine& line, const char*& why) {
   size_t digits = 0;
   int level = 0;
   while (p < raw.size() && raw[p] >= '0' && raw[p] <= '9') {
@@ -74,7 +80,7 @@ bool ParseLine(std::string_view raw, GedcomLine& line, const char*& why) {
     while (p < raw.size() && IsBlank(raw[p])) ++p;
   }
   const size_t tagStart = p;
-  while (p < raw.size() && !IsBlank(raw[p])) ++p;
+  p = FindEither(raw, p, ' ', '\t');
   if (p == tagStart) {
     why = "it has no tag";
     return false;
@@ -97,7 +103,7 @@ bool NextGedcomLine(GedcomCursor& cursor, GedcomLine& line, std::vector<GedcomDa
     while (first < raw.size() && (IsBlank(raw[first]) || raw[first] == '\x1A')) ++first;
     if (first == raw.size()) continue;  // a blank line
     const char* why = "";
-    if (ParseLine(raw, line, why)) {
+    if (ParseLine(raw, first, line, why)) {
       line.number = cursor.number;
       line.start = start;
       return true;
@@ -170,9 +176,17 @@ void ReadGedcomRecord(GedcomCursor& cursor, GedcomRecord& record,
 
 size_t FindSubline(const GedcomRecord& record, size_t at, std::string_view tag, size_t from) {
   const int level = record.lines[at].level + 1;
+  // Tags are short: compared byte by byte here, not by a call.
+  auto same = [&](std::string_view other) {
+    if (other.size() != tag.size()) return false;
+    for (size_t c = 0; c < tag.size(); ++c) {
+      if (other[c] != tag[c]) return false;
+    }
+    return true;
+  };
   for (size_t i = from == 0 ? at + 1 : from; i < record.lines.size(); ++i) {
     if (record.lines[i].level < level) return 0;
-    if (record.lines[i].level == level && record.lines[i].tag == tag) return i;
+    if (record.lines[i].level == level && same(record.lines[i].tag)) return i;
   }
   return 0;
 }

@@ -21,7 +21,7 @@ int64_t Resolve(const GedcomRead& read, GedcomReading& reading, const GedcomPoin
     Damage(reading, pointer.line, std::string(what) + " is no pointer");
     return -1;
   }
-  const KeyEntry* found = FindKey(read.keys, pointer.key);
+  const KeyEntry* found = FindKey(read.counts.keys, pointer.key, pointer.code);
   if (found == nullptr || found->kind != kind) {
     static constexpr std::string_view kKinds[] = {"individual", "family", "note", ""};
     Damage(reading, pointer.line,
@@ -139,6 +139,7 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
   // names, so that a person of very many FAMS is linked without a search
   // of the chain for each.
   std::vector<uint32_t> inChainOf(families, 0), namesPerson(families, 0);
+  std::vector<size_t> chain;  // the person's marriages, in order
   for (size_t i = 0; i < people; ++i) {
     GedcomPerson& person = read.people[i];
     const int32_t rin = rinOf[i];
@@ -146,19 +147,19 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
     IndividualRecord& r = person.record;
     std::string& notes = noteTexts[size_t(rin)];
     notes = std::move(person.noteText);
-    for (const GedcomPointer& pointer : person.notes) {
+    for (const GedcomPointer& pointer : PointersOf(read.counts.notes, person.notes)) {
       const int64_t n = Resolve(read, reading, pointer, KeyKind::kNote, "NOTE");
       if (n >= 0) notes += NoteText(read, size_t(n), noteRecords);
     }
     notes += person.factLines;
     person.factLines = std::string();
-    std::vector<size_t> chain;
+    chain.clear();
     const uint32_t stamp = uint32_t(i + 1);
     auto inChain = [&](size_t j) { return inChainOf[j] == stamp; };
     const std::span<const uint32_t> named(spouseFamilies.data() + firstOf[i],
                                           firstOf[i + 1] - firstOf[i]);
     for (uint32_t j : named) namesPerson[j] = stamp;
-    for (const GedcomPointer& pointer : person.spouseIn) {
+    for (const GedcomPointer& pointer : PointersOf(read.counts.spouseIn, person.spouseIn)) {
       const int64_t j = Resolve(read, reading, pointer, KeyKind::kFamily, "FAMS");
       if (j < 0 || inChain(size_t(j))) continue;
       if (namesPerson[size_t(j)] != stamp) {
@@ -191,7 +192,7 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
     }
     for (size_t j : chain) notes += read.families[j].factLines;
     // The parents' family: the first FAMC that names a family.
-    for (const GedcomPointer& pointer : person.childIn) {
+    for (const GedcomPointer& pointer : PointersOf(read.counts.childIn, person.childIn)) {
       const int64_t j = Resolve(read, reading, pointer, KeyKind::kFamily, "FAMC");
       if (j >= 0 && parentsOf[i] < 0) parentsOf[i] = j;
     }
@@ -206,7 +207,7 @@ void LinkFamilies(GedcomRead& read, GedcomReading& reading,
   for (size_t j = 0; j < families; ++j) {
     const GedcomFamily& f = read.families[j];
     std::vector<size_t>& children = childrenOf[j];
-    for (const GedcomPointer& pointer : f.children) {
+    for (const GedcomPointer& pointer : PointersOf(read.counts.children, f.children)) {
       const int64_t c = Resolve(read, reading, pointer, KeyKind::kPerson, "CHIL");
       if (c < 0) continue;
       if (listedBy[size_t(c)] == uint32_t(j + 1)) {

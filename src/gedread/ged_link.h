@@ -22,7 +22,8 @@ struct GedcomRead {
   std::deque<GedcomPerson> people;
   std::deque<GedcomFamily> families;
   std::vector<GedcomCursor> notes;  // where each NOTE or SNOTE record begins
-  KeyTable keys;
+  std::vector<int32_t> ownRins;     // by person: the RIN the file gives it, 0 for none
+  std::vector<int32_t> ownNumbers;  // by family: its marriage number in the file, 0 for none
   NameTexts names;
   GedcomCounts counts;
 };

@@ -30,8 +30,13 @@ void PutRef(uint8_t* at, int32_t ref) {
   at[1] = uint8_t((ref >> 8) & 0xFF);
 }
 
-void PutPlace(uint8_t* at, const int32_t parts[4]) {
-  for (int p = 0; p < 4; ++p) PutRef(at + 2 * p, parts[p]);
+// A reference to text `ref` (0 for none) as its node.
+void PutNode(uint8_t* at, int32_t ref, const std::vector<int32_t>& nodeOf) {
+  PutRef(at, ref > 0 ? nodeOf[size_t(ref)] : 0);
+}
+
+void PutPlace(uint8_t* at, const int32_t parts[4], const std::vector<int32_t>& nodeOf) {
+  for (int p = 0; p < 4; ++p) PutNode(at + 2 * p, parts[p], nodeOf);
 }
 
 // Nodes `from` to `to` (of `order`) as a subtree below `parent`, numbered
@@ -52,28 +57,64 @@ int32_t BuildTree(const std::vector<size_t>& order, const std::vector<std::strin
   return node;
 }
 
+// Appends the note stream of `text` (lines ended by "\n") to `out`: each
+// line with text as its flag byte (1 after one empty line, else 0), its
+// bytes and a NUL; empty lines before the first line, and all but one of
+// several in a row, as lines of one blank ("\0 \0"). The lines at the end
+// that are empty or blank are left out.
+void AppendNoteStream(std::string_view text, std::string& out) {
+  size_t last = text.size();  // the last byte that is neither blank nor line end
+  while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '\n')) --last;
+  if (last == 0) return;
+  const size_t cut = text.find('\n', last);  // the end of the last line kept
+  const std::string_view kept = text.substr(0, cut);
+  const size_t start = out.size();
+  size_t blanks = 0;  // empty lines waiting for the next line with text
+  for (size_t from = 0; from <= kept.size();) {
+    size_t end = kept.find('\n', from);
+    if (end == std::string_view::npos) end = kept.size();
+    const std::string_view line = kept.substr(from, end - from);
+    from = end + 1;
+    if (line.empty()) {
+      ++blanks;
+      continue;
+    }
+    if (out.size() == start) {
+      for (; blanks > 0; --blanks) out.append("\0 \0", 3);
+      out += '\0';
+    } else {
+      for (; blanks > 1; --blanks) out.append("\0 \0", 3);
+      out += char(blanks == 1 ? 1 : 0);
+    }
+    blanks = 0;
+    out.append(line);
+    out += '\0';
+  }
+}
+
 }  // namespace
 
-FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals) {
+FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals,
+                          const std::vector<int32_t>& nodeOf) {
   FileBytes file = Allocate(std::max<size_t>(individuals.size(), 1), kIndividualRecordLength);
   PutCount(file.bytes.get(), int64_t(individuals.size()) - 1);
   for (size_t rin = 1; rin < individuals.size(); ++rin) {
     const IndividualRecord& r = *individuals[rin];
     uint8_t* at = file.bytes.get() + rin * kIndividualRecordLength;
-    PutRef(at + 0, r.surnameRef);
-    PutRef(at + 2, r.given1Ref);
-    PutRef(at + 4, r.given2Ref);
-    PutRef(at + 6, r.given3Ref);
-    PutRef(at + 8, r.titleRef);
+    PutNode(at + 0, r.surnameRef, nodeOf);
+    PutNode(at + 2, r.given1Ref, nodeOf);
+    PutNode(at + 4, r.given2Ref, nodeOf);
+    PutNode(at + 6, r.given3Ref, nodeOf);
+    PutNode(at + 8, r.titleRef, nodeOf);
     at[10] = uint8_t(r.sex);
     std::memcpy(at + 11, r.birthDate.data(), 4);
-    PutPlace(at + 15, r.birthPlace);
+    PutPlace(at + 15, r.birthPlace, nodeOf);
     std::memcpy(at + 23, r.christeningDate.data(), 4);
-    PutPlace(at + 27, r.christeningPlace);
+    PutPlace(at + 27, r.christeningPlace, nodeOf);
     std::memcpy(at + 35, r.deathDate.data(), 4);
-    PutPlace(at + 39, r.deathPlace);
+    PutPlace(at + 39, r.deathPlace, nodeOf);
     std::memcpy(at + 47, r.burialDate.data(), 4);
-    PutPlace(at + 51, r.burialPlace);
+    PutPlace(at + 51, r.burialPlace, nodeOf);
     std::memset(at + 59, ' ', 15);
     for (int g = 0; g < 3; ++g) std::memset(at + 59 + 5 * g + 3, 0, 2);
     PutRef(at + 74, r.nextSiblingRef);
@@ -85,7 +126,8 @@ FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals) {
   return file;
 }
 
-FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages) {
+FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages,
+                        const std::vector<int32_t>& nodeOf) {
   FileBytes file = Allocate(std::max<size_t>(marriages.size(), 1), kMarriageRecordLength);
   PutCount(file.bytes.get(), int64_t(marriages.size()) - 1);
   for (size_t n = 1; n < marriages.size(); ++n) {
@@ -95,7 +137,7 @@ FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages) {
     PutRef(at + 2, m.wifeRef);
     PutRef(at + 4, m.firstChildRef);
     std::memcpy(at + 6, m.marriageDate.data(), 4);
-    PutPlace(at + 10, m.marriagePlace);
+    PutPlace(at + 10, m.marriagePlace, nodeOf);
     std::memset(at + 18, ' ', 3);
     PutRef(at + 23, m.husbandNextMarriageRef);
     PutRef(at + 25, m.wifeNextMarriageRef);
@@ -133,57 +175,38 @@ FileBytes PackNameTree(const std::vector<std::string>& texts, std::vector<int32_
 
 FileBytes PackNotes(const std::vector<std::string>& texts, std::vector<int32_t>& firstRecord,
                     std::vector<size_t>& dropped) {
-  // The streams first, then the records they fill.
-  std::vector<std::string> streams(texts.size());
+  // The streams first, one after another in `all` (text i's from ends[i - 1]
+  // to ends[i]), then the records they fill.
+  size_t total = 0;
+  for (const std::string& text : texts) total += text.size();
+  std::string all;
+  all.reserve(total + total / 8 + 64);
+  std::vector<size_t> ends(texts.size(), 0);
   size_t records = 1;
   for (size_t i = 1; i < texts.size(); ++i) {
-    const std::string& text = texts[i];
-    std::vector<std::string_view> lines;
-    for (size_t from = 0; from < text.size();) {
-      size_t end = text.find('\n', from);
-      if (end == std::string::npos) end = text.size();
-      lines.emplace_back(text.data() + from, end - from);
-      from = end + 1;
-    }
-    while (!lines.empty() && WithoutTrailingBlanks(lines.back()).empty()) lines.pop_back();
-    std::string& stream = streams[i];
-    size_t blanks = 0;  // empty lines waiting for the next line with text
-    for (std::string_view line : lines) {
-      if (line.empty()) {
-        ++blanks;
-        continue;
-      }
-      // "\0 \0": a line of one blank (its flag, the blank, its NUL).
-      if (stream.empty()) {
-        for (; blanks > 0; --blanks) stream += std::string("\0 \0", 3);
-        stream += '\0';
-      } else {
-        for (; blanks > 1; --blanks) stream += std::string("\0 \0", 3);
-        stream += char(blanks == 1 ? 1 : 0);
-      }
-      blanks = 0;
-      stream.append(line.data(), line.size());
-      stream += '\0';
-    }
-    if (stream.empty()) continue;
+    const size_t start = all.size();
+    AppendNoteStream(texts[i], all);
+    ends[i] = all.size();
+    if (all.size() == start) continue;
     // The closing empty line, when the last record has room for it.
-    const size_t used = stream.size() % kNoteTextLength;
-    if (used != 0 && kNoteTextLength - used >= 2) stream += std::string("\0\0", 2);
-    const size_t needed = (stream.size() + kNoteTextLength - 1) / kNoteTextLength;
+    const size_t used = (all.size() - start) % kNoteTextLength;
+    if (used != 0 && kNoteTextLength - used >= 2) all.append("\0\0", 2);
+    const size_t needed = (all.size() - start + kNoteTextLength - 1) / kNoteTextLength;
     if (records + needed > 65536) {
       // Past what a notes reference can reach.
-      stream.clear();
+      all.resize(start);
       dropped.push_back(i);
-      continue;
+    } else {
+      records += needed;
     }
-    records += needed;
+    ends[i] = all.size();
   }
   FileBytes file = Allocate(records, kNoteRecordLength);
   PutCount(file.bytes.get(), int64_t(records) - 1);
   firstRecord.assign(texts.size(), 0);
   int32_t next = 1;
   for (size_t i = 1; i < texts.size(); ++i) {
-    const std::string& stream = streams[i];
+    const std::string_view stream = std::string_view(all).substr(ends[i - 1], ends[i] - ends[i - 1]);
     if (stream.empty()) continue;
     firstRecord[i] = next;
     for (size_t from = 0; from < stream.size(); from += kNoteTextLength) {

@@ -19,11 +19,15 @@ struct FileBytes {
 };
 
 // INDIV2.DAT of `individuals` (element 0 unused; RIN by index), their
-// name and place references numbers of the texts.
-FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals);
+// name and place references numbers of the texts, written as the nodes
+// `nodeOf` gives them (PackNameTree).
+FileBytes PackIndividuals(const std::vector<IndividualRecord*>& individuals,
+                          const std::vector<int32_t>& nodeOf);
 
-// MARR2.DAT of `marriages` (element 0 unused).
-FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages);
+// MARR2.DAT of `marriages` (element 0 unused), places as for
+// PackIndividuals.
+FileBytes PackMarriages(const std::vector<MarriageRecord>& marriages,
+                        const std::vector<int32_t>& nodeOf);
 
 // NAME2.DAT holding `texts` (element 0 unused, each at most 17 bytes, each
 // once) as a balanced tree in the tree's order; `nodeOf` gets the node of

@@ -36,8 +36,17 @@ std::string_view Undoubled(std::string_view value, std::string& room) {
 // or kept in `counts` when the value was joined from CONC lines.
 GedcomPointer PointerOf(const GedcomLine& line, GedcomCounts& counts) {
   std::string_view key = PointerKey(line.value);
-  if (line.joined >= 0 && !key.empty()) key = counts.joinedKeys.emplace_back(key);
-  return {key, line.number};
+  if (key.empty()) return {key, line.number, {}};
+  if (line.joined >= 0) key = counts.joinedKeys.emplace_back(key);
+  return {key, line.number, CodeOf(counts.keys, key)};
+}
+
+// Adds the pointer of line `line` to `all`, in the record's run `run`.
+void AddPointer(const GedcomLine& line, GedcomCounts& counts, std::vector<GedcomPointer>& all,
+                PointerRun& run) {
+  if (run.count == 0) run.first = uint32_t(all.size());
+  all.push_back(PointerOf(line, counts));
+  ++run.count;
 }
 
 // The words of the facts a worksheet has no place for, by tag.
@@ -221,9 +230,22 @@ void WorksheetEvent(const GedcomRecord& record, size_t at, NameTexts& names, Pac
   bool placeFits = true;
   const size_t placeLine = FindSubline(record, at, "PLAC");
   if (placeLine != 0) {
-    std::string room;
-    placeFits =
-        PlaceParts(names, AlignedPlace(record, at, record.lines[placeLine].value, room), place);
+    const std::string_view value = record.lines[placeLine].value;
+    if (value.empty() || FindSubline(record, at, "ADDR") != 0) {
+      std::string room;
+      placeFits = PlaceParts(names, AlignedPlace(record, at, value, room), place);
+    } else {
+      // A place read before has the same parts again.
+      const KeyEntry* stored = nullptr;
+      if (AddKey(names.places, value, {KeyKind::kOther, uint32_t(names.placeRefs.size()), 0},
+                 stored)) {
+        PlaceRefs& refs = names.placeRefs.emplace_back();
+        refs.fits = PlaceParts(names, value, refs.parts);
+      }
+      const PlaceRefs& refs = names.placeRefs[stored->index];
+      std::copy(refs.parts, refs.parts + 4, place);
+      placeFits = refs.fits;
+    }
   }
   if (!dateFits || !placeFits) {
     // The texts as the file has them, made only for the fact line.
@@ -269,67 +291,111 @@ int32_t RecordNumber(const GedcomRecord& record, size_t at, std::string_view ref
   return 0;
 }
 
+// A part of a NAME line with U+2215 (which stands for "/" inside a part)
+// as "/": the part itself when it has none, else made in `room`.
+std::string_view WithSlashes(std::string_view part, std::string& room) {
+  constexpr std::string_view kSlash = "\xE2\x88\x95";
+  if (part.find(kSlash) == std::string_view::npos) return part;
+  room.assign(part);
+  for (size_t p; (p = room.find(kSlash)) != std::string::npos;) room.replace(p, 3, "/");
+  return room;
+}
+
+// A text of the file as code page 437: the text itself when it is ASCII,
+// else made in `room`.
+std::string_view Cp437View(std::string_view utf8, std::string& room) {
+  for (unsigned char c : utf8) {
+    if (c >= 0x80) {
+      room = Cp437Of(utf8);
+      return room;
+    }
+  }
+  return utf8;
+}
+
 // The given names, surname and title of a NAME line and its parts.
 void ReadName(const GedcomRecord& record, size_t at, NameTexts& names, GedcomPerson& person) {
-  // U+2215, which stands for "/" inside a part of the NAME line.
-  auto slashes = [](std::string_view part) {
-    std::string text(part);
-    for (size_t p; (p = text.find("\xE2\x88\x95")) != std::string::npos;) text.replace(p, 3, "/");
-    return text;
-  };
-  std::string undoubled;
+  std::string undoubled, givenRoom, surnameRoom, titleRoom;
   const std::string_view value = Undoubled(record.lines[at].value, undoubled);
   const size_t open = value.find('/');
   const size_t close = open == std::string::npos ? open : value.find('/', open + 1);
-  std::string given = slashes(value.substr(0, open));
-  std::string surname = open == std::string::npos ? "" : slashes(value.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
-  std::string title = close == std::string::npos ? "" : slashes(value.substr(close + 1));
-  auto part = [&](std::string_view tag, std::string& into) {
+  std::string_view given = WithSlashes(value.substr(0, open), givenRoom);
+  std::string_view surname =
+      open == std::string::npos
+          ? ""
+          : WithSlashes(value.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                          : close - open - 1),
+                        surnameRoom);
+  std::string_view title =
+      close == std::string::npos ? "" : WithSlashes(value.substr(close + 1), titleRoom);
+  // The parts' values, "@@" undone.
+  std::string rooms[5];
+  auto part = [&](std::string_view tag, std::string_view& into, std::string& room) {
     if (const size_t line = FindSubline(record, at, tag)) {
-      into = UndoubledAt(record.lines[line].value);
+      into = Undoubled(record.lines[line].value, room);
       return true;
     }
     return false;
   };
-  std::string prefix, suffix, surnamePrefix;
-  const bool hasPrefix = part("NPFX", prefix);
-  const bool hasSuffix = part("NSFX", suffix);
-  const bool hasGiven = part("GIVN", given);
+  std::string_view prefix, suffix, surnamePrefix;
+  const bool hasPrefix = part("NPFX", prefix, rooms[0]);
+  const bool hasSuffix = part("NSFX", suffix, rooms[1]);
+  const bool hasGiven = part("GIVN", given, rooms[2]);
   if (!hasGiven && hasPrefix) {
     const std::string_view start = Trimmed(given);
     const std::string_view pre = Trimmed(prefix);
-    if (start.substr(0, pre.size()) == pre) given = std::string(start.substr(pre.size()));
+    if (start.substr(0, pre.size()) == pre) given = start.substr(pre.size());
   }
   if (!hasGiven && hasSuffix && open == std::string::npos) {
     // "1 NAME John Jr" with no surname: the suffix ends the given names.
     const std::string_view names = Trimmed(given);
     const std::string_view post = Trimmed(suffix);
     if (names.size() >= post.size() && names.substr(names.size() - post.size()) == post) {
-      given = std::string(names.substr(0, names.size() - post.size()));
+      given = names.substr(0, names.size() - post.size());
     }
   }
-  if (part("SURN", surname) && part("SPFX", surnamePrefix) &&
+  std::string joined;
+  if (part("SURN", surname, rooms[3]) && part("SPFX", surnamePrefix, rooms[4]) &&
       Trimmed(surname).substr(0, Trimmed(surnamePrefix).size()) != Trimmed(surnamePrefix)) {
-    surname = std::string(Trimmed(surnamePrefix)) + " " + surname;
+    joined = std::string(Trimmed(surnamePrefix)) + " " + std::string(surname);
+    surname = joined;
   }
+  std::string bothTitles;
   if (hasPrefix || hasSuffix) {
-    title = hasPrefix && hasSuffix ? std::string(Trimmed(prefix)) + " " + suffix
-                                   : hasPrefix ? prefix : suffix;
+    if (hasPrefix && hasSuffix) {
+      bothTitles = std::string(Trimmed(prefix)) + " " + std::string(suffix);
+      title = bothTitles;
+    } else {
+      title = hasPrefix ? prefix : suffix;
+    }
   }
   IndividualRecord& r = person.record;
-  std::vector<std::string> words;
+  // The given names: the first, the second, and the rest joined by blanks.
+  std::string_view first, second;
+  std::string third;
+  size_t words = 0;
   for (size_t from = 0; from < given.size();) {
     const size_t blank = given.find_first_of(" \t", from);
     const size_t end = blank == std::string::npos ? given.size() : blank;
-    if (end > from) words.push_back(given.substr(from, end - from));
+    if (end > from) {
+      const std::string_view word = given.substr(from, end - from);
+      if (words == 0) {
+        first = word;
+      } else if (words == 1) {
+        second = word;
+      } else {
+        if (words > 2) third += ' ';
+        third += word;
+      }
+      ++words;
+    }
     from = end + 1;
   }
-  std::string third;
-  for (size_t w = 2; w < words.size(); ++w) third += (w > 2 ? " " : "") + words[w];
-  const std::string texts[5] = {Cp437Of(Trimmed(surname)),
-                                words.size() > 0 ? Cp437Of(words[0]) : "",
-                                words.size() > 1 ? Cp437Of(words[1]) : "", Cp437Of(third),
-                                Cp437Of(Trimmed(title))};
+  std::string cp437Rooms[5];
+  const std::string_view texts[5] = {
+      Cp437View(Trimmed(surname), cp437Rooms[0]), Cp437View(first, cp437Rooms[1]),
+      Cp437View(second, cp437Rooms[2]), Cp437View(third, cp437Rooms[3]),
+      Cp437View(Trimmed(title), cp437Rooms[4])};
   int32_t* refs[5] = {&r.surnameRef, &r.given1Ref, &r.given2Ref, &r.given3Ref, &r.titleRef};
   bool fits = true;
   for (size_t i = 0; i < 5; ++i) {
@@ -338,8 +404,10 @@ void ReadName(const GedcomRecord& record, size_t at, NameTexts& names, GedcomPer
   }
   if (!fits) {
     std::string whole;
-    for (const std::string* t : {&texts[1], &texts[2], &texts[3], &texts[0], &texts[4]}) {
-      if (!t->empty()) whole += (whole.empty() ? "" : " ") + *t;
+    for (const std::string_view t : {texts[1], texts[2], texts[3], texts[0], texts[4]}) {
+      if (t.empty()) continue;
+      if (!whole.empty()) whole += ' ';
+      whole += t;
     }
     AddFactLine(person.factLines, "Name", whole, "", "");
   }
@@ -358,12 +426,13 @@ int32_t NameNumber(NameTexts& names, std::string_view cp437) {
   std::string_view text = Trimmed(cp437);
   if (text.empty()) return 0;
   if (text.size() > NameField::kWidth) text = Trimmed(text.substr(0, NameField::kWidth));
-  if (const auto it = names.numbers.find(text); it != names.numbers.end()) return it->second;
   if (names.texts.empty()) names.texts.emplace_back();
-  const int32_t number = int32_t(names.texts.size());
+  const KeyEntry* stored = nullptr;
+  if (!AddKey(names.numbers, text, {KeyKind::kOther, uint32_t(names.texts.size()), 0}, stored)) {
+    return int32_t(stored->index);
+  }
   names.texts.emplace_back(text);
-  names.numbers.emplace(names.texts.back(), number);
-  return number;
+  return int32_t(stored->index);
 }
 
 void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,
@@ -404,12 +473,17 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       buried = true;
       WorksheetEvent(record, i, names, r.burialDate, r.burialPlace, ownFacts);
     } else if (tag == "FAMS" || tag == "FAMC") {
-      (tag == "FAMS" ? person.spouseIn : person.childIn).push_back(PointerOf(line, counts));
+      if (tag == "FAMS") {
+        AddPointer(line, counts, counts.spouseIn, person.spouseIn);
+      } else {
+        AddPointer(line, counts, counts.childIn, person.childIn);
+      }
     } else if (tag == "NOTE" || tag == "SNOTE") {
       if (!PointerKey(line.value).empty()) {
-        person.notes.push_back(PointerOf(line, counts));
+        AddPointer(line, counts, counts.notes, person.notes);
       } else {
-        person.noteText += Cp437Of(UndoubledAt(line.value));
+        std::string undoubled, cp437;
+        person.noteText += Cp437View(Undoubled(line.value, undoubled), cp437);
         person.noteText += '\n';
       }
     } else if (IsNumberLine(record, i)) {
@@ -429,8 +503,6 @@ void ReadPerson(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
   // Kept until the records are linked: no more room than the texts need.
   person.noteText.shrink_to_fit();
   person.factLines.shrink_to_fit();
-  person.spouseIn.shrink_to_fit();
-  person.childIn.shrink_to_fit();
 }
 
 void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& counts,
@@ -445,13 +517,12 @@ void ReadFamily(const GedcomRecord& record, NameTexts& names, GedcomCounts& coun
       continue;
     }
     const std::string_view tag = line.tag;
-    const GedcomPointer pointer = PointerOf(line, counts);
     if (tag == "HUSB") {
-      if (family.husband.key.empty()) family.husband = pointer;
+      if (family.husband.key.empty()) family.husband = PointerOf(line, counts);
     } else if (tag == "WIFE") {
-      if (family.wife.key.empty()) family.wife = pointer;
+      if (family.wife.key.empty()) family.wife = PointerOf(line, counts);
     } else if (tag == "CHIL") {
-      family.children.push_back(pointer);
+      AddPointer(line, counts, counts.children, family.children);
     } else if (tag == "MARR" && !married) {
       married = true;
       WorksheetEvent(record, i, names, family.marriageDate, family.marriagePlace,

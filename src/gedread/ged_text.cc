@@ -101,10 +101,16 @@ bool ValidUtf8(std::string_view bytes) {
   size_t pos = 0;
   char32_t c = 0;
   while (pos < bytes.size()) {
-    // Eight ASCII bytes at a time, as most of a file is.
-    uint64_t eight = 0;
+    // ASCII bytes thirty-two and eight at a time, as most of a file is.
+    uint64_t words[4] = {};
+    if (bytes.size() - pos >= 32 &&
+        (std::memcpy(words, bytes.data() + pos, 32),
+         ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0)) {
+      pos += 32;
+      continue;
+    }
     if (bytes.size() - pos >= 8 &&
-        (std::memcpy(&eight, bytes.data() + pos, 8), (eight & 0x8080808080808080ull) == 0)) {
+        (std::memcpy(words, bytes.data() + pos, 8), (words[0] & 0x8080808080808080ull) == 0)) {
       pos += 8;
       continue;
     }
