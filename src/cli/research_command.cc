@@ -1,5 +1,6 @@
 #include "cli/research_command.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,25 +169,49 @@ int RunMissing(const CommandLine& line, const Environment& environment) {
   options.countLiving = line.countLiving;
   options.place = Utf8ToCp437(line.place);
   options.today = TodayKey(environment.today);
-  MissingList list;
+  MissingListRun list;
   try {
-    list = ResearchList(std::move(database), options);
+    list = StartResearchList(std::move(database), options);
   } catch (const RunError& error) {
     Complain(FailureText(error));
     return 2;
   }
   const std::vector<int32_t>& skipped = list.skipped;
-  std::vector<MissingRow>& rows = list.rows;
   for (int32_t rin : skipped) {
     Complain("RIN " + std::to_string(rin) + ": deleted or not in the database; skipped");
   }
-  if (limit >= 0 && rows.size() > size_t(limit)) rows.resize(size_t(limit));
-  if (!WriteRinList(location, line.rinListOut, RinListText(rows))) return 2;
+  if (limit >= 0 && list.order.size() > size_t(limit)) list.order.resize(size_t(limit));
+  if (!line.rinListOut.empty()) {
+    std::vector<int32_t> listed;
+    for (const MissingKey& key : list.order) listed.push_back(key.rin);
+    if (!WriteRinList(location, line.rinListOut, RinListText(listed))) return 2;
+  }
   const bool tsv = line.format == "tsv";
+  // A row's texts are made as it is written; a read that fails then (the
+  // files were read once already) ends the report where it stands.
+  std::optional<RunError> failed;
   bool written = WriteReport([&](ReportOutput& out) {
-    PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list, TodayText(environment.today), line.countLiving));
-    for (const MissingRow& row : rows) PutLine(out, tsv ? MissingTsvRow(row) : MissingLine(row));
+    PutLine(out, tsv ? MissingTsvHeader() : MissingHeader(list.living, TodayText(environment.today), line.countLiving));
+    for (size_t i = 0; i < list.order.size(); ++i) {
+      const MissingRow* row = nullptr;
+      try {
+        row = &MissingRowAt(list, i);
+      } catch (const RunError& error) {
+        failed = error;
+        return;
+      }
+      if (tsv) {
+        PutLine(out, MissingTsvRow(*row));
+      } else {
+        AppendMissingLine(out.text, *row);
+        PutLine(out, "");
+      }
+    }
   });
+  if (failed) {
+    Complain(FailureText(*failed));
+    return 2;
+  }
   if (!written) return 2;
   return skipped.empty() ? 0 : 1;
 }

@@ -1,14 +1,12 @@
 #include "files/file_image.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <cstring>
 
+#include "files/large_memory.h"
 #include "files/system_error.h"
 
 namespace brisvane {
@@ -132,17 +130,9 @@ FileImage MemoryImage(std::string path, std::shared_ptr<const uint8_t[]> bytes, 
 bool LoadWholeImage(FileImage& image, uint64_t mostBytes) {
   if (image.whole) return true;
   if (image.size > mostBytes) return false;
-  // In pages of 2 MB where the system gives them: records read at random
-  // then cost far fewer address-translation misses, and the load far fewer
-  // page faults.
-  constexpr size_t kHugePage = size_t(2) << 20;
-  // (Only whole pages of 2 MB: the last part of the file takes no more
-  // memory than it needs.)
-  const size_t room = size_t((std::max<uint64_t>(image.size, 1) + 4095) / 4096 * 4096);
-  void* memory = nullptr;
-  if (posix_memalign(&memory, kHugePage, room) != 0) throw std::bad_alloc();
-  if (room >= kHugePage) madvise(memory, room / kHugePage * kHugePage, MADV_HUGEPAGE);
-  std::shared_ptr<uint8_t[]> bytes(static_cast<uint8_t*>(memory), [](uint8_t* p) { std::free(p); });
+  // In large pages where the system gives them (files/large_memory.h).
+  std::shared_ptr<uint8_t[]> bytes(static_cast<uint8_t*>(AllocateLarge(size_t(image.size))),
+                                   [](uint8_t* p) { FreeLarge(p); });
   uint64_t done = 0;
   while (done < image.size) {
     const size_t length = size_t(std::min<uint64_t>(image.size - done, 1 << 20));

@@ -410,6 +410,18 @@ void ReportEmptyFamily(ExportRun& run, int32_t number) {
          facts ? ProblemCost::kLost : ProblemCost::kMended);
 }
 
+// Asks for individual `rin`'s first notes record before it is read, when
+// NOTES2.DAT is held whole (one individual's notes lie anywhere in it).
+void FetchNotesAhead(DatabaseImage& image, int32_t rin) {
+  if (!image.haveNotes || rin > IndividualsHeld(image)) return;
+  const uint64_t at = uint64_t(image.individuals[size_t(rin)].notesRef) * kNoteRecordLength;
+  const FileImage& notes = DataFileOf(image.database, kNotesFile);
+  if (at == 0 || !notes.whole || at + kNoteRecordLength > notes.size) return;
+  for (size_t line = 0; line < kNoteRecordLength; line += 64) {
+    __builtin_prefetch(notes.whole.get() + at + line);
+  }
+}
+
 }  // namespace
 
 std::string_view TitleTag(std::string_view title) {
@@ -444,18 +456,12 @@ void ExportImage(DatabaseImage& image, DataProblems& problems, GedcomText& out,
                 std::vector<std::string>(nameRecords),
                 std::vector<bool>(nameRecords, false),
                 std::vector<bool>(nameRecords, false),
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
+                {}, {}, {}, {}, {}, {}, {}, {},
                 std::move(choice)};
   run.placeLines.version = out.version;
   PutHeader(out);
   for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
+    FetchNotesAhead(image, rin + 4);
     if (links.individualWritten[size_t(rin)]) PutIndividual(out, run, rin);
   }
   int32_t leftOut = 0;

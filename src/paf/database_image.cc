@@ -11,15 +11,19 @@
 namespace brisvane {
 namespace {
 
-// Records 1 to `count` of a data file, as far as the file holds them, read
-// with `read`.
-template <typename Record, typename Read>
-std::vector<Record> ReadAll(Database& database, DatabaseFile file, size_t length,
-                            int32_t count, Read read) {
+// Records 1 to `count` of a data file, as far as the file holds them,
+// unpacked with `unpack` from the bytes VisitRecords reads: the file's image
+// is left unread, so that the pass takes no room beyond the records.
+template <typename Record, typename Unpack>
+std::vector<Record, LargeAllocator<Record>> ReadAll(Database& database, DatabaseFile file, size_t length,
+                            int32_t count, Unpack unpack) {
   int64_t held = std::max<int64_t>(RecordsIn(database, file, length) - 1, 0);
   int64_t last = std::min<int64_t>(std::max<int32_t>(count, 0), held);
-  std::vector<Record> records(size_t(last) + 1);
-  for (int64_t n = 1; n <= last; ++n) read(database, int32_t(n), records[size_t(n)]);
+  std::vector<Record, LargeAllocator<Record>> records(size_t(last) + 1);
+  std::vector<uint8_t> block;
+  VisitRecords(database, file, length, 1, last, block, [&](int64_t n, const uint8_t* bytes) {
+    unpack(bytes, records[size_t(n)]);
+  });
   return records;
 }
 
@@ -50,10 +54,10 @@ DatabaseImage ReadDatabaseImage(Database open, DataProblems& problems) {
   image.marriageCount = std::min(storedMarriages, kHighestRecord);
   image.individuals = ReadAll<IndividualRecord>(
       database, kIndividualsFile, kIndividualRecordLength, image.individualCount,
-      [](Database& db, int32_t n, IndividualRecord& r) { ReadIndividual(db, n, r); });
+      [](const uint8_t* bytes, IndividualRecord& r) { UnpackIndividual(bytes, r); });
   image.marriages = ReadAll<MarriageRecord>(
       database, kMarriagesFile, kMarriageRecordLength, image.marriageCount,
-      [](Database& db, int32_t n, MarriageRecord& r) { ReadMarriage(db, n, r); });
+      [](const uint8_t* bytes, MarriageRecord& r) { UnpackMarriage(bytes, r); });
   image.nameRecords = RecordsIn(database, kNamesFile, kNameRecordLength);
   if (HasDataFile(database, kNotesFile)) {
     image.noteRecords = RecordsIn(database, kNotesFile, kNoteRecordLength);

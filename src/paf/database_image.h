@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "files/large_memory.h"
 #include "paf/database.h"
 #include "paf/records.h"
 
@@ -66,9 +67,10 @@ struct DatabaseImage {
   int32_t individualCount = 0;  // the header counts
   int32_t marriageCount = 0;
   // The records 1 to the count that lie in the file (a last record cut
-  // short reads on as zeros), unpacked; element 0 is unused.
-  std::vector<IndividualRecord> individuals;
-  std::vector<MarriageRecord> marriages;
+  // short reads on as zeros), unpacked; element 0 is unused. (Large:
+  // those of a whole database, read at random.)
+  std::vector<IndividualRecord, LargeAllocator<IndividualRecord>> individuals;
+  std::vector<MarriageRecord, LargeAllocator<MarriageRecord>> marriages;
   Database database;        // for the names and the notes
   int64_t nameRecords = 0;  // the records NAME2.DAT holds
   int64_t noteRecords = 0;  // the records NOTES2.DAT holds

@@ -13,23 +13,6 @@
 namespace brisvane {
 namespace {
 
-// The fields of bytes 1-3 of a packed date.
-struct DateFields {
-  int year = 0;      // 12 bits
-  int dateCode = 0;  // 5 bits
-  int day = 0;       // 5 bits
-  int modifier = 0;  // 2 bits
-};
-
-DateFields FieldsOf(uint8_t b1, uint8_t b2, uint8_t b3) {
-  DateFields f;
-  f.year = b1 * 16 + b2 / 16;
-  f.dateCode = (b2 % 16) * 2 + b3 / 128;
-  f.day = (b3 / 4) % 32;
-  f.modifier = b3 % 4;
-  return f;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal number at the start of `text`: digits, an optional decimal
@@ -203,7 +186,7 @@ constexpr size_t kDateRoom = 48;
 // The text of the date bytes at `at` (room for kDateRoom bytes); returns
 // its end. `dualOffset` is the fourth byte (0 for none).
 char* CopyDate(char* at, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOffset) {
-  DateFields f = FieldsOf(b1, b2, b3);
+  const StoredDate f = StoredDateOf(b1, b2, b3, 0);
   // Every number is a blank and its digits: the day (below 32) and the
   // years (below 4351).
   if (f.dateCode > 12) {
@@ -247,14 +230,7 @@ void PutDate(ShortText& text, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dualOf
 
 std::string DateWord(int32_t code) { return std::string(DateWordText(code)); }
 
-StoredDate StoredDateOf(const PackedDate& date) {
-  DateFields f = FieldsOf(date[0], date[1], date[2]);
-  return {f.year, f.dateCode, f.day, f.modifier, date[3]};
-}
-
-bool ShowsStatusWord(const StoredDate& parts) {
-  return parts.dateCode > 12 && DateWordOf(parts.dateCode).length != 0;
-}
+bool StatusCodeHasWord(int code) { return DateWordOf(code).length != 0; }
 
 void PutDecodedDate(ShortText& text, const PackedDate& date) {
   PutDate(text, date[0], date[1], date[2], date[3]);

@@ -21,12 +21,25 @@ struct StoredDate {
   int dualOffset = 0;  // the second year is year + dualOffset; 0 = none
 };
 
+// The fields of the first three bytes of a packed date, and a dual-year
+// offset of `dual`.
+inline StoredDate StoredDateOf(uint8_t b1, uint8_t b2, uint8_t b3, uint8_t dual) {
+  return {b1 * 16 + b2 / 16, (b2 % 16) * 2 + b3 / 128, (b3 / 4) % 32, b3 % 4, dual};
+}
+
 // The fields of `date`.
-StoredDate StoredDateOf(const PackedDate& date);
+inline StoredDate StoredDateOf(const PackedDate& date) {
+  return StoredDateOf(date[0], date[1], date[2], date[3]);
+}
+
+// Whether status code `code` (13 to 31) has a word.
+bool StatusCodeHasWord(int code);
 
 // Whether the date is shown as a status word alone (" SUBMITTED"): a code of
 // 13 to 31 that has a word. Other codes above 12 show as the empty date.
-bool ShowsStatusWord(const StoredDate& parts);
+inline bool ShowsStatusWord(const StoredDate& parts) {
+  return parts.dateCode > 12 && StatusCodeHasWord(parts.dateCode);
+}
 
 // The display text of a packed date, always beginning with a blank:
 // " ABT  5 Jan 1890", " ___ ____ _____", " SUBMITTED". `bytes` has 4

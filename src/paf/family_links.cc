@@ -41,17 +41,24 @@ void Tell(DataProblems& problems, DamageKind kind, const Subject& subject,
          text, cost);
 }
 
-// Whether a reference to individual or marriage `ref` can be followed:
-// within the count and the file. Reports it otherwise, as the subject
-// "refers to ...".
-bool Reachable(DataProblems& problems, const Subject& subject, const char* kind, int32_t ref,
-               int32_t count, int32_t held, const char* fileName) {
-  if (ref <= count && ref <= held) return true;
+// Reports a reference to individual or marriage `ref` that cannot be
+// followed, as the subject "refers to ..."; false.
+[[gnu::noinline]] bool ReportUnreachable(DataProblems& problems, const Subject& subject,
+                                         const char* kind, int32_t ref, int32_t count,
+                                         const char* fileName) {
   std::string where = ref > count ? ", above the count of " : ", beyond the end of ";
   Tell(problems, DamageKind::kReference, subject,
        subject.Text() + " refers to " + kind + std::to_string(ref) + where + fileName,
        ProblemCost::kLost);
   return false;
+}
+
+// Whether a reference to individual or marriage `ref` can be followed:
+// within the count and the file. Reports it otherwise.
+inline bool Reachable(DataProblems& problems, const Subject& subject, const char* kind,
+                      int32_t ref, int32_t count, int32_t held, const char* fileName) {
+  if (ref <= count && ref <= held) [[likely]] return true;
+  return ReportUnreachable(problems, subject, kind, ref, count, fileName);
 }
 
 bool IndividualReachable(const LinkRecords& records, DataProblems& problems,
@@ -278,6 +285,11 @@ FamilyLinks LinkFamilies(const LinkRecords& records, DataProblems& problems) {
   }
   links.husband.assign(families, 0);
   links.wife.assign(families, 0);
+  // About as many links as a sound database has: a spouse's and a child's
+  // each.
+  links.spouseFamilies.added.reserve(2 * families);
+  links.children.added.reserve(people);
+  links.childFamilies.added.reserve(people);
   LinkPartners(records, links, problems);
   LinkChildren(records, links, problems);
   LayOutLinks(links.spouseFamilies, people);

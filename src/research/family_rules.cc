@@ -1,6 +1,7 @@
 #include "research/family_rules.h"
 
 #include <algorithm>
+#include <array>
 
 #include "paf/date_span.h"
 
@@ -27,6 +28,7 @@ struct FamilyCheck {
   const FamilyLinks& links;
   CheckLines& out;
   std::vector<DateSpan> born;
+  std::vector<int32_t> children;  // room for a family's children by birth
 };
 
 void Warn(FamilyCheck& check, DateRule rule, DatabaseFile file, int32_t record,
@@ -46,16 +48,21 @@ std::string Born(FamilyCheck& check, int32_t rin) {
   return Shown(check.dates.individuals[size_t(rin)].birth);
 }
 
-// The children of family `m` whose births are known, earliest first.
-std::vector<int32_t> ChildrenByBirth(FamilyCheck& check, int32_t m) {
-  std::vector<int32_t> children;
+// The children of family `m` whose births are known, earliest first (of
+// as early ones, the first in the chain first), in `children`: sorted by
+// insertion, as a family has few.
+void ChildrenByBirth(FamilyCheck& check, int32_t m, std::vector<int32_t>& children) {
+  children.clear();
   for (int32_t child : LinksOf(check.links.children, size_t(m))) {
-    if (Known(check.born[size_t(child)])) children.push_back(child);
+    if (!Known(check.born[size_t(child)])) continue;
+    const int32_t earliest = check.born[size_t(child)].earliest;
+    size_t at = children.size();
+    children.push_back(child);
+    for (; at > 0 && check.born[size_t(children[at - 1])].earliest > earliest; --at) {
+      children[at] = children[at - 1];
+    }
+    children[at] = child;
   }
-  std::stable_sort(children.begin(), children.end(), [&](int32_t a, int32_t b) {
-    return check.born[size_t(a)].earliest < check.born[size_t(b)].earliest;
-  });
-  return children;
 }
 
 void CheckChildren(FamilyCheck& check, int32_t m) {
@@ -67,7 +74,8 @@ void CheckChildren(FamilyCheck& check, int32_t m) {
                std::to_string(m) + " (" + Shown(check.dates.marriages[size_t(m)]) + ")");
     }
   }
-  const std::vector<int32_t> children = ChildrenByBirth(check, m);
+  std::vector<int32_t>& children = check.children;
+  ChildrenByBirth(check, m, children);
   for (size_t i = 0; i < children.size(); ++i) {
     const DateSpan& elder = check.born[size_t(children[i])];
     for (size_t j = i + 1; j < children.size(); ++j) {
@@ -147,41 +155,87 @@ std::string CodeText(const std::array<char, 4>& code) {
   return std::string(code.data(), size_t(std::find(code.begin(), code.end(), '\0') - code.begin()));
 }
 
+// Sorts `rins` stably by `digit(rin)`, a byte, of which `counts` holds
+// how many there are of each, counting them out through `scratch`; nothing
+// moves when all have one digit.
+template <typename Digit>
+void SortByByte(std::vector<uint16_t>& rins, std::vector<uint16_t>& scratch,
+                const std::array<uint32_t, 256>& counts, Digit digit) {
+  if (rins.empty() || counts[digit(rins.front())] == rins.size()) return;
+  std::array<uint32_t, 256> starts;
+  uint32_t start = 0;
+  for (size_t d = 0; d < starts.size(); ++d) {
+    starts[d] = start;
+    start += counts[d];
+  }
+  scratch.resize(rins.size());
+  for (uint16_t rin : rins) scratch[starts[digit(rin)]++] = rin;
+  rins.swap(scratch);
+}
+
+// The Soundex code's four bytes, then the given name's number.
+uint64_t NamesKey(const PersonNames& names) {
+  uint64_t key = 0;
+  for (char c : names.soundex) key = (key << 8) | uint8_t(c);
+  return (key << 32) | uint32_t(names.given);
+}
+
 void CheckDuplicates(FamilyCheck& check) {
   const int32_t people = IndividualsHeld(check.records);
   // The people with a given name and a year of birth (the first the date
   // names), by Soundex code, given name, year and RIN, so that each is
   // compared only with those of the same names born within the years.
-  struct Candidate {
-    uint64_t names;  // the Soundex code's four bytes, then the given name's number
-    int32_t year;
-    int32_t rin;
-  };
-  std::vector<Candidate> born;
-  born.reserve(size_t(people));
+  std::vector<uint16_t> born;  // RINs (below 65536), in RIN order
+  std::vector<int32_t> year(size_t(people) + 1, 0);
   for (int32_t rin = 1; rin <= people; ++rin) {
     const PersonNames& names = check.names[size_t(rin)];
     if (!check.links.individualWritten[size_t(rin)] || names.given == 0) continue;
     const DateSpan named = NamedSpanOf(check.dates.individuals[size_t(rin)].birth);
     if (!Known(named)) continue;
-    uint64_t key = 0;
-    for (char c : names.soundex) key = (key << 8) | uint8_t(c);
-    born.push_back({(key << 32) | uint32_t(names.given), YearOfKey(named.earliest), rin});
+    year[size_t(rin)] = YearOfKey(named.earliest);
+    born.push_back(uint16_t(rin));
   }
-  std::sort(born.begin(), born.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.names != b.names) return a.names < b.names;
-    return a.year != b.year ? a.year < b.year : a.rin < b.rin;
-  });
+  auto namesOf = [&](uint16_t rin) { return NamesKey(check.names[rin]); };
+  // Made in RIN order, so sorted stably by year and then by the names, a
+  // byte at a time from the lowest: a pass for each byte where they differ.
+  auto [least, most] = std::minmax_element(
+      born.begin(), born.end(), [&](uint16_t a, uint16_t b) { return year[a] < year[b]; });
+  if (!born.empty() && int64_t(year[*most]) - year[*least] < 65536) {
+    const int32_t first = year[*least];
+    // Byte k of the order's key, the lowest first: the year (less the
+    // first) in bytes 0-1, the names in bytes 2-9; each byte counted in
+    // one pass.
+    auto byteOf = [&](uint16_t rin, int k) {
+      return k < 2 ? uint32_t(year[rin] - first) >> (8 * k) & 0xFFu
+                   : uint32_t(namesOf(rin) >> (8 * (k - 2))) & 0xFFu;
+    };
+    std::array<std::array<uint32_t, 256>, 10> counts{};
+    for (uint16_t rin : born) {
+      for (int k = 0; k < 10; ++k) ++counts[size_t(k)][byteOf(rin, k)];
+    }
+    std::vector<uint16_t> scratch;
+    for (int k = 0; k < 10; ++k) {
+      SortByByte(born, scratch, counts[size_t(k)], [&](uint16_t rin) { return byteOf(rin, k); });
+    }
+  } else {
+    std::sort(born.begin(), born.end(), [&](uint16_t a, uint16_t b) {
+      if (namesOf(a) != namesOf(b)) return namesOf(a) < namesOf(b);
+      return year[a] != year[b] ? year[a] < year[b] : a < b;
+    });
+  }
   std::vector<std::pair<int32_t, int32_t>> pairs;  // (earlier RIN, later RIN)
   for (size_t j = 1; j < born.size(); ++j) {
+    const int32_t rinJ = born[j];
+    const uint64_t names = namesOf(born[j]);
     for (size_t i = j; i-- > 0;) {
-      if (born[i].names != born[j].names || born[j].year - born[i].year > kDuplicateYears) {
+      const int32_t rinI = born[i];
+      if (namesOf(born[i]) != names || year[size_t(rinJ)] - year[size_t(rinI)] > kDuplicateYears) {
         break;
       }
-      const PersonNames& a = check.names[size_t(born[i].rin)];
-      const PersonNames& b = check.names[size_t(born[j].rin)];
+      const PersonNames& a = check.names[size_t(rinI)];
+      const PersonNames& b = check.names[size_t(rinJ)];
       if (NoPlace(a) || NoPlace(b) || std::equal(a.birthPlace, a.birthPlace + 4, b.birthPlace)) {
-        pairs.emplace_back(std::min(born[i].rin, born[j].rin), std::max(born[i].rin, born[j].rin));
+        pairs.emplace_back(std::min(rinI, rinJ), std::max(rinI, rinJ));
       }
     }
   }
@@ -202,7 +256,7 @@ void CheckDuplicates(FamilyCheck& check) {
 void CheckFamilies(const LinkRecords& records, const DateRecords& dates,
                    const std::vector<PersonNames>& names, const FamilyLinks& links,
                    CheckLines& lines) {
-  FamilyCheck check{records, dates, names, links, lines, {}};
+  FamilyCheck check{records, dates, names, links, lines, {}, {}};
   const int32_t people = IndividualsHeld(records);
   check.born.resize(size_t(people) + 1);
   for (int32_t rin = 1; rin <= people; ++rin) {

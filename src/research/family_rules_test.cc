@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "pafmake/pafmake.h"
 #include "research/check.h"
@@ -134,6 +135,43 @@ TEST(FamilyRules, UnlinkedIsThePersonOfNoFamily) {
                      "marriage 1\n husband 2\n"),
             (std::vector<std::string>{
                 "RIN 1: warning: linked to nobody (no parents, no marriage)"}));
+}
+
+// Possible duplicates are found wherever their names and years fall among
+// many others: 400 people of names of their own, born over 700 years in
+// no order, and among them two pairs, one more of a pair's names born too
+// long before, one 257 years after, and one of a Soundex code a digit
+// apart born between the two of a pair.
+TEST(FamilyRules, DuplicatesAreFoundAmongManyOthers) {
+  std::string description;
+  auto person = [&](int rin, const std::string& given, const std::string& surname, int year) {
+    description += "individual " + std::to_string(rin) + "\n given " + given + "\n surname " +
+                   surname + "\n sex M\n birth 1 Jan " + std::to_string(year) + "\n";
+  };
+  const std::map<int, std::tuple<std::string, std::string, int>> pairs = {
+      {10, {"Karl", "Berg", 1500}},  {390, {"Karl", "Berg", 1502}}, {200, {"Olof", "Dahl", 1899}},
+      {201, {"Olof", "Dahl", 1897}}, {120, {"Olof", "Dahl", 1880}}, {300, {"Karl", "Berg", 1757}},
+      {50, {"Karl", "Bern", 1501}}};
+  for (int rin = 1; rin <= 400; ++rin) {
+    if (const auto it = pairs.find(rin); it != pairs.end()) {
+      const auto& [given, surname, year] = it->second;
+      person(rin, given, surname, year);
+      continue;
+    }
+    // A given name of its own ("Fab"), a surname of one of a few codes.
+    const std::string given = std::string("F") + char('a' + rin / 26 % 26) + char('a' + rin % 26);
+    static const char* const kSurnames[] = {"Berg", "Dahl", "Stone", "Meier", "Huber"};
+    person(rin, given, kSurnames[rin % 5], 1500 + rin * 131 % 700);
+  }
+  std::vector<std::string> found;
+  for (const std::string& line : Warnings(description)) {
+    if (line.find("may be the same person") != std::string::npos) found.push_back(line);
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "RIN 201: warning: may be the same person as RIN 200 (Soundex D400, "
+                       "born 1 Jan 1897 and 1 Jan 1899)",
+                       "RIN 390: warning: may be the same person as RIN 10 (Soundex B620, "
+                       "born 1 Jan 1502 and 1 Jan 1500)"}));
 }
 
 // The faults a researcher's database holds that the date rules alone let

@@ -22,51 +22,71 @@ void AppendDecimal(std::string& text, int64_t value) {
   text.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
 }
 
-// A row being gathered: each gap's name (an event or "marriage N" and what
-// of it is missing) is appended in its pieces, without a string of its own.
+// A row being gathered, in the room of its run: its gaps counted, and
+// when `names`, each gap's name (an event or "marriage N" and what of it is
+// missing) appended in its pieces, without a string of its own.
 struct Gaps {
-  int count = 0;
-  std::string text;
+  int& count;
+  std::string& text;
+  bool names;
   void Add(std::string_view what, std::string_view part, int gaps) {
+    count += gaps;
+    if (!names) return;
     if (!text.empty()) text += ", ";
     text += what;
     text += part;
-    count += gaps;
   }
 };
 
-// The date's gaps as the worksheet shows them: the day, month and year
-// that are underscores ("birth date" when all three are).
-void DateGaps(Gaps& gaps, std::string_view event, const PackedDate& date) {
+// The date's gaps as the worksheet shows them, a bit each: 1 the day, 2
+// the month, 4 the year, where they are underscores (none for a status
+// word; all three for a code without a word, the empty date).
+unsigned DateGapBits(const PackedDate& date) {
   const StoredDate stored = StoredDateOf(date);
-  if (ShowsStatusWord(stored)) return;
-  const bool status = stored.dateCode > 12;  // a code without a word: the empty date
-  const bool day = status || stored.day == 0;
-  const bool month = status || stored.dateCode == 0;
-  const bool year = status || stored.year == 0;
-  if (day && month && year) {
-    gaps.Add(event, " date", 3);
-    return;
-  }
-  if (day) gaps.Add(event, " day", 1);
-  if (month) gaps.Add(event, " month", 1);
-  if (year) gaps.Add(event, " year", 1);
+  if (ShowsStatusWord(stored)) return 0;
+  if (stored.dateCode > 12) return 7;
+  return (stored.day == 0 ? 1u : 0u) | (stored.dateCode == 0 ? 2u : 0u) |
+         (stored.year == 0 ? 4u : 0u);
 }
 
-// The place positions the worksheet shows as underscores ("birth place"
-// when all three are).
-void PlaceGaps(Gaps& gaps, std::string_view event, const int32_t (&place)[4]) {
-  int missing = 0;
-  for (int part = 0; part < 4; ++part) missing += PlacePartMissing(part, place[part]) ? 1 : 0;
-  if (missing == 3) {
+// The place positions the worksheet shows as underscores, bit p for
+// position p + 1.
+unsigned PlaceGapBits(const int32_t (&place)[4]) {
+  unsigned bits = 0;
+  for (int part = 0; part < 4; ++part) bits |= PlacePartMissing(part, place[part]) ? 1u << part : 0u;
+  return bits;
+}
+
+// The number of gaps of an event's date and place bits (each below 16;
+// a table, as std::popcount is a call where the processor is not known).
+int GapsOf(unsigned dateBits, unsigned placeBits) {
+  static constexpr int kOnes[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  return kOnes[dateBits & 15u] + kOnes[placeBits & 15u];
+}
+
+// Names an event's gaps: each day, month and year ("birth date" when all
+// three are), then each place position ("birth place" when all three are).
+void NameGaps(Gaps& gaps, std::string_view event, unsigned dateBits, unsigned placeBits) {
+  if (dateBits == 7) {
+    gaps.Add(event, " date", 3);
+  } else {
+    static constexpr std::string_view kDateParts[3] = {" day", " month", " year"};
+    for (int part = 0; part < 3; ++part) {
+      if (dateBits & (1u << part)) gaps.Add(event, kDateParts[part], 1);
+    }
+  }
+  if (placeBits == 7) {
     gaps.Add(event, " place", 3);
     return;
   }
   static constexpr std::string_view kParts[4] = {" place 1", " place 2", " place 3", " place 4"};
   for (int part = 0; part < 4; ++part) {
-    if (PlacePartMissing(part, place[part])) gaps.Add(event, kParts[part], 1);
+    if (placeBits & (1u << part)) gaps.Add(event, kParts[part], 1);
   }
 }
+
+// The names of the individual's four events.
+constexpr const char* kEventNames[4] = {"birth", "christening", "death", "burial"};
 
 // Whether `rin` is an individual of the image that is not deleted.
 bool Present(const DatabaseImage& image, int32_t rin) {
@@ -97,16 +117,10 @@ std::pair<int32_t, int32_t> Parents(const DatabaseImage& image, const Individual
   return {known(marriage.husbandRef), known(marriage.wifeRef)};
 }
 
-// What one row is made with.
-struct ListRun {
-  DatabaseImage& image;
-  const FamilyLinks& links;
-  const MissingOptions& options;
-  std::string upperPlace;
-  Gaps gaps;  // the row being gathered
-};
-
-MissingRow RowOf(ListRun& run, int32_t rin, bool living) {
+// Gathers the gaps of `rin`'s row in the run's room (with their names
+// when `row` is given, and then the row's search text and name too); false
+// when a place is asked for and none of the row's gaps lies there.
+bool GatherRow(MissingListRun& run, int32_t rin, bool living, MissingRow* row) {
   DatabaseImage& image = run.image;
   const IndividualRecord& person = image.individuals[size_t(rin)];
   const bool skipDeath = living && !run.options.countLiving;
@@ -114,53 +128,69 @@ MissingRow RowOf(ListRun& run, int32_t rin, bool living) {
   auto inPlace = [&](const int32_t (&place)[4]) {
     if (!run.upperPlace.empty() && !placeMet) placeMet = PlaceContains(image, place, run.upperPlace);
   };
-  Gaps& gaps = run.gaps;  // its room kept from row to row
-  gaps.count = 0;
-  gaps.text.clear();
+  run.gapCount = 0;
+  run.gapText.clear();
+  Gaps gaps{run.gapCount, run.gapText, row != nullptr};
   if (GivenNameMissing(image.database, person)) gaps.Add("given name", "", 1);
   const struct {
-    const char* name;
     const PackedDate& date;
     const int32_t (&place)[4];
-  } events[4] = {{"birth", person.birthDate, person.birthPlace},
-                 {"christening", person.christeningDate, person.christeningPlace},
-                 {"death", person.deathDate, person.deathPlace},
-                 {"burial", person.burialDate, person.burialPlace}};
+  } events[4] = {{person.birthDate, person.birthPlace},
+                 {person.christeningDate, person.christeningPlace},
+                 {person.deathDate, person.deathPlace},
+                 {person.burialDate, person.burialPlace}};
   for (int e = 0; e < 4; ++e) {
     const auto& event = events[e];
     if (skipDeath && e >= 2) continue;
-    const int before = gaps.count;
-    DateGaps(gaps, event.name, event.date);
-    PlaceGaps(gaps, event.name, event.place);
-    if (gaps.count > before) inPlace(event.place);
+    const unsigned dateBits = DateGapBits(event.date);
+    const unsigned placeBits = PlaceGapBits(event.place);
+    if ((dateBits | placeBits) == 0) continue;
+    gaps.count += GapsOf(dateBits, placeBits);
+    if (gaps.names) {  // the names made once for the run
+      if (!gaps.text.empty()) gaps.text += ", ";
+      gaps.text += run.eventGapNames[size_t(e) * 64 + dateBits * 8 + placeBits];
+    }
+    inPlace(event.place);
   }
   const auto [father, mother] = Parents(image, person);
   if (father == 0) gaps.Add("father", "", 1);
   if (mother == 0) gaps.Add("mother", "", 1);
-  std::vector<int32_t> marriages;
+  std::vector<int32_t>& marriages = run.marriages;
+  marriages.clear();
   EachMarriage(image, person, [&](int32_t m, const MarriageRecord& marriage, int32_t spouse) {
     if (spouse == 0 && marriage.firstChildRef == 0) return;  // not on the worksheet
     char what[24] = "marriage ";
     const std::string_view label(what, size_t(std::to_chars(what + 9, what + sizeof what, m).ptr - what));
-    const int before = gaps.count;
-    DateGaps(gaps, label, marriage.marriageDate);
-    PlaceGaps(gaps, label, marriage.marriagePlace);
-    if (gaps.count > before) inPlace(marriage.marriagePlace);
+    const unsigned dateBits = DateGapBits(marriage.marriageDate);
+    const unsigned placeBits = PlaceGapBits(marriage.marriagePlace);
+    if ((dateBits | placeBits) != 0) {
+      if (gaps.names) {
+        NameGaps(gaps, label, dateBits, placeBits);
+      } else {
+        gaps.count += GapsOf(dateBits, placeBits);
+      }
+      inPlace(marriage.marriagePlace);
+    }
     marriages.push_back(m);
   });
-  MissingRow row;
-  for (const SearchHint& hint : SearchHints(image, run.links, rin, marriages, skipDeath)) {
-    inPlace(hint.place);
-    if (!row.search.empty()) row.search += "; ";
-    row.search += HintText(image, hint);
+  if (row != nullptr) row->search.clear();
+  if (row != nullptr || !run.upperPlace.empty()) {
+    for (const SearchHint& hint : SearchHints(image, run.links, rin, marriages, skipDeath)) {
+      inPlace(hint.place);
+      if (row == nullptr) continue;
+      if (!row->search.empty()) row->search += "; ";
+      row->search += HintText(image, hint);
+    }
   }
-  if (!run.upperPlace.empty() && !placeMet) return row;  // no gaps there: left out
-  row.living = living;
-  row.rin = rin;
-  AppendFullName(row.name, image.database, person);
-  row.gaps = gaps.count;
-  row.missing = gaps.text;  // a string of its size
-  return row;
+  if (!run.upperPlace.empty() && !placeMet) return false;  // no gaps there: left out
+  if (row == nullptr) return true;
+  row->living = living;
+  row->rin = rin;
+  row->name.clear();
+  AppendFullName(row->name, image.database, person);
+  row->gaps = gaps.count;
+  row->missing = gaps.text;
+  return true;
 }
 
 // The given individuals and their families, each once, in the order met.
@@ -196,60 +226,94 @@ std::vector<int32_t> Families(const DatabaseImage& image, const std::vector<int3
 
 // The rows with the most gaps first, and rows of as many gaps by RIN (no
 // two rows have one RIN): the rows' places counted out by their gaps over
-// the rows in RIN order, then each row swapped into its place.
-void OrderRows(std::vector<MissingRow>& rows) {
-  std::vector<size_t> byRin(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) byRin[i] = i;
-  auto rinBefore = [&](size_t a, size_t b) { return rows[a].rin < rows[b].rin; };
+// the rows in RIN order.
+void OrderRows(std::vector<MissingKey>& rows) {
+  std::vector<MissingKey> byRin = rows;
+  auto rinBefore = [](const MissingKey& a, const MissingKey& b) { return a.rin < b.rin; };
   if (!std::is_sorted(byRin.begin(), byRin.end(), rinBefore)) {
     std::sort(byRin.begin(), byRin.end(), rinBefore);
   }
-  int most = 0;
-  for (const MissingRow& row : rows) most = std::max(most, row.gaps);
+  int32_t most = 0;
+  for (const MissingKey& row : rows) most = std::max(most, row.gaps);
   // starts[k]: the place of the next row of `most - k` gaps.
   std::vector<size_t> starts(size_t(most) + 2, 0);
-  for (const MissingRow& row : rows) ++starts[size_t(most - row.gaps) + 1];
+  for (const MissingKey& row : rows) ++starts[size_t(most - row.gaps) + 1];
   for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  std::vector<size_t> place(rows.size());
-  for (size_t i : byRin) place[i] = starts[size_t(most - rows[i].gaps)]++;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    while (place[i] != i) {
-      const size_t to = place[i];
-      std::swap(rows[i], rows[to]);
-      std::swap(place[i], place[to]);
-    }
-  }
+  for (const MissingKey& row : byRin) rows[starts[size_t(most - row.gaps)]++] = row;
 }
 
 }  // namespace
 
-MissingList ResearchList(Database database, const MissingOptions& options) {
+MissingListRun StartResearchList(Database database, const MissingOptions& options) {
   DataProblems problems;  // damage is the check's business
-  DatabaseImage image = ReadDatabaseImage(std::move(database), problems);
-  const FamilyLinks links = LinkFamilies(image, problems);
-  MissingList list;
+  MissingListRun run;
+  run.image = ReadDatabaseImage(std::move(database), problems);
+  run.links = LinkFamilies(run.image, problems);
+  run.options = options;
+  run.upperPlace = UpperAZ(options.place);
+  run.eventGapNames.resize(4 * 64);
+  for (unsigned e = 0; e < 4; ++e) {
+    for (unsigned dateBits = 0; dateBits < 8; ++dateBits) {
+      for (unsigned placeBits = 0; placeBits < 8; ++placeBits) {
+        int count = 0;
+        Gaps gaps{count, run.eventGapNames[e * 64 + dateBits * 8 + placeBits], true};
+        NameGaps(gaps, kEventNames[e], dateBits, placeBits);
+      }
+    }
+  }
+  const DatabaseImage& image = run.image;
   std::vector<int32_t> people;
   if (options.rins.empty() && options.sets.empty()) {
     for (int32_t rin = 1; rin <= IndividualsHeld(image); ++rin) {
       if (Present(image, rin)) people.push_back(rin);
     }
   } else {
-    people = Families(image, options.rins, list.skipped);
-    const PeopleSet set = ChoosePeople(links, options.sets, list.skipped);
+    people = Families(image, options.rins, run.skipped);
+    const PeopleSet set = ChoosePeople(run.links, options.sets, run.skipped);
     RefSet met;
     for (int32_t rin : people) InsertRef(met, rin);
     for (int32_t rin : set.order) {
       if (InsertRef(met, rin)) people.push_back(rin);
     }
   }
-  ListRun run{image, links, options, UpperAZ(options.place), {}};
+  run.order.reserve(people.size());
   for (int32_t rin : people) {
-    const bool living = PresumedLiving(image, links, rin, options.today);
-    list.living += living ? 1 : 0;
-    MissingRow row = RowOf(run, rin, living);
-    if (row.gaps > 0) list.rows.push_back(std::move(row));
+    const bool living = PresumedLiving(image, run.links, rin, options.today);
+    run.living += living ? 1 : 0;
+    if (GatherRow(run, rin, living, nullptr) && run.gapCount > 0) {
+      run.order.push_back({rin, run.gapCount, living});
+    }
   }
-  OrderRows(list.rows);
+  OrderRows(run.order);
+  return run;
+}
+
+const MissingRow& MissingRowAt(MissingListRun& run, size_t index) {
+  const MissingKey& key = run.order.at(index);
+  // The rows go by their gaps, so their records lie anywhere: the next
+  // rows' records are asked for ahead, and the marriage of the one after.
+  if (index + 4 < run.order.size()) {
+    const auto* ahead = reinterpret_cast<const char*>(
+        &run.image.individuals[size_t(run.order[index + 4].rin)]);
+    for (size_t line = 0; line < sizeof(IndividualRecord); line += 64) {
+      __builtin_prefetch(ahead + line);
+    }
+  }
+  if (index + 2 < run.order.size()) {
+    const int32_t m = run.image.individuals[size_t(run.order[index + 2].rin)].marriageRef;
+    if (m > 0 && m <= MarriagesHeld(run.image)) __builtin_prefetch(&run.image.marriages[size_t(m)]);
+  }
+  GatherRow(run, key.rin, key.living, &run.row);
+  return run.row;
+}
+
+MissingList ResearchList(Database database, const MissingOptions& options) {
+  MissingListRun run = StartResearchList(std::move(database), options);
+  MissingList list;
+  list.rows.reserve(run.order.size());
+  for (size_t i = 0; i < run.order.size(); ++i) list.rows.push_back(MissingRowAt(run, i));
+  list.living = run.living;
+  list.skipped = std::move(run.skipped);
   return list;
 }
 
@@ -264,11 +328,10 @@ std::vector<MissingRow> ResearchList(Database database,
   return std::move(list.rows);
 }
 
-std::string MissingHeader(const MissingList& list, const std::string& todayText,
-                          bool countLiving) {
+std::string MissingHeader(int living, const std::string& todayText, bool countLiving) {
   return "Presumed living on " + todayText + " (no death or burial, born less than " +
-         std::to_string(kLivingYears) + " years before): " + std::to_string(list.living) +
-         (list.living == 1 ? " person" : " people") +
+         std::to_string(kLivingYears) + " years before): " + std::to_string(living) +
+         (living == 1 ? " person" : " people") +
          (countLiving ? "; their death and burial blanks are counted"
                       : "; their death and burial blanks are not counted (--count-living "
                         "counts them)");
@@ -277,6 +340,11 @@ std::string MissingHeader(const MissingList& list, const std::string& todayText,
 std::string MissingLine(const MissingRow& row) {
   std::string line;
   line.reserve(32 + row.name.size() * 2 + row.missing.size() + row.search.size() * 2);
+  AppendMissingLine(line, row);
+  return line;
+}
+
+void AppendMissingLine(std::string& line, const MissingRow& row) {
   AppendDecimal(line, row.gaps);
   line += row.gaps == 1 ? " gap  RIN " : " gaps  RIN ";
   AppendDecimal(line, row.rin);
@@ -288,7 +356,6 @@ std::string MissingLine(const MissingRow& row) {
     line += "; look for: ";
     AppendCp437ToUtf8(line, row.search);
   }
-  return line;
 }
 
 std::string MissingTsvHeader() { return "rin\tgaps\tname\tmissing\tliving\tlook for"; }
@@ -302,9 +369,9 @@ std::string MissingTsvRow(const MissingRow& row) {
          row.missing + "\t" + (row.living ? "yes" : "no") + "\t" + search;
 }
 
-std::string RinListText(const std::vector<MissingRow>& rows) {
+std::string RinListText(const std::vector<int32_t>& rins) {
   std::string text;
-  for (const MissingRow& row : rows) text += std::to_string(row.rin) + "\r\n";
+  for (int32_t rin : rins) text += std::to_string(rin) + "\r\n";
   return text;
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "paf/database.h"
+#include "paf/database_image.h"
+#include "paf/family_links.h"
 #include "paf/people_set.h"
 
 namespace brisvane {
@@ -53,6 +55,47 @@ struct MissingList {
 // it in a part, case-insensitively. Throws RunError as the readers do.
 MissingList ResearchList(Database database, const MissingOptions& options);
 
+// A row of the list before its texts are made: whom, how many gaps, and
+// whether presumed living.
+struct MissingKey {
+  int32_t rin = 0;
+  int32_t gaps = 0;
+  bool living = false;
+};
+
+// The research list made ready to be read a row at a time: the people that
+// the options choose, their gaps counted and their rows in the list's
+// order, the texts of each row made only when it is read (MissingRowAt),
+// so that a list of every individual holds no more than one row's texts.
+// What the rows are made from, and the room they are made in, go with it.
+struct MissingListRun {
+  DatabaseImage image;
+  FamilyLinks links;
+  MissingOptions options;
+  std::string upperPlace;          // options.place as UpperAZ has it
+  // The names of an event's gaps ("birth day, birth place 2"), by event
+  // (birth, christening, death, burial) * 64 + date bits * 8 + place
+  // bits, made once for the run.
+  std::vector<std::string> eventGapNames;
+  std::vector<MissingKey> order;   // the rows, in order
+  int living = 0;                  // the presumed living among the people looked at
+  std::vector<int32_t> skipped;    // given RINs (and sets' RINs) that name nobody
+  std::vector<int32_t> marriages;  // the marriages of the row being made
+  int gapCount = 0;                // the gaps of the row being made
+  std::string gapText;             // and their names, when they are made
+  bool gapNames = false;
+  MissingRow row;                  // the row last read
+};
+
+// Chooses, counts and orders the rows as ResearchList does. Throws RunError
+// as the readers do.
+MissingListRun StartResearchList(Database database, const MissingOptions& options);
+
+// Row `index` of `order`, its texts made in `run.row` (valid until the next
+// call). Throws RunError as the readers do (everything it reads has been
+// read once by StartResearchList).
+const MissingRow& MissingRowAt(MissingListRun& run, size_t index);
+
 // The rows of the individuals of the operation's open database (moved in,
 // closed when the list is made) that have gaps; with `rins`, of those individuals and their
 // families only: each given individual, its parents, spouses and
@@ -70,17 +113,16 @@ std::vector<MissingRow> ResearchList(Database database,
 // one; and as a tab-separated row: RIN, gaps, name, missing, living ("yes"
 // or "no"), look for; and the header row of the latter.
 std::string MissingLine(const MissingRow& row);
+void AppendMissingLine(std::string& text, const MissingRow& row);
 std::string MissingTsvRow(const MissingRow& row);
 std::string MissingTsvHeader();
 
-// The RINs of the rows in order as a RIN list: one a line, each line ended
-// by CR LF.
-std::string RinListText(const std::vector<MissingRow>& rows);
+// The RINs in order as a RIN list: one a line, each line ended by CR LF.
+std::string RinListText(const std::vector<int32_t>& rins);
 
-// The head line of the list's text: how many of the people looked at are
-// presumed living on `todayText` and whether their death and burial blanks
-// are counted.
-std::string MissingHeader(const MissingList& list, const std::string& todayText,
-                          bool countLiving);
+// The head line of the list's text: how many of the people looked at
+// (`living`) are presumed living on `todayText` and whether their death and
+// burial blanks are counted.
+std::string MissingHeader(int living, const std::string& todayText, bool countLiving);
 
 }  // namespace brisvane

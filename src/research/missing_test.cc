@@ -112,7 +112,7 @@ TEST(ResearchList, LinesAndRinList) {
   // The surname in the worksheet's capitals: a to z only.
   EXPECT_EQ(MissingLine(rows[0]), "2 gaps  RIN 1  Åsa STRÖM: father, mother");
   EXPECT_EQ(MissingTsvRow(rows[1]), "2\t2\tPer\tfather, mother\tno\t");
-  EXPECT_EQ(RinListText(rows), "1\r\n2\r\n");
+  EXPECT_EQ(RinListText({rows[0].rin, rows[1].rin}), "1\r\n2\r\n");
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST(ResearchList, ThePresumedLivingKeepTheirDeathAndBurialBlanks) {
   EXPECT_EQ(list.living, 1);
   EXPECT_EQ(list.rows[0].missing, "birth place 2, birth place 3, christening date, "
                                   "christening place, father, mother");
-  EXPECT_EQ(MissingHeader(list, "03 Sep 1996", false),
+  EXPECT_EQ(MissingHeader(list.living, "03 Sep 1996", false),
             "Presumed living on 03 Sep 1996 (no death or burial, born less than 100 years "
             "before): 1 person; their death and burial blanks are not counted "
             "(--count-living counts them)");
