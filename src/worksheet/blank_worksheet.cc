@@ -73,10 +73,7 @@ void WriteBlankSheet(LineOutput& out, Database& database, const WorksheetSetting
     for (int event = 1; event <= 4; ++event) PutBlankEvent(out, database, indent, event);
     EndBlock(out);
   }
-  if (settings.printNotes) {
-    std::string unused;  // (no notes are read)
-    WriteNotes(out, database, 0, unused);
-  }
+  if (settings.printNotes) WriteNotesHeading(out);
   EndWorksheet(out);
 }
 

@@ -353,10 +353,14 @@ void WriteSheet(LineOutput& out, WorksheetRun& run, int32_t rin,
 
 }  // namespace
 
-void WriteNotes(LineOutput& out, Database& database, int32_t notesRef, std::string& room) {
+void WriteNotesHeading(LineOutput& out) {
   PutLine(out, "");
   PutLine(out, "NOTES:");
   CountLines(out, 2);
+}
+
+void WriteNotes(LineOutput& out, Database& database, int32_t notesRef, std::string& room) {
+  WriteNotesHeading(out);
   if (notesRef == 0) return;
   NoteReader reader;
   OpenNotes(reader, database, notesRef);

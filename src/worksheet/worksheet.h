@@ -157,12 +157,15 @@ SheetOutcome WriteWorksheet(Database& database, const WorksheetSettings& setting
                             const SheetDestination& destination, int32_t rin,
                             WorksheetScratch& scratch);
 
-// The notes section: an empty line and "NOTES:" (on the printer 2 lines
-// counted, then a page break when the page is full); then, when `notesRef`
-// is not 0, every line of the individual's notes as it stands, each counted
-// on the printer with a page break when the page is full. `room` is where
-// a line that runs across the notes' records is put together (kept by the
-// caller from worksheet to worksheet).
+// The head of the notes section: an empty line and "NOTES:" (on the
+// printer 2 lines counted, then a page break when the page is full).
+void WriteNotesHeading(LineOutput& out);
+
+// The notes section: its heading, then, when `notesRef` is not 0, every
+// line of the individual's notes as it stands, each counted on the printer
+// with a page break when the page is full. `room` is where a line that
+// runs across the notes' records is put together (kept by the caller from
+// worksheet to worksheet).
 void WriteNotes(LineOutput& out, Database& database, int32_t notesRef, std::string& room);
 
 }  // namespace brisvane
